@@ -1,0 +1,40 @@
+#pragma once
+// The state the main window keeps for every other window: program identity, which data file is
+// loaded, whether it was changed, and the process-wide short date format.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace natalium {
+
+inline constexpr const char* kProductName = "Natalium";
+inline constexpr const char* kVersionNumber = "2.34a";
+
+struct AppState {
+    std::string productName = kProductName;
+    std::string programFolder; // ends in "/"
+
+    // Data file that is read: DataFileBase + "." + DataFileExt in the data folder.
+    std::string dataFileBase = kProductName;
+    std::string dataFileExt = "dat";
+    bool foreignFileLoaded = false;
+    bool newFileCreated = false;
+    bool autoMode = false;
+
+    bool firstPaintDone = false;
+    bool dataLoaded = false;
+    bool dataChanged = false;
+    bool saveEnabled = false; // mirrors SpeedSave's enabled state
+
+    std::array<std::string, 3> columnTitles;
+    std::string helpFilePath;
+
+    // The current short date format ("yyyy-mm-dd", "mm-dd-yyyy" or "dd-mm-yyyy") and the one in
+    // effect at start-up, put back when the program closes.
+    std::string shortDateFormat = "dd-mm-yyyy";
+    std::string savedDateFormat;
+
+    std::uint16_t countdownTicks = 0; // never reset after creation
+};
+
+} // namespace natalium

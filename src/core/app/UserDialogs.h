@@ -1,0 +1,42 @@
+#pragma once
+// What core logic needs from the user: questions, text input and messages. The windows answer
+// with the shared dialogs; the text mode writes messages to standard error and takes the
+// default answers; tests script the answers.
+#include <string>
+
+namespace natalium {
+
+// The calling window's rectangle; dialogs centre themselves on it.
+struct CallerRect {
+    int top = 0;
+    int left = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // Yes/No question with an optional third button. On entry `cancel` says whether the third
+    // button is shown; on return it is true exactly when the third button was chosen.
+    // Returns true when Yes was chosen.
+    virtual bool AskQuestion(const CallerRect& caller, bool& cancel, bool defaultYes,
+                             const std::string& cancelText, const std::string& noText,
+                             const std::string& yesText, const std::string& message,
+                             const std::string& caption) = 0;
+
+    // One-line input; `text` carries the initial text in and the final text out in both
+    // cases. Returns true for OK.
+    virtual bool AskText(const CallerRect& caller, std::string& text, const std::string& prompt,
+                         const std::string& title) = 0;
+
+    // A two-line message that closes itself after `milliseconds`; returns at once.
+    virtual void ShowTimedMessage(const CallerRect& caller, int milliseconds,
+                                  const std::string& firstLine, const std::string& secondLine) = 0;
+
+    // A plain message box with an OK button (the text may hold line breaks as "\r" or "\n").
+    virtual void ShowMessage(const std::string& text) = 0;
+};
+
+} // namespace natalium

@@ -1,0 +1,60 @@
+#pragma once
+// An INI document with the semantics of the Windows profile-string functions: sections and keys
+// are matched without regard to (ASCII) case, a missing file, section or key reads as empty, and
+// writing a key replaces its value in place and leaves every other line of the file untouched.
+// Lines that are neither a section header nor Key=Value are kept as they are.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace natalium {
+
+class IniFile {
+public:
+    IniFile() = default;
+
+    // Reads the file; a missing or unreadable file gives an empty document. Text that is not
+    // valid UTF-8 is read as Windows-1252. Lines may end in CR LF, LF or CR.
+    static IniFile Load(const std::string& path);
+    static IniFile FromText(std::string_view text);
+
+    // Value of the key, or empty when the section or key is missing.
+    std::string ReadString(std::string_view section, std::string_view key) const;
+    std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+    bool HasSection(std::string_view section) const;
+
+    // Replaces the value in place, or adds the key at the end of its section, or adds the
+    // section at the end of the document.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+    // Keys of a section, in file order, as spelled in the file.
+    std::vector<std::string> Keys(std::string_view section) const;
+
+    // The document as text, in UTF-8, with the line ending the document was read with
+    // (LF for a new document).
+    std::string ToText() const;
+
+    // Writes the document to a temporary file beside `path`, flushes it to disk and renames it
+    // over `path`, creating the folder when missing. On failure returns false, sets `error` to
+    // the reason and leaves an existing file unchanged.
+    bool Save(const std::string& path, std::string& error) const;
+
+private:
+    struct Line {
+        std::string text;    // the line as read, without its line ending
+        std::string section; // section this line belongs to ("" before the first header)
+    };
+    std::vector<Line> lines_;
+    std::string lineEnding_ = "\n";
+
+    std::optional<std::size_t> FindKeyLine(std::string_view section, std::string_view key) const;
+};
+
+// Writes `content` to `path` safely: a temporary file in the same folder, flushed to disk, then
+// renamed over the target. The new file gets `mode`. Returns false and sets `error` (the
+// system's reason) when any step fails; the existing file is then unchanged.
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error,
+                         unsigned mode = 0600);
+
+} // namespace natalium

@@ -1,0 +1,29 @@
+#pragma once
+// UTF-8 text handling: lengths and cuts count characters, never bytes, and files that are not
+// valid UTF-8 (brought over from Windows) are read as Windows-1252.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace natalium {
+
+bool IsValidUtf8(std::string_view bytes);
+
+// Windows-1252 bytes to UTF-8 (the five unassigned codes map to U+FFFD).
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// The text of a file's bytes as UTF-8: unchanged when valid UTF-8 (a leading byte-order mark
+// removed), else converted from Windows-1252.
+std::string DecodeFileText(std::string_view bytes);
+
+// Number of characters (code points) of valid UTF-8 text.
+std::size_t Utf8Length(std::string_view text);
+
+// The first `count` characters of the text; never splits a character.
+std::string Utf8Left(std::string_view text, std::size_t count);
+
+// ASCII-only case folding, used for names compared without regard to case.
+std::string LowerAscii(std::string_view text);
+bool EqualNoCase(std::string_view a, std::string_view b);
+
+} // namespace natalium

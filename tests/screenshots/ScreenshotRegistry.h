@@ -1,0 +1,36 @@
+#pragma once
+// Each window adds itself to the screenshots program with one registration:
+//
+//     static natalium::shots::Registration reg("TEditForm", [](const QString& languageCode) {
+//         ... build and fill the window for languageCode ("ENU" or "NLD") ...
+//         return std::unique_ptr<QWidget>(window);
+//     });
+//
+// The program shows the widget offscreen, lets it paint and saves
+// <out>/<WindowClass>-en.png and <WindowClass>-nl.png.
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace natalium::shots {
+
+using MakeWindow = std::function<std::unique_ptr<QWidget>(const QString& languageCode)>;
+
+struct Entry {
+    QString windowClass;
+    MakeWindow make;
+};
+
+std::vector<Entry>& Entries();
+
+struct Registration {
+    Registration(const QString& windowClass, MakeWindow make)
+    {
+        Entries().push_back({windowClass, std::move(make)});
+    }
+};
+
+} // namespace natalium::shots
