@@ -1,0 +1,50 @@
+#pragma once
+// The applied options: the one record every window reads. The settings dialog's controls are
+// the working copy (SettingsControls); ApplySettings copies them in here.
+#include <string>
+
+namespace natalium {
+
+struct TSettings {
+    // Data folder, always ending in "/"; every data and vocabulary file name is formed as
+    // DataFolder + file name.
+    std::string DataFolder;
+    std::string DataFileName = "Natalium.dat";
+    std::string DataFilePath; // DataFolder + DataFileName
+
+    bool TimerOn = false;
+    bool SoundOn = true;
+    bool UpdateCheckOn = true;
+    bool StartupOn = true;
+
+    // Seconds of the main window's auto-close countdown, as applied from the duration field.
+    int CountdownSeconds = 60;
+
+    // 0 by name, 1 by date (month and day), 2 by age; -1 when no sort option is selected, and
+    // then no sorting takes place.
+    int SortOrder = 0;
+    // 0 "yyyy-mm-dd", 1 "mm-dd-yyyy", 2 "dd-mm-yyyy"; -1 when none is selected, and then no
+    // date format is imposed.
+    int DateFormatIndex = 2;
+
+    // The reminder view shows a birthday whose day offset d satisfies
+    // -DaysAfter <= d <= DaysBefore.
+    int DaysBefore = 30;
+    int DaysAfter = 10;
+
+    // 0 system, 1 English, 2 Dutch; -1 when the stored choice is unknown (the code then stays
+    // what it was, the system language at start).
+    int LanguageChoice = 0;
+    std::string LanguageCode = "ENU"; // "ENU" or "NLD"
+
+    // 0 Dutch, 1 English, 2 custom; -1 when the stored choice is unknown.
+    int MessageChoice = 0;
+    // Sections of the vocabulary file: "Trans_nl", "Trans_us", "Trans_cu_nl", "Trans_cu_us" and
+    // "Order_" + the text after the first "_" of VocabularySection.
+    std::string VocabularySection;
+    std::string WordOrderSection = "Order_";
+
+    std::string MailAddress;
+};
+
+} // namespace natalium
