@@ -40,9 +40,10 @@ struct TSettings {
     // 0 Dutch, 1 English, 2 custom; -1 when the stored choice is unknown.
     int MessageChoice = 0;
     // Sections of the vocabulary file: "Trans_nl", "Trans_us", "Trans_cu_nl", "Trans_cu_us" and
-    // "Order_" + the text after the first "_" of VocabularySection.
-    std::string VocabularySection;
-    std::string WordOrderSection = "Order_";
+    // "Order_" + the text after the first "_" of VocabularySection. An unknown message choice
+    // keeps the sections in effect, the Dutch ones at start, so sentences never lose their words.
+    std::string VocabularySection = "Trans_nl";
+    std::string WordOrderSection = "Order_nl";
 
     std::string MailAddress;
 };
