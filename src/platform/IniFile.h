@@ -17,6 +17,10 @@ public:
     // Reads the file; a missing or unreadable file gives an empty document. Text that is not
     // valid UTF-8 is read as Windows-1252. Lines may end in CR LF, LF or CR.
     static IniFile Load(const std::string& path);
+    // As Load, but tells a file that exists and cannot be read (returns false with the reason in
+    // `error`) from a missing one (an empty document). Writers use it so that a file they cannot
+    // read is never replaced by a document holding only their own key.
+    static bool LoadChecked(const std::string& path, IniFile& document, std::string& error);
     static IniFile FromText(std::string_view text);
 
     // Value of the key, or empty when the section or key is missing.
@@ -47,8 +51,10 @@ private:
     };
     std::vector<Line> lines_;
     std::string lineEnding_ = "\n";
+    bool endsWithLineEnding_ = true;
 
     std::optional<std::size_t> FindKeyLine(std::string_view section, std::string_view key) const;
+    std::optional<std::size_t> FindHeaderLine(std::string_view section) const;
 };
 
 // Writes `content` to `path` safely: a temporary file in the same folder, flushed to disk, then

@@ -1,0 +1,132 @@
+#include "platform/ConfigStore.h"
+
+#include "platform/IniFile.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace natalium {
+
+namespace {
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        return entry->pw_dir;
+    return "/tmp";
+}
+
+// Optional sign and decimal digits, nothing else; anything that is not a whole number in range
+// gives nothing, so the caller's default applies.
+std::optional<int> StrictInteger(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.front() == '+' || (text.front() == '-' && text.size() == 1))
+        return std::nullopt;
+    int value = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (status != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::string ConfigStore::DefaultPath()
+{
+    // The base directory specification asks to ignore a relative XDG_CONFIG_HOME.
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    std::string base = (configHome != nullptr && configHome[0] == '/') ? std::string(configHome)
+                                                                       : HomeFolder() + "/.config";
+    if (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base + "/Natalium/Natalium.conf";
+}
+
+ConfigStore::ConfigStore(std::string filePath) : path_(std::move(filePath)) {}
+
+void ConfigStore::Touch() const
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(path_, ec))
+        return;
+    const fs::path folder = fs::path(path_).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        if (folder.has_parent_path())
+            fs::create_directories(folder.parent_path(), ec);
+        // The settings are the user's own business: only the user may look into the folder.
+        ::mkdir(folder.c_str(), 0700);
+    }
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+std::string ConfigStore::ReadString(std::string_view section, std::string_view name,
+                                    std::string_view fallback) const
+{
+    Touch();
+    const auto value = IniFile::Load(path_).Find(section, name);
+    return value ? *value : std::string(fallback);
+}
+
+int ConfigStore::ReadInteger(std::string_view section, std::string_view name, int fallback) const
+{
+    Touch();
+    const auto value = IniFile::Load(path_).Find(section, name);
+    if (!value)
+        return fallback;
+    return StrictInteger(*value).value_or(fallback);
+}
+
+bool ConfigStore::ReadBool(std::string_view section, std::string_view name, bool fallback) const
+{
+    return ReadInteger(section, name, fallback ? 1 : 0) != 0;
+}
+
+bool ConfigStore::WriteString(std::string_view section, std::string_view name,
+                              std::string_view value, std::string& error) const
+{
+    Touch();
+    auto failed = [&](const std::string& reason) {
+        error = "Failed to create key " + path_ + " [" + std::string(section) + "]: " + reason;
+        return false;
+    };
+    // A file that exists but cannot be read is left alone: saving over it would keep only this
+    // one value and lose every other setting.
+    IniFile document;
+    std::string reason;
+    if (!IniFile::LoadChecked(path_, document, reason))
+        return failed(reason);
+    document.WriteString(section, name, value);
+    if (!document.Save(path_, reason))
+        return failed(reason);
+    return true;
+}
+
+bool ConfigStore::WriteInteger(std::string_view section, std::string_view name, int value,
+                               std::string& error) const
+{
+    return WriteString(section, name, std::to_string(value), error);
+}
+
+bool ConfigStore::WriteBool(std::string_view section, std::string_view name, bool value,
+                            std::string& error) const
+{
+    return WriteString(section, name, value ? "1" : "0", error);
+}
+
+} // namespace natalium
