@@ -1,0 +1,127 @@
+#include "core/messages/Vocabulary.h"
+
+#include "platform/IniFile.h"
+#include "platform/TextHelpers.h"
+
+namespace natalium {
+
+namespace {
+
+std::string PositionKey(char row, std::size_t position)
+{
+    return std::string("Text") + row + std::to_string(position);
+}
+
+// Writes `write`'s keys into the file, keeping every other line. A file that exists but cannot
+// be read is left alone: rewriting it from an empty document would drop everything else in it.
+template <typename Write>
+bool UpdateFile(const std::string& path, std::string_view section, Write write, std::string& error)
+{
+    if (section.empty()) {
+        error = "No vocabulary section is selected";
+        return false;
+    }
+    IniFile document;
+    if (!IniFile::LoadChecked(path, document, error)) {
+        return false;
+    }
+    write(document);
+    return document.Save(path, error);
+}
+
+} // namespace
+
+std::string WordOrderSectionFor(std::string_view vocabularySection)
+{
+    return "Order_" + TextAfterChar('_', vocabularySection);
+}
+
+MessageSections SelectMessageSections(int choice, bool interfaceIsEnglish)
+{
+    MessageSections sections;
+    switch (choice) {
+    case kMessagesDutch:
+        sections.vocabularySection = "Trans_nl";
+        break;
+    case kMessagesEnglish:
+        sections.vocabularySection = "Trans_us";
+        break;
+    case kMessagesCustom:
+        sections.vocabularySection = interfaceIsEnglish ? "Trans_cu_us" : "Trans_cu_nl";
+        break;
+    default:
+        break;
+    }
+    sections.wordOrderSection = WordOrderSectionFor(sections.vocabularySection);
+    return sections;
+}
+
+Vocabulary::Vocabulary(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
+void Vocabulary::LoadMessageWords(std::string_view section)
+{
+    const IniFile document = IniFile::Load(FilePath());
+    for (std::size_t i = 0; i < kWordCount; ++i) {
+        words.values[i] = document.ReadString(section, kWordKeys[i]);
+    }
+    // The line shown when no birthday is near stands on its own, so it starts with a capital.
+    std::string& none = words[Word::NoBirthDays];
+    if (!none.empty() && none[0] >= 'a' && none[0] <= 'z') {
+        none[0] = static_cast<char>(none[0] - 'a' + 'A');
+    }
+}
+
+void Vocabulary::LoadWordOrder(std::string_view section)
+{
+    const IniFile document = IniFile::Load(FilePath());
+    for (std::size_t i = 0; i < kUnknownAgePositions; ++i) {
+        order.unknownAge[i] =
+            WordOrder::PositionText(document.ReadString(section, PositionKey('u', i + 1)));
+    }
+    for (std::size_t i = 0; i < kKnownAgePositions; ++i) {
+        order.knownAge[i] =
+            WordOrder::PositionText(document.ReadString(section, PositionKey('k', i + 1)));
+    }
+}
+
+bool Vocabulary::SaveMessageWords(std::string_view section, std::string& error) const
+{
+    return UpdateFile(
+        FilePath(), section,
+        [&](IniFile& document) {
+            for (std::size_t i = 0; i < kWordCount; ++i) {
+                document.WriteString(section, kWordKeys[i], words.values[i]);
+            }
+        },
+        error);
+}
+
+bool Vocabulary::SaveWordOrder(std::string_view section, std::string& error) const
+{
+    return UpdateFile(
+        FilePath(), section,
+        [&](IniFile& document) {
+            for (std::size_t i = 0; i < kUnknownAgePositionsSaved; ++i) {
+                document.WriteString(section, PositionKey('u', i + 1), order.unknownAge[i]);
+            }
+            for (std::size_t i = 0; i < kKnownAgePositionsSaved; ++i) {
+                document.WriteString(section, PositionKey('k', i + 1), order.knownAge[i]);
+            }
+        },
+        error);
+}
+
+std::string Vocabulary::ChangeSections(const MessageSections& from, const MessageSections& to)
+{
+    std::string error;
+    std::string wordsError;
+    std::string orderError;
+    SaveMessageWords(from.vocabularySection, wordsError);
+    SaveWordOrder(from.wordOrderSection, orderError);
+    error = !wordsError.empty() ? wordsError : orderError;
+    LoadMessageWords(to.vocabularySection);
+    LoadWordOrder(to.wordOrderSection);
+    return error;
+}
+
+} // namespace natalium
