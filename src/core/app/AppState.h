@@ -25,6 +25,7 @@ struct AppState {
     bool dataLoaded = false;
     bool dataChanged = false;
     bool saveEnabled = false; // mirrors SpeedSave's enabled state
+    bool editEnabled = false; // mirrors SpeedEdit's enabled state: a list was read or started
 
     std::array<std::string, 3> columnTitles;
     std::string helpFilePath;
@@ -33,6 +34,9 @@ struct AppState {
     // effect at start-up, put back when the program closes.
     std::string shortDateFormat = "dd-mm-yyyy";
     std::string savedDateFormat;
+    // The date format found in the data file as the user sees it ("dd-mm-jjjj" and the like),
+    // shown by the editor's date-format label.
+    std::string dateFormatPattern = "dd-mm-jjjj";
 
     std::uint16_t countdownTicks = 0; // never reset after creation
 };
