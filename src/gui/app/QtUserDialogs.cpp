@@ -1,0 +1,70 @@
+#include "gui/app/QtUserDialogs.h"
+
+#include "core/app/AppState.h"
+#include "gui/editing/TAskDlg.h"
+#include "gui/editing/TMessageForm.h"
+#include "gui/editing/TYesNoDlg.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace natalium {
+
+namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+QtUserDialogs::QtUserDialogs(std::function<std::string()> languageCode)
+    : languageCode_(std::move(languageCode)), yesNoDlg_(std::make_unique<TYesNoDlg>()),
+      askDlg_(std::make_unique<TAskDlg>()), messageForm_(std::make_unique<TMessageForm>())
+{
+}
+
+QtUserDialogs::~QtUserDialogs() = default;
+
+bool QtUserDialogs::AskQuestion(const CallerRect& caller, bool& cancel, bool defaultYes,
+                                const std::string& cancelText, const std::string& noText,
+                                const std::string& yesText, const std::string& message,
+                                const std::string& caption)
+{
+    return yesNoDlg_->AskQuestion(caller, cancel, defaultYes, Q(cancelText), Q(noText), Q(yesText),
+                                  Q(message), Q(caption));
+}
+
+bool QtUserDialogs::AskText(const CallerRect& caller, std::string& text, const std::string& prompt,
+                            const std::string& title)
+{
+    if (languageCode_)
+        askDlg_->SetLanguage(Q(languageCode_()));
+    QString value = Q(text);
+    const bool ok = askDlg_->AskText(caller, value, Q(prompt), Q(title));
+    text = value.toStdString();
+    return ok;
+}
+
+void QtUserDialogs::ShowTimedMessage(const CallerRect& caller, int milliseconds,
+                                     const std::string& firstLine, const std::string& secondLine)
+{
+    messageForm_->ShowTimedMessage(caller, milliseconds, Q(firstLine), Q(secondLine));
+}
+
+void QtUserDialogs::ShowMessage(const std::string& text)
+{
+    if (messageHook) {
+        messageHook(text);
+        return;
+    }
+    QString shown = Q(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kProductName), shown, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+} // namespace natalium

@@ -1,0 +1,119 @@
+#include "gui/editing/TAskDlg.h"
+
+#include "core/app/AppState.h"
+#include "core/support/Language.h"
+#include "gui/editing/TClrBtn.h"
+#include "gui/support/Fonts.h"
+#include "gui/support/WindowPlacement.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace natalium {
+
+namespace {
+
+const QColor kFace(255, 255, 227);
+const QColor kHover(255, 255, 136);
+
+constexpr int kLabelWidth = 301;
+
+} // namespace
+
+TAskDlg::TAskDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("TAskDlg"));
+    setModal(true);
+    setFont(ArialFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kFace);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    AskLabel = new QLabel(this);
+    AskLabel->setObjectName(QStringLiteral("AskLabel"));
+    AskLabel->setWordWrap(true);
+    AskLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    AskLabel->setTextFormat(Qt::PlainText);
+    AskLabel->setGeometry(9, 8, kLabelWidth, 48);
+
+    AskEdit = new QLineEdit(this);
+    AskEdit->setObjectName(QStringLiteral("AskEdit"));
+    AskEdit->setGeometry(13, 64, 291, AskEdit->sizeHint().height());
+
+    BtnOK = new TClrBtn(QStringLiteral("OK"), this);
+    BtnOK->setObjectName(QStringLiteral("BtnOK"));
+    BtnOK->setGeometry(45, 100, 104, 28);
+    BtnOK->SetColors(kFace, kHover);
+    BtnOK->setDefault(true);
+    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    BtnCancel = new TClrBtn(this);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    BtnCancel->setGeometry(166, 100, 104, 28);
+    BtnCancel->SetColors(kFace, kHover);
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    SetLanguage(QString::fromLatin1(kEnglish.data(), qsizetype(kEnglish.size())));
+    setFixedSize(319, 139);
+}
+
+void TAskDlg::SetLanguage(const QString& languageCode)
+{
+    BtnCancel->setText(
+        QString::fromStdString(EnNl(languageCode.toStdString(), "Cancel", "Annuleren")));
+}
+
+void TAskDlg::PrepareText(const CallerRect& caller, const QString& text, const QString& prompt,
+                          const QString& title)
+{
+    caller_ = caller;
+    setWindowTitle(QString::fromUtf8(kProductName) + QStringLiteral(" - ") + title);
+    AskLabel->setText(prompt);
+    AskEdit->setText(text);
+
+    // About 30 pixels per wrapped line of the prompt, but never less than the wrapped prompt
+    // really needs, so a short prompt is not cut off.
+    const int promptPixels = QFontMetrics(AskLabel->font()).horizontalAdvance(prompt);
+    const int labelHeight =
+        std::max(promptPixels * 30 / kLabelWidth, AskLabel->heightForWidth(kLabelWidth));
+    AskLabel->setGeometry(9, 8, kLabelWidth, labelHeight);
+    const int editTop = AskLabel->geometry().bottom() + 1 + 10;
+    AskEdit->move(AskEdit->x(), editTop);
+    const int buttonTop = AskEdit->geometry().bottom() + 1 + 10;
+    BtnOK->move(BtnOK->x(), buttonTop);
+    BtnCancel->move(BtnCancel->x(), buttonTop);
+    setFixedSize(width(), buttonTop + BtnOK->height() + 10);
+    CentreOnCaller(*this, caller_);
+}
+
+bool TAskDlg::AskText(const CallerRect& caller, QString& text, const QString& prompt,
+                      const QString& title)
+{
+    PrepareText(caller, text, prompt, title);
+    bool ok = false;
+    if (answerHook)
+        ok = answerHook(*this);
+    else
+        ok = exec() == Accepted;
+    text = AskEdit->text();
+    return ok;
+}
+
+void TAskDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    CentreOnCaller(*this, caller_);
+    // The text field takes the focus and the dialog comes to the front each time it is shown;
+    // once shown, the user may move the focus to the buttons with Tab.
+    AskEdit->setFocus(Qt::OtherFocusReason);
+    AskEdit->selectAll();
+    raise();
+    activateWindow();
+}
+
+} // namespace natalium

@@ -1,0 +1,52 @@
+#pragma once
+// The input dialog: a prompt and a one-line text field with OK and Cancel. Created once and
+// reused; every call sizes it to the prompt and centres it on the caller.
+#include "core/app/UserDialogs.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+
+namespace natalium {
+
+class TClrBtn;
+
+class TAskDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    // Window tests answer without a modal loop: while this hook is set, AskText lays the dialog
+    // out as usual, then calls the hook instead of showing the dialog. The hook may type into
+    // AskEdit and returns true for OK, false for Cancel. Reset it to {} when done.
+    static inline std::function<bool(TAskDlg&)> answerHook;
+
+    explicit TAskDlg(QWidget* parent = nullptr);
+
+    // The Cancel caption in the language `languageCode` ("ENU" or "NLD").
+    void SetLanguage(const QString& languageCode);
+
+    // Asks for one line of text. `text` goes in as the initial text and comes back as the text in
+    // the field, whether the answer was OK (returns true) or Cancel (returns false).
+    bool AskText(const CallerRect& caller, QString& text, const QString& prompt,
+                 const QString& title);
+
+    // Sets the dialog up exactly as AskText shows it, without the modal loop.
+    void PrepareText(const CallerRect& caller, const QString& text, const QString& prompt,
+                     const QString& title);
+
+    QLabel* AskLabel;
+    QLineEdit* AskEdit;
+    TClrBtn* BtnOK;
+    TClrBtn* BtnCancel;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    CallerRect caller_;
+};
+
+} // namespace natalium

@@ -1,0 +1,130 @@
+#include "gui/editing/TMessageForm.h"
+
+#include "gui/support/Fonts.h"
+#include "gui/support/WindowPlacement.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace natalium {
+
+namespace {
+
+constexpr int kMaxWidth = 500;
+
+// Enter does not add a line to the message.
+class MessageEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->ignore();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+TMessageForm::TMessageForm(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("TMessageForm"));
+    setFont(VerdanaFont());
+
+    MessageMemo = new MessageEdit(this);
+    MessageMemo->setObjectName(QStringLiteral("MessageMemo"));
+    MessageMemo->setReadOnly(true);
+    MessageMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MessageMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MessageMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The colour of a plain window, as the main window has before its own colours are set.
+    QPalette pal = MessageMemo->palette();
+    pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+    MessageMemo->setPalette(pal);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(MessageMemo);
+
+    Timer.setSingleShot(false);
+    connect(&Timer, &QTimer::timeout, this, &TMessageForm::TimerTimer);
+
+    resize(678, 190);
+}
+
+QString TMessageForm::Text() const
+{
+    return MessageMemo->toPlainText();
+}
+
+void TMessageForm::PrepareMessage(const CallerRect& caller, int milliseconds,
+                                  const QString& firstLine, const QString& secondLine)
+{
+    caller_ = caller;
+    const QFontMetrics metrics(MessageMemo->font());
+
+    // The longer line by characters decides the width; on a tie, the second line.
+    const QString& longer = firstLine.size() > secondLine.size() ? firstLine : secondLine;
+    const int pixels = metrics.horizontalAdvance(longer);
+    const int clientWidth = pixels <= kMaxWidth ? pixels + 50 : kMaxWidth;
+
+    QStringList lines{QString()};
+    if (!firstLine.isEmpty())
+        lines << firstLine;
+    if (!secondLine.isEmpty())
+        lines << secondLine;
+    MessageMemo->setPlainText(lines.join(QLatin1Char('\n')));
+
+    const int points = static_cast<int>(std::lround(FontPoints(MessageMemo->font())));
+    int clientHeight = (static_cast<int>(lines.size()) + 4) * points;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        clientHeight = std::min(clientHeight, screen->geometry().height() - 200);
+    setFixedSize(clientWidth, clientHeight);
+
+    QTextCursor cursor = MessageMemo->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    MessageMemo->setTextCursor(cursor);
+
+    Timer.setInterval(std::max(0, milliseconds));
+    CentreOnCaller(*this, caller_);
+}
+
+void TMessageForm::ShowTimedMessage(const CallerRect& caller, int milliseconds,
+                                    const QString& firstLine, const QString& secondLine)
+{
+    PrepareMessage(caller, milliseconds, firstLine, secondLine);
+    if (isVisible())
+        Timer.start(); // a message already on screen gets its new text and a full new time
+    else
+        show();
+    raise();
+    repaint();
+}
+
+void TMessageForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Timer.start();
+}
+
+void TMessageForm::TimerTimer()
+{
+    Timer.stop();
+    hide();
+    close();
+}
+
+} // namespace natalium

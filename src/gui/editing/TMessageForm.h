@@ -1,0 +1,44 @@
+#pragma once
+// The timed message: a borderless window with up to two lines of text that closes itself after
+// the given time. Created once and reused; a new message replaces one still on screen.
+#include "core/app/UserDialogs.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace natalium {
+
+class TMessageForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TMessageForm(QWidget* parent = nullptr);
+
+    // Shows `firstLine` and `secondLine` (either may be empty) under an empty top line, centred on
+    // the caller, and returns at once; the window closes itself after `milliseconds`.
+    void ShowTimedMessage(const CallerRect& caller, int milliseconds, const QString& firstLine,
+                          const QString& secondLine);
+
+    // Sets the window up as ShowTimedMessage shows it, without showing it or starting the timer.
+    void PrepareMessage(const CallerRect& caller, int milliseconds, const QString& firstLine,
+                        const QString& secondLine);
+
+    QString Text() const;
+    int Interval() const { return Timer.interval(); }
+    bool TimerActive() const { return Timer.isActive(); }
+
+    QPlainTextEdit* MessageMemo;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void TimerTimer();
+
+    QTimer Timer;
+    CallerRect caller_;
+};
+
+} // namespace natalium

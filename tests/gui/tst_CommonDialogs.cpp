@@ -1,0 +1,410 @@
+// The shared dialogs: sizes of the question dialog, answers and the cancel flag through the real
+// modal loop, the input dialog handing back typed text, the timed message's size and self-closing,
+// and the coloured button's hover colour.
+#include "gui/app/QtUserDialogs.h"
+#include "gui/editing/TAskDlg.h"
+#include "gui/editing/TClrBtn.h"
+#include "gui/editing/TMessageForm.h"
+#include "gui/editing/TYesNoDlg.h"
+#include "gui/support/Fonts.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+
+using namespace natalium;
+
+namespace {
+
+const CallerRect kCaller{100, 200, 800, 600};
+constexpr int kLineHeight = 17; // round(10.5 points x 1.6) for the 14-pixel font
+
+// Runs `whileShown` as soon as `dialog` is on screen inside its modal loop.
+void WhenShown(QWidget& dialog, std::function<void()> whileShown)
+{
+    auto* poll = new QTimer(&dialog);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, &dialog, [poll, &dialog, whileShown] {
+        if (!dialog.isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        whileShown();
+    });
+    poll->start();
+}
+
+struct Asked {
+    bool answer;
+    bool cancel;
+};
+
+Asked Ask(TYesNoDlg& dlg, bool showCancel, bool defaultYes, const QString& message)
+{
+    bool cancel = showCancel;
+    const bool answer =
+        dlg.AskQuestion(kCaller, cancel, defaultYes, QStringLiteral("Cancel"), QStringLiteral("No"),
+                        QStringLiteral("Yes"), message, QStringLiteral("Natalium - Changes"));
+    return {answer, cancel};
+}
+
+// Lays the dialog out for `message` without the modal loop (answered through the hook).
+void Prepare(TYesNoDlg& dlg, const QString& message, bool showCancel = true)
+{
+    dlg.PrepareQuestion(kCaller, showCancel, true, QStringLiteral("Cancel"), QStringLiteral("No"),
+                        QStringLiteral("Yes"), message, QStringLiteral("Natalium - Changes"));
+}
+
+QString LongText(int words)
+{
+    QStringList parts;
+    for (int i = 0; i < words; ++i)
+        parts << QStringLiteral("birthday%1").arg(i);
+    return parts.join(QLatin1Char(' '));
+}
+
+int WrappedLines(const QPlainTextEdit& memo)
+{
+    int lines = 0;
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next())
+        lines += block.layout()->lineCount();
+    return lines;
+}
+
+} // namespace
+
+class tst_CommonDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        TYesNoDlg::answerHook = {};
+        TAskDlg::answerHook = {};
+        QtUserDialogs::messageHook = {};
+    }
+
+    void questionWidthFollowsTheMessage()
+    {
+        TYesNoDlg dlg;
+        Prepare(dlg, QStringLiteral("Delete this name?"));
+        QCOMPARE(dlg.width(), 400);
+        QCOMPARE(dlg.MessagePanel->geometry(), QRect(16, 10, 368, 2 * kLineHeight + 15));
+
+        // Wider by the square root of the message's pixel width.
+        const QString longMessage = LongText(60);
+        const int pixels = QFontMetrics(VerdanaFont()).horizontalAdvance(longMessage);
+        Prepare(dlg, longMessage);
+        const int panel = int(std::lround(10 * std::sqrt(double(pixels))));
+        QVERIFY(panel > 368);
+        QCOMPARE(dlg.width(), panel + 32);
+        QCOMPARE(dlg.BtnYes->x(), 16);
+        QCOMPARE(dlg.BtnNo->geometry().right() + 1, dlg.width() - 16);
+        QCOMPARE(dlg.BtnCancel->x(), (dlg.width() - dlg.BtnCancel->width()) / 2);
+
+        // A short question after a long one is narrow again.
+        Prepare(dlg, QStringLiteral("Save?"));
+        QCOMPARE(dlg.width(), 400);
+        QCOMPARE(dlg.BtnNo->x(), 400 - 110 - 16);
+    }
+
+    void questionHeightCountsLines()
+    {
+        TYesNoDlg dlg;
+        Prepare(dlg, QStringLiteral("One line"));
+        QCOMPARE(dlg.ShownLineCount(), 1);
+        // text (1 + 1 lines) + 15 = panel; buttons 27 below; 30 high; 20 under them.
+        QCOMPARE(dlg.height(), 2 * kLineHeight + 15 + 27 + 30 + 20);
+        QCOMPARE(dlg.BtnYes->y(), 2 * kLineHeight + 15 + 27);
+        const int oneLine = dlg.height();
+
+        for (const QString& message :
+             {QStringLiteral("first\rsecond\rthird"), QStringLiteral("first\r\nsecond\nthird")}) {
+            Prepare(dlg, message);
+            QCOMPARE(dlg.ShownLineCount(), 3);
+            QCOMPARE(dlg.Message(), QStringLiteral("first\nsecond\nthird"));
+            QCOMPARE(dlg.height(), oneLine + 2 * kLineHeight);
+        }
+    }
+
+    void questionShowsEveryWrappedLine()
+    {
+        TYesNoDlg dlg;
+        bool cancel = false;
+        int shownLines = 0;
+        int scrollRange = -1;
+        WhenShown(dlg, [&] {
+            shownLines = WrappedLines(*dlg.MessageMemo);
+            scrollRange = dlg.MessageMemo->verticalScrollBar()->maximum();
+            dlg.BtnNo->click();
+        });
+        dlg.AskQuestion(kCaller, cancel, true, {}, QStringLiteral("No"), QStringLiteral("Yes"),
+                        LongText(80), QStringLiteral("Natalium"));
+        QVERIFY(shownLines > 1);
+        QVERIFY(dlg.ShownLineCount() >= shownLines);
+        QCOMPARE(scrollRange, 0); // nothing hidden below the text area
+    }
+
+    void questionAnswersThroughTheModalLoop_data()
+    {
+        QTest::addColumn<bool>("showCancel");
+        QTest::addColumn<bool>("defaultYes");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("yes") << true << true << "BtnYes" << true << false;
+        QTest::newRow("no") << true << true << "BtnNo" << false << false;
+        QTest::newRow("third button") << true << false << "BtnCancel" << false << true;
+        QTest::newRow("two buttons, no") << false << false << "BtnNo" << false << false;
+        QTest::newRow("two buttons, yes") << false << true << "BtnYes" << true << false;
+    }
+
+    void questionAnswersThroughTheModalLoop()
+    {
+        QFETCH(bool, showCancel);
+        QFETCH(bool, defaultYes);
+        QFETCH(QString, button);
+        QFETCH(bool, answer);
+        QFETCH(bool, cancelled);
+
+        TYesNoDlg dlg;
+        bool cancelVisible = !showCancel;
+        QWidget* focused = nullptr;
+        WhenShown(dlg, [&] {
+            cancelVisible = dlg.BtnCancel->isVisible();
+            focused = dlg.focusWidget();
+            dlg.findChild<TClrBtn*>(button)->click();
+        });
+        const Asked asked = Ask(dlg, showCancel, defaultYes, QStringLiteral("Save Changes?"));
+        QCOMPARE(cancelVisible, showCancel);
+        QCOMPARE(focused, defaultYes ? dlg.BtnYes : dlg.BtnNo);
+        QCOMPARE(asked.answer, answer);
+        QCOMPARE(asked.cancel, cancelled);
+    }
+
+    void questionEscapeAndStaleCancel()
+    {
+        TYesNoDlg dlg;
+        // Escape with a Cancel button is Cancel.
+        WhenShown(dlg, [&] { QTest::keyClick(&dlg, Qt::Key_Escape); });
+        Asked asked = Ask(dlg, true, true, QStringLiteral("Save?"));
+        QVERIFY(!asked.answer);
+        QVERIFY(asked.cancel);
+
+        // Without one it keeps the default answer, and an earlier Cancel does not leak into it.
+        WhenShown(dlg, [&] { QTest::keyClick(&dlg, Qt::Key_Escape); });
+        asked = Ask(dlg, false, true, QStringLiteral("Keep the changes?"));
+        QVERIFY(asked.answer);
+        QVERIFY(!asked.cancel);
+    }
+
+    void questionCentresOnCaller()
+    {
+        TYesNoDlg dlg;
+        QRect placed;
+        WhenShown(dlg, [&] {
+            placed = dlg.frameGeometry();
+            dlg.BtnYes->click();
+        });
+        Ask(dlg, true, true, QStringLiteral("Save?"));
+        QCOMPARE(placed.left(), kCaller.left + (kCaller.width - placed.width()) / 2);
+        QCOMPARE(placed.top(), kCaller.top + (kCaller.height - placed.height()) / 2);
+    }
+
+    void hookAnswersAndSeesTheQuestion()
+    {
+        QtUserDialogs dialogs([] { return std::string("NLD"); });
+        QString seenCaption;
+        QString seenMessage;
+        TYesNoDlg::answerHook = [&](const TYesNoDlg& dlg) {
+            seenCaption = dlg.Caption();
+            seenMessage = dlg.Message();
+            return TYesNoDlg::Choice::Third;
+        };
+        bool cancel = true;
+        const bool yes =
+            dialogs.AskQuestion(kCaller, cancel, true, "Annuleren", "Nee", "Ja",
+                                "Wilt u de wijzigingen bewaren? (één)", "Natalium - Wijzigingen");
+        QVERIFY(!yes);
+        QVERIFY(cancel);
+        QCOMPARE(seenCaption, QStringLiteral("Natalium - Wijzigingen"));
+        QCOMPARE(seenMessage, QStringLiteral("Wilt u de wijzigingen bewaren? (één)"));
+
+        // Asking for the third button while it is hidden is not a cancel.
+        cancel = false;
+        QVERIFY(!dialogs.AskQuestion(kCaller, cancel, true, "", "Nee", "Ja", "Wissen?", "N"));
+        QVERIFY(!cancel);
+
+        std::string shown;
+        QtUserDialogs::messageHook = [&](const std::string& text) { shown = text; };
+        dialogs.ShowMessage("Kan niet opslaan");
+        QCOMPARE(QString::fromStdString(shown), QStringLiteral("Kan niet opslaan"));
+    }
+
+    void askTextHandsBackTypedText_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("ok") << "BtnOK" << true;
+        QTest::newRow("cancel") << "BtnCancel" << false;
+    }
+
+    void askTextHandsBackTypedText()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, ok);
+        TAskDlg dlg;
+        QString caption;
+        QWidget* focused = nullptr;
+        WhenShown(dlg, [&] {
+            caption = dlg.windowTitle();
+            focused = dlg.focusWidget();
+            dlg.AskEdit->selectAll();
+            QTest::keyClicks(dlg.AskEdit, QStringLiteral("Anna"));
+            dlg.findChild<TClrBtn*>(button)->click();
+        });
+        QString text = QStringLiteral("old");
+        QCOMPARE(dlg.AskText(kCaller, text, QStringLiteral("Name:"), QStringLiteral("Name")), ok);
+        QCOMPARE(text, QStringLiteral("Anna"));
+        QCOMPARE(caption, QStringLiteral("Natalium - Name"));
+        QCOMPARE(focused, dlg.AskEdit);
+    }
+
+    void askTextSizesToThePromptAndLanguage()
+    {
+        std::string language = "ENU";
+        QtUserDialogs dialogs([&] { return language; });
+        TAskDlg& dlg = dialogs.AskDlg();
+        int labelHeight = 0;
+        TAskDlg::answerHook = [&](TAskDlg& shown) {
+            labelHeight = shown.AskLabel->height();
+            shown.AskEdit->setText(QStringLiteral("typed"));
+            return false;
+        };
+
+        // A short prompt keeps the room its line needs.
+        std::string text = "x";
+        QVERIFY(!dialogs.AskText(kCaller, text, "Name:", "Name"));
+        QCOMPARE(text, std::string("typed"));
+        QVERIFY(labelHeight >= QFontMetrics(dlg.AskLabel->font()).height());
+        QCOMPARE(dlg.BtnCancel->text(), QStringLiteral("Cancel"));
+
+        // A long prompt: about 30 pixels per wrapped line, and everything below moves down.
+        const QString prompt = LongText(30);
+        const int pixels = QFontMetrics(dlg.AskLabel->font()).horizontalAdvance(prompt);
+        language = "NLD";
+        dialogs.AskText(kCaller, text, prompt.toStdString(), "Naam");
+        QCOMPARE(labelHeight, pixels * 30 / 301);
+        QCOMPARE(dlg.AskEdit->y(), 8 + labelHeight + 10);
+        QCOMPARE(dlg.BtnOK->y(), dlg.AskEdit->geometry().bottom() + 11);
+        QCOMPARE(dlg.height(), dlg.BtnOK->geometry().bottom() + 11);
+        QCOMPARE(dlg.BtnCancel->text(), QStringLiteral("Annuleren"));
+    }
+
+    void timedMessageSizeAndLines()
+    {
+        TMessageForm form;
+        const QFontMetrics metrics(form.MessageMemo->font());
+
+        form.PrepareMessage(kCaller, 3000, QString(), QStringLiteral("Saved"));
+        QCOMPARE(form.Text(), QStringLiteral("\nSaved"));
+        QCOMPARE(form.width(), metrics.horizontalAdvance(QStringLiteral("Saved")) + 50);
+        QCOMPARE(form.height(), (2 + 4) * 11);
+        QCOMPARE(form.MessageMemo->textCursor().position(), form.Text().size());
+        QVERIFY(!form.MessageMemo->textCursor().hasSelection());
+
+        // The longer line decides; on a tie by characters, the second line is measured.
+        form.PrepareMessage(kCaller, 3000, QStringLiteral("WWW"), QStringLiteral("iii"));
+        QCOMPARE(form.Text(), QStringLiteral("\nWWW\niii"));
+        QCOMPARE(form.width(), metrics.horizontalAdvance(QStringLiteral("iii")) + 50);
+        QCOMPARE(form.height(), (3 + 4) * 11);
+
+        form.PrepareMessage(kCaller, 3000, QStringLiteral("First"), QString());
+        QCOMPARE(form.Text(), QStringLiteral("\nFirst"));
+    }
+
+    void timedMessageWidthCapWraps()
+    {
+        TMessageForm form;
+        const QString line = LongText(40);
+        QVERIFY(QFontMetrics(form.MessageMemo->font()).horizontalAdvance(line) > 500);
+        form.ShowTimedMessage(kCaller, 5000, QStringLiteral("Backup"), line);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.width(), 500);
+        QTextBlock last = form.MessageMemo->document()->lastBlock();
+        QCOMPARE(last.text(), line);
+        QVERIFY(last.layout()->lineCount() > 1);
+        const QRect placed = form.frameGeometry();
+        QCOMPARE(placed.left(), kCaller.left + (kCaller.width - 500) / 2);
+        QCOMPARE(placed.top(), kCaller.top + (kCaller.height - placed.height()) / 2);
+    }
+
+    void timedMessageClosesItselfAndIsReplaced()
+    {
+        TMessageForm form;
+        form.ShowTimedMessage(kCaller, 300, QStringLiteral("One"), QString());
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.Interval(), 300);
+        QVERIFY(form.TimerActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 3000);
+        QVERIFY(!form.TimerActive());
+
+        // Shown again while on screen: new text and a full new time.
+        form.ShowTimedMessage(kCaller, 400, QStringLiteral("First"), QString());
+        QTest::qWait(250);
+        form.ShowTimedMessage(kCaller, 400, QStringLiteral("Second"), QString());
+        QTest::qWait(250);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.Text(), QStringLiteral("\nSecond"));
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 3000);
+    }
+
+    void clrBtnHoverSwapsAndPaintsColours()
+    {
+        const QColor face(255, 255, 227);
+        const QColor hover(255, 255, 136);
+        QWidget window;
+        auto* button = new TClrBtn(QStringLiteral("OK"), &window);
+        button->setGeometry(10, 10, 104, 28);
+        button->SetColors(face, hover);
+        button->SetForeColor(Qt::darkBlue);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint inFace(6, 6); // inside the frame, away from the caption
+        QCOMPARE(button->grab().toImage().pixelColor(inFace), face);
+
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(15, 15));
+        QApplication::sendEvent(button, &enter);
+        QCOMPARE(button->BackColor(), hover);
+        QCOMPARE(button->grab().toImage().pixelColor(inFace), hover);
+
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        QCOMPARE(button->BackColor(), face);
+        QCOMPARE(button->HoverColor(), hover);
+        QCOMPARE(button->grab().toImage().pixelColor(inFace), face);
+
+        // The caption is drawn in the text colour.
+        const QImage image = button->grab().toImage();
+        bool captionInForeColor = false;
+        for (int x = 0; x < image.width() && !captionInForeColor; ++x)
+            for (int y = 0; y < image.height() && !captionInForeColor; ++y)
+                captionInForeColor = image.pixelColor(x, y) == QColor(Qt::darkBlue);
+        QVERIFY(captionInForeColor);
+    }
+};
+
+QTEST_MAIN(tst_CommonDialogs)
+#include "tst_CommonDialogs.moc"
