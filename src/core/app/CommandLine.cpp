@@ -1,0 +1,43 @@
+#include "core/app/CommandLine.h"
+
+#include "core/app/ProgramIdentity.h"
+
+namespace natalium {
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    CommandLine result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        // The start-up entry passes a bare "a"; only the first three positions count, and "A"
+        // or "-a" do not, so a user's own shortcut with other arguments never exits silently.
+        if (argument == "a" && i < 3)
+            result.autoMode = true;
+        else if (argument == "--reminders")
+            result.reminders = true;
+        else if (argument == "--version")
+            result.version = true;
+        else if (argument == "--help" || argument == "-h")
+            result.help = true;
+        else if (argument.rfind("--", 0) == 0 && result.unknown.empty())
+            result.unknown = argument;
+    }
+    return result;
+}
+
+std::string CommandLineHelp()
+{
+    return "Usage: natalium [a] [--reminders] [--version] [--help]\n"
+           "\n"
+           "Shows the birthdays that fall a few days back or ahead of today.\n"
+           "\n"
+           "  a             automatic mode, as started at log-on: ends at once when no\n"
+           "                birthday is due\n"
+           "  --reminders   print the reminder lines to standard output and end\n"
+           "  --version     print the version and end\n"
+           "  --help        print this text and end\n"
+           "\n"
+           "Without a display Natalium prints the reminders as text.\n";
+}
+
+} // namespace natalium

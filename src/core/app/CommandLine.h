@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace natalium {
+
+struct CommandLine {
+    bool autoMode = false;   // "a" in one of the first three positions, lower case only
+    bool reminders = false;  // --reminders: print the reminder view and end
+    bool version = false;    // --version
+    bool help = false;       // --help
+    std::string unknown;     // first option we do not know, for the error message
+};
+
+// Arguments without the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The text of --help.
+std::string CommandLineHelp();
+
+} // namespace natalium

@@ -1,0 +1,33 @@
+#pragma once
+// Dialogs of the text mode: every message a window would show goes to standard error, and
+// every question is answered with No (or Cancel where offered), so the text mode never
+// waits for a user and never changes a file on its own.
+#include "core/app/UserDialogs.h"
+
+#include <ostream>
+
+namespace natalium {
+
+class ConsoleDialogs : public UserDialogs {
+public:
+    explicit ConsoleDialogs(std::ostream& errors);
+
+    bool AskQuestion(const CallerRect& caller, bool& cancel, bool defaultYes,
+                     const std::string& cancelText, const std::string& noText,
+                     const std::string& yesText, const std::string& message,
+                     const std::string& caption) override;
+    bool AskText(const CallerRect& caller, std::string& text, const std::string& prompt,
+                 const std::string& title) override;
+    void ShowTimedMessage(const CallerRect& caller, int milliseconds, const std::string& firstLine,
+                          const std::string& secondLine) override;
+    void ShowMessage(const std::string& text) override;
+
+    int MessagesShown() const { return messages_; }
+
+private:
+    void WriteLine(const std::string& text);
+    std::ostream& errors_;
+    int messages_ = 0;
+};
+
+} // namespace natalium

@@ -1,0 +1,166 @@
+#include "core/app/ReminderView.h"
+
+#include "core/app/EntryList.h"
+#include "core/messages/MessageWords.h"
+#include "core/messages/WordOrder.h"
+#include "core/support/DateHelpers.h"
+#include "platform/TextHelpers.h"
+#include "platform/Utf8Text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+namespace natalium {
+
+namespace {
+
+constexpr int kUnknownAgeYear = 3000;
+constexpr std::size_t kMaxSentenceCharacters = 79;
+
+// The birthday of `month`-`day` in `year`; 29 February falls on 1 March in a common year.
+int BirthdayIn(int year, int month, int day)
+{
+    if (!IsValidCivilDate(year, month, day))
+        return DayNumberFromCivil(year, 3, 1);
+    return DayNumberFromCivil(year, month, day);
+}
+
+int ToInt(std::string_view text)
+{
+    const std::string trimmed = WithoutBlanks(text);
+    int value = 0;
+    std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    return value;
+}
+
+bool HasDate(const EntryList& entries, std::size_t row)
+{
+    return !WithoutBlanks(entries.Cell(kDateColumn, row)).empty();
+}
+
+} // namespace
+
+std::string SortKey(int dayOffset)
+{
+    return PadNumber(dayOffset + 20, 2).substr(0, 2);
+}
+
+std::optional<TextColour> ColourOfKey(std::string_view key)
+{
+    if (std::none_of(key.begin(), key.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return std::nullopt;
+    const int value = ToInt(key);
+    if (value >= 10 && value <= 19)
+        return kPastText;
+    if (value == 20)
+        return kTodayText;
+    if (value >= 21 && value <= 50)
+        return kComingText;
+    return std::nullopt;
+}
+
+void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDialogs& dialogs,
+                       const CallerRect& caller)
+{
+    const CivilDate now = CivilFromDayNumber(inputs.today);
+    for (std::size_t row = 1; row < entries.RowCount() && HasDate(entries, row); ++row) {
+        const std::string& dateText = entries.Cell(kDateColumn, row);
+        const int birth = ParseDate(dateText, inputs.shortDateFormat, inputs.languageCode);
+        const CivilDate b = CivilFromDayNumber(birth);
+        entries.SetCell(kDayNumberColumn, row, std::to_string(birth));
+
+        int offset = BirthdayIn(now.year, b.month, b.day) - inputs.today;
+        if (offset > 333)
+            offset = BirthdayIn(now.year - 1, b.month, b.day) - inputs.today;
+        if (offset < -333)
+            offset = BirthdayIn(now.year + 1, b.month, b.day) - inputs.today;
+        entries.SetCell(kOffsetColumn, row, PadNumber(offset, 5));
+
+        // The age is a byte: years wrap at 256, and 0 also means "unknown".
+        std::uint8_t age = 0;
+        if (b.year > now.year) {
+            if (b.year != kUnknownAgeYear)
+                dialogs.ShowTimedMessage(caller, 5000,
+                                         "De datum (" + TrimTrailingBlanks(entries.Cell(kNameColumn, row)) +
+                                             " - " + dateText + ") mag",
+                                         "niet in de toekomst liggen.");
+        } else {
+            // A birthday across the turn of the year counts in the year in which it falls.
+            int years = now.year - b.year;
+            if (now.month == 12 && b.month == 1)
+                years = now.year + 1 - b.year;
+            else if (now.month == 1 && b.month == 12)
+                years = now.year - 1 - b.year;
+            age = static_cast<std::uint8_t>(years & 0xFF);
+            if (offset > 0 && age > 0)
+                --age;
+        }
+        if (b.year == kUnknownAgeYear)
+            age = 0;
+        entries.SetCell(kAgeColumn, row, PadNumber(age, 3));
+    }
+}
+
+std::vector<std::string> CollectReminderLines(const EntryList& entries, const ReminderInputs& inputs,
+                                              MessageComposer& composer)
+{
+    composer.ReminderLines().clear();
+    for (std::size_t row = 1; row < entries.RowCount() && HasDate(entries, row); ++row) {
+        const int offset = ToInt(entries.Cell(kOffsetColumn, row));
+        auto age = static_cast<std::uint8_t>(ToInt(entries.Cell(kAgeColumn, row)) & 0xFF);
+        if (offset < -inputs.daysAfter || offset > inputs.daysBefore)
+            continue;
+        if (offset > 0 && age != 0)
+            ++age; // the age to be reached
+        composer.ComposeReminderLine(SortKey(offset), offset,
+                                     TrimTrailingBlanks(entries.Cell(kNameColumn, row)), age);
+    }
+    std::vector<std::string> lines = std::move(composer.ReminderLines());
+    composer.ReminderLines().clear();
+    // Whole lines without regard to case: past birthdays oldest first, then today, then the
+    // coming ones; the same day in the alphabetical order of the sentences.
+    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+        return LowerAscii(a) < LowerAscii(b);
+    });
+    return lines;
+}
+
+std::vector<ReminderLine> BuildViewLines(const std::vector<std::string>& sortedLines,
+                                         const std::string& noBirthdaysWord)
+{
+    std::vector<ReminderLine> view;
+    if (sortedLines.empty()) {
+        view.push_back({Utf8Left("  " + noBirthdaysWord, 2 + kMaxSentenceCharacters).substr(2),
+                        std::nullopt});
+        return view;
+    }
+    view.reserve(sortedLines.size());
+    for (const std::string& line : sortedLines) {
+        const std::string_view key = std::string_view(line).substr(0, std::min<std::size_t>(2, line.size()));
+        const std::string_view sentence = std::string_view(line).substr(key.size());
+        view.push_back({Utf8Left(sentence, kMaxSentenceCharacters), ColourOfKey(key)});
+    }
+    return view;
+}
+
+RefreshOutcome RefreshView(EntryList& entries, const ReminderInputs& inputs,
+                           const MessageWords& words, const WordOrder& order,
+                           UserDialogs& dialogs, const CallerRect& caller,
+                           std::vector<ReminderLine>& view)
+{
+    try {
+        ComputeDayOffsets(entries, inputs, dialogs, caller);
+    } catch (const DateConversionError& error) {
+        dialogs.ShowMessage(error.what());
+        return RefreshOutcome::Failed;
+    }
+    MessageComposer composer(words, order, WeekdaySundayFirst(inputs.today));
+    std::vector<std::string> lines = CollectReminderLines(entries, inputs, composer);
+    if (lines.empty() && inputs.autoMode)
+        return RefreshOutcome::EndProgram;
+    view = BuildViewLines(lines, words[Word::NoBirthDays]);
+    return RefreshOutcome::Shown;
+}
+
+} // namespace natalium

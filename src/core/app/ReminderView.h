@@ -1,0 +1,70 @@
+#pragma once
+// The reminder scan: from today and the birthday list, the day offset and age of every entry,
+// and one coloured sentence for every birthday inside the reminder window.
+#include "core/app/UserDialogs.h"
+#include "core/messages/MessageComposer.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace natalium {
+
+class EntryList;
+struct MessageWords;
+struct WordOrder;
+
+// One line of the reminder view; without a colour of its own the line keeps the colour of the
+// line before.
+struct ReminderLine {
+    std::string text;
+    std::optional<TextColour> colour;
+    bool operator==(const ReminderLine&) const = default;
+};
+
+struct ReminderInputs {
+    int today = 0;                         // today's day number
+    std::string shortDateFormat;           // how column 1 is written
+    std::string languageCode = "ENU";      // for the conversion error
+    int daysBefore = 30;                   // days ahead that are shown
+    int daysAfter = 10;                    // days back that are shown
+    bool autoMode = false;                 // end the program when nothing is due
+};
+
+enum class RefreshOutcome {
+    Shown,      // the view holds the new lines
+    Failed,     // a date could not be converted; the error was shown, the view is unchanged
+    EndProgram, // automatic mode with nothing due: end at once, ask nothing, save nothing
+};
+
+// Sort key of a day offset: offset + 20, padded to two characters and cut to two.
+std::string SortKey(int dayOffset);
+
+// Colour of a sort key: "10".."19" blue, "20" red, "21".."50" green; none otherwise.
+std::optional<TextColour> ColourOfKey(std::string_view key);
+
+// Writes age (column 2), day offset (column 6) and day number (column 7) into every entry row
+// from the first down to the first row without a date. Dates in a later year than today's
+// (other than 3000, the unknown-age year) are reported with a timed message. Throws
+// DateConversionError, carrying the message for the user, for a date that cannot be read;
+// the rows before it are updated.
+void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDialogs& dialogs,
+                       const CallerRect& caller);
+
+// The sorted reminder lines (sort key + sentence) of the entries inside the window, collected
+// down to the first row without a date.
+std::vector<std::string> CollectReminderLines(const EntryList& entries, const ReminderInputs& inputs,
+                                              MessageComposer& composer);
+
+// The view from the sorted lines: the colour of each key and the sentence cut to 79
+// characters. An empty list gives the one "No BirthDays" line, in no colour of its own.
+std::vector<ReminderLine> BuildViewLines(const std::vector<std::string>& sortedLines,
+                                         const std::string& noBirthdaysWord);
+
+// The whole refresh. On Shown, `view` holds the new lines; otherwise it is left as it was.
+RefreshOutcome RefreshView(EntryList& entries, const ReminderInputs& inputs,
+                           const MessageWords& words, const WordOrder& order,
+                           UserDialogs& dialogs, const CallerRect& caller,
+                           std::vector<ReminderLine>& view);
+
+} // namespace natalium

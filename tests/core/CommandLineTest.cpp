@@ -1,0 +1,51 @@
+#include "core/app/CommandLine.h"
+#include "core/app/ConsoleDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace natalium {
+namespace {
+
+TEST(CommandLine, AutomaticModeOnlyFromALowerCaseAInTheFirstThreePositions)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool autoMode;
+    } cases[] = {
+        {{}, false},          {{"a"}, true},           {{"x", "a"}, true},
+        {{"x", "y", "a"}, true}, {{"x", "y", "z", "a"}, false}, {{"A"}, false},
+        {{"-a"}, false},      {{"--reminders", "a"}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseCommandLine(c.args).autoMode, c.autoMode) << ::testing::PrintToString(c.args);
+}
+
+TEST(CommandLine, Options)
+{
+    const CommandLine line = ParseCommandLine({"--reminders", "--version", "--bogus"});
+    EXPECT_TRUE(line.reminders);
+    EXPECT_TRUE(line.version);
+    EXPECT_FALSE(line.help);
+    EXPECT_EQ(line.unknown, "--bogus");
+    EXPECT_TRUE(ParseCommandLine({"--help"}).help);
+    EXPECT_NE(CommandLineHelp().find("--reminders"), std::string::npos);
+}
+
+TEST(ConsoleDialogs, MessagesGoToTheStreamAndQuestionsChangeNothing)
+{
+    std::ostringstream errors;
+    ConsoleDialogs dialogs(errors);
+    dialogs.ShowTimedMessage({}, 5000, "De datum (X - 01-01-2090) mag", "niet in de toekomst liggen.");
+    dialogs.ShowMessage("Help file not found\r/x/Natalium_e.chm");
+    bool cancel = true;
+    EXPECT_FALSE(dialogs.AskQuestion({}, cancel, true, "Cancel", "No", "Yes", "Save?", "Natalium"));
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(errors.str(), "natalium: De datum (X - 01-01-2090) mag niet in de toekomst liggen.\n"
+                            "natalium: Help file not found\n/x/Natalium_e.chm\n"
+                            "natalium: Natalium: Save? (Cancel)\n");
+}
+
+} // namespace
+} // namespace natalium
