@@ -82,9 +82,13 @@ public:
 
     static HelpHook* Current();
 
-    // The help file to show; changes when the interface language changes.
+    // The help file to show; changes when the interface language changes. The viewer's own
+    // buttons follow the language of the file (Natalium_n.chm is Dutch) unless SetLanguageCode
+    // chose one.
     void SetHelpFilePath(std::string path);
     const std::string& HelpFilePath() const { return helpFilePath_; }
+    void SetLanguageCode(std::string languageCode);
+    std::string LanguageCode() const;
 
     // Commands 1 and 8 show the topic of `context` in the help viewer; every other command is
     // accepted and does nothing. Always true: the request is handled here and no other help
@@ -92,7 +96,7 @@ public:
     bool HelpCommand(int command, int context);
 
     // The viewer window, or nullptr when no topic was shown yet.
-    THelpViewer* Viewer() const { return viewer_.data(); }
+    THelpViewer* Viewer() const;
 
 signals:
     // F1 was pressed with `about` (the focused control, or the active window) in question and
@@ -106,6 +110,7 @@ private:
     void ShowTopic(int context);
 
     std::string helpFilePath_;
+    std::string languageCode_;
     QPointer<THelpViewer> viewer_;
     HelpHook* previous_ = nullptr;
 };
