@@ -1,31 +1,22 @@
 #include "platform/ConfigStore.h"
 
 #include "platform/IniFile.h"
+#include "platform/SystemInfo.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace natalium {
 
 namespace {
-
-std::string HomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0')
-        return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
-        return entry->pw_dir;
-    return "/tmp";
-}
 
 // Optional sign and decimal digits, nothing else; anything that is not a whole number in range
 // gives nothing, so the caller's default applies.

@@ -1,0 +1,237 @@
+#include "platform/FileOps.h"
+
+#include "../TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace natalium {
+namespace {
+
+namespace fs = std::filesystem;
+using test::NewFolder;
+using test::ReadAll;
+using test::Slashed;
+using test::WriteAll;
+
+constexpr time_t kNoon2020 = 1577966400; // 2020-01-02 12:00:00 UTC
+
+void SetModified(const fs::path& file, time_t seconds, long nanoseconds = 0)
+{
+    const timespec times[2] = {{seconds, 0}, {seconds, nanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << file;
+}
+
+timespec ModifiedOf(const fs::path& file)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info.st_mtim;
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FileOps, ForceFolderCreatesParentsAndEntersTheFolder)
+{
+    const fs::path root = NewFolder("force");
+    const std::string wanted = Slashed(root / "a" / "b" / "c");
+    EXPECT_TRUE(ForceFolder(wanted));
+    EXPECT_EQ(Slashed(fs::current_path()), wanted);
+
+    WriteAll(root / "file", "x");
+    EXPECT_FALSE(ForceFolder(Slashed(root / "file" / "sub")));
+    EXPECT_EQ(Slashed(fs::current_path()), wanted); // a failure leaves the current folder
+}
+
+TEST(FileOps, FileSizeOf)
+{
+    const fs::path root = NewFolder("size");
+    WriteAll(root / "five", "12345");
+    EXPECT_EQ(FileSizeOf((root / "five").string()), 5u);
+    EXPECT_EQ(FileSizeOf((root / "missing").string()), 0u);
+    EXPECT_EQ(FileSizeOf(root.string()), 0u);
+}
+
+TEST(FileOps, DriveTypeAndVolumeLabel)
+{
+    EXPECT_EQ(DriveTypeName("/no/such/path"), "");
+    EXPECT_EQ(VolumeLabel("/no/such/path"), "Error 2 No such file or directory");
+    EXPECT_EQ(VolumeLabel(Slashed(NewFolder("x") / "file") + "sub").rfind("Error 2 ", 0), 0u);
+
+    // Cross-check with the kernel's own idea of the file system type.
+    struct statfs info {};
+    if (::statfs("/dev/shm", &info) == 0 && info.f_type == TMPFS_MAGIC) {
+        EXPECT_EQ(DriveTypeName("/dev/shm"), "DRIVE_RAMDISK");
+        EXPECT_EQ(VolumeLabel("/dev/shm"), ""); // memory has no label
+    }
+    if (::statfs("/proc", &info) == 0 && info.f_type == PROC_SUPER_MAGIC) {
+        EXPECT_EQ(DriveTypeName("/proc/self"), "DRIVE_FIXED");
+    }
+    const std::string scratch = DriveTypeName(NewFolder("drive").string());
+    EXPECT_NE(scratch, "");
+    EXPECT_NE(scratch, "DRIVE_REMOTE");
+}
+
+TEST(FileOps, CopyFileKeepTimeCopiesContentModeAndWholeSeconds)
+{
+    const fs::path root = NewFolder("copy");
+    const fs::path source = root / "Natalium.dat";
+    WriteAll(source, "Jan;01-02-1990\r\n");
+    ::chmod(source.c_str(), 0640);
+    SetModified(source, kNoon2020, 700'000'000);
+
+    const fs::path target = root / "new" / "folder" / "Natalium.dat";
+    ASSERT_TRUE(CopyFileKeepTime(source.string(), target.string(), true));
+    EXPECT_EQ(ReadAll(target), "Jan;01-02-1990\r\n");
+    EXPECT_EQ(ModifiedOf(target).tv_sec, kNoon2020);
+    EXPECT_EQ(ModifiedOf(target).tv_nsec, 0);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(NamesIn(target.parent_path()), std::vector<std::string>{"Natalium.dat"});
+}
+
+TEST(FileOps, CopyFileKeepTimeFailIfExistsAndErrors)
+{
+    const fs::path root = NewFolder("copy");
+    WriteAll(root / "source", "new");
+    WriteAll(root / "target", "old");
+
+    int code = 0;
+    errno = 0;
+    EXPECT_FALSE(
+        CopyFileKeepTime((root / "source").string(), (root / "target").string(), true, &code));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(code, EEXIST);
+    EXPECT_EQ(ReadAll(root / "target"), "old");
+
+    EXPECT_TRUE(CopyFileKeepTime((root / "source").string(), (root / "target").string(), false));
+    EXPECT_EQ(ReadAll(root / "target"), "new");
+
+    EXPECT_FALSE(
+        CopyFileKeepTime((root / "missing").string(), (root / "other").string(), false, &code));
+    EXPECT_EQ(code, ENOENT);
+    EXPECT_FALSE(fs::exists(root / "other"));
+
+    WriteAll(root / "plain", "x");
+    EXPECT_FALSE(CopyFileKeepTime((root / "source").string(), (root / "plain" / "t").string(),
+                                  false, &code));
+    EXPECT_EQ(code, ENOTDIR);
+    EXPECT_EQ(NamesIn(root), (std::vector<std::string>{"plain", "source", "target"}));
+}
+
+// A copy that breaks off half way (here at the file size limit, which binds root as well)
+// leaves the earlier target as it was and no partial file behind.
+TEST(FileOps, FailedCopyLeavesNoPartialTarget)
+{
+    const fs::path root = NewFolder("copy");
+    WriteAll(root / "source", std::string(64 * 1024, 'n'));
+    WriteAll(root / "target", "previous");
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    int code = 0;
+    const bool copied =
+        CopyFileKeepTime((root / "source").string(), (root / "target").string(), false, &code);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(code, EFBIG);
+    EXPECT_EQ(ReadAll(root / "target"), "previous");
+    EXPECT_EQ(NamesIn(root), (std::vector<std::string>{"source", "target"}));
+}
+
+TEST(FileOps, CopyNewerFilesCopiesMissingAndClearlyOlderTargets)
+{
+    const fs::path from = NewFolder("from");
+    const fs::path to = NewFolder("to");
+    struct File {
+        const char* name;
+        int targetAge; // seconds the target copy is older than the source; none when missing
+        bool targetExists;
+    } const files[] = {
+        {"a.dat", 2, true},   {"b.DAT", 60, true}, {"c.dat", 0, false},
+        {"d.dat", -30, true}, {"e.dat", 10, true}, {"f.dat", 11, true},
+    };
+    for (const File& f : files) {
+        WriteAll(from / f.name, std::string("source ") + f.name);
+        SetModified(from / f.name, kNoon2020);
+        if (f.targetExists) {
+            WriteAll(to / f.name, "target");
+            SetModified(to / f.name, kNoon2020 - f.targetAge);
+        }
+    }
+    WriteAll(from / "notes.txt", "other extension");
+    WriteAll(from / "dat", "no extension");
+    fs::create_directory(from / "folder.dat");
+
+    std::vector<std::string> copied, log;
+    CopyNewerFiles(Slashed(from), to.string(), "dat", &copied, &log);
+
+    const std::string f = Slashed(from);
+    const std::vector<std::string> expected{f + "b.DAT", f + "c.dat", f + "f.dat"};
+    EXPECT_EQ(copied, expected);
+    EXPECT_EQ(log, expected);
+    for (const char* name : {"a.dat", "d.dat", "e.dat"})
+        EXPECT_EQ(ReadAll(to / name), "target") << name;
+    for (const char* name : {"b.DAT", "c.dat", "f.dat"}) {
+        EXPECT_EQ(ReadAll(to / name), std::string("source ") + name);
+        EXPECT_EQ(ModifiedOf(to / name).tv_sec, kNoon2020) << name;
+    }
+    EXPECT_FALSE(fs::exists(to / "notes.txt"));
+    EXPECT_FALSE(fs::exists(to / "folder.dat"));
+
+    // Without lists (as the settings dialog calls it) nothing is left to copy the second time.
+    fs::remove(to / "c.dat");
+    CopyNewerFiles(from.string(), Slashed(to), "DAT", nullptr, nullptr);
+    EXPECT_EQ(ReadAll(to / "c.dat"), "source c.dat");
+}
+
+TEST(FileOps, CopyNewerFilesLogsFailures)
+{
+    const fs::path from = NewFolder("from");
+    WriteAll(from / "Natalium.dat", "x");
+    WriteAll(from / "Natalium.ini", "y");
+    const fs::path blocker = NewFolder("blocked") / "file";
+    WriteAll(blocker, "a file where the target folder should be");
+
+    std::vector<std::string> copied, log;
+    CopyNewerFiles(Slashed(from), Slashed(blocker / "backup"), "dat", &copied, &log);
+    EXPECT_TRUE(copied.empty());
+    EXPECT_EQ(log, std::vector<std::string>{Slashed(from) + "Natalium.dat Not copied (error " +
+                                            std::to_string(ENOTDIR) + ")"});
+}
+
+TEST(FileOps, DeleteFileAt)
+{
+    const fs::path root = NewFolder("delete");
+    WriteAll(root / "Tmp.rtf", "x");
+    DeleteFileAt((root / "Tmp.rtf").string());
+    EXPECT_FALSE(fs::exists(root / "Tmp.rtf"));
+    DeleteFileAt((root / "Tmp.rtf").string()); // already gone: passes silently
+    EXPECT_TRUE(fs::is_directory(root));
+}
+
+} // namespace
+} // namespace natalium
