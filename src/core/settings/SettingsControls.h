@@ -8,7 +8,7 @@
 namespace natalium {
 
 struct SettingsControls {
-    std::string PathEdit; // a data file path or folder; only its folder part is used
+    std::string PathEdit;  // a data file path or folder; only its folder part is used
     bool CopyCheck = true; // copy the data files when the folder changes; never stored
     bool CheckStartup = true;
     bool TimerAan = false;
@@ -16,7 +16,7 @@ struct SettingsControls {
     int RadioSorteer = 0;        // -1: no option selected
     int RadioTaal = 0;           // 0 system, 1 English, 2 Dutch; -1 none
     bool UpdateCheck = true;
-    std::string VoorafEdit = " 20"; // days ahead, as text (replaced at load)
+    std::string VoorafEdit = " 20";  // days ahead, as text (replaced at load)
     std::string AchterafEdit = "10"; // days back, as text
     int RadioMess = 0;               // 0 Dutch, 1 English, 2 custom; -1 none
     bool GeluidCheckBox = true;

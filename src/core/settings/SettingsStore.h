@@ -10,6 +10,7 @@
 // that mode is built by the dialog from the same steps below.
 #include "core/app/AppState.h"
 #include "core/app/Countdown.h"
+#include "core/app/DataFile.h"
 #include "core/app/UserDialogs.h"
 #include "core/settings/ScreenSize.h"
 #include "core/settings/SettingsControls.h"
@@ -25,7 +26,6 @@ namespace natalium {
 
 inline constexpr std::string_view kOptionsSection = "Options";
 inline constexpr std::string_view kDefaultsSection = "Defaults";
-inline constexpr std::string_view kDataFileName = "Natalium.dat";
 
 // Defaults of the three number fields.
 inline constexpr std::string_view kDefaultDuration = "60";
@@ -83,8 +83,7 @@ void ApplyDataFolder(SettingsControls& controls, TSettings& settings,
 
 // Language code for an interface-language choice: 0 the system language, 1 "ENU", 2 "NLD",
 // anything else `current`.
-std::string LanguageCodeFor(int choice, std::string_view systemLanguage,
-                            std::string_view current);
+std::string LanguageCodeFor(int choice, std::string_view systemLanguage, std::string_view current);
 
 // VocabularySection from MessageChoice and LanguageCode (an unknown choice keeps it), and
 // WordOrderSection as "Order_" + the text after its first "_".

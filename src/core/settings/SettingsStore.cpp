@@ -1,0 +1,261 @@
+#include "core/settings/SettingsStore.h"
+
+#include "core/messages/Vocabulary.h"
+#include "platform/TextHelpers.h"
+
+#include <algorithm>
+#include <array>
+
+namespace natalium {
+
+namespace {
+
+constexpr int kNumberFieldLimit = 1000000;
+
+constexpr std::array<std::string_view, 3> kLanguageNames = {"System", "English", "Dutch"};
+constexpr std::array<std::string_view, 3> kMessageNames = {"Dutch", "English", "Custom"};
+
+// Index of `text` among `names`, compared exactly; -1 when it is none of them.
+template <std::size_t N>
+int IndexOf(const std::array<std::string_view, N>& names, std::string_view text)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (names[i] == text)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::size_t FolderEnd(std::string_view path)
+{
+    const std::size_t last = path.find_last_of("/\\:");
+    return last == std::string_view::npos ? 0 : last + 1;
+}
+
+// A number field as read: its digits, or the default when the stored text holds none.
+std::string NumberFieldText(const ConfigStore& store, std::string_view name,
+                            std::string_view defaultText)
+{
+    std::string digits = DigitsOnly(store.ReadString(kOptionsSection, name, defaultText));
+    return digits.empty() ? std::string(defaultText) : digits;
+}
+
+} // namespace
+
+std::string FolderPart(std::string_view path)
+{
+    return std::string(path.substr(0, FolderEnd(path)));
+}
+
+std::string FileNamePart(std::string_view path)
+{
+    return std::string(path.substr(FolderEnd(path)));
+}
+
+int RadioIndexFor(int stored)
+{
+    if (stored < 0)
+        return -1;
+    return std::min(stored, 2);
+}
+
+int NormalizeNumberField(std::string& field, std::string_view defaultText)
+{
+    field = DigitsOnly(field);
+    if (field.empty())
+        field = DigitsOnly(defaultText);
+    int value = 0;
+    for (char c : field) {
+        value = value * 10 + (c - '0');
+        if (value >= kNumberFieldLimit)
+            return kNumberFieldLimit;
+    }
+    return value;
+}
+
+std::string ShortDateFormatFor(int index)
+{
+    switch (index) {
+    case 0:
+        return "yyyy-mm-dd";
+    case 1:
+        return "mm-dd-yyyy";
+    case 2:
+        return "dd-mm-yyyy";
+    default:
+        return {};
+    }
+}
+
+std::string LanguageCodeFor(int choice, std::string_view systemLanguage, std::string_view current)
+{
+    switch (choice) {
+    case 0:
+        return std::string(systemLanguage);
+    case 1:
+        return "ENU";
+    case 2:
+        return "NLD";
+    default:
+        return std::string(current);
+    }
+}
+
+void SelectSections(TSettings& settings)
+{
+    const int choice = settings.MessageChoice;
+    if (choice >= kMessagesDutch && choice <= kMessagesCustom) {
+        MessageSections sections = SelectMessageSections(choice, settings.LanguageCode != "NLD");
+        settings.VocabularySection = std::move(sections.vocabularySection);
+        settings.WordOrderSection = std::move(sections.wordOrderSection);
+    } else {
+        // An unknown stored choice keeps the words in effect rather than an empty section.
+        settings.WordOrderSection = WordOrderSectionFor(settings.VocabularySection);
+    }
+}
+
+void ApplyDataFolder(SettingsControls& controls, TSettings& settings,
+                     std::string_view defaultDataFolder)
+{
+    settings.DataFolder = FolderPart(controls.PathEdit);
+    if (settings.DataFolder.empty())
+        settings.DataFolder = defaultDataFolder;
+    settings.DataFileName = FileNamePart(settings.DataFilePath);
+    if (settings.DataFileName.empty())
+        settings.DataFileName = kDataFileName;
+    settings.DataFilePath = settings.DataFolder + settings.DataFileName;
+    controls.PathEdit = settings.DataFolder;
+}
+
+void CheckWindowPosition(WindowGeometry& window, ScreenSize screen)
+{
+    if (window.top <= 0 || window.top >= screen.height)
+        window.top = 10;
+    if (window.left < 1 || window.left >= screen.width)
+        window.left = 10;
+}
+
+void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
+                  SettingsControls& controls, TSettings& settings)
+{
+    store.Touch();
+    const std::string_view o = kOptionsSection;
+
+    settings.DataFilePath = std::string(defaultDataFolder) + std::string(kDataFileName);
+    controls.PathEdit = store.ReadString(o, "NameOfFile", settings.DataFilePath);
+    controls.CopyCheck = store.ReadBool(o, "CopyFiles", true);
+    controls.CheckStartup = store.ReadBool(o, "StartUp Aan", true);
+    controls.TimerAan = store.ReadBool(o, "Timer Aan", false);
+    controls.DuurEdit = NumberFieldText(store, "Duur", kDefaultDuration);
+    controls.RadioSorteer = RadioIndexFor(store.ReadInteger(o, "Sorteer op", 0));
+    controls.RadioTaal = IndexOf(kLanguageNames, store.ReadString(o, "Taal", "System"));
+    controls.UpdateCheck = store.ReadBool(o, "UpdatesCheck Aan", true);
+    controls.VoorafEdit = NumberFieldText(store, "Vooraf", kDefaultDaysBefore);
+    controls.AchterafEdit = NumberFieldText(store, "Achteraf", kDefaultDaysAfter);
+    // The message language follows an explicit English interface; a system-language interface
+    // starts with Dutch sentences whatever the system speaks.
+    const std::string_view messagesDefault = controls.RadioTaal == 1 ? "English" : "Dutch";
+    controls.RadioMess = IndexOf(kMessageNames, store.ReadString(o, "Messages", messagesDefault));
+    controls.GeluidCheckBox = store.ReadBool(o, "Geluid Aan", true);
+    controls.RadioDatum = RadioIndexFor(store.ReadInteger(o, "ShortDate", 2));
+    controls.MailEdit = store.ReadString(o, "e-mail", "");
+
+    controls.OptionsTop = store.ReadInteger(kDefaultsSection, "OptionsTop", 100);
+    controls.OptionsLeft = store.ReadInteger(kDefaultsSection, "OptionsLeft", 100);
+    controls.StartupMode = true;
+}
+
+void ApplySettingsAtStartup(SettingsControls& controls, TSettings& settings,
+                            const SettingsEnvironment& environment, AppState& app,
+                            Countdown& countdown, WindowGeometry& mainWindow)
+{
+    ApplyDataFolder(controls, settings, environment.defaultDataFolder);
+    settings.StartupOn = controls.CheckStartup;
+    settings.TimerOn = controls.TimerAan;
+
+    settings.LanguageChoice = controls.RadioTaal;
+    settings.LanguageCode =
+        LanguageCodeFor(controls.RadioTaal, environment.systemLanguage, settings.LanguageCode);
+
+    settings.MessageChoice = controls.RadioMess;
+    SelectSections(settings);
+
+    settings.UpdateCheckOn = controls.UpdateCheck;
+
+    settings.CountdownSeconds = NormalizeNumberField(controls.DuurEdit, kDefaultDuration);
+    countdown.SetSeconds(settings.CountdownSeconds);
+
+    settings.DaysBefore = NormalizeNumberField(controls.VoorafEdit, kDefaultDaysBefore);
+    settings.DaysAfter = NormalizeNumberField(controls.AchterafEdit, kDefaultDaysAfter);
+
+    settings.SoundOn = controls.GeluidCheckBox;
+
+    settings.DateFormatIndex = controls.RadioDatum;
+    if (std::string format = ShortDateFormatFor(controls.RadioDatum); !format.empty())
+        app.shortDateFormat = std::move(format);
+
+    settings.SortOrder = controls.RadioSorteer;
+    settings.MailAddress = controls.MailEdit;
+
+    if (controls.TimerAan)
+        countdown.StartFromSettings(settings.LanguageCode);
+    else
+        countdown.SetRunning(false);
+
+    CheckWindowPosition(mainWindow, environment.screen);
+    controls.StartupMode = false;
+}
+
+bool StoreSettings(const ConfigStore& store, const SettingsControls& controls,
+                   const TSettings& settings, UserDialogs& dialogs, std::string& error)
+{
+    const std::string_view o = kOptionsSection;
+    error.clear();
+    // Each write runs only while the ones before it succeeded.
+    const bool written =
+        store.WriteString(o, "NameOfFile", settings.DataFilePath, error) &&
+        store.WriteBool(o, "StartUp Aan", settings.StartupOn, error) &&
+        store.WriteBool(o, "Timer Aan", controls.TimerAan, error) &&
+        store.WriteString(o, "Duur", controls.DuurEdit, error) &&
+        store.WriteInteger(o, "Sorteer op", controls.RadioSorteer, error) &&
+        (controls.RadioTaal < 0 || controls.RadioTaal > 2 ||
+         store.WriteString(o, "Taal", kLanguageNames[static_cast<std::size_t>(controls.RadioTaal)],
+                           error)) &&
+        store.WriteBool(o, "UpdatesCheck Aan", controls.UpdateCheck, error) &&
+        store.WriteString(o, "Vooraf", controls.VoorafEdit, error) &&
+        store.WriteString(o, "Achteraf", controls.AchterafEdit, error) &&
+        (controls.RadioMess < 0 || controls.RadioMess > 2 ||
+         store.WriteString(o, "Messages",
+                           kMessageNames[static_cast<std::size_t>(controls.RadioMess)], error)) &&
+        store.WriteBool(o, "Geluid Aan", controls.GeluidCheckBox, error) &&
+        store.WriteInteger(o, "ShortDate", controls.RadioDatum, error) &&
+        store.WriteString(o, "e-mail", controls.MailEdit, error);
+    if (!written)
+        dialogs.ShowMessage(error);
+    return written;
+}
+
+bool StoreOptionsPosition(const ConfigStore& store, const SettingsControls& controls,
+                          std::string& error)
+{
+    return store.WriteInteger(kDefaultsSection, "OptionsTop",
+                              controls.OptionsTop < 0 ? 100 : controls.OptionsTop, error) &&
+           store.WriteInteger(kDefaultsSection, "OptionsLeft",
+                              controls.OptionsLeft < 0 ? 100 : controls.OptionsLeft, error);
+}
+
+SettingsControls LoadAndApplyAtStartup(const ConfigStore& store,
+                                       const SettingsEnvironment& environment, AppState& app,
+                                       TSettings& settings, Countdown& countdown,
+                                       WindowGeometry& mainWindow)
+{
+    settings.LanguageCode = environment.systemLanguage;
+    settings.DataFolder = environment.defaultDataFolder;
+    settings.LanguageChoice = 0;
+    settings.MessageChoice = 0;
+    SettingsControls controls;
+    LoadSettings(store, environment.defaultDataFolder, controls, settings);
+    ApplySettingsAtStartup(controls, settings, environment, app, countdown, mainWindow);
+    return controls;
+}
+
+} // namespace natalium

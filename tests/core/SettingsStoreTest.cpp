@@ -1,0 +1,429 @@
+#include "core/settings/SettingsStore.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace natalium {
+namespace {
+
+namespace fs = std::filesystem;
+using test::NewFolder;
+using test::ReadAll;
+using test::Slashed;
+using test::WriteAll;
+
+class RecordingDialogs : public UserDialogs {
+public:
+    std::vector<std::string> messages;
+
+    bool AskQuestion(const CallerRect&, bool& cancel, bool defaultYes, const std::string&,
+                     const std::string&, const std::string&, const std::string&,
+                     const std::string&) override
+    {
+        cancel = false;
+        return defaultYes;
+    }
+    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
+    {
+        return false;
+    }
+    void ShowTimedMessage(const CallerRect&, int, const std::string& first,
+                          const std::string& second) override
+    {
+        messages.push_back(first + "\n" + second);
+    }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+// Everything a start-up run of the settings touches.
+struct Started {
+    SettingsEnvironment environment;
+    AppState app;
+    TSettings settings;
+    Countdown countdown;
+    WindowGeometry mainWindow;
+    SettingsControls controls;
+};
+
+// Writes `config` (unless empty) as the config file and runs the start-up path on it.
+Started StartWith(const std::string& config, const std::string& systemLanguage = "ENU",
+                  WindowGeometry mainWindow = {})
+{
+    Started s;
+    s.environment.systemLanguage = systemLanguage;
+    s.environment.defaultDataFolder = Slashed(NewFolder("data"));
+    s.environment.screen = {1920, 1080};
+    s.app.shortDateFormat = "mm-dd-yyyy"; // as the data file reader might have left it
+    s.mainWindow = mainWindow;
+    const ConfigStore store;
+    if (!config.empty())
+        WriteAll(store.FilePath(), config);
+    s.controls =
+        LoadAndApplyAtStartup(store, s.environment, s.app, s.settings, s.countdown, s.mainWindow);
+    return s;
+}
+
+std::string Options(const std::string& lines)
+{
+    return "[Options]\n" + lines;
+}
+
+TEST(SettingsStore, FirstRunTakesEveryDefaultAndCreatesTheConfigFile)
+{
+    const ConfigStore store;
+    ASSERT_FALSE(fs::exists(store.FilePath()));
+
+    const Started s = StartWith("");
+    const TSettings& t = s.settings;
+    EXPECT_FALSE(t.TimerOn);
+    EXPECT_EQ(t.CountdownSeconds, 60);
+    EXPECT_EQ(s.countdown.GaugeMaximum(), 540);
+    EXPECT_FALSE(s.countdown.Running());
+    EXPECT_EQ(t.DaysBefore, 30);
+    EXPECT_EQ(t.DaysAfter, 10);
+    EXPECT_EQ(t.SortOrder, 0);
+    EXPECT_EQ(t.LanguageChoice, 0);
+    EXPECT_EQ(t.LanguageCode, "ENU");
+    EXPECT_EQ(t.MessageChoice, 0);
+    EXPECT_EQ(t.VocabularySection, "Trans_nl");
+    EXPECT_EQ(t.WordOrderSection, "Order_nl");
+    EXPECT_TRUE(t.SoundOn);
+    EXPECT_TRUE(t.UpdateCheckOn);
+    EXPECT_TRUE(t.StartupOn);
+    EXPECT_EQ(t.DateFormatIndex, 2);
+    EXPECT_EQ(s.app.shortDateFormat, "dd-mm-yyyy");
+    EXPECT_EQ(t.DataFolder, s.environment.defaultDataFolder);
+    EXPECT_EQ(t.DataFileName, "Natalium.dat");
+    EXPECT_EQ(t.DataFilePath, s.environment.defaultDataFolder + "Natalium.dat");
+    EXPECT_EQ(t.MailAddress, "");
+
+    // The controls as the dialog will show them.
+    EXPECT_EQ(s.controls.PathEdit, t.DataFolder);
+    EXPECT_TRUE(s.controls.CopyCheck);
+    EXPECT_EQ(s.controls.DuurEdit, "60");
+    EXPECT_EQ(s.controls.VoorafEdit, "30"); // never the designed " 20"
+    EXPECT_EQ(s.controls.AchterafEdit, "10");
+    EXPECT_EQ(s.controls.OptionsTop, 100);
+    EXPECT_EQ(s.controls.OptionsLeft, 100);
+    EXPECT_FALSE(s.controls.StartupMode);
+
+    // The store exists after the first access, and nothing was written into it.
+    ASSERT_TRUE(fs::is_regular_file(store.FilePath()));
+    EXPECT_EQ(ReadAll(store.FilePath()).find('='), std::string::npos);
+}
+
+TEST(SettingsStore, ReadsSectionAndValueNamesInAnyCase)
+{
+    const Started s = StartWith(ReadAll(NATALIUM_TEST_DATA "/settings/MixedCase.conf"), "ENU");
+    const TSettings& t = s.settings;
+    EXPECT_TRUE(t.TimerOn);
+    EXPECT_EQ(s.countdown.GaugeMaximum(), 9 * 45);
+    EXPECT_EQ(t.SortOrder, 1);
+    EXPECT_EQ(t.LanguageChoice, 2);
+    EXPECT_EQ(t.LanguageCode, "NLD");
+    EXPECT_EQ(t.MessageChoice, 1);
+    EXPECT_EQ(t.VocabularySection, "Trans_us");
+    EXPECT_EQ(t.WordOrderSection, "Order_us");
+    EXPECT_EQ(t.DaysBefore, 7);
+    EXPECT_EQ(t.DaysAfter, 3);
+    EXPECT_FALSE(t.SoundOn);
+    EXPECT_FALSE(t.UpdateCheckOn);
+    EXPECT_FALSE(t.StartupOn);
+    EXPECT_EQ(t.DateFormatIndex, 0);
+    EXPECT_EQ(s.app.shortDateFormat, "yyyy-mm-dd");
+    EXPECT_EQ(t.MailAddress, "me@example.org");
+    EXPECT_EQ(t.DataFilePath, "/srv/birthdays/Natalium.dat");
+    EXPECT_FALSE(s.controls.CopyCheck);
+    EXPECT_EQ(s.controls.OptionsTop, 250);
+    EXPECT_EQ(s.controls.OptionsLeft, -5); // put right only when written back
+    // The timer runs from the start, its pause button in the interface language.
+    EXPECT_TRUE(s.countdown.Running());
+    EXPECT_EQ(s.countdown.PauseCaption(), Countdown::RunningCaption("NLD"));
+}
+
+TEST(SettingsStore, DataFolderIsTheFolderPartOfTheStoredPath)
+{
+    struct Case {
+        std::string stored;
+        std::string folder; // empty: the default data folder
+    };
+    const Case cases[] = {
+        {"/data/other.dat", "/data/"}, {"/data/", "/data/"}, {"D:\\Data\\other.dat", "D:\\Data\\"},
+        {"D:other.dat", "D:"},         {"other.dat", ""},    {"", ""},
+    };
+    for (const Case& c : cases) {
+        const Started s = StartWith(Options("NameOfFile=" + c.stored + "\n"));
+        const std::string folder = c.folder.empty() ? s.environment.defaultDataFolder : c.folder;
+        EXPECT_EQ(s.settings.DataFolder, folder) << c.stored;
+        EXPECT_EQ(s.settings.DataFileName, "Natalium.dat") << c.stored;
+        EXPECT_EQ(s.settings.DataFilePath, folder + "Natalium.dat") << c.stored;
+        EXPECT_EQ(s.controls.PathEdit, folder) << c.stored;
+    }
+}
+
+TEST(SettingsStore, StoredValuesOutOfTheirRange)
+{
+    struct Case {
+        std::string line;
+        int sortOrder;
+        int dateFormat;
+        std::string shortDateFormat; // the reader's "mm-dd-yyyy" stays when none is selected
+    };
+    const Case cases[] = {
+        {"Sorteer op=7", 2, 2, "dd-mm-yyyy"},   {"Sorteer op=x", 0, 2, "dd-mm-yyyy"},
+        {"Sorteer op=-1", -1, 2, "dd-mm-yyyy"}, {"ShortDate=5", 0, 2, "dd-mm-yyyy"},
+        {"ShortDate=1", 0, 1, "mm-dd-yyyy"},    {"ShortDate=-3", 0, -1, "mm-dd-yyyy"},
+        {"ShortDate=yes", 0, 2, "dd-mm-yyyy"},
+    };
+    for (const Case& c : cases) {
+        const Started s = StartWith(Options(c.line + "\n"));
+        EXPECT_EQ(s.settings.SortOrder, c.sortOrder) << c.line;
+        EXPECT_EQ(s.controls.RadioSorteer, c.sortOrder) << c.line;
+        EXPECT_EQ(s.settings.DateFormatIndex, c.dateFormat) << c.line;
+        EXPECT_EQ(s.app.shortDateFormat, c.shortDateFormat) << c.line;
+    }
+
+    EXPECT_TRUE(StartWith(Options("StartUp Aan=2\n")).settings.StartupOn);
+    EXPECT_TRUE(StartWith(Options("StartUp Aan=on\n")).settings.StartupOn); // its default
+    EXPECT_FALSE(StartWith(Options("Timer Aan=on\n")).settings.TimerOn);
+}
+
+TEST(SettingsStore, NumberFieldsUseTheirDigitsOrTheirDefault)
+{
+    struct Case {
+        std::string value;
+        std::string field;
+        int seconds;
+    };
+    const Case cases[] = {
+        {" 2x0", "20", 20}, {"300", "300", 300}, // out of range, yet used: the dialog only warns
+        {"abc", "60", 60},  {"", "60", 60},
+        {"007", "007", 7},  {"99999999999999999999", "99999999999999999999", 1000000},
+    };
+    for (const Case& c : cases) {
+        const Started s = StartWith(
+            Options("Duur=" + c.value + "\nVooraf=" + c.value + "\nAchteraf=" + c.value + "\n"));
+        EXPECT_EQ(s.controls.DuurEdit, c.field) << c.value;
+        EXPECT_EQ(s.settings.CountdownSeconds, c.seconds) << c.value;
+        EXPECT_EQ(s.countdown.GaugeMaximum(), 9 * c.seconds) << c.value;
+        const bool noDigits = c.field == "60";
+        EXPECT_EQ(s.settings.DaysBefore, noDigits ? 30 : c.seconds) << c.value;
+        EXPECT_EQ(s.controls.VoorafEdit, noDigits ? "30" : c.field) << c.value;
+        EXPECT_EQ(s.settings.DaysAfter, noDigits ? 10 : c.seconds) << c.value;
+        EXPECT_EQ(s.controls.AchterafEdit, noDigits ? "10" : c.field) << c.value;
+    }
+}
+
+TEST(SettingsStore, InterfaceAndMessageLanguages)
+{
+    struct Case {
+        std::string lines;
+        std::string systemLanguage;
+        int languageChoice;
+        std::string languageCode;
+        int messageChoice;
+        std::string vocabulary;
+        std::string wordOrder;
+    };
+    const Case cases[] = {
+        // With the system language the sentences are Dutch whatever the system speaks.
+        {"Taal=System\n", "ENU", 0, "ENU", 0, "Trans_nl", "Order_nl"},
+        {"Taal=System\n", "NLD", 0, "NLD", 0, "Trans_nl", "Order_nl"},
+        {"Taal=English\n", "NLD", 1, "ENU", 1, "Trans_us", "Order_us"},
+        {"Taal=Dutch\n", "ENU", 2, "NLD", 0, "Trans_nl", "Order_nl"},
+        {"Taal=English\nMessages=Custom\n", "NLD", 1, "ENU", 2, "Trans_cu_us", "Order_cu_us"},
+        {"Taal=Dutch\nMessages=Custom\n", "ENU", 2, "NLD", 2, "Trans_cu_nl", "Order_cu_nl"},
+        {"Taal=System\nMessages=Custom\n", "NLD", 0, "NLD", 2, "Trans_cu_nl", "Order_cu_nl"},
+        {"Taal=System\nMessages=Custom\n", "ENU", 0, "ENU", 2, "Trans_cu_us", "Order_cu_us"},
+        {"Taal=English\nMessages=Dutch\n", "ENU", 1, "ENU", 0, "Trans_nl", "Order_nl"},
+        // Compared exactly: an unknown text selects nothing and the system language stays.
+        {"Taal=english\n", "NLD", -1, "NLD", 0, "Trans_nl", "Order_nl"},
+        {"Taal=Dutch\nMessages=custom\n", "ENU", 2, "NLD", -1, "Trans_nl", "Order_nl"},
+    };
+    for (const Case& c : cases) {
+        const Started s = StartWith(Options(c.lines), c.systemLanguage);
+        const std::string what = c.lines + " on " + c.systemLanguage;
+        EXPECT_EQ(s.settings.LanguageChoice, c.languageChoice) << what;
+        EXPECT_EQ(s.settings.LanguageCode, c.languageCode) << what;
+        EXPECT_EQ(s.settings.MessageChoice, c.messageChoice) << what;
+        EXPECT_EQ(s.settings.VocabularySection, c.vocabulary) << what;
+        EXPECT_EQ(s.settings.WordOrderSection, c.wordOrder) << what;
+    }
+}
+
+TEST(SettingsStore, MainWindowIsMovedBackOnScreen)
+{
+    struct Case {
+        int top, left;
+        int expectedTop, expectedLeft;
+    };
+    const ScreenSize screen{1920, 1080};
+    const Case cases[] = {
+        {-20, 300, 10, 300},      {0, 0, 10, 10},       {1, 1, 1, 1},
+        {1079, 1919, 1079, 1919}, {1080, 1920, 10, 10}, {5000, -3, 10, 10},
+    };
+    for (const Case& c : cases) {
+        WindowGeometry window{c.top, c.left, 700, 400};
+        CheckWindowPosition(window, screen);
+        EXPECT_EQ(window.top, c.expectedTop) << c.top << "," << c.left;
+        EXPECT_EQ(window.left, c.expectedLeft) << c.top << "," << c.left;
+        EXPECT_EQ(window.width, 700);
+        EXPECT_EQ(window.height, 400);
+    }
+
+    // The start-up apply runs the check on the main window it is given.
+    const Started s = StartWith("", "ENU", WindowGeometry{-20, 2500, 700, 400});
+    EXPECT_EQ(s.mainWindow.top, 10);
+    EXPECT_EQ(s.mainWindow.left, 10);
+}
+
+TEST(SettingsStore, ReapplyingStoredValuesStopsACountdownThatWasSwitchedOff)
+{
+    Started s = StartWith(Options("Timer Aan=1\n"));
+    ASSERT_TRUE(s.countdown.Running());
+
+    // As the dialog's Cancel does after the user had switched the timer off and on again.
+    const ConfigStore store;
+    WriteAll(store.FilePath(), Options("Timer Aan=0\nDuur=5\n"));
+    LoadSettings(store, s.environment.defaultDataFolder, s.controls, s.settings);
+    EXPECT_TRUE(s.controls.StartupMode);
+    ApplySettingsAtStartup(s.controls, s.settings, s.environment, s.app, s.countdown, s.mainWindow);
+    EXPECT_FALSE(s.countdown.Running());
+    EXPECT_FALSE(s.settings.TimerOn);
+    EXPECT_EQ(s.countdown.GaugeMaximum(), 45);
+    EXPECT_FALSE(s.controls.StartupMode);
+}
+
+TEST(SettingsStore, StoreThenLoadGivesBackEveryValue)
+{
+    Started s = StartWith("");
+    const std::string folder = Slashed(NewFolder("elsewhere"));
+    SettingsControls& c = s.controls;
+    c.PathEdit = folder + "any.dat";
+    c.CopyCheck = false;
+    c.CheckStartup = false;
+    c.TimerAan = true;
+    c.DuurEdit = "12a3";
+    c.RadioSorteer = 2;
+    c.RadioTaal = 1;
+    c.UpdateCheck = false;
+    c.VoorafEdit = "5";
+    c.AchterafEdit = "4";
+    c.RadioMess = 2;
+    c.GeluidCheckBox = false;
+    c.RadioDatum = 1;
+    c.MailEdit = "iemand@example.nl";
+    c.OptionsTop = -7;
+    c.OptionsLeft = 321;
+    ApplySettingsAtStartup(c, s.settings, s.environment, s.app, s.countdown, s.mainWindow);
+
+    const ConfigStore store;
+    RecordingDialogs dialogs;
+    std::string error;
+    ASSERT_TRUE(StoreSettings(store, c, s.settings, dialogs, error)) << error;
+    ASSERT_TRUE(StoreOptionsPosition(store, c, error)) << error;
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(error, "");
+
+    // Written in their fixed order; the copy choice lasts only for the run.
+    const std::string text = ReadAll(store.FilePath());
+    const char* order[] = {
+        "NameOfFile=", "StartUp Aan=",      "Timer Aan=", "Duur=",     "Sorteer op=",
+        "Taal=",       "UpdatesCheck Aan=", "Vooraf=",    "Achteraf=", "Messages=",
+        "Geluid Aan=", "ShortDate=",        "e-mail="};
+    std::size_t previous = 0;
+    for (const char* name : order) {
+        const std::size_t at = text.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_GT(at, previous) << name;
+        previous = at;
+    }
+    EXPECT_EQ(text.find("CopyFiles"), std::string::npos);
+
+    SettingsControls loaded;
+    TSettings again;
+    LoadSettings(store, s.environment.defaultDataFolder, loaded, again);
+    EXPECT_EQ(loaded.PathEdit, folder + "Natalium.dat");
+    EXPECT_TRUE(loaded.CopyCheck);
+    EXPECT_FALSE(loaded.CheckStartup);
+    EXPECT_TRUE(loaded.TimerAan);
+    EXPECT_EQ(loaded.DuurEdit, "123");
+    EXPECT_EQ(loaded.RadioSorteer, 2);
+    EXPECT_EQ(loaded.RadioTaal, 1);
+    EXPECT_FALSE(loaded.UpdateCheck);
+    EXPECT_EQ(loaded.VoorafEdit, "5");
+    EXPECT_EQ(loaded.AchterafEdit, "4");
+    EXPECT_EQ(loaded.RadioMess, 2);
+    EXPECT_FALSE(loaded.GeluidCheckBox);
+    EXPECT_EQ(loaded.RadioDatum, 1);
+    EXPECT_EQ(loaded.MailEdit, "iemand@example.nl");
+    EXPECT_EQ(loaded.OptionsTop, 100);
+    EXPECT_EQ(loaded.OptionsLeft, 321);
+}
+
+TEST(SettingsStore, NoSelectionStoresNoLanguageAndRoundTripsNoneForTheIndexes)
+{
+    Started s = StartWith(Options("Taal=Klingon\nMessages=Klingon\n"));
+    s.controls.RadioSorteer = -1;
+    s.controls.RadioDatum = -1;
+    const ConfigStore store;
+    RecordingDialogs dialogs;
+    std::string error;
+    ASSERT_TRUE(StoreSettings(store, s.controls, s.settings, dialogs, error)) << error;
+
+    // The unknown texts stay as they were; nothing selected writes nothing over them.
+    EXPECT_EQ(store.ReadString(kOptionsSection, "Taal", ""), "Klingon");
+    EXPECT_EQ(store.ReadString(kOptionsSection, "Messages", ""), "Klingon");
+    SettingsControls loaded;
+    TSettings again;
+    LoadSettings(store, s.environment.defaultDataFolder, loaded, again);
+    EXPECT_EQ(loaded.RadioTaal, -1);
+    EXPECT_EQ(loaded.RadioMess, -1);
+    EXPECT_EQ(loaded.RadioSorteer, -1);
+    EXPECT_EQ(loaded.RadioDatum, -1);
+}
+
+TEST(SettingsStore, StoreIntoAFolderThatCannotBeCreatedReportsAndStops)
+{
+    const fs::path blocker = NewFolder("blocked") / "not-a-folder";
+    WriteAll(blocker, "a regular file where the config folder should be");
+    const ConfigStore store((blocker / "Natalium.conf").string());
+
+    Started s = StartWith("");
+    RecordingDialogs dialogs;
+    std::string error;
+    EXPECT_FALSE(StoreSettings(store, s.controls, s.settings, dialogs, error));
+    EXPECT_EQ(error.rfind("Failed to create key ", 0), 0u) << error;
+    ASSERT_EQ(dialogs.messages.size(), 1u); // the group stops at its first failure
+    EXPECT_EQ(dialogs.messages[0], error);
+    EXPECT_EQ(ReadAll(blocker), "a regular file where the config folder should be");
+}
+
+TEST(SettingsStore, StoreIntoAReadOnlyFolderKeepsTheFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders; the ENOTDIR test covers the failure";
+    const fs::path folder = NewFolder("readonly");
+    const std::string before = Options("Duur=42\nTaal=Dutch\n");
+    WriteAll(folder / "Natalium.conf", before);
+    ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+    const ConfigStore store((folder / "Natalium.conf").string());
+
+    Started s = StartWith("");
+    RecordingDialogs dialogs;
+    std::string error;
+    EXPECT_FALSE(StoreSettings(store, s.controls, s.settings, dialogs, error));
+    EXPECT_EQ(error.rfind("Failed to create key ", 0), 0u) << error;
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(ReadAll(folder / "Natalium.conf"), before);
+}
+
+} // namespace
+} // namespace natalium
