@@ -1,0 +1,97 @@
+#include "core/app/UserDialogs.h"
+#include "core/messages/Vocabulary.h"
+#include "core/support/Language.h"
+#include "platform/FileOps.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+namespace natalium {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Exists(const fs::path& path)
+{
+    std::error_code ignored;
+    return fs::symlink_status(path, ignored).type() != fs::file_type::not_found && !ignored;
+}
+
+// "Natalium_old.ini", or when that is taken the first free of "Natalium_old2.ini",
+// "Natalium_old3.ini", ...: an earlier kept vocabulary is never overwritten.
+std::string FreeOldName(const std::string& dataFolder)
+{
+    std::string name = kOldVocabularyFileName;
+    for (int n = 2; Exists(dataFolder + name); ++n) {
+        name = "Natalium_old" + std::to_string(n) + ".ini";
+    }
+    return name;
+}
+
+} // namespace
+
+bool UpgradeVocabularyFile(const std::string& programFolder, const std::string& dataFolder,
+                           std::string_view languageCode, UserDialogs& dialogs)
+{
+    const std::string live = dataFolder + kVocabularyFileName;
+    const std::string templatePath = programFolder + kVocabularyTemplateName;
+
+    std::error_code error;
+    const auto size = fs::file_size(live, error);
+    const bool liveExists = Exists(live);
+    if (liveExists && !error && size >= static_cast<std::uintmax_t>(kMinimumVocabularySize)) {
+        return false;
+    }
+
+    auto failed = [&](const std::string& reason) {
+        dialogs.ShowMessage(EnNl(languageCode,
+                                 "The File with the translation, \"Natalium.ini\", could not be "
+                                 "updated: ",
+                                 "Het bestand met de vertaling, \"Natalium.ini\", kon niet worden "
+                                 "vernieuwd: ") +
+                            reason);
+        return false;
+    };
+
+    // Without a template there is nothing to update from; the current file stays in use.
+    if (!fs::is_regular_file(templatePath, error)) {
+        return failed(EnNl(languageCode, "\"" + templatePath + "\" was not found.",
+                           "\"" + templatePath + "\" is niet gevonden."));
+    }
+
+    std::string oldName = kOldVocabularyFileName;
+    if (liveExists) {
+        oldName = FreeOldName(dataFolder);
+        fs::rename(live, dataFolder + oldName, error);
+        if (error) {
+            return failed(error.message());
+        }
+    }
+
+    int copyError = 0;
+    if (!CopyFileKeepTime(templatePath, live, false, &copyError)) {
+        // Put the user's own file back rather than leave the vocabulary empty.
+        if (liveExists) {
+            std::error_code ignored;
+            fs::rename(dataFolder + oldName, live, ignored);
+        }
+        return failed(std::generic_category().message(copyError));
+    }
+
+    // The message names the file the old vocabulary was kept in; "Natalium_Old.ini" is how the
+    // message has always spelled the usual name.
+    const std::string kept =
+        oldName == kOldVocabularyFileName ? std::string("Natalium_Old.ini") : oldName;
+    dialogs.ShowMessage(EnNl(languageCode,
+                             "The File with the translation, \"Natalium.ini\", has been updated, "
+                             "The old file has been renamed to \"" +
+                                 kept + "\".",
+                             "Het bestand met de vertaling, \"Natalium.ini\", is vernieuwd, De "
+                             "oude versie is hernoemd naar \"" +
+                                 kept + "\"."));
+    return true;
+}
+
+} // namespace natalium
