@@ -1,7 +1,80 @@
-#include <cstdio>
+// Program entry: parses the command line, prints the reminders as text when asked to or when
+// there is no display, and otherwise makes sure one instance runs, creates the windows once and
+// runs the event loop.
+#include "core/app/CommandLine.h"
+#include "core/app/ProgramIdentity.h"
+#include "core/app/ProgramSession.h"
+#include "core/app/TextMode.h"
+#include "core/settings/SettingsEnvironment.h"
+#include "core/support/DateHelpers.h"
+#include "gui/app/MainProgram.h"
+#include "platform/ConfigStore.h"
+#include "platform/SystemInfo.h"
 
-int main()
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Today's day number from the local clock.
+int TodayFromClock()
 {
-    std::puts("Natalium, version 2.34a");
-    return 0;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return natalium::DayNumberFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+bool HasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return true;
+    }
+    // A platform chosen explicitly (offscreen, for instance) needs no display server.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform != nullptr && *platform != '\0';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace natalium;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const CommandLine commandLine = ParseCommandLine(arguments);
+
+    if (commandLine.help) {
+        std::fputs(CommandLineHelp().c_str(), stdout);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::printf("%s\n", MainCaption(SystemLanguageCode()).c_str());
+        return 0;
+    }
+    if (!commandLine.unknown.empty()) {
+        std::fprintf(stderr, "natalium: unknown option %s\n%s", commandLine.unknown.c_str(),
+                     CommandLineHelp().c_str());
+        return 2;
+    }
+
+    if (commandLine.reminders || !HasDisplay()) {
+        if (!commandLine.reminders)
+            std::fputs("natalium: no display found; showing the reminders as text\n", stderr);
+        ProgramSession session(ProgramFolder(), ConfigStore());
+        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({});
+        session.Create(commandLine.autoMode, SystemShortDateFormat(), environment.defaultDataFolder);
+        session.today = TodayFromClock();
+        TextModeOptions options;
+        options.colour = isatty(STDOUT_FILENO) != 0;
+        return RunTextMode(session, environment, options, std::cout, std::cerr);
+    }
+
+    return RunMainProgram(argc, argv, commandLine.autoMode, &TodayFromClock);
 }

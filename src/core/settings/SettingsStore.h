@@ -100,7 +100,8 @@ std::string ShortDateFormatFor(int index);
 int RadioIndexFor(int stored);
 
 // Moves a window that lies off the screen back: a top <= 0 or at or beyond the screen height
-// becomes 10, a left < 1 or at or beyond the screen width becomes 10.
+// becomes 10, a left < 1 or at or beyond the screen width becomes 10. A screen size of 0 stands
+// for an unknown screen, whose far edges are not checked.
 void CheckWindowPosition(WindowGeometry& window, ScreenSize screen);
 
 } // namespace natalium

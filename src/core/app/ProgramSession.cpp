@@ -1,0 +1,122 @@
+#include "core/app/ProgramSession.h"
+
+#include "core/app/ProgramIdentity.h"
+#include "core/settings/SettingsStore.h"
+#include "core/support/Language.h"
+#include "platform/FileOps.h"
+
+#include <filesystem>
+
+namespace natalium {
+
+ProgramSession::ProgramSession(std::string programFolder, ConfigStore configStore)
+    : store(std::move(configStore))
+{
+    app.programFolder = std::move(programFolder);
+}
+
+void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
+                            const std::string& defaultDataFolder)
+{
+    mainWindow.top = store.ReadInteger(kDefaultsSection, "Top", 100);
+    mainWindow.left = store.ReadInteger(kDefaultsSection, "Left", 100);
+    mainWindow.width = store.ReadInteger(kDefaultsSection, "Width", 700);
+    mainWindow.height = store.ReadInteger(kDefaultsSection, "Height", 400);
+    if (!systemDateFormat.empty())
+        app.shortDateFormat = systemDateFormat;
+    app.savedDateFormat = app.shortDateFormat.substr(0, 10);
+    settings.DataFolder = defaultDataFolder;
+    app.dataFileBase = kProductName;
+    app.dataFileExt = "dat";
+    app.foreignFileLoaded = false;
+    app.newFileCreated = false;
+    app.dataChanged = false;
+    app.autoMode = autoMode;
+}
+
+void ProgramSession::ApplyStartupSettings(const SettingsEnvironment& environment)
+{
+    controls = LoadAndApplyAtStartup(store, environment, app, settings, countdown, mainWindow);
+}
+
+std::array<std::string, 3> ProgramSession::ColumnTitlesFor(std::string_view languageCode)
+{
+    if (IsDutch(languageCode))
+        return {"Naam", "Datum", "Leeftijd"};
+    return {"Name", "Date", "Age"};
+}
+
+DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRect& caller)
+{
+    DataFileContext context{app, entries, dialogs};
+    context.languageCode = settings.LanguageCode;
+    context.dataFolder = settings.DataFolder;
+    context.mainCaption = MainCaption(settings.LanguageCode);
+    context.caller = caller;
+    context.stopCountdown = [this] { countdown.SetRunning(false); };
+    context.openEditor = windows.openEditor ? windows.openEditor : [](const std::string&) {};
+    context.sortEntries = windows.sortEntries ? windows.sortEntries : [] {};
+    return context;
+}
+
+StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const CallerRect& caller)
+{
+    app.firstPaintDone = true;
+
+    // A first start has no list yet: begin from the template shipped with the program.
+    const std::string dataFile = settings.DataFolder + kDataFileName;
+    std::error_code ignored;
+    if (!std::filesystem::exists(dataFile, ignored) &&
+        CopyFileKeepTime(app.programFolder + kTemplateDataFileName, dataFile, false))
+        // The list holds other people's personal data: readable by the user alone.
+        std::filesystem::permissions(dataFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::replace, ignored);
+
+    UpgradeVocabularyFile(app.programFolder, settings.DataFolder, settings.LanguageCode, dialogs);
+
+    app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
+
+    vocabulary.SetDataFolder(settings.DataFolder);
+    vocabulary.LoadWordOrder(settings.WordOrderSection);
+    vocabulary.LoadMessageWords(settings.VocabularySection);
+
+    DataFileContext context = DataContext(dialogs, caller);
+    const ReadOutcome read = ReadDataFile(context, settings.DataFolder, app.productName);
+    if (read.found) {
+        controls.RadioDatum = read.dateFormat;
+        settings.DateFormatIndex = read.dateFormat;
+    }
+
+    switch (Refresh(dialogs, caller)) {
+    case RefreshOutcome::EndProgram:
+        return StartupOutcome::EndProgram;
+    case RefreshOutcome::Failed:
+        return StartupOutcome::Failed;
+    case RefreshOutcome::Shown:
+        break;
+    }
+    app.saveEnabled = app.dataChanged;
+    return StartupOutcome::Shown;
+}
+
+RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs, const CallerRect& caller)
+{
+    ReminderInputs inputs;
+    inputs.today = today;
+    inputs.shortDateFormat = app.shortDateFormat;
+    inputs.languageCode = settings.LanguageCode;
+    inputs.daysBefore = settings.DaysBefore;
+    inputs.daysAfter = settings.DaysAfter;
+    inputs.autoMode = app.autoMode;
+    return RefreshView(entries, inputs, vocabulary.words, vocabulary.order, dialogs, caller, view);
+}
+
+bool ProgramSession::StoreMainWindowGeometry(std::string& error) const
+{
+    return store.WriteInteger(kDefaultsSection, "Top", mainWindow.top, error) &&
+           store.WriteInteger(kDefaultsSection, "Left", mainWindow.left, error) &&
+           store.WriteInteger(kDefaultsSection, "Width", mainWindow.width, error) &&
+           store.WriteInteger(kDefaultsSection, "Height", mainWindow.height, error);
+}
+
+} // namespace natalium

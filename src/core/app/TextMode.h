@@ -1,0 +1,20 @@
+#pragma once
+// The reminders as text: the same start-up work as the main window's first paint, with every
+// message on standard error and the reminder view on standard output, one line per reminder.
+#include <ostream>
+
+namespace natalium {
+
+class ProgramSession;
+struct SettingsEnvironment;
+
+struct TextModeOptions {
+    bool colour = false; // ANSI colours; only when standard output is a terminal
+};
+
+// Returns the exit status: 0 when the view was printed (or, in automatic mode, when nothing
+// was due and nothing was printed), 1 when it could not be built.
+int RunTextMode(ProgramSession& session, const SettingsEnvironment& environment,
+                const TextModeOptions& options, std::ostream& out, std::ostream& errors);
+
+} // namespace natalium

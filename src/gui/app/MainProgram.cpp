@@ -1,0 +1,59 @@
+#include "gui/app/MainProgram.h"
+
+#include "core/app/ProgramSession.h"
+#include "core/settings/SettingsEnvironment.h"
+#include "gui/app/QtUserDialogs.h"
+#include "gui/app/SingleInstance.h"
+#include "gui/app/TMainForm.h"
+#include "gui/support/Fonts.h"
+#include "platform/ConfigStore.h"
+#include "platform/SystemInfo.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace natalium {
+
+int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
+{
+    QApplication application(argc, argv);
+
+    // A second start hands over to the running instance and ends before it reads any setting.
+    SingleInstance instance;
+    if (!instance.Claim())
+        return 0;
+
+    QApplication::setApplicationName(QStringLiteral("Natalium"));
+    QApplication::setFont(VerdanaFont());
+
+    ProgramSession session(ProgramFolder(), ConfigStore());
+    const QSize screen = QApplication::primaryScreen() != nullptr
+                             ? QApplication::primaryScreen()->size()
+                             : QSize(1024, 768);
+    const SettingsEnvironment environment = SettingsEnvironment::FromSystem({screen.width(), screen.height()});
+    session.Create(autoMode, SystemShortDateFormat(), environment.defaultDataFolder);
+    session.today = today();
+
+    QtUserDialogs dialogs([&session] { return session.settings.LanguageCode; });
+
+    // The windows are created once, the main window first; the settings are applied right
+    // after it, as the settings window's creation always did.
+    TMainForm mainForm(session, dialogs);
+    mainForm.SetClock(today);
+    session.ApplyStartupSettings(environment);
+    mainForm.SettingsApplied();
+
+    QObject::connect(&instance, &SingleInstance::activationRequested, &mainForm, [&mainForm] {
+        if (mainForm.isMinimized())
+            mainForm.showNormal();
+        mainForm.raise();
+        mainForm.activateWindow();
+    });
+    QObject::connect(&mainForm, &TMainForm::quitRequested, &application,
+                     [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+
+    mainForm.show();
+    return QApplication::exec();
+}
+
+} // namespace natalium

@@ -1,0 +1,618 @@
+#include "gui/app/TMainForm.h"
+
+#include "core/app/DataFile.h"
+#include "core/app/ProgramIdentity.h"
+#include "core/app/ProgramSession.h"
+#include "core/support/DateHelpers.h"
+#include "core/support/Language.h"
+#include "gui/app/HelpHook.h"
+#include "gui/editing/TClrBtn.h"
+#include "gui/support/Fonts.h"
+#include "platform/SystemInfo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+static void InitMainIcons()
+{
+    Q_INIT_RESOURCE(MainIcons);
+}
+
+namespace natalium {
+
+namespace {
+
+const QColor kWindowColour(255, 255, 227);
+const QColor kHoverColour(255, 255, 136);
+constexpr int kSpeedPanelHeight = 35;
+constexpr int kGaugePanelHeight = 39;
+constexpr int kStatusPanelHeight = 31;
+constexpr int kLabelDatumWidth = 177;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Dialog texts break lines with a carriage return; a tool tip wants a line feed.
+QString HintText(const std::string& text)
+{
+    QString hint = Q(text);
+    hint.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return hint;
+}
+
+QColor ToQColor(const TextColour& colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+} // namespace
+
+TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent)
+    : QWidget(parent), session_(session), dialogs_(dialogs)
+{
+    InitMainIcons();
+    setObjectName(QStringLiteral("TMainForm"));
+    // Title bar: system menu and minimise, no maximise.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(VerdanaFont());
+    CreateControls();
+
+    // Creation follows the system language: the settings are applied only after this window
+    // exists, and from the first paint on everything follows the setting.
+    const std::string systemLanguage = SystemLanguageCode();
+    setWindowTitle(Q(MainCaption(systemLanguage)));
+    const WindowGeometry& geometry = session_.mainWindow;
+    move(geometry.left, geometry.top);
+    resize(geometry.width, geometry.height);
+
+    session_.app.helpFilePath = HelpFilePath(session_.app.programFolder, systemLanguage);
+    helpHook_ = std::make_unique<HelpHook>(session_.app.helpFilePath);
+    connect(helpHook_.get(), &HelpHook::helpKeyPressed, this, [this](QWidget*, int) {
+        session_.countdown.SetRunning(false);
+        SyncCommandState();
+    });
+    if (!QFile::exists(Q(session_.app.helpFilePath)))
+        dialogs_.ShowMessage(HelpFileNotFoundText(systemLanguage, session_.app.helpFilePath).toStdString());
+    SetHelpContext(this, kMainHelpContext);
+    FormResize();
+}
+
+TMainForm::~TMainForm() = default;
+
+QToolButton* TMainForm::MakeToolButton(const char* name, const char* themeIcon, const char* fallback,
+                                       int left, int helpContext)
+{
+    auto* button = new QToolButton(SpeedPanel);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    // The desktop's own icons where its theme has them; ours everywhere else. Qt greys the
+    // image itself for the disabled state.
+    const QIcon ownIcon(QStringLiteral(":/icons/") + QString::fromLatin1(fallback));
+    button->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon), ownIcon));
+    button->setIconSize(QSize(20, 20));
+    button->setGeometry(left, 4, 27, 27);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (helpContext != 0) {
+        SetHelpContext(button, helpContext);
+        InstallRightClickHelp(button, helpContext, [this] {
+            session_.countdown.SetRunning(false); // stays off; the caption is left alone
+            SyncCommandState();
+        });
+    }
+    return button;
+}
+
+void TMainForm::CreateControls()
+{
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, kWindowColour);
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+
+    SpeedPanel = new QFrame(this);
+    SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
+    SpeedPanel->setFrameShape(QFrame::StyledPanel);
+    SetHelpContext(SpeedPanel, 32000);
+
+    SpeedOpen = MakeToolButton("SpeedOpen", "document-open", "open.svg", 4, 32010);
+    SpeedEdit = MakeToolButton("SpeedEdit", "document-edit", "edit.svg", 32, 32020);
+    SpeedSave = MakeToolButton("SpeedSave", "document-save", "save.svg", 58, 32030);
+    SpeedOptions = MakeToolButton("SpeedOptions", "preferences-system", "options.svg", 88, 32040);
+    SpeedTranslate = MakeToolButton("SpeedTranslate", "preferences-desktop-locale", "translate.svg", 117, 32050);
+    SpeedBackup = MakeToolButton("SpeedBackup", "drive-harddisk", "backup.svg", 146, 0);
+    SpeedPrint = MakeToolButton("SpeedPrint", "document-print", "print.svg", 174, 0);
+    SpeedInfo = MakeToolButton("SpeedInfo", "help-about", "info.svg", 201, 32060);
+    SpeedEinde = MakeToolButton("SpeedEinde", "application-exit", "exit.svg", 0, 32070);
+    SpeedEdit->setEnabled(false);
+    SpeedSave->setEnabled(false);
+
+    LabelDatum = new QLabel(SpeedPanel);
+    LabelDatum->setObjectName(QStringLiteral("LabelDatum"));
+    LabelDatum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelDatum->setGeometry(0, 4, kLabelDatumWidth, 27);
+
+    DagenMemo = new QTextEdit(this);
+    DagenMemo->setObjectName(QStringLiteral("DagenMemo"));
+    DagenMemo->setReadOnly(true);
+    DagenMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DagenMemo->setLineWrapMode(QTextEdit::NoWrap);
+    DagenMemo->setFocusPolicy(Qt::ClickFocus);
+    SetHelpContext(DagenMemo, 33000);
+
+    GaugePanel = new QFrame(this);
+    GaugePanel->setObjectName(QStringLiteral("GaugePanel"));
+    GaugePanel->setFrameShape(QFrame::StyledPanel);
+    Gauge = new QProgressBar(GaugePanel);
+    Gauge->setObjectName(QStringLiteral("Gauge"));
+    Gauge->setTextVisible(false);
+    Gauge->setRange(0, session_.countdown.GaugeMaximum());
+    QPalette gaugePalette = Gauge->palette();
+    gaugePalette.setColor(QPalette::Highlight, QColor(255, 0, 0));
+    Gauge->setPalette(gaugePalette);
+    Gauge->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #808080; background: white; }"
+                                        "QProgressBar::chunk { background: #ff0000; }"));
+    BtnPauze = new TClrBtn(GaugePanel);
+    BtnPauze->setObjectName(QStringLiteral("BtnPauze"));
+    BtnPauze->resize(75, 25);
+    BtnPauze->SetColors(kWindowColour, kHoverColour);
+    connect(BtnPauze, &QAbstractButton::clicked, this, &TMainForm::BtnPauzeClick);
+
+    StatusPanel = new QFrame(this);
+    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    StatusPanel->setFrameShape(QFrame::StyledPanel);
+    SetHelpContext(StatusPanel, 34000);
+    AantalLabel = new QLabel(StatusPanel);
+    AantalLabel->setObjectName(QStringLiteral("AantalLabel"));
+    AantalLabel->setGeometry(10, 4, 400, 23);
+
+    Timer = new QTimer(this);
+    Timer->setInterval(100);
+    connect(Timer, &QTimer::timeout, this, &TMainForm::TimerTimer);
+    TimerDatum = new QTimer(this);
+    TimerDatum->setInterval(60000);
+    connect(TimerDatum, &QTimer::timeout, this, &TMainForm::TimerDatumTimer);
+    TimerDatum->start();
+
+    PopupInfo = new QMenu(this);
+    QAction* help = PopupInfo->addAction(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Help"));
+    SetHelpContext(help, 32081);
+    connect(help, &QAction::triggered, this, &TMainForm::HelpClick);
+    QAction* about = PopupInfo->addAction(QString());
+    about->setObjectName(QStringLiteral("About"));
+    SetHelpContext(about, 32083);
+    connect(about, &QAction::triggered, this, &TMainForm::AboutClick);
+
+    PopupPrint = new QMenu(this);
+    QAction* calendar = PopupPrint->addAction(QString());
+    calendar->setObjectName(QStringLiteral("ToonKalender"));
+    connect(calendar, &QAction::triggered, this, [this] { RunWrapped([this] { ShowNotBuiltYet(); }); });
+    QAction* names = PopupPrint->addAction(QString());
+    names->setObjectName(QStringLiteral("ToonNamen"));
+    connect(names, &QAction::triggered, this, [this] { RunWrapped([this] { ShowNotBuiltYet(); }); });
+
+    PopupBackup = new QMenu(this);
+    QAction* writeBackup = PopupBackup->addAction(QStringLiteral("SchrijfBackup"));
+    writeBackup->setObjectName(QStringLiteral("SchrijfBackup"));
+    QAction* readBackup = PopupBackup->addAction(QStringLiteral("LeesBackup"));
+    readBackup->setObjectName(QStringLiteral("LeesBackup"));
+    for (QAction* action : {writeBackup, readBackup})
+        connect(action, &QAction::triggered, this, [this] {
+            session_.countdown.SetRunning(false);
+            session_.countdown.SetPauseCaption(Countdown::PausedCaption(session_.LanguageCode()));
+            SyncCommandState();
+            ShowNotBuiltYet();
+        });
+
+    connect(SpeedOpen, &QToolButton::clicked, this, &TMainForm::SpeedOpenClick);
+    connect(SpeedEdit, &QToolButton::clicked, this, &TMainForm::SpeedEditClick);
+    connect(SpeedSave, &QToolButton::clicked, this, &TMainForm::SpeedSaveClick);
+    connect(SpeedOptions, &QToolButton::clicked, this, &TMainForm::SpeedOptionsClick);
+    connect(SpeedTranslate, &QToolButton::clicked, this, &TMainForm::SpeedTranslateClick);
+    connect(SpeedBackup, &QToolButton::clicked, this, &TMainForm::SpeedBackupClick);
+    connect(SpeedPrint, &QToolButton::clicked, this, &TMainForm::SpeedPrintClick);
+    connect(SpeedInfo, &QToolButton::clicked, this, &TMainForm::SpeedInfoClick);
+    connect(SpeedEinde, &QToolButton::clicked, this, &TMainForm::SpeedEindeClick);
+}
+
+TMainForm::Rect TMainForm::CallerRectangle() const
+{
+    return {y(), x(), width(), height()};
+}
+
+namespace {
+CallerRect ToCaller(const TMainForm::Rect& rect)
+{
+    return {rect.top, rect.left, rect.width, rect.height};
+}
+} // namespace
+
+void TMainForm::SettingsApplied()
+{
+    const WindowGeometry& geometry = session_.mainWindow;
+    move(geometry.left, geometry.top);
+    SyncCommandState();
+    FormResize();
+}
+
+bool TMainForm::StartupWorkDone() const
+{
+    return session_.app.firstPaintDone;
+}
+
+void TMainForm::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!session_.app.firstPaintDone)
+        QTimer::singleShot(0, this, [this] {
+            if (!session_.app.firstPaintDone && !RunStartupWork())
+                emit quitRequested();
+        });
+}
+
+bool TMainForm::RunStartupWork()
+{
+    if (session_.app.firstPaintDone)
+        return true;
+    // Let the window draw itself before the slower steps.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ApplyInterfaceTexts();
+    SetDateLabel();
+    const StartupOutcome outcome = session_.RunStartupWork(dialogs_, ToCaller(CallerRectangle()));
+    if (outcome == StartupOutcome::EndProgram) {
+        quitting_ = true;
+        return false;
+    }
+    ApplyInterfaceTexts(); // the column titles and the count now that the list is read
+    FormResize();          // lays out and shows the new view
+    RenderView();
+    SyncCommandState();
+    return true;
+}
+
+void TMainForm::ApplyInterfaceTexts()
+{
+    const std::string& code = session_.LanguageCode();
+    session_.app.columnTitles = ProgramSession::ColumnTitlesFor(code);
+    const struct {
+        QToolButton* button;
+        const char* english;
+        const char* dutch;
+    } hints[] = {
+        {SpeedOpen, "Read Set of Birthdays\rRight Click  for Help", "Lees de verjaardagen\rRechtsklik voor Help"},
+        {SpeedEdit, "Edit Birthdays\rRight Click for Help", "Wijzig de verjaardagen\rRechtsklik voor Help"},
+        {SpeedSave, "Save Set of Birthdays\rRight Click for Help", "Bewaar de wijzigingen\rRechtsklik voor Help"},
+        {SpeedOptions, "Edit Options\rRight Click for Help", "Instellingen\rRechtsklik voor Help"},
+        {SpeedTranslate, "Translate Messages\rRight Click for Help", "Vertaal de meldingen\rRechtsklik voor Help"},
+        {SpeedPrint, "Calender, List of Names\rRight Click for Help", "Kalender, Lijst namen\rRechtsklik voor Help"},
+        {SpeedInfo, "Help & About\rRight Click for Help", "Help & Over...\rRechtsklik voor Help"},
+        {SpeedEinde, "Exit Natalium\rRight Click for Help", "Verlaat Natalium\rRechtsklik voor Help"},
+    };
+    for (const auto& hint : hints)
+        hint.button->setToolTip(HintText(EnNl(code, hint.english, hint.dutch)));
+    const auto setCaption = [](QMenu* menu, const char* name, const std::string& text) {
+        for (QAction* action : menu->actions())
+            if (action->objectName() == QLatin1String(name))
+                action->setText(Q(text));
+    };
+    setCaption(PopupPrint, "ToonKalender", EnNl(code, "Show Calendar", "Toon Kalender"));
+    setCaption(PopupPrint, "ToonNamen", EnNl(code, "Show Names", "Toon Namen"));
+    setCaption(PopupInfo, "About", EnNl(code, "About...", "Over..."));
+    AantalLabel->setText(Q(NamesReadText(code, session_.entries.EntryCount())));
+}
+
+void TMainForm::SetDateLabel()
+{
+    static constexpr const char* kWeekdays[] = {"zo", "ma", "di", "wo", "do", "vr", "za"};
+    const int today = session_.today;
+    LabelDatum->setText(QString::fromLatin1(kWeekdays[WeekdaySundayFirst(today) - 1]) + QLatin1Char(' ') +
+                        Q(FormatDate(today, session_.app.shortDateFormat)));
+    lastDateShown_ = today;
+}
+
+void TMainForm::FormResize()
+{
+    if (width() < 300 || height() < 200) {
+        resize(std::max(width(), 300), std::max(height(), 200));
+        return; // the resize comes back here
+    }
+    const int clientWidth = width();
+    const int clientHeight = height();
+    SpeedPanel->setGeometry(0, 0, clientWidth, kSpeedPanelHeight);
+    SpeedEinde->move(clientWidth - SpeedEinde->width() - 10, SpeedEinde->y());
+    LabelDatum->move(SpeedEinde->x() - LabelDatum->width() - 10, LabelDatum->y());
+
+    StatusPanel->setGeometry(0, clientHeight - kStatusPanelHeight, clientWidth, kStatusPanelHeight);
+    const bool gaugeVisible = session_.settings.TimerOn;
+    GaugePanel->setGeometry(0, StatusPanel->y() - kGaugePanelHeight, clientWidth, kGaugePanelHeight);
+    GaugePanel->setVisible(gaugeVisible);
+    // Equal margins left of the gauge, between gauge and button, and right of the button.
+    const int gaugeLeft = GaugePanel->width() / 20;
+    const int gaugeWidth = clientWidth - 3 * gaugeLeft - BtnPauze->width();
+    Gauge->setGeometry(gaugeLeft, 10, std::max(gaugeWidth, 10), 19);
+    BtnPauze->move(gaugeLeft + std::max(gaugeWidth, 10) + gaugeLeft, 7);
+
+    const int memoBottom = gaugeVisible ? GaugePanel->y() : StatusPanel->y();
+    DagenMemo->setGeometry(0, kSpeedPanelHeight, clientWidth, memoBottom - kSpeedPanelHeight);
+
+    if (session_.app.firstPaintDone)
+        RefreshView();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TMainForm::RefreshView()
+{
+    Gauge->setValue(0); // the next tick shows the true count again
+    GaugePanel->setVisible(session_.settings.TimerOn);
+    const RefreshOutcome outcome = session_.Refresh(dialogs_, ToCaller(CallerRectangle()));
+    if (outcome == RefreshOutcome::EndProgram) {
+        quitting_ = true;
+        emit quitRequested();
+        return;
+    }
+    if (outcome == RefreshOutcome::Shown)
+        RenderView();
+}
+
+void TMainForm::RenderView()
+{
+    // Rebuilt out of sight, so that a refresh draws once.
+    DagenMemo->setUpdatesEnabled(false);
+    DagenMemo->clear();
+    QTextCursor cursor(DagenMemo->document());
+    QTextCharFormat format;
+    format.setForeground(palette().color(QPalette::Text));
+    bool first = true;
+    for (const ReminderLine& line : session_.view) {
+        if (line.colour)
+            format.setForeground(ToQColor(*line.colour));
+        if (!first)
+            cursor.insertBlock();
+        cursor.insertText(Q(line.text), format);
+        first = false;
+    }
+    DagenMemo->moveCursor(QTextCursor::Start);
+    DagenMemo->ensureCursorVisible();
+    DagenMemo->setUpdatesEnabled(true);
+}
+
+void TMainForm::SyncCommandState()
+{
+    const AppState& app = session_.app;
+    SpeedSave->setEnabled(app.saveEnabled);
+    SpeedEdit->setEnabled(app.editEnabled);
+    Gauge->setMaximum(session_.countdown.GaugeMaximum());
+    BtnPauze->setText(Q(session_.countdown.PauseCaption()));
+    if (session_.countdown.Running() && !Timer->isActive())
+        Timer->start();
+    else if (!session_.countdown.Running() && Timer->isActive())
+        Timer->stop();
+    AantalLabel->setText(Q(NamesReadText(session_.LanguageCode(), session_.entries.EntryCount())));
+}
+
+void TMainForm::RunWrapped(const std::function<void()>& command)
+{
+    // The setting's own flag keeps the countdown's state while the command's window is open.
+    session_.settings.TimerOn = session_.countdown.Running();
+    session_.countdown.SetRunning(false);
+    SyncCommandState();
+    command();
+    session_.countdown.SetRunning(session_.settings.TimerOn);
+    SyncCommandState();
+}
+
+void TMainForm::ShowPopup(QMenu* menu, QPoint at)
+{
+    menu->exec(at);
+}
+
+void TMainForm::ShowNotBuiltYet()
+{
+    const Rect r = CallerRectangle();
+    dialogs_.ShowTimedMessage(ToCaller(r), 3000,
+                              EnNl(session_.LanguageCode(), "This window is not available yet.",
+                                   "Dit venster is nog niet beschikbaar."),
+                              "");
+}
+
+void TMainForm::SpeedOpenClick()
+{
+    session_.settings.TimerOn = session_.countdown.Running();
+    session_.countdown.SetRunning(false);
+    SyncCommandState();
+
+    DataFileContext context = session_.DataContext(dialogs_, ToCaller(CallerRectangle()));
+    BeginOpen(context);
+    const std::string fileName = lastChosenFile_.empty() ? std::string(kDataFileName) : lastChosenFile_;
+    std::string chosen;
+    if (chooseOpenFile_) {
+        chosen = chooseOpenFile_(*this, session_.settings.DataFolder, fileName);
+    } else {
+        const std::string& code = session_.LanguageCode();
+        chosen = QFileDialog::getOpenFileName(this, Q(EnNl(code, "Open", "Openen")),
+                                              Q(session_.settings.DataFolder + fileName),
+                                              QStringLiteral("Natalium Files (*.dat);;All Files (*)"))
+                     .toStdString();
+    }
+    if (!chosen.empty()) {
+        lastChosenFile_ = chosen.substr(chosen.find_last_of('/') + 1);
+        const ReadOutcome read = OpenChosenFile(context, chosen);
+        if (read.found) {
+            session_.controls.RadioDatum = read.dateFormat;
+            session_.settings.DateFormatIndex = read.dateFormat;
+        }
+        RefreshView();
+        session_.app.dataFileBase = session_.app.productName;
+        session_.app.dataFileExt = "dat";
+    }
+    session_.countdown.SetRunning(session_.settings.TimerOn);
+    SyncCommandState();
+}
+
+void TMainForm::SpeedEditClick()
+{
+    session_.countdown.SetRunning(false); // stays off afterwards
+    SyncCommandState();
+    if (editor_ && editor_(*this)) {
+        session_.app.dataChanged = true;
+        session_.app.saveEnabled = true;
+        RefreshView();
+    }
+    SyncCommandState();
+}
+
+void TMainForm::MakeNewFile()
+{
+    DataFileContext context = session_.DataContext(dialogs_, ToCaller(CallerRectangle()));
+    natalium::MakeNewFile(context);
+    SyncCommandState();
+}
+
+void TMainForm::SpeedSaveClick()
+{
+    DataFileContext context = session_.DataContext(dialogs_, ToCaller(CallerRectangle()));
+    natalium::SpeedSaveClick(context);
+    SyncCommandState();
+}
+
+void TMainForm::SpeedOptionsClick()
+{
+    RunWrapped([this] { ShowNotBuiltYet(); });
+}
+
+void TMainForm::SpeedTranslateClick()
+{
+    RunWrapped([this] { ShowNotBuiltYet(); });
+    RefreshView();
+}
+
+void TMainForm::SpeedBackupClick()
+{
+    session_.countdown.SetPauseCaption(Countdown::PausedCaption(session_.LanguageCode()));
+    session_.countdown.SetRunning(false);
+    SyncCommandState();
+    ShowPopup(PopupBackup, mapToGlobal(QPoint(SpeedSave->x() + 10, SpeedSave->y() + 50)));
+}
+
+void TMainForm::SpeedPrintClick()
+{
+    RunWrapped([this] { ShowPopup(PopupPrint, mapToGlobal(SpeedPrint->geometry().bottomLeft())); });
+}
+
+void TMainForm::SpeedInfoClick()
+{
+    RunWrapped([this] { ShowPopup(PopupInfo, mapToGlobal(SpeedInfo->geometry().bottomLeft())); });
+}
+
+void TMainForm::HelpClick()
+{
+    RunWrapped([] { ShowHelpTopic(kMainHelpContext); });
+}
+
+void TMainForm::AboutClick()
+{
+    RunWrapped([this] { ShowNotBuiltYet(); });
+}
+
+void TMainForm::SpeedEindeClick()
+{
+    close();
+}
+
+void TMainForm::BtnPauzeClick()
+{
+    session_.countdown.PauseClick(session_.LanguageCode());
+    SyncCommandState();
+}
+
+void TMainForm::TimerTimer()
+{
+    const bool expired = session_.countdown.Tick();
+    Gauge->setValue(std::min<int>(session_.countdown.Ticks(), Gauge->maximum()));
+    if (expired) {
+        Timer->stop();
+        close();
+    }
+}
+
+void TMainForm::TimerDatumTimer()
+{
+    session_.today = clock_ ? clock_() : session_.today;
+    // The first tick, a minute after start-up, always acts.
+    if (session_.today != lastDateWatched_) {
+        lastDateWatched_ = session_.today;
+        SetDateLabel();
+        FormResize();
+    }
+}
+
+bool TMainForm::FormClose()
+{
+    if (quitting_)
+        return true;
+    const std::string& code = session_.LanguageCode();
+    bool cancelled = false;
+    if (session_.app.saveEnabled) {
+        bool cancel = true;
+        const bool yes = dialogs_.AskQuestion(
+            ToCaller(CallerRectangle()), cancel, true, EnNl(code, "Cancel", "Annuleren"),
+            EnNl(code, "No", "Nee"), EnNl(code, "Yes", "Ja"),
+            EnNl(code, "The birthday data have been changed. Save Changes?",
+                 "De gegevens zijn gewijzigd. Wilt u de wijzigingen bewaren?"),
+            windowTitle().toStdString() + " - Changes");
+        if (yes && session_.app.saveEnabled) {
+            DataFileContext context = session_.DataContext(dialogs_, ToCaller(CallerRectangle()));
+            bool showCancel = false;
+            AskKeepChanges(context, showCancel);
+        }
+        cancelled = cancel;
+    }
+    if (!cancelled)
+        session_.app.shortDateFormat = session_.app.savedDateFormat;
+    session_.mainWindow = {y(), x(), width(), height()};
+    std::string error;
+    if (!session_.StoreMainWindowGeometry(error))
+        dialogs_.ShowMessage(error);
+    SyncCommandState();
+    return !cancelled;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TMainForm::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && (QApplication::focusWidget() == this || QApplication::focusWidget() == nullptr)) {
+        session_.countdown.SetRunning(false);
+        SyncCommandState();
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+} // namespace natalium
