@@ -1,0 +1,390 @@
+#include "core/app/DataFile.h"
+
+#include "core/app/AppState.h"
+#include "core/app/DataFileFormat.h"
+#include "core/app/EntryList.h"
+#include "core/support/DateHelpers.h"
+#include "core/support/Language.h"
+#include "platform/IniFile.h"
+#include "platform/TextHelpers.h"
+#include "platform/Utf8Text.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace natalium {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kNotFoundMilliseconds = 5000;
+
+std::string Reason(const std::error_code& error)
+{
+    return error.message();
+}
+
+// A second name for `source` at `target`: a hard link where the file system has them (keeps the
+// file's time and mode), else a copy with the same modification time.
+bool LinkOrCopy(const fs::path& source, const fs::path& target, std::string& error)
+{
+    std::error_code code;
+    fs::create_hard_link(source, target, code);
+    if (!code)
+        return true;
+    std::error_code copyCode;
+    if (!fs::is_regular_file(source, copyCode) ||
+        !fs::copy_file(source, target, fs::copy_options::overwrite_existing, copyCode)) {
+        error = source.string() + ": " + Reason(code);
+        return false;
+    }
+    const auto time = fs::last_write_time(source, copyCode);
+    if (!copyCode)
+        fs::last_write_time(target, time, copyCode);
+    return true;
+}
+
+bool Exists(const fs::path& path)
+{
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+// The data folder, created (owner only) when missing.
+bool EnsureFolder(const fs::path& folder, std::string& error)
+{
+    std::error_code code;
+    if (fs::is_directory(folder, code))
+        return true;
+    fs::create_directories(folder, code);
+    if (code) {
+        error = folder.string() + ": " + Reason(code);
+        return false;
+    }
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, code);
+    return true;
+}
+
+// Writes `text` as the data file, keeping the previous file and the one before it as the two
+// backup generations when `rotate` is set. Every new name is prepared under a temporary name
+// first, so that a failure leaves every file as it was; the switch-over is a few renames in one
+// folder, and should one of those fail the generations are put back.
+bool WriteWithGenerations(const std::string& dataFolder, std::string_view text, bool rotate,
+                          std::string& error)
+{
+    const fs::path folder(dataFolder);
+    if (!EnsureFolder(folder, error))
+        return false;
+    const fs::path data = DataFilePath(dataFolder);
+    const fs::path first = FirstBackupPath(dataFolder);
+    const fs::path second = SecondBackupPath(dataFolder);
+    const fs::path fresh = folder / ".Natalium.dat.new";
+    const fs::path nextFirst = folder / ".Natalium!.dat.new";
+    const fs::path nextSecond = folder / ".Natalium!!.dat.new";
+    const fs::path oldFirst = folder / ".Natalium!.dat.old";
+    const fs::path oldSecond = folder / ".Natalium!!.dat.old";
+    const fs::path temporaries[] = {fresh, nextFirst, nextSecond, oldFirst, oldSecond};
+    const auto removeTemporaries = [&] {
+        std::error_code ignored;
+        for (const fs::path& path : temporaries)
+            fs::remove(path, ignored);
+    };
+    removeTemporaries(); // left over from an interrupted save
+
+    if (!WriteFileAtomically(fresh.string(), text, error, 0600)) {
+        error = data.string() + ": " + error;
+        removeTemporaries();
+        return false;
+    }
+    if (!rotate) {
+        std::error_code code;
+        fs::rename(fresh, data, code);
+        if (code) {
+            error = data.string() + ": " + Reason(code);
+            removeTemporaries();
+            return false;
+        }
+        return true;
+    }
+
+    const bool hadData = Exists(data);
+    const bool hadFirst = Exists(first);
+    const bool hadSecond = Exists(second);
+    if ((hadData && !LinkOrCopy(data, nextFirst, error)) ||
+        (hadFirst && !LinkOrCopy(first, nextSecond, error)) ||
+        (hadFirst && !LinkOrCopy(first, oldFirst, error)) ||
+        (hadSecond && !LinkOrCopy(second, oldSecond, error))) {
+        removeTemporaries();
+        return false;
+    }
+
+    // Natalium!.dat becomes Natalium!!.dat, Natalium.dat becomes Natalium!.dat (a generation
+    // whose source is missing is dropped), then the new file takes its place.
+    std::error_code code;
+    bool secondChanged = false;
+    bool firstChanged = false;
+    if (hadFirst)
+        fs::rename(nextSecond, second, code);
+    else if (hadSecond)
+        fs::remove(second, code);
+    secondChanged = !code;
+    if (!code) {
+        if (hadData)
+            fs::rename(nextFirst, first, code);
+        else if (hadFirst)
+            fs::remove(first, code);
+        firstChanged = !code;
+    }
+    if (!code)
+        fs::rename(fresh, data, code);
+    if (code) {
+        error = data.string() + ": " + Reason(code);
+        std::error_code ignored;
+        if (secondChanged) {
+            if (hadSecond)
+                fs::rename(oldSecond, second, ignored);
+            else
+                fs::remove(second, ignored);
+        }
+        if (firstChanged) {
+            if (hadFirst)
+                fs::rename(oldFirst, first, ignored);
+            else
+                fs::remove(first, ignored);
+        }
+        removeTemporaries();
+        return false;
+    }
+    removeTemporaries();
+    return true;
+}
+
+std::string UnreadableDateMessage(std::string_view languageCode, std::size_t lineNumber,
+                                  const std::string& path, const std::string& date)
+{
+    return EnNl(languageCode, "Line ", "Regel ") + std::to_string(lineNumber) +
+           EnNl(languageCode, " of ", " van ") + path + ":\r" +
+           NotAValidDateMessage(languageCode, date);
+}
+
+} // namespace
+
+std::string NamesReadText(std::string_view languageCode, std::size_t count)
+{
+    return std::to_string(count) + EnNl(languageCode, " Names read", " Namen gelezen");
+}
+
+std::string DateFormatLabelText(std::string_view languageCode, std::string_view pattern)
+{
+    return EnNl(languageCode, "Date Format: ", "Datumformaat: ") + std::string(pattern);
+}
+
+std::string DataFilePath(const std::string& dataFolder)
+{
+    return dataFolder + kDataFileName;
+}
+
+std::string FirstBackupPath(const std::string& dataFolder)
+{
+    return dataFolder + "Natalium!.dat";
+}
+
+std::string SecondBackupPath(const std::string& dataFolder)
+{
+    return dataFolder + "Natalium!!.dat";
+}
+
+ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
+                         const std::string& baseName)
+{
+    AppState& state = context.state;
+    const std::string& language = context.languageCode;
+    const std::string path = folder + baseName + "." + state.dataFileExt;
+
+    std::error_code code;
+    std::ifstream in;
+    if (fs::is_regular_file(path, code))
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        context.dialogs.ShowTimedMessage(
+            context.caller, kNotFoundMilliseconds,
+            EnNl(language, "Natalium data file not found.", "Natalium-gegevens niet gevonden."),
+            EnNl(language, "You may now create a new file.",
+                 "U kunt nu een nieuw bestand aanmaken."));
+        MakeNewFile(context);
+        return {};
+    }
+
+    ReadOutcome outcome;
+    outcome.found = true;
+    state.dataLoaded = true;
+    EntryList& entries = context.entries;
+    entries.ResetToHeading(state.columnTitles);
+
+    // Read in blocks so that a read error of the file system is seen (and reported after the
+    // rows read so far are in the list) rather than taken for the end of the file.
+    std::string bytes;
+    std::string readError;
+    std::vector<char> block(1 << 16);
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad())
+        readError = path + ":\r" + std::error_code(errno, std::generic_category()).message();
+    in.close();
+
+    const std::string text = DecodeFileText(bytes);
+    std::vector<std::string> dates;
+    std::vector<std::size_t> lineNumbers;
+    std::size_t lineNumber = 0;
+    for (const std::string_view line : SplitLines(text)) {
+        ++lineNumber;
+        auto entry = ParseDataLine(line);
+        if (!entry)
+            continue;
+        EntryRow row;
+        row[kNameColumn] = std::move(entry->name);
+        row[kDateColumn] = entry->date;
+        entries.AppendRow(std::move(row));
+        dates.push_back(std::move(entry->date));
+        lineNumbers.push_back(lineNumber);
+    }
+
+    const DateFormatDetection detection = DetectDateFormat(dates);
+    outcome.dateFormat = detection.format;
+    state.shortDateFormat = ShortDateFormat(detection.format);
+    state.dateFormatPattern = DateFormatPattern(detection.format);
+
+    entries.AppendRow();
+    state.editEnabled = true;
+    state.dataChanged = false;
+    state.saveEnabled = false;
+    state.foreignFileLoaded = false;
+    outcome.entryCount = entries.EntryCount();
+
+    if (!readError.empty())
+        context.dialogs.ShowMessage(readError);
+    if (detection.badDate) {
+        const std::size_t index = *detection.badDate;
+        context.dialogs.ShowMessage(
+            UnreadableDateMessage(language, lineNumbers[index], path, dates[index]));
+    }
+    return outcome;
+}
+
+void MakeNewFile(DataFileContext& context)
+{
+    AppState& state = context.state;
+    if (context.stopCountdown)
+        context.stopCountdown();
+    state.newFileCreated = true;
+    state.editEnabled = true;
+    state.saveEnabled = true;
+    context.entries.Reset(state.columnTitles);
+    if (context.openEditor)
+        context.openEditor(state.productName + EnNl(context.languageCode, " - Creating New File",
+                                                    " - Aanmaken nieuw bestand"));
+}
+
+bool SpeedSaveClick(DataFileContext& context)
+{
+    AppState& state = context.state;
+    const std::string& language = context.languageCode;
+    const std::string dataPath = DataFilePath(context.dataFolder);
+
+    std::error_code code;
+    const bool defaultFileHasData =
+        fs::is_regular_file(dataPath, code) && fs::file_size(dataPath, code) > 0 && !code;
+    if (state.foreignFileLoaded && defaultFileHasData) {
+        bool cancel = false;
+        const bool yes = context.dialogs.AskQuestion(
+            context.caller, cancel, true, "", EnNl(language, "No", "Nee"),
+            EnNl(language, "Yes", "Ja"),
+            EnNl(language,
+                 "Caution ! You are going to overwrite the default file Natalium.dat. Do you "
+                 "really want to overwrite it?",
+                 "Pas op! U gaat het standaard-bestand Natalium.dat overschrijven. Wilt u dat "
+                 "werkelijk doen?"),
+            context.mainCaption + EnNl(language, " - Save file?", " - Bestand bewaren?"));
+        if (!yes) {
+            state.saveEnabled = false;
+            return false;
+        }
+    }
+
+    if (context.sortEntries)
+        context.sortEntries();
+
+    std::string error;
+    if (!WriteWithGenerations(context.dataFolder, DataFileText(context.entries),
+                              !state.newFileCreated, error)) {
+        context.dialogs.ShowMessage(EnNl(language, "The birthday list could not be saved.",
+                                         "De verjaardagslijst kon niet worden bewaard.") +
+                                    "\r" + error);
+        return false;
+    }
+    state.dataChanged = false;
+    state.newFileCreated = false;
+    state.foreignFileLoaded = false;
+    state.saveEnabled = false;
+    return true;
+}
+
+void AskKeepChanges(DataFileContext& context, bool& showCancel)
+{
+    AppState& state = context.state;
+    if (!state.dataChanged || !state.saveEnabled) {
+        showCancel = false;
+        return;
+    }
+    const std::string& language = context.languageCode;
+    bool cancel = showCancel;
+    const bool yes = context.dialogs.AskQuestion(
+        context.caller, cancel, true, EnNl(language, "Cancel", "Annuleren"),
+        EnNl(language, "No", "Nee"), EnNl(language, "Yes", "Ja"),
+        EnNl(language, "The Data have been changed. Do you want to keep the changes ?",
+             "De gegevens zijn gewijzigd. Wilt U deze wijzigingen bewaren ?"),
+        EnNl(language, "Velko - Save File", "Velko - Bewaren"));
+    showCancel = cancel;
+    if (yes && !cancel)
+        SpeedSaveClick(context);
+}
+
+void BeginOpen(DataFileContext& context)
+{
+    if (context.state.saveEnabled) {
+        bool showCancel = false;
+        AskKeepChanges(context, showCancel);
+    }
+    context.state.dataLoaded = false;
+    context.state.newFileCreated = false;
+}
+
+ReadOutcome OpenChosenFile(DataFileContext& context, const std::string& chosenPath)
+{
+    AppState& state = context.state;
+    const std::size_t slash = chosenPath.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : chosenPath.substr(0, slash + 1);
+    const std::string name = TextAfterLastChar('/', "/" + chosenPath);
+    state.dataFileExt = TextAfterChar('.', name);
+    state.dataFileBase = TextBeforeChar('.', name);
+
+    const ReadOutcome outcome = ReadDataFile(context, folder, state.dataFileBase);
+
+    const bool defaultFile = folder == context.dataFolder &&
+                             EqualNoCase(state.dataFileBase, kProductName) &&
+                             EqualNoCase(state.dataFileExt, "dat");
+    state.foreignFileLoaded = !defaultFile;
+    state.saveEnabled = state.foreignFileLoaded;
+    state.dataFileBase = state.productName;
+    state.dataFileExt = "dat";
+    return outcome;
+}
+
+} // namespace natalium

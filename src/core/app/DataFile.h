@@ -1,0 +1,97 @@
+#pragma once
+// The birthday data file operations of the main window: reading a file into the birthday list
+// (with its date format detected), starting a new list, saving with two backup generations,
+// the keep-changes question and the Open command once a file has been chosen.
+//
+// The file dialog, the editor, the countdown and the reminder view are windows; the operations
+// reach them through the hooks in DataFileContext. Dialog answers go through UserDialogs.
+#include "core/app/UserDialogs.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace natalium {
+
+struct AppState;
+class EntryList;
+
+inline constexpr const char* kDataFileName = "Natalium.dat";
+inline constexpr const char* kTemplateDataFileName = "Default.dat";
+
+// What the data file operations work on. Build one for each call from the main window's current
+// state; the references must outlive the call.
+struct DataFileContext {
+    DataFileContext(AppState& appState, EntryList& entryList, UserDialogs& userDialogs)
+        : state(appState), entries(entryList), dialogs(userDialogs)
+    {
+    }
+
+    AppState& state;
+    EntryList& entries;
+    UserDialogs& dialogs;
+    std::string languageCode = "ENU";
+    std::string dataFolder;  // ends in "/"
+    std::string mainCaption; // the main window's caption, for question captions
+    CallerRect caller;       // the main window, for centring dialogs
+
+    // Stops the auto-close countdown (a new list is about to be edited).
+    std::function<void()> stopCountdown;
+    // Shows the editor modally with the given caption for this showing; returns when closed.
+    // Afterwards the editor's caption goes back to ProductName + " - Edit".
+    std::function<void(const std::string& caption)> openEditor;
+    // Sorts the birthday list by the sort setting (the editor's SortGrid).
+    std::function<void()> sortEntries;
+};
+
+// The text of the count label: "<n> Names read" / "<n> Namen gelezen".
+std::string NamesReadText(std::string_view languageCode, std::size_t count);
+
+// The editor's date-format label: "Date Format: " / "Datumformaat: " + the pattern
+// ("dd-mm-jjjj" and the like, AppState::dateFormatPattern).
+std::string DateFormatLabelText(std::string_view languageCode, std::string_view pattern);
+
+struct ReadOutcome {
+    bool found = false; // false: the file could not be read and a new list was started
+    int dateFormat = 0; // the detected format (0..2); set the settings dialog's option to it
+    std::size_t entryCount = 0;
+};
+
+// Reads folder + baseName + "." + state.dataFileExt into the birthday list and detects the date
+// format, which becomes state.shortDateFormat (and state.dateFormatPattern). A file that cannot
+// be opened gives the timed "not found" message and MakeNewFile. Every line that is an entry is
+// read, also when a date cannot be understood; such a date is reported in a message naming its
+// line. The file itself is never changed.
+ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
+                         const std::string& baseName);
+
+// Starts an empty list (heading row and one empty row) and opens the editor.
+void MakeNewFile(DataFileContext& context);
+
+// Save: writes the list to Natalium.dat in the data folder, keeping the two previous versions as
+// Natalium!.dat and Natalium!!.dat (not on the first save of a new list). Warns first when a list
+// read from another file is about to overwrite a non-empty default file. The new file is written
+// beside the old one and only then put in place, so a failure anywhere leaves every file as it
+// was; the user gets the reason and the state flags stay unchanged. Returns true when written.
+bool SpeedSaveClick(DataFileContext& context);
+
+// Asks whether the edited list is to be kept and saves on Yes; does nothing unless the list was
+// changed and Save is enabled. `showCancel` tells on entry whether Cancel is offered and on
+// return whether it was chosen.
+void AskKeepChanges(DataFileContext& context, bool& showCancel);
+
+// The Open command before the file dialog: keep or drop unsaved edits, forget the loaded state.
+void BeginOpen(DataFileContext& context);
+
+// The Open command once `chosenPath` was picked: reads it and sets whether the list now comes
+// from a file other than the default one. The caller refreshes the reminder view and restores
+// the countdown afterwards. Returns what ReadDataFile returned.
+ReadOutcome OpenChosenFile(DataFileContext& context, const std::string& chosenPath);
+
+// The default data file's path in the data folder and its backup generations.
+std::string DataFilePath(const std::string& dataFolder);
+std::string FirstBackupPath(const std::string& dataFolder);  // Natalium!.dat
+std::string SecondBackupPath(const std::string& dataFolder); // Natalium!!.dat
+
+} // namespace natalium

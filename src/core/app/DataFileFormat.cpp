@@ -1,0 +1,160 @@
+#include "core/app/DataFileFormat.h"
+
+#include "core/app/EntryList.h"
+#include "platform/Utf8Text.h"
+
+#include <array>
+
+namespace natalium {
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ';
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+// The number of a two-character field of a date, or nothing when it is not one or two digits.
+std::optional<int> FieldNumber(std::string_view date, std::size_t at)
+{
+    if (at >= date.size())
+        return std::nullopt;
+    const std::string_view field = date.substr(at, 2);
+    int value = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<DataLine> ParseDataLine(std::string_view rawLine)
+{
+    std::string line(rawLine);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    const char separator = line.find(';') != std::string::npos ? ';' : ' ';
+    const std::size_t end = line.find(separator);
+    const std::string_view view(line);
+    const std::string_view date = view.substr(0, end);
+    if (date.empty() || date.front() < '0' || date.front() > '9')
+        return std::nullopt;
+    std::string_view name;
+    if (end != std::string_view::npos) {
+        name = view.substr(end + 1);
+        if (separator == ';')
+            name = name.substr(0, name.find(';'));
+    }
+    return DataLine{std::string(date), std::string(Trim(name))};
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    }
+    return lines;
+}
+
+std::string FormatDataLine(std::string_view date, std::string_view name)
+{
+    std::string line(date);
+    line += ' ';
+    for (const char c : name)
+        line += c == ';' ? ',' : c;
+    line = Utf8Left(line, kDataLineLength);
+    const std::size_t length = Utf8Length(line);
+    if (length < kDataLineLength)
+        line.append(kDataLineLength - length, ' ');
+    return line;
+}
+
+std::string DataFileText(const EntryList& entries)
+{
+    std::string text;
+    for (std::size_t row = 1; row < entries.RowCount(); ++row) {
+        const std::string& date = entries.Cell(kDateColumn, row);
+        if (date.empty())
+            continue;
+        text += FormatDataLine(date, entries.Cell(kNameColumn, row));
+        text += "\r\n";
+    }
+    return text;
+}
+
+DateFormatDetection DetectDateFormat(const std::vector<std::string>& dates)
+{
+    DateFormatDetection result;
+    int choice = 0;
+    std::array<int, 3> votes{};
+    if (!dates.empty() && !dates.front().empty()) {
+        if (dates.front().size() < 3 || dates.front()[2] != '-') {
+            choice = 0;
+            ++votes[0];
+        } else {
+            int firstAbove12 = 0;
+            int secondAbove12 = 0;
+            const std::size_t limit = dates.size() < 50 ? dates.size() : 50;
+            for (std::size_t i = 0; i < limit; ++i) {
+                const std::string& date = dates[i];
+                if (date.empty())
+                    continue;
+                const auto first = FieldNumber(date, 0);
+                const auto second = FieldNumber(date, 3);
+                if (!first || !second) {
+                    // Not counted; the reader names the line, and the rest still vote.
+                    if (!result.badDate)
+                        result.badDate = i;
+                    continue;
+                }
+                if (*first > 12)
+                    ++firstAbove12;
+                if (*second > 12)
+                    ++secondAbove12;
+                if (firstAbove12 > secondAbove12)
+                    choice = 2;
+                else if (firstAbove12 < secondAbove12)
+                    choice = 1;
+                ++votes[static_cast<std::size_t>(choice)];
+            }
+            ++votes[static_cast<std::size_t>(choice)];
+        }
+    }
+    for (std::size_t i = 0; i < votes.size(); ++i) {
+        bool beatsBoth = true;
+        for (std::size_t j = 0; j < votes.size(); ++j)
+            if (j != i && votes[i] <= votes[j])
+                beatsBoth = false;
+        if (beatsBoth) {
+            result.format = static_cast<int>(i);
+            return result;
+        }
+    }
+    result.format = choice;
+    return result;
+}
+
+} // namespace natalium

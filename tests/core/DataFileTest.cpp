@@ -1,0 +1,533 @@
+#include "core/app/DataFile.h"
+
+#include "TestSupport.h"
+#include "core/app/AppState.h"
+#include "core/app/EntryList.h"
+#include "platform/Utf8Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace natalium {
+namespace {
+
+namespace fs = std::filesystem;
+using test::NewFolder;
+using test::ReadAll;
+using test::Slashed;
+using test::WriteAll;
+
+enum class Answer { Yes, No, Cancel };
+
+// Answers questions from a script and records everything shown.
+class ScriptedDialogs : public UserDialogs {
+public:
+    std::deque<Answer> answers;
+    std::vector<std::string> questions; // caption + "|" + message
+    std::vector<bool> cancelShown;
+    std::vector<std::string> timed;    // first line + "|" + second line
+    std::vector<std::string> messages; // plain message boxes
+
+    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
+                     const std::string&, const std::string& message,
+                     const std::string& caption) override
+    {
+        questions.push_back(caption + "|" + message);
+        cancelShown.push_back(cancel);
+        const Answer answer = answers.empty() ? Answer::No : answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        cancel = answer == Answer::Cancel;
+        return answer == Answer::Yes;
+    }
+    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
+    {
+        return false;
+    }
+    void ShowTimedMessage(const CallerRect&, int, const std::string& first,
+                          const std::string& second) override
+    {
+        timed.push_back(first + "|" + second);
+    }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+const std::string kFixtures = std::string(NATALIUM_TEST_DATA) + "/datafile/";
+
+std::string Line40(const std::string& date, const std::string& name)
+{
+    std::string line = date + " " + name;
+    line.resize(40, ' ');
+    return line + "\r\n";
+}
+
+struct Fixture {
+    AppState state;
+    EntryList entries;
+    ScriptedDialogs dialogs;
+    std::string folder;
+    std::vector<std::string> editorCaptions;
+    int countdownStops = 0;
+    int sorts = 0;
+
+    explicit Fixture(const std::string& name, const std::string& language = "ENU")
+        : folder(Slashed(NewFolder(name))), language_(language)
+    {
+        state.columnTitles = {"Name", "Date", "Age"};
+    }
+
+    DataFileContext Context()
+    {
+        DataFileContext context(state, entries, dialogs);
+        context.languageCode = language_;
+        context.dataFolder = folder;
+        context.mainCaption = "Natalium, version 2.34a";
+        context.stopCountdown = [this] { ++countdownStops; };
+        context.openEditor = [this](const std::string& caption) {
+            editorCaptions.push_back(caption);
+        };
+        context.sortEntries = [this] { ++sorts; };
+        return context;
+    }
+
+    ReadOutcome Read(const std::string& path)
+    {
+        auto context = Context();
+        const fs::path file(path);
+        const std::string name = file.filename().string();
+        state.dataFileExt = name.substr(name.find('.') + 1);
+        const ReadOutcome outcome =
+            ReadDataFile(context, Slashed(file.parent_path()), name.substr(0, name.find('.')));
+        state.dataFileExt = "dat";
+        return outcome;
+    }
+    ReadOutcome ReadDefault() { return Read(folder + "Natalium.dat"); }
+    bool Save()
+    {
+        auto context = Context();
+        return SpeedSaveClick(context);
+    }
+    void SetEntries(const std::vector<std::pair<std::string, std::string>>& namesAndDates)
+    {
+        entries.ResetToHeading(state.columnTitles);
+        for (const auto& [name, date] : namesAndDates)
+            entries.AppendRow({name, date});
+        entries.AppendRow();
+    }
+    std::vector<std::pair<std::string, std::string>> Entries() const
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (std::size_t row = 1; row + 1 < entries.RowCount(); ++row)
+            out.emplace_back(entries.Cell(kNameColumn, row), entries.Cell(kDateColumn, row));
+        return out;
+    }
+
+private:
+    std::string language_;
+};
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+TEST(DataFile, ReadsEntriesByTheLenientRules)
+{
+    Fixture f("read");
+    f.state.dataChanged = true;
+    f.state.foreignFileLoaded = true;
+    const std::string before = ReadAll(kFixtures + "mixed.dat");
+    const ReadOutcome outcome = f.Read(kFixtures + "mixed.dat");
+
+    EXPECT_TRUE(outcome.found);
+    EXPECT_EQ(f.Entries(), (Pairs{{"Smith, John", "1965-03-12"},
+                                  {"John Smith", "12-03-1965"},
+                                  {"Anna   de Vries", "25-12-1990"},
+                                  {"Piet", "07-07-2001"},
+                                  {"", "31-01-1980"},
+                                  {"semi after", "01-02-1999 "}}));
+    EXPECT_EQ(f.entries.Row(0), (EntryRow{"Name", "Date", "Age"}));
+    EXPECT_EQ(f.entries.Row(f.entries.RowCount() - 1), EntryRow{});
+    EXPECT_EQ(outcome.entryCount, 6U);
+    EXPECT_EQ(NamesReadText("ENU", outcome.entryCount), "6 Names read");
+    EXPECT_EQ(NamesReadText("NLD", outcome.entryCount), "6 Namen gelezen");
+
+    EXPECT_EQ(outcome.dateFormat, 0);
+    EXPECT_EQ(f.state.shortDateFormat, "yyyy-mm-dd");
+    EXPECT_EQ(DateFormatLabelText("ENU", f.state.dateFormatPattern), "Date Format: jjjj-mm-dd");
+    EXPECT_EQ(DateFormatLabelText("NLD", f.state.dateFormatPattern), "Datumformaat: jjjj-mm-dd");
+
+    EXPECT_TRUE(f.state.dataLoaded);
+    EXPECT_TRUE(f.state.editEnabled);
+    EXPECT_FALSE(f.state.dataChanged);
+    EXPECT_FALSE(f.state.saveEnabled);
+    EXPECT_FALSE(f.state.foreignFileLoaded);
+    EXPECT_TRUE(f.dialogs.messages.empty());
+    EXPECT_EQ(ReadAll(kFixtures + "mixed.dat"), before);
+}
+
+TEST(DataFile, LineEndingsAndEncodings)
+{
+    Fixture f("endings");
+    const std::string crlf = "25-03-1965 Jan\r\n12-03-1970 Piet\r\n";
+    const Pairs expected = {{"Jan", "25-03-1965"}, {"Piet", "12-03-1970"}};
+    for (const std::string& text :
+         {crlf, std::string("25-03-1965 Jan\n12-03-1970 Piet"),
+          std::string("25-03-1965 Jan\r12-03-1970 Piet\r"), "\xEF\xBB\xBF" + crlf}) {
+        WriteAll(f.folder + "Natalium.dat", text);
+        const ReadOutcome outcome = f.ReadDefault();
+        EXPECT_EQ(f.Entries(), expected);
+        EXPECT_EQ(outcome.dateFormat, 2);
+        EXPECT_EQ(f.state.shortDateFormat, "dd-mm-yyyy");
+    }
+
+    // A file from Windows: read as Windows-1252, left as it is until saved, then UTF-8.
+    const std::string path = f.folder + "Natalium.dat";
+    fs::copy_file(kFixtures + "windows1252.dat", path, fs::copy_options::overwrite_existing);
+    const std::string before = ReadAll(path);
+    f.ReadDefault();
+    EXPECT_EQ(f.Entries(), (Pairs{{"Ren\xC3\xA9 M\xC3\xBCller", "25-03-1965"},
+                                  {"\xE2\x82\xACuro Man", "12-03-1970"}}));
+    EXPECT_EQ(ReadAll(path), before);
+    f.state.dataChanged = f.state.saveEnabled = true;
+    ASSERT_TRUE(f.Save());
+    // 40 characters each, more bytes than that.
+    EXPECT_EQ(ReadAll(path), "25-03-1965 Ren\xC3\xA9 M\xC3\xBCller" + std::string(18, ' ') +
+                                 "\r\n" + "12-03-1970 \xE2\x82\xACuro Man" + std::string(21, ' ') +
+                                 "\r\n");
+}
+
+TEST(DataFile, EmptyFileGivesNoEntriesAndYearFirst)
+{
+    Fixture f("empty");
+    f.state.shortDateFormat = "dd-mm-yyyy";
+    const std::string shippedTemplate = ReadAll(std::string(NATALIUM_SOURCE_DATA) + "/Default.dat");
+    ASSERT_FALSE(shippedTemplate.empty());
+    for (const std::string& text :
+         {std::string(), std::string("Only a comment\r\n\r\n"), shippedTemplate}) {
+        WriteAll(f.folder + "Natalium.dat", text);
+        const ReadOutcome outcome = f.ReadDefault();
+        EXPECT_TRUE(outcome.found);
+        EXPECT_EQ(outcome.entryCount, 0U);
+        EXPECT_EQ(f.entries.RowCount(), 2U);
+        EXPECT_EQ(NamesReadText("ENU", outcome.entryCount), "0 Names read");
+        EXPECT_EQ(f.state.shortDateFormat, "yyyy-mm-dd");
+    }
+}
+
+TEST(DataFile, UnreadableDateDoesNotCutTheListShort)
+{
+    Fixture f("baddate");
+    const std::string path = f.folder + "Natalium.dat";
+    WriteAll(path, "12-03-1965 Jan\r\n1x-05-1970 Kees\r\n25-12-1990 Piet\r\n31-12-1991 Marie\r\n");
+    const ReadOutcome outcome = f.ReadDefault();
+
+    EXPECT_EQ(outcome.entryCount, 4U);
+    EXPECT_EQ(f.entries.Cell(kNameColumn, 4), "Marie");
+    EXPECT_EQ(f.entries.Row(5), EntryRow{});
+    EXPECT_EQ(outcome.dateFormat, 2);
+    ASSERT_EQ(f.dialogs.messages.size(), 1U);
+    EXPECT_EQ(f.dialogs.messages[0], "Line 2 of " + path + ":\r'1x-05-1970' is not a valid date");
+
+    // Saving the list keeps every entry, the unreadable one included.
+    f.state.dataChanged = f.state.saveEnabled = true;
+    ASSERT_TRUE(f.Save());
+    const std::string saved = ReadAll(path);
+    EXPECT_NE(saved.find("1x-05-1970 Kees"), std::string::npos);
+    EXPECT_NE(saved.find("31-12-1991 Marie"), std::string::npos);
+}
+
+TEST(DataFile, BadInputIsReadWithoutHarm)
+{
+    Fixture f("badinput");
+    const std::string path = f.folder + "Natalium.dat";
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 37 + 11) % 256);
+    const std::string hugeLine = "12-03-1965 " + std::string(5 * 1024 * 1024, 'x') + "\r\n";
+    const std::string inputs[] = {
+        binary,
+        std::string("12-03-1965 A\0B\r\n\0\0\0\r\n25-12-1990 C\r\n", 33),
+        hugeLine + "25-12-1990 Piet\r\n",
+        "31-02-1980 Impossible\r\n00-00-0000 Zero\r\n1-2 Short\r\n9\r\n",
+        "25-03-1965 \xC3\r\n12-03-1970 \xFF\xFE\r\n",
+    };
+    for (const std::string& input : inputs) {
+        WriteAll(path, input);
+        f.dialogs.messages.clear();
+        const ReadOutcome outcome = f.ReadDefault();
+        EXPECT_TRUE(outcome.found);
+        EXPECT_EQ(ReadAll(path), input);
+        for (std::size_t row = 1; row < f.entries.RowCount(); ++row)
+            for (const std::string& cell : f.entries.Row(row))
+                EXPECT_TRUE(IsValidUtf8(cell));
+        EXPECT_EQ(f.entries.Row(f.entries.RowCount() - 1), EntryRow{});
+    }
+    // The last input: invalid UTF-8 read as Windows-1252.
+    EXPECT_EQ(f.Entries(), (Pairs{{"\xC3\x83", "25-03-1965"}, {"\xC3\xBF\xC3\xBE", "12-03-1970"}}));
+}
+
+TEST(DataFile, MissingFileStartsANewList)
+{
+    Fixture f("missing", "NLD");
+    f.state.dataChanged = true;
+    const ReadOutcome outcome = f.ReadDefault();
+
+    EXPECT_FALSE(outcome.found);
+    ASSERT_EQ(f.dialogs.timed.size(), 1U);
+    EXPECT_EQ(f.dialogs.timed[0],
+              "Natalium-gegevens niet gevonden.|U kunt nu een nieuw bestand aanmaken.");
+    EXPECT_EQ(f.countdownStops, 1);
+    EXPECT_EQ(f.editorCaptions, std::vector<std::string>{"Natalium - Aanmaken nieuw bestand"});
+    EXPECT_EQ(f.entries.RowCount(), 2U);
+    EXPECT_EQ(f.entries.Row(0), (EntryRow{"Name", "Date", "Age"}));
+    EXPECT_TRUE(f.state.newFileCreated);
+    EXPECT_TRUE(f.state.saveEnabled);
+    EXPECT_TRUE(f.state.editEnabled);
+    EXPECT_TRUE(f.state.dataChanged); // unchanged
+}
+
+TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
+{
+    Fixture f("save");
+    const std::string data = f.folder + "Natalium.dat";
+    const std::string first = f.folder + "Natalium!.dat";
+    const std::string second = f.folder + "Natalium!!.dat";
+
+    // A new list: the first save makes no backups.
+    f.ReadDefault();
+    ASSERT_TRUE(f.state.newFileCreated);
+    f.SetEntries({{"Bartholomeus Alexander van den Berg", "12-03-1965"}, {"Jan", "25-12-1990"}});
+    ASSERT_TRUE(f.Save());
+    EXPECT_EQ(f.sorts, 1);
+    const std::string v1 = ReadAll(data);
+    EXPECT_EQ(v1, Line40("12-03-1965", "Bartholomeus Alexander van den Berg") +
+                      Line40("25-12-1990", "Jan"));
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_FALSE(f.state.newFileCreated);
+    EXPECT_FALSE(f.state.saveEnabled);
+    EXPECT_EQ(fs::status(data).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // Reading it back gives the shortened name.
+    f.ReadDefault();
+    EXPECT_EQ(f.entries.Cell(kNameColumn, 1), "Bartholomeus Alexander van de");
+
+    f.SetEntries({{"Piet", "01-01-2000"}});
+    ASSERT_TRUE(f.Save());
+    const std::string v2 = ReadAll(data);
+    f.SetEntries({{"Marie", "02-02-2002"}});
+    ASSERT_TRUE(f.Save());
+    EXPECT_EQ(ReadAll(data), Line40("02-02-2002", "Marie"));
+    EXPECT_EQ(ReadAll(first), v2);
+    EXPECT_EQ(ReadAll(second), v1);
+
+    // Only the three files remain: no temporary file is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(f.folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat", "Natalium.dat"}));
+}
+
+TEST(DataFile, SaveCreatesAPrivateDataFolder)
+{
+    Fixture f("folder");
+    f.folder += "sub/Natalium/";
+    f.SetEntries({{"Jan", "12-03-1965"}});
+    f.state.newFileCreated = true;
+    ASSERT_TRUE(f.Save());
+    EXPECT_EQ(fs::status(f.folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("12-03-1965", "Jan"));
+}
+
+TEST(DataFile, FailedSaveLosesNothing)
+{
+    struct Case {
+        const char* what;
+        bool needsNonRoot;
+        std::function<void(const std::string& folder)> breakIt;
+    };
+    const Case cases[] = {
+        {"data folder below a regular file", false,
+         [](const std::string& folder) { WriteAll(folder + "blocker", "x"); }},
+        {"data file replaced by a folder", false,
+         [](const std::string& folder) {
+             fs::remove(folder + "Natalium.dat");
+             WriteAll(folder + "Natalium.dat/inside", "x");
+         }},
+        {"read-only data folder", true,
+         [](const std::string& folder) {
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+         }},
+    };
+    for (const auto& c : cases) {
+        if (c.needsNonRoot && geteuid() == 0)
+            continue;
+        Fixture f(std::string("fail-") + (c.needsNonRoot ? "ro" : "x"));
+        WriteAll(f.folder + "Natalium.dat", Line40("01-01-2000", "Current"));
+        WriteAll(f.folder + "Natalium!.dat", Line40("01-01-2000", "Previous"));
+        WriteAll(f.folder + "Natalium!!.dat", Line40("01-01-2000", "Oldest"));
+        f.ReadDefault();
+        f.SetEntries({{"New", "02-02-2002"}});
+        f.state.dataChanged = f.state.saveEnabled = true;
+        c.breakIt(f.folder);
+        const std::string original = f.folder;
+        if (std::string(c.what).find("regular file") != std::string::npos)
+            f.folder += "blocker/";
+        const auto snapshot = [&] {
+            std::vector<std::string> contents;
+            for (const auto& entry : fs::recursive_directory_iterator(original))
+                contents.push_back(entry.path().string() + "=" +
+                                   (entry.is_regular_file() ? ReadAll(entry.path()) : "(folder)"));
+            std::sort(contents.begin(), contents.end());
+            return contents;
+        };
+        const auto before = snapshot();
+
+        EXPECT_FALSE(f.Save()) << c.what;
+        EXPECT_EQ(snapshot(), before) << c.what;
+        ASSERT_EQ(f.dialogs.messages.size(), 1U) << c.what;
+        EXPECT_EQ(f.dialogs.messages[0].rfind("The birthday list could not be saved.\r", 0), 0U)
+            << f.dialogs.messages[0];
+        EXPECT_TRUE(f.state.dataChanged) << c.what;
+        EXPECT_TRUE(f.state.saveEnabled) << c.what;
+        EXPECT_EQ(f.Entries(), (Pairs{{"New", "02-02-2002"}})) << c.what;
+        std::error_code ignored;
+        fs::permissions(original, fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+}
+
+TEST(DataFile, OverwritingTheDefaultFileFromAnotherFileAsksFirst)
+{
+    Fixture f("foreign");
+    const std::string data = f.folder + "Natalium.dat";
+    WriteAll(data, Line40("01-01-2000", "Default"));
+    WriteAll(f.folder + "other/list.dat", "12-03-1965 Other\r\n");
+    const std::string question =
+        "Natalium, version 2.34a - Save file?|Caution ! You are going to overwrite the default "
+        "file Natalium.dat. Do you really want to overwrite it?";
+
+    {
+        auto context = f.Context();
+        OpenChosenFile(context, f.folder + "other/list.dat");
+    }
+    EXPECT_TRUE(f.state.foreignFileLoaded);
+    EXPECT_TRUE(f.state.saveEnabled);
+    f.dialogs.answers = {Answer::No};
+    EXPECT_FALSE(f.Save());
+    EXPECT_EQ(f.dialogs.questions, std::vector<std::string>{question});
+    EXPECT_FALSE(f.dialogs.cancelShown[0]);
+    EXPECT_EQ(ReadAll(data), Line40("01-01-2000", "Default"));
+    EXPECT_FALSE(f.state.saveEnabled);
+    EXPECT_TRUE(f.state.foreignFileLoaded);
+
+    f.dialogs.answers = {Answer::Yes};
+    ASSERT_TRUE(f.Save());
+    EXPECT_EQ(ReadAll(data), Line40("12-03-1965", "Other"));
+    EXPECT_EQ(ReadAll(f.folder + "Natalium!.dat"), Line40("01-01-2000", "Default"));
+    EXPECT_FALSE(f.state.foreignFileLoaded);
+
+    // An empty default file is overwritten without a question.
+    WriteAll(data, "");
+    f.dialogs.questions.clear();
+    f.state.foreignFileLoaded = true;
+    ASSERT_TRUE(f.Save());
+    EXPECT_TRUE(f.dialogs.questions.empty());
+}
+
+TEST(DataFile, AskKeepChanges)
+{
+    Fixture f("keep", "NLD");
+    WriteAll(f.folder + "Natalium.dat", Line40("01-01-2000", "Old"));
+    f.ReadDefault();
+    auto context = f.Context();
+
+    bool showCancel = true;
+    AskKeepChanges(context, showCancel); // nothing changed: no question
+    EXPECT_TRUE(f.dialogs.questions.empty());
+    EXPECT_FALSE(showCancel);
+
+    f.state.dataChanged = f.state.saveEnabled = true;
+    f.SetEntries({{"New", "02-02-2002"}});
+    f.dialogs.answers = {Answer::Cancel, Answer::No, Answer::Yes};
+    showCancel = true;
+    AskKeepChanges(context, showCancel);
+    EXPECT_TRUE(showCancel);
+    EXPECT_EQ(f.dialogs.questions.at(0),
+              "Velko - Bewaren|De gegevens zijn gewijzigd. Wilt U deze wijzigingen bewaren ?");
+    EXPECT_TRUE(f.dialogs.cancelShown.at(0));
+    showCancel = false;
+    AskKeepChanges(context, showCancel);
+    EXPECT_FALSE(showCancel);
+    EXPECT_FALSE(f.dialogs.cancelShown.at(1));
+    EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("01-01-2000", "Old"));
+    EXPECT_TRUE(f.state.saveEnabled);
+
+    AskKeepChanges(context, showCancel);
+    EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("02-02-2002", "New"));
+    EXPECT_FALSE(f.state.dataChanged);
+    EXPECT_FALSE(f.state.saveEnabled);
+}
+
+TEST(DataFile, OpenTellsTheDefaultFileFromOthers)
+{
+    Fixture f("open");
+    WriteAll(f.folder + "natalium.DAT", "12-03-1965 Jan\r\n");
+    WriteAll(f.folder + "sub/Natalium.dat", "12-03-1965 Jan\r\n");
+    struct Case {
+        std::string path;
+        bool found;
+        bool foreign;
+    };
+    const Case cases[] = {
+        {f.folder + "natalium.DAT", true, false},
+        {f.folder + "./natalium.DAT", true, true}, // same file, folder written differently
+        {f.folder + "sub/Natalium.dat", true, true},
+        {f.folder + "Natalium", false, true}, // no dot: reads "<folder>." and fails
+    };
+    for (const auto& c : cases) {
+        f.dialogs.timed.clear();
+        f.state.dataChanged = true;
+        f.state.saveEnabled = false;
+        auto context = f.Context();
+        BeginOpen(context);
+        EXPECT_FALSE(f.state.dataLoaded);
+        const ReadOutcome outcome = OpenChosenFile(context, c.path);
+        EXPECT_EQ(outcome.found, c.found) << c.path;
+        EXPECT_EQ(f.dialogs.timed.size(), c.found ? 0U : 1U) << c.path;
+        EXPECT_EQ(f.state.foreignFileLoaded, c.foreign) << c.path;
+        EXPECT_EQ(f.state.saveEnabled, c.foreign) << c.path;
+        EXPECT_EQ(f.state.dataFileBase, "Natalium");
+        EXPECT_EQ(f.state.dataFileExt, "dat");
+        if (c.found) {
+            EXPECT_EQ(f.Entries(), (Pairs{{"Jan", "12-03-1965"}})) << c.path;
+            EXPECT_FALSE(f.state.dataChanged);
+        }
+    }
+}
+
+TEST(DataFile, OpenAsksToKeepEditsFirst)
+{
+    Fixture f("openkeep");
+    WriteAll(f.folder + "Natalium.dat", Line40("01-01-2000", "Old"));
+    f.ReadDefault();
+    f.SetEntries({{"Edited", "02-02-2002"}});
+    f.state.dataChanged = f.state.saveEnabled = f.state.newFileCreated = true;
+    f.dialogs.answers = {Answer::Yes};
+    auto context = f.Context();
+    BeginOpen(context);
+    EXPECT_EQ(f.dialogs.questions.size(), 1U);
+    EXPECT_FALSE(f.dialogs.cancelShown.at(0));
+    EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("02-02-2002", "Edited"));
+    EXPECT_FALSE(f.state.newFileCreated);
+}
+
+} // namespace
+} // namespace natalium
