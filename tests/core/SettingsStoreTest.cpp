@@ -278,6 +278,16 @@ TEST(SettingsStore, MainWindowIsMovedBackOnScreen)
         EXPECT_EQ(window.height, 400);
     }
 
+    // No screen known (text mode): only the low edges count.
+    WindowGeometry far{5000, 6000, 700, 400};
+    CheckWindowPosition(far, ScreenSize{});
+    EXPECT_EQ(far.top, 5000);
+    EXPECT_EQ(far.left, 6000);
+    WindowGeometry low{0, 0, 700, 400};
+    CheckWindowPosition(low, ScreenSize{});
+    EXPECT_EQ(low.top, 10);
+    EXPECT_EQ(low.left, 10);
+
     // The start-up apply runs the check on the main window it is given.
     const Started s = StartWith("", "ENU", WindowGeometry{-20, 2500, 700, 400});
     EXPECT_EQ(s.mainWindow.top, 10);

@@ -128,9 +128,10 @@ void ApplyDataFolder(SettingsControls& controls, TSettings& settings,
 
 void CheckWindowPosition(WindowGeometry& window, ScreenSize screen)
 {
-    if (window.top <= 0 || window.top >= screen.height)
+    // A caller without a screen (the text mode) passes 0: then only the low edges are checked.
+    if (window.top <= 0 || (screen.height > 0 && window.top >= screen.height))
         window.top = 10;
-    if (window.left < 1 || window.left >= screen.width)
+    if (window.left < 1 || (screen.width > 0 && window.left >= screen.width))
         window.left = 10;
 }
 

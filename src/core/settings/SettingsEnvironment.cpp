@@ -1,0 +1,17 @@
+#include "core/settings/SettingsEnvironment.h"
+
+#include "core/app/AppState.h"
+#include "platform/SystemInfo.h"
+
+namespace natalium {
+
+SettingsEnvironment SettingsEnvironment::FromSystem(ScreenSize screen)
+{
+    SettingsEnvironment environment;
+    environment.systemLanguage = SystemLanguageCode();
+    environment.defaultDataFolder = DataFolderFor(kProductName);
+    environment.screen = screen;
+    return environment;
+}
+
+} // namespace natalium
