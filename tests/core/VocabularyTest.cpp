@@ -1,7 +1,7 @@
 #include "core/messages/Vocabulary.h"
 #include "core/messages/MessageComposer.h"
 
-#include "TestSupport.h"
+#include "../TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/app/UserDialogs.h"
 #include "core/messages/Vocabulary.h"
 
-#include "TestSupport.h"
+#include "../TestSupport.h"
 
 #include <gtest/gtest.h>
 
