@@ -1,6 +1,6 @@
 #include "core/app/DataFile.h"
 
-#include "TestSupport.h"
+#include "../TestSupport.h"
 #include "core/app/AppState.h"
 #include "core/app/EntryList.h"
 #include "platform/Utf8Text.h"
