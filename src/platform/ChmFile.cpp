@@ -212,6 +212,14 @@ bool ChmFile::Open(const std::string& path, std::string& error)
         error = "not a readable compiled help file";
         return false;
     }
+    // Every compiled help file has a system record; a file cut short or damaged opens all the
+    // same, but nothing can be read from it.
+    if (!Read("/#SYSTEM")) {
+        chm_close(handle_);
+        handle_ = nullptr;
+        error = "the help file is damaged or incomplete";
+        return false;
+    }
     path_ = path;
     ReadSystem();
     ReadContextMap();
