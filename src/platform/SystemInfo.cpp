@@ -176,10 +176,7 @@ std::string ShortDateFormatForPattern(std::string_view dateFormat)
         case 'd':
         case 'e':
             return "dd-mm-yyyy";
-        case '%':
-            ++at; // a literal percent sign
-            break;
-        default:
+        default: // "%%" (a literal percent sign) and fields that show no date order
             break;
         }
         i = at;

@@ -63,9 +63,10 @@ TEST(SystemInfo, ShortDateFormatForPattern)
         {"%d-%m-%y", "dd-mm-yyyy"},                             // nl_NL
         {"%d/%m/%Y", "dd-mm-yyyy"},                             // en_GB
         {"%e.%m.%Y", "dd-mm-yyyy"}, {"%Y-%m-%d", "yyyy-mm-dd"}, // sv_SE
-        {"%F", "yyyy-mm-dd"},       {"%D", "mm-dd-yyyy"},       {"%Ey", "yyyy-mm-dd"},
-        {"%%d %Y", "yyyy-mm-dd"}, // "%%d" is text, not the day
-        {"", "dd-mm-yyyy"},         {"%A", "dd-mm-yyyy"},       {"%", "dd-mm-yyyy"},
+        {"%F", "yyyy-mm-dd"},       {"%D", "mm-dd-yyyy"},
+        {"%Ey", "yyyy-mm-dd"},      {"%%d %Y", "yyyy-mm-dd"}, // "%%d" is text, not the day
+        {"%%%d %Y", "dd-mm-yyyy"},  {"", "dd-mm-yyyy"},
+        {"%A", "dd-mm-yyyy"},       {"%", "dd-mm-yyyy"},
     };
     for (const auto& [pattern, format] : cases)
         EXPECT_EQ(ShortDateFormatForPattern(pattern), format) << pattern;
