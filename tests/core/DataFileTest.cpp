@@ -186,6 +186,13 @@ TEST(DataFile, LineEndingsAndEncodings)
         EXPECT_EQ(f.state.shortDateFormat, "dd-mm-yyyy");
     }
 
+    // Lines added in UTF-8 to a file from Windows: each line is read in its own encoding.
+    const std::string renee = "Ren\xC3\xA9" + std::string("e");
+    WriteAll(f.folder + "Natalium.dat",
+             "25-03-1965 Ren\xE9" + std::string("e\r\n12-03-1970 ") + renee + "\r\n");
+    f.ReadDefault();
+    EXPECT_EQ(f.Entries(), (Pairs{{renee, "25-03-1965"}, {renee, "12-03-1970"}}));
+
     // A file from Windows: read as Windows-1252, left as it is until saved, then UTF-8.
     const std::string path = f.folder + "Natalium.dat";
     fs::copy_file(kFixtures + "windows1252.dat", path, fs::copy_options::overwrite_existing);
@@ -312,13 +319,15 @@ TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
     EXPECT_FALSE(fs::exists(second));
     EXPECT_FALSE(f.state.newFileCreated);
     EXPECT_FALSE(f.state.saveEnabled);
-    EXPECT_EQ(fs::status(data).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
+    const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, ownerOnly);
 
     // Reading it back gives the shortened name.
     f.ReadDefault();
     EXPECT_EQ(f.entries.Cell(kNameColumn, 1), "Bartholomeus Alexander van de");
 
+    // As a copied template would be: readable by all. Its backups become owner-only too.
+    fs::permissions(data, ownerOnly | fs::perms::group_read | fs::perms::others_read);
     f.SetEntries({{"Piet", "01-01-2000"}});
     ASSERT_TRUE(f.Save());
     const std::string v2 = ReadAll(data);
@@ -327,6 +336,8 @@ TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
     EXPECT_EQ(ReadAll(data), Line40("02-02-2002", "Marie"));
     EXPECT_EQ(ReadAll(first), v2);
     EXPECT_EQ(ReadAll(second), v1);
+    for (const std::string& path : {data, first, second})
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, ownerOnly) << path;
 
     // Only the three files remain: no temporary file is left behind.
     std::vector<std::string> names;

@@ -160,6 +160,12 @@ bool WriteWithGenerations(const std::string& dataFolder, std::string_view text, 
         return false;
     }
     removeTemporaries();
+    // The generations are the user's data too: owner only, like the data file.
+    std::error_code ignored;
+    for (const fs::path& backup : {first, second})
+        if (fs::is_regular_file(backup, ignored))
+            fs::permissions(backup, fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::replace, ignored);
     return true;
 }
 
@@ -238,13 +244,18 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
         readError = path + ":\r" + std::error_code(errno, std::generic_category()).message();
     in.close();
 
-    const std::string text = DecodeFileText(bytes);
+    // Each line is taken as UTF-8 when it is valid UTF-8 and as Windows-1252 otherwise, so a
+    // file from Windows to which lines were added here reads right throughout.
+    std::string_view text(bytes);
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     std::vector<std::string> dates;
     std::vector<std::size_t> lineNumbers;
     std::size_t lineNumber = 0;
-    for (const std::string_view line : SplitLines(text)) {
+    for (const std::string_view rawLine : SplitLines(text)) {
         ++lineNumber;
-        auto entry = ParseDataLine(line);
+        auto entry =
+            ParseDataLine(IsValidUtf8(rawLine) ? std::string(rawLine) : Windows1252ToUtf8(rawLine));
         if (!entry)
             continue;
         EntryRow row;
