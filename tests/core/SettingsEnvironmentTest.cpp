@@ -1,6 +1,6 @@
 #include "core/settings/SettingsEnvironment.h"
 
-#include "TestSupport.h"
+#include "../TestSupport.h"
 
 #include <gtest/gtest.h>
 

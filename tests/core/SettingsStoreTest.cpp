@@ -1,6 +1,6 @@
 #include "core/settings/SettingsStore.h"
 
-#include "TestSupport.h"
+#include "../TestSupport.h"
 
 #include <gtest/gtest.h>
 
