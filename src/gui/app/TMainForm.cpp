@@ -247,6 +247,7 @@ void TMainForm::SettingsApplied()
 {
     const WindowGeometry& geometry = session_.mainWindow;
     move(geometry.left, geometry.top);
+    resize(geometry.width, geometry.height);
     SyncCommandState();
     FormResize();
 }
