@@ -1,0 +1,162 @@
+#include "gui/editing/BirthdayTableModel.h"
+
+#include "core/support/Language.h"
+
+namespace natalium {
+
+namespace {
+
+std::size_t Col(const QModelIndex& index)
+{
+    return static_cast<std::size_t>(index.column());
+}
+std::size_t Row(const QModelIndex& index)
+{
+    return static_cast<std::size_t>(BirthdayTableModel::ListRow(index));
+}
+
+QString HeaderHint(const std::string& code, int section)
+{
+    switch (section) {
+    case kNameColumn:
+        return QString::fromStdString(EnNl(code, "Sort by Name\nRight Click for Help",
+                                           "Sorteer op Naam\nRechtsklik voor Help"));
+    case kDateColumn:
+        return QString::fromStdString(EnNl(code, "Sort by Date\nRight Click for Help",
+                                           "Sorteer op Datum\nRechtsklik voor Help"));
+    case kAgeColumn:
+        return QString::fromStdString(EnNl(code, "Sort by Age\nRight Click for Help",
+                                           "Sorteer op Leetijd\nRechtsklik voor Help"));
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+BirthdayTableModel::BirthdayTableModel(EntryList& entries,
+                                       std::function<std::string()> languageCode, QObject* parent)
+    : QAbstractTableModel(parent), entries_(entries), languageCode_(std::move(languageCode))
+{
+}
+
+QModelIndex BirthdayTableModel::IndexOf(std::size_t column, std::size_t listRow) const
+{
+    if (listRow == 0)
+        return {};
+    return index(static_cast<int>(listRow) - 1, static_cast<int>(column));
+}
+
+int BirthdayTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(entries_.RowCount()) - 1;
+}
+
+int BirthdayTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(kEntryColumnCount);
+}
+
+QVariant BirthdayTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return QString::fromStdString(entries_.Cell(Col(index), Row(index)));
+    if (role == Qt::TextAlignmentRole && Col(index) == kAgeColumn)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    return {};
+}
+
+QVariant BirthdayTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 ||
+        section >= static_cast<int>(kEntryColumnCount))
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(entries_.Cell(static_cast<std::size_t>(section), 0));
+    if (role == Qt::ToolTipRole) {
+        const QString hint = HeaderHint(languageCode_(), section);
+        return hint.isEmpty() ? QVariant() : QVariant(hint);
+    }
+    return {};
+}
+
+Qt::ItemFlags BirthdayTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (Col(index) == kNameColumn || Col(index) == kDateColumn)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool BirthdayTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    SetCell(Col(index), Row(index), value.toString().toStdString());
+    if (Col(index) == kNameColumn)
+        EnsureEmptyLastRow();
+    return true;
+}
+
+void BirthdayTableModel::SetCell(std::size_t column, std::size_t listRow, const std::string& text)
+{
+    if (listRow == 0 || listRow >= entries_.RowCount() || column >= kEntryColumnCount)
+        return;
+    entries_.SetCell(column, listRow, text);
+    const QModelIndex changed = IndexOf(column, listRow);
+    emit dataChanged(changed, changed);
+}
+
+void BirthdayTableModel::InsertEmptyRow(std::size_t listRow)
+{
+    if (listRow == 0 || listRow >= entries_.RowCount())
+        return;
+    const int at = static_cast<int>(listRow) - 1;
+    beginInsertRows({}, at, at);
+    entries_.InsertRow(listRow);
+    endInsertRows();
+}
+
+void BirthdayTableModel::DeleteRow(std::size_t listRow)
+{
+    if (listRow == 0 || listRow >= entries_.RowCount())
+        return;
+    if (entries_.RowCount() == 2) {
+        // The only row stays, emptied: the list never loses its entry row.
+        beginResetModel();
+        entries_.RemoveRow(listRow);
+        endResetModel();
+        return;
+    }
+    const int at = static_cast<int>(listRow) - 1;
+    beginRemoveRows({}, at, at);
+    entries_.RemoveRow(listRow);
+    endRemoveRows();
+}
+
+void BirthdayTableModel::EnsureEmptyLastRow()
+{
+    // Ask the list's own rule on a one-row copy first: the views must hear of a new row before
+    // it exists.
+    EntryList probe;
+    probe.SetCell(kNameColumn, 1, entries_.Cell(kNameColumn, entries_.RowCount() - 1));
+    probe.EnsureEmptyLastRow();
+    if (probe.RowCount() == 2)
+        return;
+    const int at = rowCount();
+    beginInsertRows({}, at, at);
+    entries_.EnsureEmptyLastRow();
+    endInsertRows();
+}
+
+void BirthdayTableModel::Reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+} // namespace natalium

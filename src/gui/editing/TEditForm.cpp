@@ -1,0 +1,495 @@
+#include "gui/editing/TEditForm.h"
+
+#include "core/app/AppState.h"
+#include "core/app/EntryList.h"
+#include "core/editing/SortGrid.h"
+#include "core/settings/SettingsControls.h"
+#include "core/settings/TSettings.h"
+#include "core/support/DateHelpers.h"
+#include "core/support/Language.h"
+#include "gui/app/HelpHook.h"
+#include "gui/editing/BirthdayTableModel.h"
+#include "gui/editing/TClrBtn.h"
+#include "gui/support/Fonts.h"
+#include "gui/support/TCalendarDlg.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTableView>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace natalium {
+
+namespace {
+
+const QColor kWindowColor(255, 255, 227);
+const QColor kHoverColor(255, 255, 136);
+const QColor kCellColor(255, 255, 221);
+
+constexpr int kNameCol = kNameColumn;
+constexpr int kDateCol = kDateColumn;
+
+constexpr int kWindowHelp = 40000;
+constexpr int kHeaderHelp = 20350;
+constexpr int kNameHelp = 42100;
+constexpr int kDateHelp = 42200;
+constexpr int kAddHelp = 41300;
+constexpr int kDeleteHelp = 41400;
+
+constexpr int kTopPanelHeight = 41;
+constexpr int kBottomPanelHeight = 46;
+constexpr int kGridExtraWidth = 30; // vertical scroll bar and frame
+constexpr const char* kDefaults = "Defaults";
+
+// A two-line hint: the texts carry a carriage return between the lines.
+QString Hint(const std::string& text)
+{
+    QString hint = QString::fromStdString(text);
+    hint.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return hint;
+}
+
+// The glyphs of the two tool buttons: a plus for a new line, a minus for deleting one.
+QIcon Glyph(bool plus)
+{
+    QPixmap pixmap(18, 18);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(plus ? QColor(0, 128, 0) : QColor(192, 0, 0));
+    painter.drawRect(2, 7, 14, 4);
+    if (plus)
+        painter.drawRect(7, 2, 4, 14);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TEditForm::TEditForm(EntryList& entries, AppState& state, TSettings& settings,
+                     SettingsControls& controls, ConfigStore store, QWidget* parent)
+    : QDialog(parent), entries_(entries), state_(state), settings_(settings), controls_(controls),
+      store_(std::move(store))
+{
+    setObjectName(QStringLiteral("TEditForm"));
+    setFont(VerdanaFont());
+    SetHelpContext(this, kWindowHelp);
+    model_ = new BirthdayTableModel(
+        entries_, [this] { return settings_.LanguageCode; }, this);
+    CreateControls();
+
+    const int top = store_.ReadInteger(kDefaults, "EditTop", 100);
+    const int left = store_.ReadInteger(kDefaults, "EditLeft", 100);
+    const int height = store_.ReadInteger(kDefaults, "EditHeight", 400);
+    const int widths[] = {store_.ReadInteger(kDefaults, "EditCol_0", 300),
+                          store_.ReadInteger(kDefaults, "EditCol_1", 130),
+                          store_.ReadInteger(kDefaults, "EditCol_2", 80)};
+    adjusting_ = true;
+    for (int col = 0; col < 3; ++col)
+        BirthdayGrid->setColumnWidth(col, std::clamp(widths[col], 20, 2000));
+    adjusting_ = false;
+    move(left, top);
+    resize(width(), std::max(height, minimumHeight()));
+    FormResize();
+
+    setWindowTitle(QString::fromStdString(state_.productName + " - Edit"));
+    BirthdayGrid->verticalHeader()->setDefaultSectionSize(
+        QFontMetrics(BirthdayGrid->font()).boundingRect(QStringLiteral("aAbBcCdD")).height() + 6);
+
+    Calendar = new TCalendarDlg([this] { return settings_.LanguageCode; },
+                                [this] { return state_.shortDateFormat; }, this);
+}
+
+TEditForm::~TEditForm()
+{
+    std::string error;
+    if (!StoreGeometry(error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+}
+
+void TEditForm::CreateControls()
+{
+    setMinimumHeight(kTopPanelHeight + kBottomPanelHeight + 120);
+
+    TopPanel = new QFrame(this);
+    TopPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SpeedAdd = new QToolButton(TopPanel);
+    SpeedAdd->setObjectName(QStringLiteral("SpeedAdd"));
+    SpeedAdd->setIcon(Glyph(true));
+    SpeedAdd->setGeometry(4, 7, 28, 27);
+    SpeedAdd->setAutoRaise(true);
+    SpeedDelete = new QToolButton(TopPanel);
+    SpeedDelete->setObjectName(QStringLiteral("SpeedDelete"));
+    SpeedDelete->setIcon(Glyph(false));
+    SpeedDelete->setGeometry(34, 7, 28, 27);
+    SpeedDelete->setAutoRaise(true);
+    SetHelpContext(SpeedAdd, kAddHelp);
+    SetHelpContext(SpeedDelete, kDeleteHelp);
+    InstallRightClickHelp(SpeedAdd, kAddHelp, [this] { emit helpRequested(kAddHelp); });
+    InstallRightClickHelp(SpeedDelete, kDeleteHelp, [this] { emit helpRequested(kDeleteHelp); });
+
+    BtnOK = new TClrBtn(QStringLiteral("OK"), TopPanel);
+    BtnCancel = new TClrBtn(QStringLiteral("Cancel"), TopPanel);
+    for (TClrBtn* button : {BtnOK, BtnCancel}) {
+        button->resize(90, 27);
+        button->move(0, 7);
+        // Enter commits a cell and must not close the window.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SpeedAdd, &QToolButton::clicked, this, &TEditForm::SpeedAddClick);
+    connect(SpeedDelete, &QToolButton::clicked, this, &TEditForm::SpeedDeleteClick);
+
+    BirthdayGrid = new QTableView(this);
+    BirthdayGrid->setObjectName(QStringLiteral("BirthdayGrid"));
+    BirthdayGrid->setModel(model_);
+    BirthdayGrid->verticalHeader()->hide();
+    BirthdayGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    BirthdayGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    BirthdayGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    BirthdayGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    BirthdayGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed |
+                                  QAbstractItemView::EditKeyPressed);
+    BirthdayGrid->setShowGrid(true);
+    BirthdayGrid->setWordWrap(false);
+    // The computed and spare columns stay out of sight.
+    for (int col = 3; col < static_cast<int>(kEntryColumnCount); ++col)
+        BirthdayGrid->setColumnHidden(col, true);
+    QPalette pal = BirthdayGrid->palette();
+    pal.setColor(QPalette::Base, kCellColor);
+    pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    BirthdayGrid->setPalette(pal);
+
+    QHeaderView* header = BirthdayGrid->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    header->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background-color: yellow; color: black; border: 1px solid gray;"
+        " padding: 2px 4px; }"));
+    SetHelpContext(header, kHeaderHelp);
+    // A header click sorts; it does not select the column.
+    QObject::disconnect(header, SIGNAL(sectionPressed(int)), BirthdayGrid, SLOT(selectColumn(int)));
+    QObject::disconnect(header, SIGNAL(sectionEntered(int)), BirthdayGrid, nullptr);
+    connect(header, &QHeaderView::sectionPressed, this, &TEditForm::HeaderClick);
+    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
+        if (logical < 3 && !adjusting_)
+            FormResize();
+    });
+
+    connect(BirthdayGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { BirthdayGridClick(current); });
+    connect(BirthdayGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.column() == kNameCol)
+            BirthdayGrid->edit(index);
+        BirthdayGridDblClick();
+    });
+    BirthdayGrid->installEventFilter(this);
+    BirthdayGrid->viewport()->installEventFilter(this);
+    header->viewport()->installEventFilter(this);
+    // Cell editors get the same key handling as the grid.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && now->parentWidget() == BirthdayGrid->viewport())
+            now->installEventFilter(this);
+    });
+
+    BottomPanel = new QFrame(this);
+    BottomPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    LabelDatum = new QLabel(BottomPanel);
+    LabelDatum->setAlignment(Qt::AlignCenter);
+    LabelHint = new QLabel(BottomPanel);
+    LabelHint->setAlignment(Qt::AlignCenter);
+}
+
+void TEditForm::FormResize()
+{
+    const int gridWidth = BirthdayGrid->columnWidth(0) + BirthdayGrid->columnWidth(1) +
+                          BirthdayGrid->columnWidth(2) + kGridExtraWidth;
+    // The window's width follows the columns; only its height is the user's to choose.
+    if (minimumWidth() != gridWidth || maximumWidth() != gridWidth) {
+        setMinimumWidth(gridWidth);
+        setMaximumWidth(gridWidth);
+    }
+    if (width() != gridWidth)
+        resize(gridWidth, height());
+    const int clientHeight = height();
+    TopPanel->setGeometry(0, 0, gridWidth, kTopPanelHeight);
+    BtnCancel->move(gridWidth - BtnCancel->width() - 12, BtnCancel->y());
+    BtnOK->move(BtnCancel->x() - BtnOK->width() - 12, BtnOK->y());
+    BottomPanel->setGeometry(0, clientHeight - kBottomPanelHeight, gridWidth, kBottomPanelHeight);
+    LabelDatum->setGeometry(0, 4, gridWidth, 18);
+    LabelHint->setGeometry(0, 23, gridWidth, 18);
+    BirthdayGrid->setGeometry(0, kTopPanelHeight, gridWidth,
+                              clientHeight - kTopPanelHeight - kBottomPanelHeight);
+}
+
+void TEditForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TEditForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!firstPaintDone_)
+        FormPaintOnce();
+}
+
+void TEditForm::FormPaintOnce()
+{
+    firstPaintDone_ = true;
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kWindowColor);
+    setPalette(pal);
+    for (TClrBtn* button : {BtnOK, BtnCancel})
+        button->SetColors(kWindowColor, kHoverColor);
+
+    const std::string code = settings_.LanguageCode;
+    SetDateLabel();
+    BtnCancel->setText(QString::fromStdString(EnNl(code, "Cancel", "Annuleren")));
+    SpeedAdd->setToolTip(Hint(EnNl(code, "Insert New Line\rRight Click for Help",
+                                   "Nieuwe regel invoegen\rRechtsklik voor Help")));
+    SpeedDelete->setToolTip(Hint(EnNl(code, "Delete Current Line\rRight Click for Help",
+                                      "Verwijder huidige regel\rRechtsklik voor Help")));
+    SetCurrentCell(kNameCol, 1);
+    BirthdayGrid->setFocus();
+    BirthdayGridClick(BirthdayGrid->currentIndex());
+}
+
+void TEditForm::SetDateLabel()
+{
+    LabelDatum->setText(
+        QString::fromStdString(EnNl(settings_.LanguageCode, "Date Format: ", "Datumformaat: ") +
+                               state_.dateFormatPattern));
+}
+
+std::string TEditForm::NewFileCaption(const std::string& productName, const std::string& code)
+{
+    return productName + EnNl(code, " - Creating New File", " - Aanmaken nieuw bestand");
+}
+
+bool TEditForm::EditList(const std::string& caption)
+{
+    const int column = CurrentColumn();
+    const std::size_t row = CurrentRow();
+    model_->Reload(); // the list may have been read, refreshed or sorted meanwhile
+    model_->EnsureEmptyLastRow();
+    SetCurrentCell(column, row);
+    if (firstPaintDone_) {
+        SetDateLabel();
+        BirthdayGridClick(BirthdayGrid->currentIndex());
+    }
+    setWindowTitle(
+        QString::fromStdString(caption.empty() ? state_.productName + " - Edit" : caption));
+    const bool ok = exec() == QDialog::Accepted;
+    setWindowTitle(QString::fromStdString(state_.productName + " - Edit"));
+    return ok;
+}
+
+std::size_t TEditForm::CurrentRow() const
+{
+    const QModelIndex current = BirthdayGrid->currentIndex();
+    return current.isValid() ? static_cast<std::size_t>(BirthdayTableModel::ListRow(current)) : 1;
+}
+
+int TEditForm::CurrentColumn() const
+{
+    const QModelIndex current = BirthdayGrid->currentIndex();
+    return current.isValid() ? current.column() : 0;
+}
+
+void TEditForm::SetCurrentCell(int column, std::size_t listRow)
+{
+    const std::size_t lastRow = entries_.RowCount() - 1;
+    const std::size_t row = std::clamp<std::size_t>(listRow, 1, lastRow);
+    const int col = column >= 0 && column <= kDateCol ? column : kNameCol;
+    BirthdayGrid->setCurrentIndex(model_->IndexOf(static_cast<std::size_t>(col), row));
+}
+
+void TEditForm::BirthdayGridClick(const QModelIndex& current)
+{
+    if (!current.isValid())
+        return;
+    if (current.column() > kDateCol) {
+        // The age and the hidden columns cannot be selected.
+        SetCurrentCell(kNameCol, static_cast<std::size_t>(BirthdayTableModel::ListRow(current)));
+        return;
+    }
+    const std::string& code = settings_.LanguageCode;
+    LabelHint->setText(QString::fromStdString(
+        current.column() == kNameCol
+            ? EnNl(code, " Enter the Name", " Geef de Naam")
+            : EnNl(code, " Doubleclick for Calendar", " Dubbelklik voor de Kalender")));
+    model_->EnsureEmptyLastRow();
+}
+
+void TEditForm::SpeedAddClick()
+{
+    BirthdayGrid->setFocus(); // an open cell editor hands its text over first
+    const int column = CurrentColumn();
+    const std::size_t row = CurrentRow();
+    model_->InsertEmptyRow(row);
+    SetCurrentCell(column, row);
+    EnableSave();
+}
+
+void TEditForm::SpeedDeleteClick()
+{
+    BirthdayGrid->setFocus();
+    const int column = CurrentColumn();
+    const std::size_t row = CurrentRow();
+    model_->DeleteRow(row);
+    SetCurrentCell(column, row);
+    BirthdayGridClick(BirthdayGrid->currentIndex());
+    EnableSave();
+}
+
+void TEditForm::BirthdayGridDblClick()
+{
+    EnableSave();
+    if (CurrentColumn() != kDateCol)
+        return;
+    const std::size_t row = CurrentRow();
+    const std::string text = entries_.Cell(kDateColumn, row);
+    if (text.find_first_not_of(' ') != std::string::npos) {
+        int dayNumber = 0;
+        if (!TryParseDate(text, state_.shortDateFormat, dayNumber)) {
+            ShowError(NotAValidDateMessage(settings_.LanguageCode, text));
+            return;
+        }
+        Calendar->SetDateTime(dayNumber);
+    }
+    if (Calendar->PickDate(true, QString::fromStdString(state_.productName)))
+        model_->SetCell(kDateColumn, row, Calendar->SelectedDateText());
+}
+
+void TEditForm::HeaderClick(int column)
+{
+    BirthdayGrid->setFocus(); // commits an open cell editor before rows move
+    controls_.RadioSorteer = column;
+    if (!state_.editEnabled)
+        return;
+    settings_.SortOrder = column;
+    const int currentColumn = CurrentColumn();
+    model_->BeginExternalChange();
+    const SortOutcome outcome =
+        SortGrid(entries_, settings_.SortOrder, CurrentRow(), state_.editEnabled,
+                 state_.shortDateFormat, settings_.LanguageCode);
+    model_->EndExternalChange();
+    SetCurrentCell(currentColumn, outcome.currentRow);
+    if (outcome.sorted)
+        EnableSave();
+    controls_.RadioSorteer = settings_.SortOrder;
+    if (!outcome.error.empty())
+        ShowError(outcome.error);
+}
+
+bool TEditForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool onGrid = watched == BirthdayGrid;
+    const bool onEditor =
+        !onGrid && watched->parent() == BirthdayGrid->viewport() && watched->isWidgetType();
+    if ((onGrid || onEditor) &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress) {
+            KeyDown();
+            // Without a cell editor these keys are the window's own: Insert and Delete act on
+            // release, Escape undoes (it must not close the window).
+            if (onGrid && (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete ||
+                           key->key() == Qt::Key_Escape))
+                return true;
+            return false;
+        }
+        if (key->isAutoRepeat())
+            return false;
+        KeyUp(key->key(), onGrid);
+        return onGrid && (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete ||
+                          key->key() == Qt::Key_Escape);
+    }
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (watched == BirthdayGrid->horizontalHeader()->viewport()) {
+            RequestHelp(kHeaderHelp);
+            return true;
+        }
+        if (watched == BirthdayGrid->viewport()) {
+            const QModelIndex index = BirthdayGrid->indexAt(pos);
+            if (index.isValid() && index.column() == kNameCol)
+                RequestHelp(kNameHelp);
+            else if (index.isValid() && index.column() == kDateCol)
+                RequestHelp(kDateHelp);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TEditForm::KeyDown()
+{
+    if (!undoText_.empty())
+        return;
+    undoColumn_ = CurrentColumn();
+    undoRow_ = CurrentRow();
+    undoText_ = entries_.Cell(static_cast<std::size_t>(undoColumn_), undoRow_);
+}
+
+void TEditForm::KeyUp(int key, bool noEditorOpen)
+{
+    if (key == Qt::Key_Escape) {
+        if (!undoText_.empty())
+            model_->SetCell(static_cast<std::size_t>(undoColumn_), undoRow_, undoText_);
+        undoText_.clear();
+    }
+    if (!noEditorOpen)
+        return;
+    if (key == Qt::Key_Delete)
+        SpeedDeleteClick();
+    else if (key == Qt::Key_Insert)
+        SpeedAddClick();
+}
+
+void TEditForm::RequestHelp(int context)
+{
+    emit helpRequested(context);
+    ShowHelpTopic(context);
+}
+
+void TEditForm::EnableSave()
+{
+    state_.saveEnabled = true;
+}
+
+void TEditForm::ShowError(const std::string& message)
+{
+    QMessageBox::critical(this, windowTitle(), QString::fromStdString(message));
+}
+
+bool TEditForm::StoreGeometry(std::string& error) const
+{
+    const QRect frame = frameGeometry();
+    return store_.WriteInteger(kDefaults, "EditTop", frame.top(), error) &&
+           store_.WriteInteger(kDefaults, "EditLeft", frame.left(), error) &&
+           store_.WriteInteger(kDefaults, "EditHeight", height(), error) &&
+           store_.WriteInteger(kDefaults, "EditCol_0", BirthdayGrid->columnWidth(0), error) &&
+           store_.WriteInteger(kDefaults, "EditCol_1", BirthdayGrid->columnWidth(1), error) &&
+           store_.WriteInteger(kDefaults, "EditCol_2", BirthdayGrid->columnWidth(2), error);
+}
+
+} // namespace natalium

@@ -1,0 +1,111 @@
+#pragma once
+// The birthday editor: a modal window with the shared birthday list in a grid. Names and dates
+// are edited in place; rows are inserted above the current one and deleted; a click on a column
+// header sorts the list; a double-click on a date opens the calendar. Every change acts on the
+// shared list at once, so Cancel keeps the edits made (the main window only refreshes after OK).
+#include <QDialog>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "platform/ConfigStore.h"
+
+class QFrame;
+class QLabel;
+class QTableView;
+class QToolButton;
+
+namespace natalium {
+
+class BirthdayTableModel;
+class EntryList;
+class TCalendarDlg;
+class TClrBtn;
+struct AppState;
+struct SettingsControls;
+struct TSettings;
+
+class TEditForm : public QDialog {
+    Q_OBJECT
+public:
+    // Reads its position, height and column widths from "Defaults" in `store`, and writes them
+    // back when destroyed. `settings` gives the interface language and the sort order,
+    // `controls` the settings dialog's sort option, `state` the date format and the Edit and
+    // Save commands' state. All of them must outlive the window.
+    TEditForm(EntryList& entries, AppState& state, TSettings& settings, SettingsControls& controls,
+              ConfigStore store, QWidget* parent = nullptr);
+    ~TEditForm() override;
+
+    // The main window's Edit command: shows the editor modally on the shared list and returns
+    // true for OK. A non-empty `caption` replaces the usual caption for this showing only (a
+    // new list is being created); afterwards the caption is ProductName + " - Edit" again.
+    bool EditList(const std::string& caption = {});
+    // ProductName + " - Creating New File" / " - Aanmaken nieuw bestand".
+    static std::string NewFileCaption(const std::string& productName, const std::string& code);
+
+    // The actions of the window, as the buttons, keys and mouse run them.
+    void SpeedAddClick();    // an empty row above the current one
+    void SpeedDeleteClick(); // removes the current row
+    void BirthdayGridDblClick();
+    void HeaderClick(int column); // sorts by the clicked column
+    void FormResize();
+
+    // The current cell as list positions (row 1 is the first entry).
+    std::size_t CurrentRow() const;
+    int CurrentColumn() const;
+    void SetCurrentCell(int column, std::size_t listRow);
+
+    // Writes position, height and column widths to "Defaults"; false with `error` on failure.
+    bool StoreGeometry(std::string& error) const;
+
+    BirthdayTableModel* Model() const { return model_; }
+
+    // Controls, named as the help refers to them.
+    QFrame* TopPanel = nullptr;
+    QToolButton* SpeedAdd = nullptr;
+    QToolButton* SpeedDelete = nullptr;
+    TClrBtn* BtnOK = nullptr;
+    TClrBtn* BtnCancel = nullptr;
+    QTableView* BirthdayGrid = nullptr;
+    QFrame* BottomPanel = nullptr;
+    QLabel* LabelDatum = nullptr;
+    QLabel* LabelHint = nullptr;
+    TCalendarDlg* Calendar = nullptr;
+
+signals:
+    // A right click asked for help topic `context` (also passed to the help hook).
+    void helpRequested(int context);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void FormPaintOnce();
+    void BirthdayGridClick(const QModelIndex& current);
+    void KeyDown();
+    void KeyUp(int key, bool noEditorOpen);
+    void RequestHelp(int context);
+    void EnableSave();
+    void ShowError(const std::string& message);
+    void SetDateLabel();
+
+    EntryList& entries_;
+    AppState& state_;
+    TSettings& settings_;
+    SettingsControls& controls_;
+    ConfigStore store_;
+    BirthdayTableModel* model_ = nullptr;
+    bool firstPaintDone_ = false;
+    bool adjusting_ = false;
+
+    // Escape puts back the text a cell had before the keys typed since the last Escape.
+    std::string undoText_;
+    int undoColumn_ = 0;
+    std::size_t undoRow_ = 0;
+};
+
+} // namespace natalium

@@ -1,0 +1,456 @@
+// The birthday editor on a real shared list: inserting, deleting, the empty last row, sorting
+// by header click, Escape undo, the calendar on a date cell, OK and Cancel, texts and geometry.
+#include "core/app/AppState.h"
+#include "core/app/EntryList.h"
+#include "core/settings/SettingsControls.h"
+#include "core/settings/TSettings.h"
+#include "core/support/DateHelpers.h"
+#include "gui/editing/BirthdayTableModel.h"
+#include "gui/editing/TClrBtn.h"
+#include "gui/editing/TEditForm.h"
+#include "gui/support/TCalendarDlg.h"
+#include "platform/ConfigStore.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace natalium;
+
+namespace {
+
+struct Person {
+    std::string name;
+    std::string date;
+    std::string age;
+};
+
+struct Fixture {
+    EntryList entries;
+    AppState state;
+    TSettings settings;
+    SettingsControls controls;
+    std::unique_ptr<TEditForm> form;
+
+    explicit Fixture(const std::vector<Person>& people, const std::string& language = "ENU")
+    {
+        entries.Reset({"Name", "Date", "Age"});
+        for (const Person& p : people) {
+            EntryRow row{};
+            row[kNameColumn] = p.name;
+            row[kDateColumn] = p.date;
+            row[kAgeColumn] = p.age;
+            row[kOffsetColumn] = "   12";
+            row[kDayNumberColumn] = "1234";
+            entries.InsertRow(entries.RowCount() - 1, row);
+        }
+        state.editEnabled = true;
+        state.shortDateFormat = "dd-mm-yyyy";
+        state.dateFormatPattern = "dd-mm-jjjj";
+        settings.LanguageCode = language;
+        settings.SortOrder = 0;
+        controls.RadioSorteer = 0;
+        form = std::make_unique<TEditForm>(entries, state, settings, controls, ConfigStore());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (std::size_t row = 1; row < entries.RowCount(); ++row)
+            names.push_back(entries.Cell(kNameColumn, row));
+        return names;
+    }
+
+    QTableView* Grid() const { return form->BirthdayGrid; }
+
+    QPoint CellCentre(int column, std::size_t listRow) const
+    {
+        const QModelIndex index = form->Model()->IndexOf(static_cast<std::size_t>(column), listRow);
+        return Grid()->visualRect(index).center();
+    }
+
+    // Types into the current cell as a user does: the first key opens the cell editor, which
+    // takes the rest.
+    void TypeIntoCell(const QString& text) const
+    {
+        QTest::keyClick(Grid(), text.at(0).toLatin1());
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    }
+
+    void DoubleClickCell(int column, std::size_t listRow) const
+    {
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, CellCentre(column, listRow));
+        QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, CellCentre(column, listRow));
+    }
+
+    void ClickHeader(int column) const
+    {
+        QHeaderView* header = Grid()->horizontalHeader();
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+};
+
+// Closes the next message box and hands back its text.
+std::shared_ptr<QString> AnswerMessageBox()
+{
+    auto text = std::make_shared<QString>();
+    QTimer::singleShot(0, [text] {
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr);
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        *text = box->text();
+        box->accept();
+    });
+    return text;
+}
+
+using Names = std::vector<std::string>;
+
+} // namespace
+
+class EditFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void insertOnFirstEntryRow();
+    void insertAndDeleteKeysOnlyWithoutCellEditor();
+    void deleteOfEmptyEntryRow();
+    void deleteOfTheOnlyRowKeepsAnEmptyRow();
+    void typingNameIntoEmptyRowAppendsOne();
+    void headerSortsByName();
+    void headerSortsByDateKeepingEqualDates();
+    void headerAgeSetsSortOption();
+    void headerSortsNothingBeforeAListExists();
+    void badDateStopsSortWithError();
+    void escapeUndoesWhereTheTextWasTaken();
+    void cancelAfterDeleteKeepsTheDelete();
+    void okReturnsTrueAndCaptionComesBack();
+    void dateDoubleClickOpensCalendar();
+    void badDateDoubleClickShowsErrorOnly();
+    void hintsAndLabels_data();
+    void hintsAndLabels();
+    void rightClickHelpTopics();
+    void geometryKeptInDefaults();
+};
+
+void EditFormTest::insertOnFirstEntryRow()
+{
+    Fixture f({{"Anna", "01-02-1980", " 44"}, {"Bert", "03-04-1970", " 54"}});
+    f.form->SetCurrentCell(0, 1);
+    QTest::mouseClick(f.form->SpeedAdd, Qt::LeftButton);
+    QCOMPARE(f.Names(), (Names{"", "Anna", "Bert", ""}));
+    for (const std::string& cell : f.entries.Row(1))
+        QCOMPARE(cell, std::string());
+    QCOMPARE(f.entries.Cell(kAgeColumn, 2), std::string(" 44")); // rows move whole
+    QCOMPARE(f.form->CurrentRow(), std::size_t{1});
+    QVERIFY(f.state.saveEnabled);
+}
+
+void EditFormTest::insertAndDeleteKeysOnlyWithoutCellEditor()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}, {"Bert", "03-04-1970", ""}});
+    f.form->SetCurrentCell(0, 2);
+    QTest::keyClick(f.Grid(), Qt::Key_Insert);
+    QCOMPARE(f.Names(), (Names{"Anna", "", "Bert", ""}));
+    QTest::keyClick(f.Grid(), Qt::Key_Delete);
+    QCOMPARE(f.Names(), (Names{"Anna", "Bert", ""}));
+
+    // With a cell editor open the keys belong to the editor.
+    f.form->SetCurrentCell(0, 1);
+    f.Grid()->edit(f.Grid()->currentIndex());
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    QCOMPARE(f.Names(), (Names{"Anna", "Bert", ""}));
+}
+
+void EditFormTest::deleteOfEmptyEntryRow()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}, {"Bert", "03-04-1970", ""}});
+    f.form->SetCurrentCell(0, 3); // the empty entry row
+    QTest::keyClick(f.Grid(), Qt::Key_Delete);
+    // It went, and the cell selection that follows brings a new empty row back.
+    QCOMPARE(f.Names(), (Names{"Anna", "Bert", ""}));
+    QCOMPARE(f.entries.RowCount(), std::size_t{4});
+    QCOMPARE(f.form->CurrentRow(), std::size_t{2});
+    QVERIFY(f.state.saveEnabled);
+}
+
+void EditFormTest::deleteOfTheOnlyRowKeepsAnEmptyRow()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}});
+    f.form->SetCurrentCell(0, 1);
+    f.form->SpeedDeleteClick();
+    QCOMPARE(f.Names(), (Names{""}));
+    f.form->SpeedDeleteClick();
+    QCOMPARE(f.entries.RowCount(), std::size_t{2});
+    QCOMPARE(f.entries.Cell(kNameColumn, 0), std::string("Name"));
+}
+
+void EditFormTest::typingNameIntoEmptyRowAppendsOne()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}});
+    f.form->SetCurrentCell(0, 2);
+    f.TypeIntoCell("Carol");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // to the date cell
+    QCOMPARE(f.Names(), (Names{"Anna", "Carol", ""}));
+    QCOMPARE(f.form->CurrentRow(), std::size_t{2});
+    QCOMPARE(f.form->CurrentColumn(), 1);
+    // Blanks alone are no name.
+    f.form->SetCurrentCell(0, 3);
+    f.TypeIntoCell("   ");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(f.entries.RowCount(), std::size_t{4});
+}
+
+void EditFormTest::headerSortsByName()
+{
+    Fixture f({{"anna", "01-01-1990", ""}, {"Zoe", "02-02-1980", ""}, {"Bob", "03-03-1970", ""}});
+    f.form->SetCurrentCell(1, 3); // sorting happens wherever the cursor is
+    f.ClickHeader(0);
+    QCOMPARE(f.Names(), (Names{"Bob", "Zoe", "anna", ""}));
+    QCOMPARE(f.entries.Cell(kDateColumn, 1), std::string("03-03-1970"));
+    QCOMPARE(f.form->CurrentRow(), std::size_t{3});
+    QCOMPARE(f.form->CurrentColumn(), 1);
+    QCOMPARE(f.settings.SortOrder, 0);
+    QVERIFY(f.state.saveEnabled);
+}
+
+void EditFormTest::headerSortsByDateKeepingEqualDates()
+{
+    Fixture f({{"December", "31-12-1950", ""},
+               {"Same day first", "15-06-1990", ""},
+               {"January", "01-01-1999", ""},
+               {"Same day second", "15-06-1961", ""}});
+    f.ClickHeader(1);
+    QCOMPARE(f.Names(), (Names{"January", "Same day first", "Same day second", "December", ""}));
+    QCOMPARE(f.settings.SortOrder, 1);
+    QCOMPARE(f.controls.RadioSorteer, 1);
+    // The hidden day-number column still holds a day number.
+    QCOMPARE(f.entries.Cell(kDayNumberColumn, 4), std::to_string(DayNumberFromCivil(1950, 12, 31)));
+}
+
+void EditFormTest::headerAgeSetsSortOption()
+{
+    Fixture f({{"Old", "", "100"}, {"Young", "", "  9"}, {"Mid", "", " 45"}});
+    f.ClickHeader(2);
+    QCOMPARE(f.Names(), (Names{"Young", "Mid", "Old", ""}));
+    QCOMPARE(f.settings.SortOrder, 2);
+    QCOMPARE(f.controls.RadioSorteer, 2);
+}
+
+void EditFormTest::headerSortsNothingBeforeAListExists()
+{
+    Fixture f({{"b", "", ""}, {"a", "", ""}});
+    f.state.editEnabled = false;
+    f.ClickHeader(2);
+    QCOMPARE(f.Names(), (Names{"b", "a", ""}));
+    QCOMPARE(f.controls.RadioSorteer, 2); // the option follows the click all the same
+    QCOMPARE(f.settings.SortOrder, 0);
+    QVERIFY(!f.state.saveEnabled);
+}
+
+void EditFormTest::badDateStopsSortWithError()
+{
+    Fixture f({{"Zed", "10-10-1970", ""}, {"Bad", "32-01-1980", ""}, {"Amy", "01-01-1960", ""}});
+    const auto message = AnswerMessageBox();
+    f.ClickHeader(1);
+    QTRY_VERIFY(!message->isEmpty());
+    QCOMPARE(*message, QStringLiteral("'32-01-1980' is not a valid date"));
+    QCOMPARE(f.Names(), (Names{"Zed", "Bad", "Amy", ""}));
+    QCOMPARE(f.entries.Cell(kDayNumberColumn, 1), std::string("1234"));
+}
+
+void EditFormTest::escapeUndoesWhereTheTextWasTaken()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}, {"Bert", "03-04-1970", ""}});
+    f.form->SetCurrentCell(0, 1);
+    f.TypeIntoCell("Xavier");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(f.entries.Cell(kNameColumn, 1), std::string("Xavier")); // committed queued
+    QTest::keyClick(f.Grid(), Qt::Key_Down);
+    QTest::keyClick(f.Grid(), Qt::Key_Right); // to Bert's date
+    QTest::keyClick(f.Grid(), Qt::Key_Escape);
+    QCOMPARE(f.entries.Cell(kNameColumn, 1), std::string("Anna"));
+    QCOMPARE(f.entries.Cell(kDateColumn, 2), std::string("03-04-1970"));
+    QVERIFY(f.form->isVisible()); // Escape undoes; it does not close the window
+
+    // Forgotten after Escape: the next keys hold the text of the cell they are typed in.
+    f.TypeIntoCell("1-1-2001");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(f.entries.Cell(kDateColumn, 2), std::string("1-1-2001"));
+    QTest::keyClick(f.Grid(), Qt::Key_Escape);
+    QCOMPARE(f.entries.Cell(kDateColumn, 2), std::string("03-04-1970"));
+}
+
+void EditFormTest::cancelAfterDeleteKeepsTheDelete()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}, {"Bert", "03-04-1970", ""}});
+    f.form->hide();
+    QTimer::singleShot(0, [&f] {
+        QTRY_VERIFY(f.form->isVisible());
+        f.form->SetCurrentCell(0, 1);
+        f.form->SpeedDeleteClick();
+        QTest::mouseClick(f.form->BtnCancel, Qt::LeftButton);
+    });
+    QVERIFY(!f.form->EditList());
+    QCOMPARE(f.Names(), (Names{"Bert", ""}));
+}
+
+void EditFormTest::okReturnsTrueAndCaptionComesBack()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}});
+    f.form->hide();
+    QString shownCaption;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(f.form->isVisible());
+        shownCaption = f.form->windowTitle();
+        QTest::mouseClick(f.form->BtnOK, Qt::LeftButton);
+    });
+    const std::string caption = TEditForm::NewFileCaption("Natalium", "ENU");
+    QVERIFY(f.form->EditList(caption));
+    QCOMPARE(shownCaption, QStringLiteral("Natalium - Creating New File"));
+    QCOMPARE(f.form->windowTitle(), QStringLiteral("Natalium - Edit"));
+    QCOMPARE(TEditForm::NewFileCaption("Natalium", "NLD"),
+             std::string("Natalium - Aanmaken nieuw bestand"));
+}
+
+void EditFormTest::dateDoubleClickOpensCalendar()
+{
+    Fixture f({{"Anna", "29-02-1980", ""}});
+    f.state.shortDateFormat = "yyyy-mm-dd"; // the cell text is read in the format in effect...
+    f.entries.SetCell(kDateColumn, 1, "1980-02-29");
+    QString calendarDate;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(f.form->Calendar->isVisible());
+        calendarDate = f.form->Calendar->DatumPanel->text();
+        f.form->Calendar->JaarSpinUpClick();
+        QTest::mouseClick(f.form->Calendar->BtnOK, Qt::LeftButton);
+    });
+    f.DoubleClickCell(1, 1);
+    QTRY_VERIFY(!f.form->Calendar->isVisible());
+    QCOMPARE(calendarDate, QStringLiteral("1980-02-29"));
+    // ...and the chosen date is written in it.
+    QCOMPARE(f.entries.Cell(kDateColumn, 1), std::string("1981-02-28"));
+    QVERIFY(f.state.saveEnabled);
+}
+
+void EditFormTest::badDateDoubleClickShowsErrorOnly()
+{
+    Fixture f({{"Anna", "31-02-1980", ""}});
+    const auto message = AnswerMessageBox();
+    f.form->SetCurrentCell(1, 1);
+    f.form->BirthdayGridDblClick();
+    QCOMPARE(*message, QStringLiteral("'31-02-1980' is not a valid date"));
+    QVERIFY(!f.form->Calendar->isVisible());
+    QCOMPARE(f.entries.Cell(kDateColumn, 1), std::string("31-02-1980"));
+    QVERIFY(f.state.saveEnabled);
+}
+
+void EditFormTest::hintsAndLabels_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("dateLabel");
+    QTest::addColumn<QString>("nameHint");
+    QTest::addColumn<QString>("dateHint");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("addHint");
+    QTest::addColumn<QString>("ageHeaderHint");
+    QTest::newRow("English") << "ENU"
+                             << "Date Format: dd-mm-jjjj"
+                             << " Enter the Name"
+                             << " Doubleclick for Calendar"
+                             << "Cancel"
+                             << "Insert New Line\nRight Click for Help"
+                             << "Sort by Age\nRight Click for Help";
+    QTest::newRow("Dutch") << "NLD"
+                           << "Datumformaat: dd-mm-jjjj"
+                           << " Geef de Naam"
+                           << " Dubbelklik voor de Kalender"
+                           << "Annuleren"
+                           << "Nieuwe regel invoegen\nRechtsklik voor Help"
+                           << "Sorteer op Leetijd\nRechtsklik voor Help";
+}
+
+void EditFormTest::hintsAndLabels()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, dateLabel);
+    QFETCH(QString, nameHint);
+    QFETCH(QString, dateHint);
+    QFETCH(QString, cancel);
+    QFETCH(QString, addHint);
+    QFETCH(QString, ageHeaderHint);
+    Fixture f({{"Anna", "01-02-1980", " 44"}}, language.toStdString());
+    QCOMPARE(f.form->LabelDatum->text(), dateLabel);
+    QCOMPARE(f.form->LabelHint->text(), nameHint);
+    QCOMPARE(f.form->BtnCancel->text(), cancel);
+    QCOMPARE(f.form->SpeedAdd->toolTip(), addHint);
+    QCOMPARE(f.Grid()->model()->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             ageHeaderHint);
+    QCOMPARE(f.form->windowTitle(), QStringLiteral("Natalium - Edit"));
+    QCOMPARE(f.form->CurrentRow(), std::size_t{1});
+
+    QTest::mouseClick(f.Grid()->viewport(), Qt::LeftButton, {}, f.CellCentre(1, 1));
+    QCOMPARE(f.form->LabelHint->text(), dateHint);
+    // The age column cannot be chosen: the cursor goes to the name.
+    f.form->SetCurrentCell(1, 1);
+    f.Grid()->setCurrentIndex(f.form->Model()->IndexOf(kAgeColumn, 1));
+    QCOMPARE(f.form->CurrentColumn(), 0);
+    QCOMPARE(f.form->LabelHint->text(), nameHint);
+}
+
+void EditFormTest::rightClickHelpTopics()
+{
+    Fixture f({{"Anna", "01-02-1980", " 44"}});
+    QSignalSpy spy(f.form.get(), &TEditForm::helpRequested);
+    QHeaderView* header = f.Grid()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::RightButton, {}, QPoint(10, header->height() / 2));
+    QTest::mouseClick(f.Grid()->viewport(), Qt::RightButton, {}, f.CellCentre(0, 1));
+    QTest::mouseClick(f.Grid()->viewport(), Qt::RightButton, {}, f.CellCentre(1, 1));
+    QTest::mouseClick(f.form->SpeedAdd, Qt::RightButton);
+    QTest::mouseClick(f.form->SpeedDelete, Qt::RightButton);
+    QList<int> topics;
+    for (const QList<QVariant>& call : spy)
+        topics << call.at(0).toInt();
+    QCOMPARE(topics, (QList<int>{20350, 42100, 42200, 41300, 41400}));
+    QCOMPARE(f.Names(), (Names{"Anna", ""})); // the right click on a button ran no command
+    QCOMPARE(f.form->property("helpContext").toInt(), 40000);
+}
+
+void EditFormTest::geometryKeptInDefaults()
+{
+    {
+        Fixture f({{"Anna", "01-02-1980", ""}});
+        QCOMPARE(f.Grid()->columnWidth(0), 300);
+        QCOMPARE(f.Grid()->columnWidth(1), 130);
+        QCOMPARE(f.Grid()->columnWidth(2), 80);
+        QCOMPARE(f.form->width(), 300 + 130 + 80 + 30);
+        QCOMPARE(f.form->BtnCancel->geometry().right() + 1, f.form->width() - 12);
+        QCOMPARE(f.form->BtnOK->geometry().right() + 1, f.form->BtnCancel->x() - 12);
+        f.Grid()->setColumnWidth(0, 200); // as the user drags it: the window follows
+        QCOMPARE(f.form->width(), 200 + 130 + 80 + 30);
+        f.form->resize(f.form->width(), 333);
+    } // destroyed: written to "Defaults"
+    const ConfigStore store;
+    QCOMPARE(store.ReadInteger("Defaults", "EditCol_0", 0), 200);
+    QCOMPARE(store.ReadInteger("Defaults", "EditHeight", 0), 333);
+    Fixture again({{"Anna", "01-02-1980", ""}});
+    QCOMPARE(again.Grid()->columnWidth(0), 200);
+    QCOMPARE(again.form->height(), 333);
+}
+
+QTEST_MAIN(EditFormTest)
+#include "tst_EditForm.moc"
