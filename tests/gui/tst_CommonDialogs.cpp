@@ -362,10 +362,10 @@ private slots:
         QVERIFY(!form.TimerActive());
 
         // Shown again while on screen: new text and a full new time.
-        form.ShowTimedMessage(kCaller, 400, QStringLiteral("First"), QString());
-        QTest::qWait(250);
-        form.ShowTimedMessage(kCaller, 400, QStringLiteral("Second"), QString());
-        QTest::qWait(250);
+        form.ShowTimedMessage(kCaller, 1500, QStringLiteral("First"), QString());
+        QTest::qWait(900);
+        form.ShowTimedMessage(kCaller, 1500, QStringLiteral("Second"), QString());
+        QTest::qWait(900); // past the first message's time
         QVERIFY(form.isVisible());
         QCOMPARE(form.Text(), QStringLiteral("\nSecond"));
         QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 3000);
