@@ -1,0 +1,212 @@
+// The main window driven as a user drives it: the countdown, Pause and Continue, right-click
+// help, and the close question.
+#include "core/app/ProgramSession.h"
+#include "core/settings/SettingsEnvironment.h"
+#include "core/support/DateHelpers.h"
+#include "gui/app/HelpHook.h"
+#include "gui/app/THelpViewer.h"
+#include "gui/app/TMainForm.h"
+#include "gui/editing/TClrBtn.h"
+#include "platform/ConfigStore.h"
+#include "platform/IniFile.h"
+#include "platform/SystemInfo.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <fstream>
+
+using namespace natalium;
+
+namespace {
+
+class ScriptedDialogs : public UserDialogs {
+public:
+    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
+                     const std::string&, const std::string& message, const std::string& caption) override
+    {
+        questions.push_back(caption + ": " + message);
+        const bool answer = answers.empty() ? false : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        cancel = cancelNext;
+        return answer;
+    }
+    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override { return false; }
+    void ShowTimedMessage(const CallerRect&, int, const std::string& a, const std::string& b) override
+    {
+        messages.push_back(a + " " + b);
+    }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+
+    std::vector<bool> answers;
+    bool cancelNext = false;
+    std::vector<std::string> questions;
+    std::vector<std::string> messages;
+};
+
+int Today()
+{
+    return DayNumberFromCivil(2026, 6, 15);
+}
+
+void WriteData(const std::string& lines)
+{
+    std::ofstream out(DataFolderFor("Natalium") + "Natalium.dat", std::ios::trunc);
+    out << lines;
+}
+
+struct Window {
+    ScriptedDialogs dialogs;
+    ProgramSession session{ProgramFolder(), ConfigStore()};
+    std::unique_ptr<TMainForm> form;
+
+    explicit Window(bool autoMode = false)
+    {
+        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
+        session.Create(autoMode, "dd-mm-yyyy", environment.defaultDataFolder);
+        session.today = Today();
+        form = std::make_unique<TMainForm>(session, dialogs);
+        session.ApplyStartupSettings(environment);
+        form->SettingsApplied();
+    }
+};
+
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ConfigStore store;
+        std::string error;
+        QVERIFY(store.WriteString("Options", "Timer Aan", "1", error));
+        QVERIFY(store.WriteString("Options", "Duur", "60", error));
+        QVERIFY(store.WriteString("Options", "Taal", "English", error));
+        QVERIFY(store.WriteString("Options", "Messages", "English", error));
+        WriteData("15-06-1980 Anna\r\n16-06-1990 Bert\r\n");
+    }
+
+    void countdownClosesTheWindowAtTick541()
+    {
+        Window w;
+        QVERIFY(w.form->RunStartupWork());
+        w.form->show();
+        QVERIFY(w.form->Timer->isActive());
+        QCOMPARE(w.form->Gauge->maximum(), 540);
+        QVERIFY(w.form->GaugePanel->isVisible());
+        for (int tick = 1; tick <= 540; ++tick)
+            w.form->TimerTimer();
+        QVERIFY(w.form->isVisible());
+        QCOMPARE(w.form->Gauge->value(), 540);
+        w.form->TimerTimer(); // tick 541
+        QVERIFY(!w.form->isVisible());
+        QVERIFY(!w.form->Timer->isActive());
+        QVERIFY(w.dialogs.questions.empty()); // nothing was edited
+        // The geometry is written on close.
+        QCOMPARE(ConfigStore().ReadInteger("Defaults", "Width", 0), w.form->width());
+    }
+
+    void pauseAndContinue()
+    {
+        Window w;
+        QVERIFY(w.form->RunStartupWork());
+        w.form->show();
+        QCOMPARE(w.form->BtnPauze->text(), QStringLiteral("Pause"));
+        w.form->TimerTimer();
+        QTest::mouseClick(w.form->BtnPauze, Qt::LeftButton);
+        QCOMPARE(w.form->BtnPauze->text(), QStringLiteral("Continue"));
+        QVERIFY(!w.form->Timer->isActive());
+        QTest::mouseClick(w.form->BtnPauze, Qt::LeftButton);
+        QCOMPARE(w.form->BtnPauze->text(), QStringLiteral("Pause"));
+        QVERIFY(w.form->Timer->isActive());
+        w.form->TimerTimer();
+        QCOMPARE(w.form->Gauge->value(), 2); // continues where it stopped
+    }
+
+    void rightClickHelpOnEnabledAndDisabledButtons()
+    {
+        Window w;
+        QVERIFY(w.form->RunStartupWork());
+        w.form->show();
+        QVERIFY(w.form->Timer->isActive());
+
+        // Save is disabled after a read: a right click does nothing at all.
+        QVERIFY(!w.form->SpeedSave->isEnabled());
+        QTest::mousePress(w.form->SpeedSave, Qt::RightButton);
+        QVERIFY(w.form->Timer->isActive());
+        QVERIFY(HelpHook::Current() != nullptr);
+        QVERIFY(HelpHook::Current()->Viewer() == nullptr || !HelpHook::Current()->Viewer()->isVisible());
+
+        // Open is enabled: its topic opens and the countdown stops, the caption unchanged.
+        QSignalSpy clicked(w.form->SpeedOpen, &QToolButton::clicked);
+        QTest::mousePress(w.form->SpeedOpen, Qt::RightButton);
+        QTest::mouseRelease(w.form->SpeedOpen, Qt::RightButton);
+        QVERIFY(!w.form->Timer->isActive());
+        QCOMPARE(w.form->BtnPauze->text(), QStringLiteral("Pause"));
+        QCOMPARE(clicked.count(), 0);
+        THelpViewer* viewer = HelpHook::Current()->Viewer();
+        QVERIFY(viewer != nullptr);
+        QVERIFY(viewer->isVisible());
+        QVERIFY2(viewer->CurrentPage().size() > 1, qPrintable(viewer->CurrentPage()));
+    }
+
+    void viewShowsTheRemindersAndTheCount()
+    {
+        Window w;
+        QVERIFY(w.form->RunStartupWork());
+        const QString text = w.form->DagenMemo->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("Anna")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Bert")), qPrintable(text));
+        QCOMPARE(w.form->AantalLabel->text(), QStringLiteral("2 Names read"));
+        QVERIFY(w.form->SpeedEdit->isEnabled());
+        QVERIFY(!w.form->SpeedSave->isEnabled());
+        QCOMPARE(w.form->LabelDatum->text(), QStringLiteral("ma 15-06-2026"));
+    }
+
+    void automaticModeWithNothingDueEndsAtOnce()
+    {
+        WriteData("20-01-1980 Far Away\r\n");
+        const std::string settingsBefore = IniFile::Load(ConfigStore::DefaultPath()).ToText();
+        const std::string dataBefore = IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
+        Window w(true);
+        QVERIFY(!w.form->RunStartupWork());
+        QVERIFY(w.dialogs.questions.empty());
+        // Nothing is saved on such an end: no geometry, no data file.
+        QCOMPARE(IniFile::Load(ConfigStore::DefaultPath()).ToText(), settingsBefore);
+        QCOMPARE(IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText(), dataBefore);
+    }
+
+    void closingWithUnsavedChangesAsksTwiceAndACancelKeepsTheWindow()
+    {
+        Window w;
+        QVERIFY(w.form->RunStartupWork());
+        w.form->show();
+        w.session.app.dataChanged = true;
+        w.session.app.saveEnabled = true;
+        w.form->SyncCommandState();
+
+        w.dialogs.cancelNext = true;
+        QVERIFY(!w.form->close());
+        QVERIFY(w.form->isVisible());
+        QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
+
+        // Yes, then Yes to keeping the changes: saved, then closed.
+        w.dialogs.cancelNext = false;
+        w.dialogs.answers = {true, true};
+        QVERIFY(w.form->close());
+        QCOMPARE(w.dialogs.questions.size(), std::size_t(3));
+        QVERIFY(!w.session.app.dataChanged);
+        const std::string saved = IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
+        QVERIFY(saved.find("Anna") != std::string::npos);
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_MainForm.moc"
