@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# natalium --reminders on a prepared data folder, compared line for line with the expected view.
+# Arguments: the natalium program, the test data folder. Runs in fresh XDG folders.
+set -euo pipefail
+natalium=$1
+export LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+data="$XDG_DATA_HOME/Natalium"
+config="$XDG_CONFIG_HOME/Natalium"
+mkdir -p "$data" "$config"
+cat > "$config/Natalium.conf" <<'CONF'
+[Options]
+Taal=English
+Messages=English
+Vooraf=30
+Achteraf=10
+CONF
+
+day() { date -d "$1 days" +%d-%m; }
+weekday() { LC_ALL=C date -d "$1 days" +%A; }
+year=$(date +%Y)
+birth() { # offset, age -> dd-mm-yyyy of the birth (age 0: unknown, year 3000)
+  local dm; dm=$(day "$1")
+  local y; y=$(date -d "$1 days" +%Y)
+  if [ "$2" = 0 ]; then echo "$dm-3000"; else echo "$dm-$((y - $2))"; fi
+}
+{
+  printf '%s Maria Jansen\r\n' "$(birth -3 52)"
+  printf '%s Kees\r\n' "$(birth -1 0)"
+  printf '%s Peter de Vries\r\n' "$(birth 0 40)"
+  printf '%s Sophie\r\n' "$(birth 1 7)"
+  printf '%s Tom Bakker\r\n' "$(birth 5 0)"
+  printf '%s Opa Willem\r\n' "$(birth 12 81)"
+  printf '%s Too Late\r\n' "$(birth -11 30)"
+  printf '%s Too Early\r\n' "$(birth 31 30)"
+} > "$data/Natalium.dat"
+: "$year"
+before=$(sha256sum "$data/Natalium.dat")
+
+expected=$(cat <<EXPECTED
+Three days ago ($(weekday -3)) Maria Jansen turned 52 
+Yesterday ($(weekday -1)) Kees had a birthday 
+Today ($(weekday 0)) Peter de Vries turns 40 
+Tomorrow ($(weekday 1)) Sophie turns seven 
+In five days ($(weekday 5)) Tom Bakker has a birthday 
+In 12 days ($(weekday 12)) Opa Willem turns 81 
+EXPECTED
+)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+actual=$("$natalium" --reminders 2>stderr.txt) || fail "exit status $? ($(cat stderr.txt))"
+if [ "$actual" != "$expected" ]; then
+  diff <(echo "$expected") <(echo "$actual") >&2 || true
+  fail "view differs"
+fi
+# Every line ends in its blank and a line feed; nothing else is on standard output.
+raw=$("$natalium" --reminders 2>/dev/null | od -c | tail -n 2 | head -n 1)
+[[ "$raw" == *"  \\n"* ]] || fail "last line does not end in blank + LF: $raw"
+[ "$(sha256sum "$data/Natalium.dat")" = "$before" ] || fail "the data file was changed"
+[ ! -e "$data/Natalium!.dat" ] || fail "a backup was written"
+
+# No colours when standard output is not a terminal; ANSI colours when it is.
+if printf '%s' "$actual" | grep -q $'\x1b'; then fail "escape codes in a pipe"; fi
+if command -v script >/dev/null; then
+  coloured=$(script -qec "$natalium --reminders" /dev/null 2>/dev/null)
+  [[ "$coloured" == *$'\x1b[31m'"Today"* ]] || fail "no red line on a terminal"
+  [[ "$coloured" == *$'\x1b[34m'"Three days ago"* ]] || fail "no blue line on a terminal"
+fi
+
+# Without a display the plain command falls back to the text mode with a note.
+fallback=$("$natalium" 2>stderr.txt) || fail "fallback exit status"
+[ "$fallback" = "$expected" ] || fail "fallback view differs"
+grep -q "no display" stderr.txt || fail "no note about the missing display"
+
+# Automatic mode with nothing due: nothing printed, status 0.
+printf '%s Far Away\r\n' "$(birth 100 20)" > "$data/Natalium.dat"
+out=$("$natalium" a --reminders 2>/dev/null) || fail "automatic mode status"
+[ -z "$out" ] || fail "automatic mode printed: $out"
+# Not automatic: the no-birthdays line.
+out=$("$natalium" --reminders 2>/dev/null) || fail "status with nothing due"
+[ "$out" = "No birthdays" ] || [ "$out" = "No Birthdays" ] || fail "no-birthdays line: '$out'"
+
+# A date that cannot be read: a message on standard error and a non-zero status.
+printf '31-02-1980 Broken\r\n20-01-1980 Fine\r\n' > "$data/Natalium.dat"
+if "$natalium" --reminders >out.txt 2>stderr.txt; then fail "a broken date gave status 0"; fi
+grep -q "31-02-1980" stderr.txt || fail "the broken date is not named: $(cat stderr.txt)"
+echo "text mode: all checks passed"
