@@ -347,6 +347,32 @@ TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
     EXPECT_EQ(names, (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat", "Natalium.dat"}));
 }
 
+TEST(DataFile, NewListKeepsAnExistingDataFileAsBackup)
+{
+    // The data file existed but could not be read, so a new list was started: saving it must
+    // not throw the old file away.
+    Fixture f("newlist");
+    WriteAll(f.folder + "Natalium!.dat", Line40("01-01-1990", "Stale"));
+    {
+        auto context = f.Context();
+        MakeNewFile(context);
+    }
+    f.SetEntries({{"Jan", "12-03-1965"}});
+    ASSERT_TRUE(f.Save()); // no data file: nothing to keep, the stale backup stays
+    EXPECT_EQ(ReadAll(f.folder + "Natalium!.dat"), Line40("01-01-1990", "Stale"));
+    EXPECT_FALSE(fs::exists(f.folder + "Natalium!!.dat"));
+
+    {
+        auto context = f.Context();
+        MakeNewFile(context);
+    }
+    f.SetEntries({{"Piet", "01-01-2000"}});
+    ASSERT_TRUE(f.Save());
+    EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("01-01-2000", "Piet"));
+    EXPECT_EQ(ReadAll(f.folder + "Natalium!.dat"), Line40("12-03-1965", "Jan"));
+    EXPECT_EQ(ReadAll(f.folder + "Natalium!!.dat"), Line40("01-01-1990", "Stale"));
+}
+
 TEST(DataFile, SaveCreatesAPrivateDataFolder)
 {
     Fixture f("folder");

@@ -331,9 +331,12 @@ bool SpeedSaveClick(DataFileContext& context)
     if (context.sortEntries)
         context.sortEntries();
 
+    // A new list makes no backups, as there is nothing to keep; but when a data file does exist
+    // (it could not be read at start-up, or an Open failed) it is kept like any other.
+    std::error_code ignored;
+    const bool rotate = !state.newFileCreated || fs::exists(fs::symlink_status(dataPath, ignored));
     std::string error;
-    if (!WriteWithGenerations(context.dataFolder, DataFileText(context.entries),
-                              !state.newFileCreated, error)) {
+    if (!WriteWithGenerations(context.dataFolder, DataFileText(context.entries), rotate, error)) {
         context.dialogs.ShowMessage(EnNl(language, "The birthday list could not be saved.",
                                          "De verjaardagslijst kon niet worden bewaard.") +
                                     "\r" + error);

@@ -70,10 +70,11 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
 void MakeNewFile(DataFileContext& context);
 
 // Save: writes the list to Natalium.dat in the data folder, keeping the two previous versions as
-// Natalium!.dat and Natalium!!.dat (not on the first save of a new list). Warns first when a list
-// read from another file is about to overwrite a non-empty default file. The new file is written
-// beside the old one and only then put in place, so a failure anywhere leaves every file as it
-// was; the user gets the reason and the state flags stay unchanged. Returns true when written.
+// Natalium!.dat and Natalium!!.dat (a new list makes none unless a data file exists). Warns first
+// when a list read from another file is about to overwrite a non-empty default file. The new file
+// is written beside the old one and only then put in place, so a failure anywhere leaves every file
+// as it was; the user gets the reason and the state flags stay unchanged. Returns true when
+// written.
 bool SpeedSaveClick(DataFileContext& context);
 
 // Asks whether the edited list is to be kept and saves on Yes; does nothing unless the list was
