@@ -1,6 +1,7 @@
 #include "core/app/ProgramSession.h"
 
 #include "core/app/ProgramIdentity.h"
+#include "core/editing/SortGrid.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/Language.h"
 #include "platform/FileOps.h"
@@ -55,7 +56,12 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRe
     context.caller = caller;
     context.stopCountdown = [this] { countdown.SetRunning(false); };
     context.openEditor = windows.openEditor ? windows.openEditor : [](const std::string&) {};
-    context.sortEntries = windows.sortEntries ? windows.sortEntries : [] {};
+    context.sortEntries = windows.sortEntries ? windows.sortEntries : [this, &dialogs] {
+        const SortOutcome sorted = SortGrid(entries, settings.SortOrder, 1, app.editEnabled,
+                                            app.shortDateFormat, settings.LanguageCode);
+        if (!sorted.error.empty())
+            dialogs.ShowMessage(sorted.error); // the list is saved in its current order
+    };
     return context;
 }
 

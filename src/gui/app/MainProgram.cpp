@@ -5,6 +5,7 @@
 #include "gui/app/QtUserDialogs.h"
 #include "gui/app/SingleInstance.h"
 #include "gui/app/TMainForm.h"
+#include "gui/editing/TEditForm.h"
 #include "gui/support/Fonts.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
@@ -42,6 +43,11 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     mainForm.SetClock(today);
     session.ApplyStartupSettings(environment);
     mainForm.SettingsApplied();
+    TEditForm editForm(session.entries, session.app, session.settings, session.controls, session.store);
+
+    // Edit, and a new list started by Open or at start-up, show the editor.
+    mainForm.SetEditor([&editForm](const std::string& caption) { return editForm.EditList(caption); });
+    session.windows.openEditor = [&mainForm](const std::string& caption) { mainForm.EditList(caption); };
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainForm, [&mainForm] {
         if (mainForm.isMinimized())

@@ -473,14 +473,21 @@ void TMainForm::SpeedOpenClick()
 
 void TMainForm::SpeedEditClick()
 {
+    EditList();
+}
+
+bool TMainForm::EditList(const std::string& caption)
+{
     session_.countdown.SetRunning(false); // stays off afterwards
     SyncCommandState();
-    if (editor_ && editor_(*this)) {
+    const bool ok = editor_ && editor_(caption);
+    if (ok) {
         session_.app.dataChanged = true;
         session_.app.saveEnabled = true;
         RefreshView();
     }
     SyncCommandState();
+    return ok;
 }
 
 void TMainForm::MakeNewFile()

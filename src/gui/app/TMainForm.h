@@ -87,10 +87,13 @@ public:
     void TimerTimer();
     void TimerDatumTimer();
     void MakeNewFile();
+    // Shows the editor (with `caption` for this showing when not empty); on OK the list counts
+    // as changed, Save is enabled and the view rebuilt. The countdown stays stopped.
+    bool EditList(const std::string& caption = {});
 
     // Windows of other parts plug in here: they are shown modally inside the countdown wrap.
     // Returns true for OK.
-    using EditorHook = std::function<bool(TMainForm&)>;
+    using EditorHook = std::function<bool(const std::string& caption)>;
     void SetEditor(EditorHook editor) { editor_ = std::move(editor); }
 
     // The file chooser of Open; returns the chosen path or an empty text. Tests replace it.
