@@ -1,0 +1,349 @@
+// The help window and the help hook: every topic of both help files opens its own page, a topic
+// a file lacks shows the default page, the hook answers only its two commands, F1 finds the
+// nearest number, right-click help replaces the click, and help stays usable under a modal
+// dialog.
+#include "gui/app/HelpHook.h"
+#include "gui/app/THelpBrowser.h"
+#include "gui/app/THelpViewer.h"
+#include "platform/ChmFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <map>
+#include <set>
+
+using namespace natalium;
+
+namespace {
+
+QString ProgramFolder()
+{
+    const QByteArray fromEnv = qgetenv("NATALIUM_PROGRAM_FOLDER");
+    return fromEnv.isEmpty() ? QStringLiteral(NATALIUM_PROGRAM_DIR "/") : QString::fromLocal8Bit(fromEnv);
+}
+
+std::string HelpFile(const char* languageCode)
+{
+    return HelpFilePath(ProgramFolder().toStdString(), languageCode);
+}
+
+const std::set<int> kTopics = {
+    1000,  14000, 15000, 20350, 32000, 32010, 32020, 32030, 32040, 32050, 32051, 32054, 32055,
+    32056, 32058, 32059, 32060, 32070, 32081, 32083, 32150, 32157, 33000, 34000, 40000, 41300,
+    41400, 41600, 42100, 42200, 50000, 50100, 51000, 60000, 70000, 70100, 90000};
+
+} // namespace
+
+class TestHelpViewer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qRegisterMetaType<QWidget*>(); }
+    void everyTopicOpensItsOwnPage_data();
+    void everyTopicOpensItsOwnPage();
+    void missingTopicShowsTheDefaultPage();
+    void pagesLinksPicturesAndContents();
+    void hookAnswersOnlyTheShowCommands();
+    void hookWithoutHelpFileShowsNothing();
+    void hooksNestAndPutBackThePreviousOne();
+    void helpFilePathAndMissingFileMessage();
+    void f1FindsTheNearestHelpContext();
+    void rightClickOpensHelpInsteadOfClicking();
+    void helpIsUsableWhileAModalDialogRuns();
+};
+
+void TestHelpViewer::everyTopicOpensItsOwnPage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("mainTitle");
+    QTest::newRow("English") << "ENU" << "Natalium: the reminder window";
+    QTest::newRow("Dutch") << "NLD" << "Natalium: het herinneringsvenster";
+}
+
+void TestHelpViewer::everyTopicOpensItsOwnPage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, mainTitle);
+    const std::string path = HelpFile(language.toLatin1().constData());
+    THelpViewer viewer;
+    viewer.SetLanguageCode(language.toStdString());
+    QVERIFY2(viewer.OpenFile(QString::fromStdString(path)), qPrintable(viewer.FileError()));
+
+    std::map<QString, int> titles; // title -> topic
+    for (const int topic : kTopics) {
+        QVERIFY2(viewer.ShowContext(topic), qPrintable(QString::number(topic)));
+        const std::optional<std::string> page =
+            viewer.File().PageForContext(static_cast<std::uint32_t>(topic));
+        QVERIFY(page.has_value());
+        QCOMPARE(viewer.CurrentPage(), QString::fromStdString(*page));
+        const QString title = viewer.PageTitle();
+        QVERIFY2(!title.isEmpty(), qPrintable(QString::number(topic)));
+        QCOMPARE(viewer.PageHeading(), title);
+        QVERIFY2(viewer.Browser()->toPlainText().size() > title.size() + 100,
+                 qPrintable(QString::number(topic) + QStringLiteral(" has hardly any text")));
+        const auto [where, added] = titles.emplace(title, topic);
+        QVERIFY2(added, qPrintable(QStringLiteral("%1 and %2 show the same page")
+                                       .arg(topic)
+                                       .arg(where->second)));
+    }
+    QVERIFY(viewer.ShowContext(1000));
+    QCOMPARE(viewer.PageTitle(), mainTitle);
+}
+
+void TestHelpViewer::missingTopicShowsTheDefaultPage()
+{
+    THelpViewer viewer;
+    QVERIFY(viewer.OpenFile(QString::fromStdString(HelpFile("ENU"))));
+    QVERIFY(viewer.ShowContext(32010));
+    QCOMPARE(viewer.CurrentPage(), QStringLiteral("/open.htm"));
+
+    for (const int missing : {12345, 0, -1}) {
+        QVERIFY(!viewer.ShowContext(missing));
+        QCOMPARE(viewer.CurrentPage(), QStringLiteral("/main.htm"));
+        QCOMPARE(viewer.PageTitle(), QStringLiteral("Natalium: the reminder window"));
+    }
+
+    // Through the hook as well: the window opens at the default page, never empty.
+    HelpHook hook(HelpFile("NLD"));
+    QVERIFY(hook.HelpCommand(kHelpCommandContext, 99999));
+    QVERIFY(hook.Viewer() != nullptr);
+    QVERIFY(hook.Viewer()->isVisible());
+    QCOMPARE(hook.Viewer()->CurrentPage(), QStringLiteral("/main.htm"));
+    QCOMPARE(hook.Viewer()->PageTitle(), QStringLiteral("Natalium: het herinneringsvenster"));
+}
+
+void TestHelpViewer::pagesLinksPicturesAndContents()
+{
+    THelpViewer viewer;
+    viewer.SetLanguageCode("NLD");
+    QVERIFY(viewer.OpenFile(QString::fromStdString(HelpFile("NLD"))));
+    QCOMPARE(viewer.windowTitle(), QStringLiteral("Natalium Help"));
+    viewer.ShowDefaultPage();
+    THelpBrowser* browser = viewer.Browser();
+
+    // The picture and the style sheet come out of the help file.
+    const QVariant picture =
+        browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("natalium.png")));
+    QVERIFY(picture.toByteArray().startsWith("\x89PNG"));
+    const QVariant style = browser->loadResource(QTextDocument::StyleSheetResource,
+                                                 QUrl(QStringLiteral("natalium.css")));
+    QVERIFY(style.toString().contains(QStringLiteral("background-color")));
+    const QString missing =
+        browser->loadResource(QTextDocument::HtmlResource, QUrl(QStringLiteral("nothing.htm")))
+            .toString();
+    QVERIFY(missing.contains(QStringLiteral("Deze pagina staat niet in het help-bestand.")));
+
+    // A relative link resolves against the page; Back and Forward walk the history.
+    emit browser->anchorClicked(QUrl(QStringLiteral("toolbar.htm")));
+    QCOMPARE(viewer.CurrentPage(), QStringLiteral("/toolbar.htm"));
+    QCOMPARE(viewer.PageTitle(), QStringLiteral("De werkbalk"));
+    QVERIFY(browser->isBackwardAvailable());
+    browser->backward();
+    QCOMPARE(viewer.CurrentPage(), QStringLiteral("/main.htm"));
+    browser->forward();
+    QCOMPARE(viewer.CurrentPage(), QStringLiteral("/toolbar.htm"));
+
+    // The contents mirror the page shown and open the page clicked.
+    QTreeWidget* contents = viewer.Contents();
+    QVERIFY(contents->topLevelItemCount() > 5);
+    QVERIFY(contents->currentItem() != nullptr);
+    QCOMPARE(contents->currentItem()->text(0), QStringLiteral("De werkbalk"));
+    const QList<QTreeWidgetItem*> found =
+        contents->findItems(QStringLiteral("Instellingen"), Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!found.isEmpty());
+    emit contents->itemClicked(found.first(), 0);
+    QCOMPARE(viewer.CurrentPage(), QStringLiteral("/settings.htm"));
+}
+
+void TestHelpViewer::hookAnswersOnlyTheShowCommands()
+{
+    HelpHook hook(HelpFile("ENU"));
+    QCOMPARE(HelpHook::Current(), &hook);
+    for (const int command : {0, 2, 3, 9, 11, 15, 257, -1}) {
+        QVERIFY(hook.HelpCommand(command, 32010)); // accepted ...
+        QVERIFY(hook.Viewer() == nullptr);         // ... and nothing shown
+    }
+    QVERIFY(hook.HelpCommand(kHelpCommandPopup, 32030));
+    QVERIFY(hook.Viewer() != nullptr);
+    QCOMPARE(hook.Viewer()->CurrentPage(), QStringLiteral("/save.htm"));
+    QVERIFY(hook.HelpCommand(kHelpCommandContext, 60000));
+    QCOMPARE(hook.Viewer()->CurrentPage(), QStringLiteral("/calendar.htm"));
+    QVERIFY(hook.HelpCommand(15, 1000));
+    QCOMPARE(hook.Viewer()->CurrentPage(), QStringLiteral("/calendar.htm"));
+
+    // A change of interface language changes the file and the viewer's own texts.
+    hook.SetHelpFilePath(HelpFile("NLD"));
+    QCOMPARE(hook.LanguageCode(), std::string("NLD"));
+    QVERIFY(ShowHelpTopic(32010));
+    QCOMPARE(hook.Viewer()->PageTitle(), QStringLiteral("Lees de verjaardagen"));
+}
+
+void TestHelpViewer::hookWithoutHelpFileShowsNothing()
+{
+    for (const std::string& path : {std::string(), HelpFilePath("/nonexistent/folder/", "ENU")}) {
+        HelpHook hook(path);
+        QVERIFY(hook.HelpCommand(kHelpCommandContext, 1000));
+        QVERIFY(hook.Viewer() == nullptr);
+    }
+}
+
+void TestHelpViewer::hooksNestAndPutBackThePreviousOne()
+{
+    QVERIFY(HelpHook::Current() == nullptr);
+    QVERIFY(!ShowHelpTopic(1000)); // nobody to answer
+    {
+        HelpHook outer(HelpFile("ENU"));
+        {
+            HelpHook inner(HelpFile("NLD"));
+            QCOMPARE(HelpHook::Current(), &inner);
+        }
+        QCOMPARE(HelpHook::Current(), &outer);
+    }
+    QVERIFY(HelpHook::Current() == nullptr);
+}
+
+void TestHelpViewer::helpFilePathAndMissingFileMessage()
+{
+    QCOMPARE(HelpFilePath("/opt/natalium/", "ENU"), std::string("/opt/natalium/Natalium_e.chm"));
+    QCOMPARE(HelpFilePath("/opt/natalium/", "NLD"), std::string("/opt/natalium/Natalium_n.chm"));
+    QCOMPARE(HelpFilePath("/opt/natalium/", "xyz"), std::string("/opt/natalium/Natalium_e.chm"));
+    QCOMPARE(HelpFilePath("/opt/x/../natalium/", "NLD"),
+             std::string("/opt/natalium/Natalium_n.chm"));
+    const std::string relative = HelpFilePath("program/", "ENU");
+    QVERIFY(relative.front() == '/');
+    QVERIFY(relative.ends_with("/program/Natalium_e.chm"));
+
+    QCOMPARE(HelpFileNotFoundText("ENU", "/x/Natalium_e.chm"),
+             QStringLiteral("Help file not found\n/x/Natalium_e.chm"));
+    QCOMPARE(HelpFileNotFoundText("NLD", "/x/Natalium_n.chm"),
+             QStringLiteral("Help-bestand niet gevonden\n/x/Natalium_n.chm"));
+
+    QVERIFY(CheckHelpFile(HelpFile("ENU"), "ENU"));
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    QVERIFY(!CheckHelpFile("/nonexistent/Natalium_n.chm", "NLD"));
+    QCOMPARE(shown, QStringLiteral("Help-bestand niet gevonden\n/nonexistent/Natalium_n.chm"));
+}
+
+void TestHelpViewer::f1FindsTheNearestHelpContext()
+{
+    HelpHook hook(HelpFile("ENU"));
+    QSignalSpy spy(&hook, &HelpHook::helpKeyPressed);
+
+    QWidget window;
+    SetHelpContext(&window, kMainHelpContext);
+    auto* panel = new QWidget(&window);
+    SetHelpContext(panel, 32000);
+    auto* inPanel = new QToolButton(panel);
+    auto* status = new QToolButton(&window);
+    SetHelpContext(status, 34000);
+    auto* plain = new QToolButton(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(panel);
+    layout->addWidget(status);
+    layout->addWidget(plain);
+    (new QVBoxLayout(panel))->addWidget(inPanel);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+
+    const std::pair<QWidget*, int> cases[] = {
+        {inPanel, 32000}, // no number of its own: the panel's
+        {status, 34000},  // its own
+        {plain, 1000},    // only the window has one
+    };
+    for (const auto& [widget, expected] : cases) {
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_F1);
+        QVERIFY(!spy.isEmpty());
+        QCOMPARE(spy.takeLast().at(1).toInt(), expected);
+        QCOMPARE(hook.Viewer()->CurrentPage(),
+                 QString::fromStdString(*hook.Viewer()->File().PageForContext(
+                     static_cast<std::uint32_t>(expected))));
+    }
+
+    // Other keys are left alone.
+    QTest::keyClick(plain, Qt::Key_F2);
+    QVERIFY(spy.isEmpty());
+}
+
+void TestHelpViewer::rightClickOpensHelpInsteadOfClicking()
+{
+    HelpHook hook(HelpFile("ENU"));
+    QWidget window;
+    auto* button = new QToolButton(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(button);
+    int before = 0;
+    InstallRightClickHelp(button, 32010, [&before] { ++before; });
+    QCOMPARE(OwnHelpContext(button), 32010);
+    QSignalSpy clicked(button, &QToolButton::clicked);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(button, Qt::RightButton);
+    QCOMPARE(before, 1);
+    QCOMPARE(clicked.count(), 0);
+    QVERIFY(hook.Viewer() != nullptr);
+    QCOMPARE(hook.Viewer()->CurrentPage(), QStringLiteral("/open.htm"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(before, 1);
+
+    // A disabled button takes no mouse input: no help, and the action before it does not run.
+    hook.Viewer()->ShowContext(1000);
+    button->setEnabled(false);
+    QTest::mousePress(button, Qt::RightButton);
+    QTest::mouseRelease(button, Qt::RightButton);
+    QCOMPARE(before, 1);
+    QCOMPARE(hook.Viewer()->CurrentPage(), QStringLiteral("/main.htm"));
+}
+
+void TestHelpViewer::helpIsUsableWhileAModalDialogRuns()
+{
+    HelpHook hook(HelpFile("ENU"));
+    QDialog dialog;
+    SetHelpContext(&dialog, 90000);
+    auto* label = new QLabel(QStringLiteral("Question"), &dialog);
+    (new QVBoxLayout(&dialog))->addWidget(label);
+
+    QWidget* parentDuringDialog = nullptr;
+    bool blocked = true;
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(&dialog, Qt::Key_F1);
+        if (THelpViewer* viewer = hook.Viewer()) {
+            parentDuringDialog = viewer->parentWidget();
+            blocked = viewer->testAttribute(Qt::WA_Disabled) || !viewer->isVisible();
+        }
+        dialog.reject();
+    });
+    dialog.exec();
+    QVERIFY(hook.Viewer() != nullptr);
+    QCOMPARE(parentDuringDialog, static_cast<QWidget*>(&dialog));
+    QVERIFY(!blocked);
+    QCOMPARE(hook.Viewer()->CurrentPage(), QStringLiteral("/question.htm"));
+
+    // Back in the main window the viewer is a window of its own again.
+    QVERIFY(ShowHelpTopic(1000));
+    QVERIFY(hook.Viewer()->parentWidget() == nullptr);
+    QVERIFY(hook.Viewer()->isWindow());
+}
+
+QTEST_MAIN(TestHelpViewer)
+#include "tst_HelpViewer.moc"
