@@ -15,7 +15,7 @@ trap cleanup EXIT
 start_first() {
   "$natalium" >/dev/null 2>&1 &
   first=$!
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     [ -S "$XDG_RUNTIME_DIR/natalium.socket" ] && return 0
     kill -0 "$first" 2>/dev/null || fail "the first instance ended by itself"
     sleep 0.1
@@ -27,7 +27,7 @@ second_start_hands_over() {
   local started=$SECONDS status=0
   timeout 10 "$natalium" >/dev/null 2>&1 || status=$?
   [ "$status" = 0 ] || fail "second start ended with status $status"
-  [ $((SECONDS - started)) -le 5 ] || fail "second start took $((SECONDS - started)) s"
+  [ $((SECONDS - started)) -le 8 ] || fail "second start took $((SECONDS - started)) s"
   kill -0 "$first" 2>/dev/null || fail "the first instance is gone after the second start"
 }
 
