@@ -26,17 +26,20 @@ int BirthdayIn(int year, int month, int day)
     return DayNumberFromCivil(year, month, day);
 }
 
+// The number in a right-aligned column ("  -3"); 0 when there is none.
 int ToInt(std::string_view text)
 {
-    const std::string trimmed = WithoutBlanks(text);
+    const auto start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return 0;
     int value = 0;
-    std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    std::from_chars(text.data() + start, text.data() + text.size(), value);
     return value;
 }
 
 bool HasDate(const EntryList& entries, std::size_t row)
 {
-    return !WithoutBlanks(entries.Cell(kDateColumn, row)).empty();
+    return entries.Cell(kDateColumn, row).find_first_not_of(' ') != std::string::npos;
 }
 
 } // namespace
@@ -119,11 +122,19 @@ std::vector<std::string> CollectReminderLines(const EntryList& entries, const Re
     std::vector<std::string> lines = std::move(composer.ReminderLines());
     composer.ReminderLines().clear();
     // Whole lines without regard to case: past birthdays oldest first, then today, then the
-    // coming ones; the same day in the alphabetical order of the sentences.
-    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-        return LowerAscii(a) < LowerAscii(b);
-    });
-    return lines;
+    // coming ones; the same day in the alphabetical order of the sentences. The folded keys
+    // are made once, not at every comparison.
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        keys.emplace_back(LowerAscii(lines[i]), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> sorted;
+    sorted.reserve(lines.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(lines[key.second]));
+    return sorted;
 }
 
 std::vector<ReminderLine> BuildViewLines(const std::vector<std::string>& sortedLines,
