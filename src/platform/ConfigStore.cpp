@@ -102,6 +102,10 @@ bool ConfigStore::WriteString(std::string_view section, std::string_view name,
     std::string reason;
     if (!IniFile::LoadChecked(path_, document, reason))
         return failed(reason);
+    // Windows write their geometry at every close; most of the time nothing moved, and then
+    // the file is left as it is rather than rewritten and flushed for nothing.
+    if (document.Find(section, name) == value)
+        return true;
     document.WriteString(section, name, value);
     if (!document.Save(path_, reason))
         return failed(reason);
