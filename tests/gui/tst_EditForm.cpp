@@ -208,6 +208,7 @@ void EditFormTest::typingNameIntoEmptyRowAppendsOne()
     QCOMPARE(f.Names(), (Names{"Anna", "Carol", ""}));
     QCOMPARE(f.form->CurrentRow(), std::size_t{2});
     QCOMPARE(f.form->CurrentColumn(), 1);
+    QVERIFY(f.state.saveEnabled);
     // Blanks alone are no name.
     f.form->SetCurrentCell(0, 3);
     f.TypeIntoCell("   ");
@@ -271,6 +272,16 @@ void EditFormTest::badDateStopsSortWithError()
     QCOMPARE(*message, QStringLiteral("'32-01-1980' is not a valid date"));
     QCOMPARE(f.Names(), (Names{"Zed", "Bad", "Amy", ""}));
     QCOMPARE(f.entries.Cell(kDayNumberColumn, 1), std::string("1234"));
+
+    // Save sorts through SortList and reports the error itself.
+    f.settings.SortOrder = 1;
+    const SortOutcome outcome = f.form->SortList(false);
+    QVERIFY(!outcome.sorted);
+    QCOMPARE(outcome.error, std::string("'32-01-1980' is not a valid date"));
+    QCOMPARE(f.Names(), (Names{"Zed", "Bad", "Amy", ""}));
+    f.entries.SetCell(kDateColumn, 2, "01-02-1980");
+    QVERIFY(f.form->SortList(false).sorted);
+    QCOMPARE(f.Names(), (Names{"Amy", "Bad", "Zed", ""}));
 }
 
 void EditFormTest::escapeUndoesWhereTheTextWasTaken()

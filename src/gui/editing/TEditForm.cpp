@@ -190,6 +190,8 @@ void TEditForm::CreateControls()
             FormResize();
     });
 
+    // Typing, the calendar and Escape all change cells: each enables Save.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { EnableSave(); });
     connect(BirthdayGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { BirthdayGridClick(current); });
     connect(BirthdayGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -380,11 +382,17 @@ void TEditForm::BirthdayGridDblClick()
 
 void TEditForm::HeaderClick(int column)
 {
-    BirthdayGrid->setFocus(); // commits an open cell editor before rows move
     controls_.RadioSorteer = column;
     if (!state_.editEnabled)
         return;
     settings_.SortOrder = column;
+    SortList(true);
+    controls_.RadioSorteer = settings_.SortOrder;
+}
+
+SortOutcome TEditForm::SortList(bool showError)
+{
+    BirthdayGrid->setFocus(); // commits an open cell editor before rows move
     const int currentColumn = CurrentColumn();
     model_->BeginExternalChange();
     const SortOutcome outcome =
@@ -394,9 +402,9 @@ void TEditForm::HeaderClick(int column)
     SetCurrentCell(currentColumn, outcome.currentRow);
     if (outcome.sorted)
         EnableSave();
-    controls_.RadioSorteer = settings_.SortOrder;
-    if (!outcome.error.empty())
+    if (showError && !outcome.error.empty())
         ShowError(outcome.error);
+    return outcome;
 }
 
 bool TEditForm::eventFilter(QObject* watched, QEvent* event)

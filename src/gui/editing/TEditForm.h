@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "core/editing/SortGrid.h"
 #include "platform/ConfigStore.h"
 
 class QFrame;
@@ -49,6 +50,11 @@ public:
     void SpeedDeleteClick(); // removes the current row
     void BirthdayGridDblClick();
     void HeaderClick(int column); // sorts by the clicked column
+
+    // Sorts the shared list by the sort setting, as Save and the lists window need it: the
+    // current row stays where it is, Save is enabled, and a date that cannot be read stops the
+    // sort before any row moves, with the error shown when `showError` is set.
+    SortOutcome SortList(bool showError = true);
     void FormResize();
 
     // The current cell as list positions (row 1 is the first entry).
