@@ -7,6 +7,7 @@
 #include "core/app/TextMode.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
+#include "gui/app/HelpHook.h"
 #include "gui/app/MainProgram.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
@@ -74,6 +75,17 @@ int main(int argc, char** argv)
         TextModeOptions options;
         options.colour = isatty(STDOUT_FILENO) != 0;
         return RunTextMode(session, environment, options, std::cout, std::cerr);
+    }
+
+    // Started at log-on with no birthday due: end before any window exists, so that nothing
+    // flashes on the screen and the log-on is not slowed down.
+    if (commandLine.autoMode) {
+        ProgramSession session(ProgramFolder(), ConfigStore());
+        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({});
+        session.Create(true, SystemShortDateFormat(), environment.defaultDataFolder);
+        session.today = TodayFromClock();
+        if (session.NothingDueQuietly(environment, HelpFilePath(session.app.programFolder, SystemLanguageCode())))
+            return 0;
     }
 
     return RunMainProgram(argc, argv, commandLine.autoMode, &TodayFromClock);

@@ -105,6 +105,58 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const Caller
     return StartupOutcome::Shown;
 }
 
+namespace {
+
+// Notes whether anything would have been said to the user.
+class SilentDialogs : public UserDialogs {
+public:
+    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
+                     const std::string&, const std::string&, const std::string&) override
+    {
+        spoke = true;
+        cancel = false;
+        return false;
+    }
+    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
+    {
+        spoke = true;
+        return false;
+    }
+    void ShowTimedMessage(const CallerRect&, int, const std::string&, const std::string&) override
+    {
+        spoke = true;
+    }
+    void ShowMessage(const std::string&) override { spoke = true; }
+    bool spoke = false;
+};
+
+} // namespace
+
+bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
+                                       const std::string& helpFilePath)
+{
+    if (!app.autoMode)
+        return false;
+    ApplyStartupSettings(environment);
+    std::error_code ignored;
+    // Whatever the first paint would copy, upgrade or report needs the window.
+    if (!std::filesystem::exists(settings.DataFolder + kDataFileName, ignored) ||
+        FileSizeOf(settings.DataFolder + kVocabularyFileName) <
+            static_cast<std::uint64_t>(kMinimumVocabularySize) ||
+        !std::filesystem::exists(helpFilePath, ignored))
+        return false;
+    SilentDialogs silent;
+    vocabulary.SetDataFolder(settings.DataFolder);
+    vocabulary.LoadWordOrder(settings.WordOrderSection);
+    vocabulary.LoadMessageWords(settings.VocabularySection);
+    app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
+    DataFileContext context = DataContext(silent, CallerRect{});
+    const ReadOutcome read = ReadDataFile(context, settings.DataFolder, app.productName);
+    if (!read.found || silent.spoke)
+        return false;
+    return Refresh(silent, CallerRect{}) == RefreshOutcome::EndProgram && !silent.spoke;
+}
+
 RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs, const CallerRect& caller)
 {
     ReminderInputs inputs;

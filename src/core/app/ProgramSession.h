@@ -63,6 +63,12 @@ public:
     // the data file and the reminder view.
     StartupOutcome RunStartupWork(UserDialogs& dialogs, const CallerRect& caller);
 
+    // An automatic start that has nothing to show: true when the settings, the data file and
+    // the vocabulary are all in place, reading them asks or tells the user nothing, and no
+    // birthday falls inside the window. Reads only; the settings are then applied. A start
+    // for which this is true can end before any window exists.
+    bool NothingDueQuietly(const SettingsEnvironment& environment, const std::string& helpFilePath);
+
     // Rebuilds the reminder view for `today`.
     RefreshOutcome Refresh(UserDialogs& dialogs, const CallerRect& caller);
 
