@@ -68,13 +68,15 @@ int main(int argc, char** argv)
     if (commandLine.reminders || !HasDisplay()) {
         if (!commandLine.reminders)
             std::fputs("natalium: no display found; showing the reminders as text\n", stderr);
-        ProgramSession session(ProgramFolder(), ConfigStore());
+        // The session lives until the process ends: a list of many thousands of people is not
+        // taken apart piece by piece just before the system frees it all at once.
+        static ProgramSession* const session = new ProgramSession(ProgramFolder(), ConfigStore());
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({});
-        session.Create(commandLine.autoMode, SystemShortDateFormat(), environment.defaultDataFolder);
-        session.today = TodayFromClock();
+        session->Create(commandLine.autoMode, SystemShortDateFormat(), environment.defaultDataFolder);
+        session->today = TodayFromClock();
         TextModeOptions options;
         options.colour = isatty(STDOUT_FILENO) != 0;
-        return RunTextMode(session, environment, options, std::cout, std::cerr);
+        return RunTextMode(*session, environment, options, std::cout, std::cerr);
     }
 
     // Started at log-on with no birthday due: end before any window exists, so that nothing

@@ -101,10 +101,9 @@ TEST(DataFileFormat, DateFormatDetection)
         Dates dates;
         int format;
     };
-    // 26 votes for year first, then 24 + 1 for day first among the first 50; entry 51 would
-    // make it a tie, which the last choice (day first) would win.
-    Dates fiftyAndOneMore(26, "01-02-1990");
-    fiftyAndOneMore.insert(fiftyAndOneMore.end(), 25, "13-02-1990");
+    // 50 month-first entries; 51 day-first ones after them would outvote them if counted.
+    Dates fiftyAndMore(50, "03-25-1990");
+    fiftyAndMore.insert(fiftyAndMore.end(), 100, "25-03-1990");
     Dates dayFirstThenMonthFirst = {"25-03-1965"};
     dayFirstThenMonthFirst.insert(dayFirstThenMonthFirst.end(), 3, "03-25-1965");
     const Case cases[] = {
@@ -114,8 +113,8 @@ TEST(DataFileFormat, DateFormatDetection)
         {"single-digit day", {"1-03-1965", "25-03-1965"}, 0},
         {"day above 12", {"25-03-1965", "12-03-1970"}, 2},
         {"month above 12", {"03-25-1965", "12-03-1970"}, 1},
-        {"all fields 12 or less", {"01-02-1990", "12-11-1980", "05-05-2000"}, 0},
-        {"entry 51 does not vote", fiftyAndOneMore, 0},
+        {"all fields 12 or less read day first", {"01-02-1990", "12-11-1980", "05-05-2000"}, 2},
+        {"entries after the 50th do not vote", fiftyAndMore, 1},
         {"votes follow the running counts", dayFirstThenMonthFirst, 1},
         {"tied votes go to the last choice", {"25-03-1965", "03-25-1965", "03-26-1965"}, 1},
     };

@@ -9,6 +9,7 @@
 #include "platform/TextHelpers.h"
 #include "platform/Utf8Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -234,6 +235,8 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
     // Read in blocks so that a read error of the file system is seen (and reported after the
     // rows read so far are in the list) rather than taken for the end of the file.
     std::string bytes;
+    if (const auto size = fs::file_size(path, code); !code)
+        bytes.reserve(static_cast<std::size_t>(size));
     std::string readError;
     std::vector<char> block(1 << 16);
     while (in) {
@@ -249,22 +252,27 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
     std::string_view text(bytes);
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
+    // Only the first entries take part in telling the date format.
+    constexpr std::size_t kDetectionEntries = 50;
     std::vector<std::string> dates;
     std::vector<std::size_t> lineNumbers;
     std::size_t lineNumber = 0;
-    for (const std::string_view rawLine : SplitLines(text)) {
+    entries.Reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 3);
+    ForEachLine(text, [&](std::string_view rawLine) {
         ++lineNumber;
-        auto entry =
-            ParseDataLine(IsValidUtf8(rawLine) ? std::string(rawLine) : Windows1252ToUtf8(rawLine));
+        auto entry = IsValidUtf8(rawLine) ? ParseDataLine(rawLine)
+                                          : ParseDataLine(Windows1252ToUtf8(rawLine));
         if (!entry)
-            continue;
+            return;
+        if (dates.size() < kDetectionEntries) {
+            dates.push_back(entry->date);
+            lineNumbers.push_back(lineNumber);
+        }
         EntryRow row;
         row[kNameColumn] = std::move(entry->name);
-        row[kDateColumn] = entry->date;
+        row[kDateColumn] = std::move(entry->date);
         entries.AppendRow(std::move(row));
-        dates.push_back(std::move(entry->date));
-        lineNumbers.push_back(lineNumber);
-    }
+    });
 
     const DateFormatDetection detection = DetectDateFormat(dates);
     outcome.dateFormat = detection.format;

@@ -64,18 +64,7 @@ std::optional<DataLine> ParseDataLine(std::string_view rawLine)
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
-    }
+    ForEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
@@ -115,6 +104,10 @@ DateFormatDetection DetectDateFormat(const std::vector<std::string>& dates)
             choice = 0;
             ++votes[0];
         } else {
+            // The year comes last, so year-first cannot be meant. Until a day or month above
+            // 12 tells the two orders apart, day-first (the settings' own default) stands;
+            // starting from year-first would make every such date unreadable.
+            choice = 2;
             int firstAbove12 = 0;
             int secondAbove12 = 0;
             const std::size_t limit = dates.size() < 50 ? dates.size() : 50;

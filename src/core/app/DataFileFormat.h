@@ -26,6 +26,25 @@ std::optional<DataLine> ParseDataLine(std::string_view line);
 // Splits file text (already UTF-8) into lines ending in CR LF, LF or CR.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// Calls `line` with every line of the text, as SplitLines would list them, without building
+// the list.
+template <typename LineFunction>
+void ForEachLine(std::string_view text, LineFunction&& line)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        line(text.substr(start, end - start));
+        if (end == text.size())
+            break;
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    }
+}
+
 // One written line: date, a space, the name, blanks up to 40 characters; what does not fit is
 // cut at character 40 (never inside a character). A ";" in the name is written as "," because a
 // semicolon would make the line read back as a different date and name.

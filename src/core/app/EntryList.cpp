@@ -1,9 +1,19 @@
 #include "core/app/EntryList.h"
 
+#include "platform/MemoryAdvice.h"
+
 #include <stdexcept>
 #include <utility>
 
 namespace natalium {
+
+void EntryList::Reserve(std::size_t rows)
+{
+    if (rows <= rows_.capacity())
+        return;
+    rows_.reserve(rows);
+    AdviseLargeBlock(rows_.data(), rows_.capacity() * sizeof(EntryRow));
+}
 
 namespace {
 

@@ -45,6 +45,8 @@ public:
     const std::vector<EntryRow>& Rows() const { return rows_; }
 
     void AppendRow(EntryRow row = {});
+    // Room for `rows` rows, so that reading a long list does not move it again and again.
+    void Reserve(std::size_t rows);
     // Inserts `row` so that it becomes row `at` (at most RowCount()).
     void InsertRow(std::size_t at, EntryRow row = {});
     // Removes row `at` (never the heading row; the list keeps at least two rows, so removing

@@ -36,14 +36,26 @@ struct FormatPiece {
     char literal = 0;
 };
 
-std::vector<FormatPiece> SplitFormat(std::string_view format)
+char LowerChar(char c)
 {
-    std::vector<FormatPiece> pieces;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The pieces of a date format. Every date of a list is read by the same format, so the last
+// one split is kept; the result stays valid until the next call.
+const std::vector<FormatPiece>& SplitFormat(std::string_view format)
+{
+    thread_local std::string lastFormat;
+    thread_local std::vector<FormatPiece> pieces;
+    thread_local bool split = false;
+    if (split && lastFormat == format)
+        return pieces;
+    pieces.clear();
     for (std::size_t i = 0; i < format.size();) {
-        const char c = LowerAscii(format.substr(i, 1))[0];
+        const char c = LowerChar(format[i]);
         if (c == 'd' || c == 'm' || c == 'y') {
             std::size_t j = i;
-            while (j < format.size() && LowerAscii(format.substr(j, 1))[0] == c)
+            while (j < format.size() && LowerChar(format[j]) == c)
                 ++j;
             pieces.push_back({c, j - i, 0});
             i = j;
@@ -52,6 +64,8 @@ std::vector<FormatPiece> SplitFormat(std::string_view format)
             ++i;
         }
     }
+    lastFormat.assign(format);
+    split = true;
     return pieces;
 }
 
