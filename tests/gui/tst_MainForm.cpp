@@ -183,6 +183,41 @@ private slots:
         QCOMPARE(IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText(), dataBefore);
     }
 
+    void storedGeometryIsCorrected()
+    {
+        ConfigStore store;
+        std::string error;
+        QVERIFY(store.WriteInteger("Defaults", "Width", 100, error));
+        QVERIFY(store.WriteInteger("Defaults", "Top", -20, error));
+        QVERIFY(store.WriteInteger("Defaults", "Left", 0, error));
+        Window w;
+        QCOMPARE(w.form->width(), 300);
+        QCOMPARE(w.form->y(), 10);
+        QCOMPARE(w.form->x(), 10);
+    }
+
+    void creationFollowsTheSystemLanguageAndTheFirstPaintTheSetting()
+    {
+        qputenv("LC_ALL", "nl_NL.UTF-8");
+        Window w; // the settings say English
+        qputenv("LC_ALL", "C.UTF-8");
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("Natalium, versie 2.34a"));
+        QVERIFY(QString::fromStdString(w.session.app.helpFilePath).endsWith(QStringLiteral("/Natalium_n.chm")));
+        QVERIFY(w.form->RunStartupWork());
+        QCOMPARE(w.form->SpeedOpen->toolTip(), QStringLiteral("Read Set of Birthdays\nRight Click  for Help"));
+    }
+
+    void paintingAgainDoesNotReadTheFileAgain()
+    {
+        Window w;
+        w.form->show();
+        QTRY_VERIFY(w.form->StartupWorkDone());
+        WriteData("15-06-1980 Anna\r\n16-06-1990 Bert\r\n17-06-1990 Carl\r\n");
+        w.form->repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.session.entries.EntryCount(), std::size_t(2));
+    }
+
     void closingWithUnsavedChangesAsksTwiceAndACancelKeepsTheWindow()
     {
         Window w;
@@ -192,16 +227,24 @@ private slots:
         w.session.app.saveEnabled = true;
         w.form->SyncCommandState();
 
+        // A cancelled close keeps the date format of the file and still writes the geometry.
+        w.session.app.shortDateFormat = "mm-dd-yyyy";
+        w.session.app.savedDateFormat = "yyyy-mm-dd";
+        w.form->resize(640, 330);
         w.dialogs.cancelNext = true;
         QVERIFY(!w.form->close());
         QVERIFY(w.form->isVisible());
         QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
+        QCOMPARE(w.session.app.shortDateFormat, std::string("mm-dd-yyyy"));
+        QCOMPARE(ConfigStore().ReadInteger("Defaults", "Width", 0), 640);
 
         // Yes, then Yes to keeping the changes: saved, then closed.
         w.dialogs.cancelNext = false;
         w.dialogs.answers = {true, true};
+        w.session.app.shortDateFormat = "dd-mm-yyyy";
         QVERIFY(w.form->close());
         QCOMPARE(w.dialogs.questions.size(), std::size_t(3));
+        QCOMPARE(w.session.app.shortDateFormat, std::string("yyyy-mm-dd")); // put back
         QVERIFY(!w.session.app.dataChanged);
         const std::string saved = IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
         QVERIFY(saved.find("Anna") != std::string::npos);
