@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 namespace natalium {
 namespace {
@@ -112,7 +112,7 @@ std::string DecodeEntities(std::string_view text)
 }
 
 struct Tag {
-    std::string name; // lower case, "/ul" for a closing tag
+    std::string name;                              // lower case, "/ul" for a closing tag
     std::map<std::string, std::string> attributes; // names in lower case
 };
 
@@ -180,9 +180,15 @@ int CollectPath(chmFile*, chmUnitInfo* info, void* context)
 
 } // namespace
 
-ChmFile::~ChmFile() { Close(); }
+ChmFile::~ChmFile()
+{
+    Close();
+}
 
-ChmFile::ChmFile(ChmFile&& other) noexcept { *this = std::move(other); }
+ChmFile::ChmFile(ChmFile&& other) noexcept
+{
+    *this = std::move(other);
+}
 
 ChmFile& ChmFile::operator=(ChmFile&& other) noexcept
 {

@@ -18,7 +18,10 @@ const std::set<std::uint32_t> kTopics = {
     32056, 32058, 32059, 32060, 32070, 32081, 32083, 32150, 32157, 33000, 34000, 40000, 41300,
     41400, 41600, 42100, 42200, 50000, 50100, 51000, 60000, 70000, 70100, 90000};
 
-std::string ShippedHelpFile(const char* name) { return std::string(NATALIUM_PROGRAM_DIR) + "/" + name; }
+std::string ShippedHelpFile(const char* name)
+{
+    return std::string(NATALIUM_PROGRAM_DIR) + "/" + name;
+}
 
 class ShippedHelpFiles : public testing::TestWithParam<const char*> {};
 
@@ -138,9 +141,9 @@ TEST(ChmFile, ParsesTablesOfContents)
             <!-- <ul><li><object type="text/sitemap"><param name="Name" value="Hidden"></object> -->
             <ul><li><object type="text/sitemap"><param name="Name" value="Shown"></object></ul>)",
          {{"Shown", "", 0}}},
-        {"broken text ends quietly", R"(<ul><li><object type="text/sitemap"><param name="Na)",
-         {}},
-        {"unmatched closing lists do not go below the top", R"(</ul></ul><ul><li>
+        {"broken text ends quietly", R"(<ul><li><object type="text/sitemap"><param name="Na)", {}},
+        {"unmatched closing lists do not go below the top",
+         R"(</ul></ul><ul><li>
             <object type="text/sitemap"><param name="Name" value="Top"></object></ul>)",
          {{"Top", "", 0}}},
     };

@@ -30,7 +30,8 @@ namespace {
 QString ProgramFolder()
 {
     const QByteArray fromEnv = qgetenv("NATALIUM_PROGRAM_FOLDER");
-    return fromEnv.isEmpty() ? QStringLiteral(NATALIUM_PROGRAM_DIR "/") : QString::fromLocal8Bit(fromEnv);
+    return fromEnv.isEmpty() ? QStringLiteral(NATALIUM_PROGRAM_DIR "/")
+                             : QString::fromLocal8Bit(fromEnv);
 }
 
 std::string HelpFile(const char* languageCode)
@@ -38,10 +39,10 @@ std::string HelpFile(const char* languageCode)
     return HelpFilePath(ProgramFolder().toStdString(), languageCode);
 }
 
-const std::set<int> kTopics = {
-    1000,  14000, 15000, 20350, 32000, 32010, 32020, 32030, 32040, 32050, 32051, 32054, 32055,
-    32056, 32058, 32059, 32060, 32070, 32081, 32083, 32150, 32157, 33000, 34000, 40000, 41300,
-    41400, 41600, 42100, 42200, 50000, 50100, 51000, 60000, 70000, 70100, 90000};
+const std::set<int> kTopics = {1000,  14000, 15000, 20350, 32000, 32010, 32020, 32030, 32040, 32050,
+                               32051, 32054, 32055, 32056, 32058, 32059, 32060, 32070, 32081, 32083,
+                               32150, 32157, 33000, 34000, 40000, 41300, 41400, 41600, 42100, 42200,
+                               50000, 50100, 51000, 60000, 70000, 70100, 90000};
 
 } // namespace
 
@@ -66,8 +67,10 @@ void TestHelpViewer::everyTopicOpensItsOwnPage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("mainTitle");
-    QTest::newRow("English") << "ENU" << "Natalium: the reminder window";
-    QTest::newRow("Dutch") << "NLD" << "Natalium: het herinneringsvenster";
+    QTest::newRow("English") << "ENU"
+                             << "Natalium: the reminder window";
+    QTest::newRow("Dutch") << "NLD"
+                           << "Natalium: het herinneringsvenster";
 }
 
 void TestHelpViewer::everyTopicOpensItsOwnPage()
@@ -92,9 +95,9 @@ void TestHelpViewer::everyTopicOpensItsOwnPage()
         QVERIFY2(viewer.Browser()->toPlainText().size() > title.size() + 100,
                  qPrintable(QString::number(topic) + QStringLiteral(" has hardly any text")));
         const auto [where, added] = titles.emplace(title, topic);
-        QVERIFY2(added, qPrintable(QStringLiteral("%1 and %2 show the same page")
-                                       .arg(topic)
-                                       .arg(where->second)));
+        QVERIFY2(added,
+                 qPrintable(
+                     QStringLiteral("%1 and %2 show the same page").arg(topic).arg(where->second)));
     }
     QVERIFY(viewer.ShowContext(1000));
     QCOMPARE(viewer.PageTitle(), mainTitle);
@@ -273,8 +276,8 @@ void TestHelpViewer::f1FindsTheNearestHelpContext()
         QVERIFY(!spy.isEmpty());
         QCOMPARE(spy.takeLast().at(1).toInt(), expected);
         QCOMPARE(hook.Viewer()->CurrentPage(),
-                 QString::fromStdString(*hook.Viewer()->File().PageForContext(
-                     static_cast<std::uint32_t>(expected))));
+                 QString::fromStdString(
+                     *hook.Viewer()->File().PageForContext(static_cast<std::uint32_t>(expected))));
     }
 
     // Other keys are left alone.

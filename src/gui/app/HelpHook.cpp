@@ -39,8 +39,8 @@ QString HelpFileNotFoundText(std::string_view languageCode, const std::string& p
 {
     // The two lines of the message; a line break rather than a bare carriage return, which a
     // Linux message box would not show as a new line.
-    return QString::fromStdString(EnNl(languageCode, "Help file not found",
-                                       "Help-bestand niet gevonden")) +
+    return QString::fromStdString(
+               EnNl(languageCode, "Help file not found", "Help-bestand niet gevonden")) +
            QLatin1Char('\n') + QString::fromStdString(path);
 }
 
@@ -111,11 +111,20 @@ HelpHook::~HelpHook()
     delete viewer_.data();
 }
 
-HelpHook* HelpHook::Current() { return g_currentHook; }
+HelpHook* HelpHook::Current()
+{
+    return g_currentHook;
+}
 
-void HelpHook::SetHelpFilePath(std::string path) { helpFilePath_ = std::move(path); }
+void HelpHook::SetHelpFilePath(std::string path)
+{
+    helpFilePath_ = std::move(path);
+}
 
-void HelpHook::SetLanguageCode(std::string languageCode) { languageCode_ = std::move(languageCode); }
+void HelpHook::SetLanguageCode(std::string languageCode)
+{
+    languageCode_ = std::move(languageCode);
+}
 
 std::string HelpHook::LanguageCode() const
 {
@@ -124,7 +133,10 @@ std::string HelpHook::LanguageCode() const
     return std::string(EndsWith(helpFilePath_, "_n.chm") ? kDutch : kEnglish);
 }
 
-THelpViewer* HelpHook::Viewer() const { return viewer_.data(); }
+THelpViewer* HelpHook::Viewer() const
+{
+    return viewer_.data();
+}
 
 bool HelpHook::HelpCommand(int command, int context)
 {

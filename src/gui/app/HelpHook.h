@@ -66,8 +66,7 @@ bool ShowHelpTopic(int context);
 // A right-button press on the enabled button runs `before` (for example to stop a countdown)
 // and opens the topic `context`; the button's click action does not run. A disabled button
 // takes no mouse input and opens nothing. The filter lives as long as the button.
-void InstallRightClickHelp(QAbstractButton* button, int context,
-                           std::function<void()> before = {});
+void InstallRightClickHelp(QAbstractButton* button, int context, std::function<void()> before = {});
 
 class HelpHook : public QObject {
     Q_OBJECT

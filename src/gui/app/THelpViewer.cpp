@@ -169,7 +169,10 @@ void THelpViewer::ShowDefaultPage()
         ShowPage(QString::fromStdString(page));
 }
 
-QString THelpViewer::CurrentPage() const { return THelpBrowser::PagePath(browser_->source()); }
+QString THelpViewer::CurrentPage() const
+{
+    return THelpBrowser::PagePath(browser_->source());
+}
 
 QString THelpViewer::PageTitle() const
 {
@@ -178,8 +181,7 @@ QString THelpViewer::PageTitle() const
 
 QString THelpViewer::PageHeading() const
 {
-    for (QTextBlock block = browser_->document()->begin(); block.isValid();
-         block = block.next()) {
+    for (QTextBlock block = browser_->document()->begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().headingLevel() > 0)
             return block.text();
     }
@@ -194,8 +196,8 @@ void THelpViewer::FillContents()
         const auto depth = static_cast<std::size_t>(entry.depth);
         if (parents.size() > depth)
             parents.resize(depth);
-        QTreeWidgetItem* item = parents.empty() ? new QTreeWidgetItem(contents_)
-                                                : new QTreeWidgetItem(parents.back());
+        QTreeWidgetItem* item =
+            parents.empty() ? new QTreeWidgetItem(contents_) : new QTreeWidgetItem(parents.back());
         item->setText(0, QString::fromStdString(entry.name));
         item->setData(0, kPathRole, QString::fromStdString(entry.local));
         parents.push_back(item);

@@ -43,9 +43,9 @@ public:
     void ShowPage(const QString& path);
     void ShowDefaultPage();
 
-    QString CurrentPage() const;   // path inside the file, "/main.htm"
-    QString PageTitle() const;     // the <title> of the page shown
-    QString PageHeading() const;   // the text of the page's first heading
+    QString CurrentPage() const; // path inside the file, "/main.htm"
+    QString PageTitle() const;   // the <title> of the page shown
+    QString PageHeading() const; // the text of the page's first heading
 
     THelpBrowser* Browser() const { return browser_; }
     QTreeWidget* Contents() const { return contents_; }
