@@ -1,6 +1,7 @@
 #include "gui/editing/TEditForm.h"
 
 #include "core/app/AppState.h"
+#include "core/app/DataFile.h"
 #include "core/app/EntryList.h"
 #include "core/editing/SortGrid.h"
 #include "core/settings/SettingsControls.h"
@@ -275,9 +276,8 @@ void TEditForm::FormPaintOnce()
 
 void TEditForm::SetDateLabel()
 {
-    LabelDatum->setText(
-        QString::fromStdString(EnNl(settings_.LanguageCode, "Date Format: ", "Datumformaat: ") +
-                               state_.dateFormatPattern));
+    LabelDatum->setText(QString::fromStdString(
+        DateFormatLabelText(settings_.LanguageCode, state_.dateFormatPattern)));
 }
 
 std::string TEditForm::NewFileCaption(const std::string& productName, const std::string& code)
