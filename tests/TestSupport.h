@@ -1,11 +1,16 @@
 #pragma once
 // Small helpers shared by the core tests: a scratch folder per test and file read/write.
+// Test files open namespace natalium::test, so these and `fs` need no qualification.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace natalium::test {
+
+namespace fs = std::filesystem;
 
 // The per-process scratch folder TestMain created (XDG folders live inside it).
 std::filesystem::path ScratchRoot();
@@ -33,6 +38,22 @@ inline std::string Slashed(const std::filesystem::path& folder)
     if (text.empty() || text.back() != '/')
         text += '/';
     return text;
+}
+
+// The permission bits alone (no set-id or sticky bits), for comparing file modes.
+inline fs::perms PermissionsOf(const fs::path& path)
+{
+    return fs::status(path).permissions() & fs::perms::all;
+}
+
+// The names of the entries directly inside `folder`, sorted.
+inline std::vector<std::string> NamesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace natalium::test

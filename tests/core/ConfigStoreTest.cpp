@@ -13,18 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace natalium {
+namespace natalium::test {
 namespace {
-
-namespace fs = std::filesystem;
-using test::NewFolder;
-using test::ReadAll;
-using test::WriteAll;
-
-fs::perms PermissionsOf(const fs::path& path)
-{
-    return fs::status(path).permissions() & fs::perms::all;
-}
 
 TEST(ConfigStore, DefaultPathFollowsXdgConfigHome)
 {
@@ -185,9 +175,7 @@ TEST(ConfigStore, FailedWriteKeepsEarlierValues)
     EXPECT_EQ(error, "Failed to create key " + file.string() + " [Options]: File too large");
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(store.ReadString("Options", "Duur", ""), "45");
-    const auto leftovers =
-        std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator());
-    EXPECT_EQ(leftovers, 1);
+    EXPECT_EQ(NamesIn(file.parent_path()).size(), 1U);
 }
 
 TEST(ConfigStore, UnreadableFileIsNotOverwritten)
@@ -203,4 +191,4 @@ TEST(ConfigStore, UnreadableFileIsNotOverwritten)
 }
 
 } // namespace
-} // namespace natalium
+} // namespace natalium::test

@@ -1,5 +1,6 @@
 #include "core/app/DataFile.h"
 
+#include "../RecordingDialogs.h"
 #include "../TestSupport.h"
 #include "core/app/AppState.h"
 #include "core/app/EntryList.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,49 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace natalium {
+namespace natalium::test {
 namespace {
-
-namespace fs = std::filesystem;
-using test::NewFolder;
-using test::ReadAll;
-using test::Slashed;
-using test::WriteAll;
-
-enum class Answer { Yes, No, Cancel };
-
-// Answers questions from a script and records everything shown.
-class ScriptedDialogs : public UserDialogs {
-public:
-    std::deque<Answer> answers;
-    std::vector<std::string> questions; // caption + "|" + message
-    std::vector<bool> cancelShown;
-    std::vector<std::string> timed;    // first line + "|" + second line
-    std::vector<std::string> messages; // plain message boxes
-
-    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string& message,
-                     const std::string& caption) override
-    {
-        questions.push_back(caption + "|" + message);
-        cancelShown.push_back(cancel);
-        const Answer answer = answers.empty() ? Answer::No : answers.front();
-        if (!answers.empty())
-            answers.pop_front();
-        cancel = answer == Answer::Cancel;
-        return answer == Answer::Yes;
-    }
-    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
-    {
-        return false;
-    }
-    void ShowTimedMessage(const CallerRect&, int, const std::string& first,
-                          const std::string& second) override
-    {
-        timed.push_back(first + "|" + second);
-    }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-};
 
 const std::string kFixtures = std::string(NATALIUM_TEST_DATA) + "/datafile/";
 
@@ -72,7 +31,7 @@ std::string Line40(const std::string& date, const std::string& name)
 struct Fixture {
     AppState state;
     EntryList entries;
-    ScriptedDialogs dialogs;
+    RecordingDialogs dialogs;
     std::string folder;
     std::vector<std::string> editorCaptions;
     int countdownStops = 0;
@@ -287,8 +246,8 @@ TEST(DataFile, MissingFileStartsANewList)
 
     EXPECT_FALSE(outcome.found);
     ASSERT_EQ(f.dialogs.timed.size(), 1U);
-    EXPECT_EQ(f.dialogs.timed[0],
-              "Natalium-gegevens niet gevonden.|U kunt nu een nieuw bestand aanmaken.");
+    EXPECT_EQ(f.dialogs.timed[0].firstLine, "Natalium-gegevens niet gevonden.");
+    EXPECT_EQ(f.dialogs.timed[0].secondLine, "U kunt nu een nieuw bestand aanmaken.");
     EXPECT_EQ(f.countdownStops, 1);
     EXPECT_EQ(f.editorCaptions, std::vector<std::string>{"Natalium - Aanmaken nieuw bestand"});
     EXPECT_EQ(f.entries.RowCount(), 2U);
@@ -320,7 +279,7 @@ TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
     EXPECT_FALSE(f.state.newFileCreated);
     EXPECT_FALSE(f.state.saveEnabled);
     const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
-    EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, ownerOnly);
+    EXPECT_EQ(PermissionsOf(data), ownerOnly);
 
     // Reading it back gives the shortened name.
     f.ReadDefault();
@@ -337,14 +296,11 @@ TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
     EXPECT_EQ(ReadAll(first), v2);
     EXPECT_EQ(ReadAll(second), v1);
     for (const std::string& path : {data, first, second})
-        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, ownerOnly) << path;
+        EXPECT_EQ(PermissionsOf(path), ownerOnly) << path;
 
     // Only the three files remain: no temporary file is left behind.
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(f.folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat", "Natalium.dat"}));
+    EXPECT_EQ(NamesIn(f.folder),
+              (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat", "Natalium.dat"}));
 }
 
 TEST(DataFile, NewListKeepsAnExistingDataFileAsBackup)
@@ -380,7 +336,7 @@ TEST(DataFile, SaveCreatesAPrivateDataFolder)
     f.SetEntries({{"Jan", "12-03-1965"}});
     f.state.newFileCreated = true;
     ASSERT_TRUE(f.Save());
-    EXPECT_EQ(fs::status(f.folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(PermissionsOf(f.folder), fs::perms::owner_all);
     EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("12-03-1965", "Jan"));
 }
 
@@ -447,9 +403,9 @@ TEST(DataFile, OverwritingTheDefaultFileFromAnotherFileAsksFirst)
     const std::string data = f.folder + "Natalium.dat";
     WriteAll(data, Line40("01-01-2000", "Default"));
     WriteAll(f.folder + "other/list.dat", "12-03-1965 Other\r\n");
-    const std::string question =
-        "Natalium, version 2.34a - Save file?|Caution ! You are going to overwrite the default "
-        "file Natalium.dat. Do you really want to overwrite it?";
+    const std::string caption = "Natalium, version 2.34a - Save file?";
+    const std::string question = "Caution ! You are going to overwrite the default file "
+                                 "Natalium.dat. Do you really want to overwrite it?";
 
     {
         auto context = f.Context();
@@ -459,8 +415,10 @@ TEST(DataFile, OverwritingTheDefaultFileFromAnotherFileAsksFirst)
     EXPECT_TRUE(f.state.saveEnabled);
     f.dialogs.answers = {Answer::No};
     EXPECT_FALSE(f.Save());
-    EXPECT_EQ(f.dialogs.questions, std::vector<std::string>{question});
-    EXPECT_FALSE(f.dialogs.cancelShown[0]);
+    ASSERT_EQ(f.dialogs.questions.size(), 1U);
+    EXPECT_EQ(f.dialogs.questions[0].caption, caption);
+    EXPECT_EQ(f.dialogs.questions[0].message, question);
+    EXPECT_FALSE(f.dialogs.questions[0].cancelShown);
     EXPECT_EQ(ReadAll(data), Line40("01-01-2000", "Default"));
     EXPECT_FALSE(f.state.saveEnabled);
     EXPECT_TRUE(f.state.foreignFileLoaded);
@@ -497,13 +455,14 @@ TEST(DataFile, AskKeepChanges)
     showCancel = true;
     AskKeepChanges(context, showCancel);
     EXPECT_TRUE(showCancel);
-    EXPECT_EQ(f.dialogs.questions.at(0),
-              "Velko - Bewaren|De gegevens zijn gewijzigd. Wilt U deze wijzigingen bewaren ?");
-    EXPECT_TRUE(f.dialogs.cancelShown.at(0));
+    EXPECT_EQ(f.dialogs.questions.at(0).caption, "Velko - Bewaren");
+    EXPECT_EQ(f.dialogs.questions.at(0).message,
+              "De gegevens zijn gewijzigd. Wilt U deze wijzigingen bewaren ?");
+    EXPECT_TRUE(f.dialogs.questions.at(0).cancelShown);
     showCancel = false;
     AskKeepChanges(context, showCancel);
     EXPECT_FALSE(showCancel);
-    EXPECT_FALSE(f.dialogs.cancelShown.at(1));
+    EXPECT_FALSE(f.dialogs.questions.at(1).cancelShown);
     EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("01-01-2000", "Old"));
     EXPECT_TRUE(f.state.saveEnabled);
 
@@ -561,10 +520,10 @@ TEST(DataFile, OpenAsksToKeepEditsFirst)
     auto context = f.Context();
     BeginOpen(context);
     EXPECT_EQ(f.dialogs.questions.size(), 1U);
-    EXPECT_FALSE(f.dialogs.cancelShown.at(0));
+    EXPECT_FALSE(f.dialogs.questions.at(0).cancelShown);
     EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("02-02-2002", "Edited"));
     EXPECT_FALSE(f.state.newFileCreated);
 }
 
 } // namespace
-} // namespace natalium
+} // namespace natalium::test

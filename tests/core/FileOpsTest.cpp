@@ -15,14 +15,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-namespace natalium {
+namespace natalium::test {
 namespace {
-
-namespace fs = std::filesystem;
-using test::NewFolder;
-using test::ReadAll;
-using test::Slashed;
-using test::WriteAll;
 
 constexpr time_t kNoon2020 = 1577966400; // 2020-01-02 12:00:00 UTC
 
@@ -37,15 +31,6 @@ timespec ModifiedOf(const fs::path& file)
     struct stat info {};
     EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
     return info.st_mtim;
-}
-
-std::vector<std::string> NamesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(FileOps, ForceFolderCreatesParentsAndEntersTheFolder)
@@ -102,7 +87,7 @@ TEST(FileOps, CopyFileKeepTimeCopiesContentModeAndWholeSeconds)
     EXPECT_EQ(ReadAll(target), "Jan;01-02-1990\r\n");
     EXPECT_EQ(ModifiedOf(target).tv_sec, kNoon2020);
     EXPECT_EQ(ModifiedOf(target).tv_nsec, 0);
-    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+    EXPECT_EQ(PermissionsOf(target),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(NamesIn(target.parent_path()), std::vector<std::string>{"Natalium.dat"});
 }
@@ -234,4 +219,4 @@ TEST(FileOps, DeleteFileAt)
 }
 
 } // namespace
-} // namespace natalium
+} // namespace natalium::test

@@ -8,13 +8,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-namespace natalium {
+namespace natalium::test {
 namespace {
-
-namespace fs = std::filesystem;
-using test::NewFolder;
-using test::ReadAll;
-using test::WriteAll;
 
 const std::string kVocabulary = "; vocabulary\n"
                                 "[Trans_us]\n"
@@ -168,16 +163,14 @@ TEST(IniFile, SaveCreatesFolderAndKeepsModeOfExistingFile)
     const fs::path fresh = folder / "new" / "sub" / "fresh.ini";
     ASSERT_TRUE(ini.Save(fresh.string(), error)) << error;
     EXPECT_EQ(ReadAll(fresh), "[A]\nK=1\n");
-    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(PermissionsOf(fresh), fs::perms::owner_read | fs::perms::owner_write);
 
     const fs::path shared = folder / "shared.ini";
     WriteAll(shared, "old");
     ::chmod(shared.c_str(), 0644);
     ASSERT_TRUE(ini.Save(shared.string(), error)) << error;
-    EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                  fs::perms::others_read);
+    EXPECT_EQ(PermissionsOf(shared), fs::perms::owner_read | fs::perms::owner_write |
+                                         fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST(IniFile, SaveThroughSymlinkUpdatesTheLinkedFile)
@@ -209,11 +202,7 @@ TEST(WriteFileAtomically, FailureReportsReasonAndLeavesNoTrace)
     error.clear();
     EXPECT_FALSE(WriteFileAtomically((folder / "target").string(), "data", error));
     EXPECT_FALSE(error.empty());
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"plain", "target"}));
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"plain", "target"}));
     EXPECT_EQ(ReadAll(folder / "target" / "inside"), "keep");
 }
 
@@ -224,9 +213,9 @@ TEST(WriteFileAtomically, ReplacesContentWithGivenMode)
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(file.string(), "new", error, 0640)) << error;
     EXPECT_EQ(ReadAll(file), "new");
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+    EXPECT_EQ(PermissionsOf(file),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 } // namespace
-} // namespace natalium
+} // namespace natalium::test

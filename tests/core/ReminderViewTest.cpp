@@ -5,34 +5,15 @@
 #include "core/messages/WordOrder.h"
 #include "core/support/DateHelpers.h"
 
+#include "../RecordingDialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace natalium {
+namespace natalium::test {
 namespace {
-
-class RecordingDialogs : public UserDialogs {
-public:
-    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string& message, const std::string&) override
-    {
-        messages.push_back("question: " + message);
-        cancel = false;
-        return false;
-    }
-    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
-    {
-        return false;
-    }
-    void ShowTimedMessage(const CallerRect&, int ms, const std::string& a, const std::string& b) override
-    {
-        messages.push_back(std::to_string(ms) + ": " + a + " / " + b);
-    }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    std::vector<std::string> messages;
-};
 
 // The plain English wording: "#Period #DayOfWeek #Name has birthday" and
 // "#Period #DayOfWeek #Name turns #Age year".
@@ -128,7 +109,7 @@ TEST(ReminderScan, OffsetsAndAgesAcrossTheYear)
         int birth = 0;
         ASSERT_TRUE(TryParseDate(c.birth, "dd-mm-yyyy", birth));
         EXPECT_EQ(f.entries.Cell(kDayNumberColumn, 1), std::to_string(birth)) << c.what;
-        EXPECT_TRUE(f.dialogs.messages.empty()) << c.what;
+        EXPECT_TRUE(f.dialogs.Silent()) << c.what;
     }
 }
 
@@ -199,7 +180,7 @@ TEST(ReminderScan, EmptyWindowAndAutomaticMode)
     f.inputs.autoMode = true;
     EXPECT_EQ(f.Refresh(), RefreshOutcome::EndProgram);
     EXPECT_EQ(f.Texts(), std::vector<std::string>{"previous"});
-    EXPECT_TRUE(f.dialogs.messages.empty());
+    EXPECT_TRUE(f.dialogs.Silent());
 
     f.inputs.autoMode = false;
     ASSERT_EQ(f.Refresh(), RefreshOutcome::Shown);
@@ -215,15 +196,18 @@ TEST(ReminderScan, BadDatesAndFutureDates)
     f.view = {{"previous", std::nullopt}};
     EXPECT_EQ(f.Refresh(), RefreshOutcome::Failed);
     EXPECT_EQ(f.Texts(), std::vector<std::string>{"previous"});
+    ASSERT_EQ(f.dialogs.Count(), 1u);
     ASSERT_EQ(f.dialogs.messages.size(), 1u);
     EXPECT_NE(f.dialogs.messages[0].find("31-02-1980"), std::string::npos);
 
     // A date in a later year: the Dutch message, age 0, otherwise reminded as usual.
     Fixture g(Day(2026, 6, 15), {{"Later", "16-06-2030"}});
     ASSERT_EQ(g.Refresh(), RefreshOutcome::Shown);
-    ASSERT_EQ(g.dialogs.messages.size(), 1u);
-    EXPECT_EQ(g.dialogs.messages[0],
-              "5000: De datum (Later - 16-06-2030) mag / niet in de toekomst liggen.");
+    ASSERT_EQ(g.dialogs.Count(), 1u);
+    ASSERT_EQ(g.dialogs.timed.size(), 1u);
+    EXPECT_EQ(g.dialogs.timed[0].milliseconds, 5000);
+    EXPECT_EQ(g.dialogs.timed[0].firstLine, "De datum (Later - 16-06-2030) mag");
+    EXPECT_EQ(g.dialogs.timed[0].secondLine, "niet in de toekomst liggen.");
     EXPECT_EQ(g.entries.Cell(kAgeColumn, 1), "  0");
     EXPECT_EQ(g.Texts(), std::vector<std::string>{"Tomorrow (Tuesday) Later has birthday "});
 
@@ -284,4 +268,4 @@ TEST(Countdown, PauseAfterEditAndContinue)
 }
 
 } // namespace
-} // namespace natalium
+} // namespace natalium::test

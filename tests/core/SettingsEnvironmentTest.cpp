@@ -7,11 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace natalium {
+namespace natalium::test {
 namespace {
-
-namespace fs = std::filesystem;
-using test::Slashed;
 
 TEST(SettingsEnvironment, EnvironmentFromTheSystemFollowsTheLocaleAndTheDataHome)
 {
@@ -26,4 +23,4 @@ TEST(SettingsEnvironment, EnvironmentFromTheSystemFollowsTheLocaleAndTheDataHome
 }
 
 } // namespace
-} // namespace natalium
+} // namespace natalium::test

@@ -1,5 +1,6 @@
 #include "core/settings/SettingsStore.h"
 
+#include "../RecordingDialogs.h"
 #include "../TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,37 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace natalium {
+namespace natalium::test {
 namespace {
-
-namespace fs = std::filesystem;
-using test::NewFolder;
-using test::ReadAll;
-using test::Slashed;
-using test::WriteAll;
-
-class RecordingDialogs : public UserDialogs {
-public:
-    std::vector<std::string> messages;
-
-    bool AskQuestion(const CallerRect&, bool& cancel, bool defaultYes, const std::string&,
-                     const std::string&, const std::string&, const std::string&,
-                     const std::string&) override
-    {
-        cancel = false;
-        return defaultYes;
-    }
-    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
-    {
-        return false;
-    }
-    void ShowTimedMessage(const CallerRect&, int, const std::string& first,
-                          const std::string& second) override
-    {
-        messages.push_back(first + "\n" + second);
-    }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-};
 
 // Everything a start-up run of the settings touches.
 struct Started {
@@ -339,7 +311,7 @@ TEST(SettingsStore, StoreThenLoadGivesBackEveryValue)
     std::string error;
     ASSERT_TRUE(StoreSettings(store, c, s.settings, dialogs, error)) << error;
     ASSERT_TRUE(StoreOptionsPosition(store, c, error)) << error;
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.Silent());
     EXPECT_EQ(error, "");
 
     // Written in their fixed order; the copy choice lasts only for the run.
@@ -411,7 +383,8 @@ TEST(SettingsStore, StoreIntoAFolderThatCannotBeCreatedReportsAndStops)
     std::string error;
     EXPECT_FALSE(StoreSettings(store, s.controls, s.settings, dialogs, error));
     EXPECT_EQ(error.rfind("Failed to create key ", 0), 0u) << error;
-    ASSERT_EQ(dialogs.messages.size(), 1u); // the group stops at its first failure
+    ASSERT_EQ(dialogs.Count(), 1u); // the group stops at its first failure
+    ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], error);
     EXPECT_EQ(ReadAll(blocker), "a regular file where the config folder should be");
 }
@@ -431,9 +404,10 @@ TEST(SettingsStore, StoreIntoAReadOnlyFolderKeepsTheFile)
     std::string error;
     EXPECT_FALSE(StoreSettings(store, s.controls, s.settings, dialogs, error));
     EXPECT_EQ(error.rfind("Failed to create key ", 0), 0u) << error;
+    EXPECT_EQ(dialogs.Count(), 1u);
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(ReadAll(folder / "Natalium.conf"), before);
 }
 
 } // namespace
-} // namespace natalium
+} // namespace natalium::test

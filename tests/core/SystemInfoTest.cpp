@@ -8,11 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace natalium {
+namespace natalium::test {
 namespace {
-
-namespace fs = std::filesystem;
-using test::WriteAll;
 
 std::string Env(const char* name)
 {
@@ -86,14 +83,14 @@ TEST(SystemInfo, DataFolderIsCreatedPrivate)
     const std::string folder = DataFolderFor("Natalium");
     EXPECT_EQ(folder, Env("XDG_DATA_HOME") + "/Natalium/");
     EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(PermissionsOf(folder), fs::perms::owner_all);
 
     // Without a usable XDG_DATA_HOME the folder lies below the home folder, parents included.
     setenv("XDG_DATA_HOME", "relative", 1);
     const std::string fallback = DataFolderFor("Natalium");
     EXPECT_EQ(fallback, Env("HOME") + "/.local/share/Natalium/");
     EXPECT_TRUE(fs::is_directory(fallback));
-    EXPECT_EQ(fs::status(fallback).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(PermissionsOf(fallback), fs::perms::owner_all);
 }
 
 TEST(SystemInfo, DownloadsFolderFromUserDirs)
@@ -128,4 +125,4 @@ TEST(SystemInfo, ProgramFolderIsTheExecutablesFolder)
 }
 
 } // namespace
-} // namespace natalium
+} // namespace natalium::test

@@ -7,14 +7,8 @@
 
 #include <filesystem>
 
-namespace natalium {
+namespace natalium::test {
 namespace {
-
-namespace fs = std::filesystem;
-using test::NewFolder;
-using test::ReadAll;
-using test::Slashed;
-using test::WriteAll;
 
 const fs::path kFixture = fs::path(NATALIUM_TEST_DATA) / "vocabulary" / "vocabulary.ini";
 const fs::path kTemplate = fs::path(NATALIUM_SOURCE_DATA) / "Default.ini";
@@ -246,4 +240,4 @@ TEST(Vocabulary, ShippedTemplateIsCompleteAndReadsNaturally)
 }
 
 } // namespace
-} // namespace natalium
+} // namespace natalium::test

@@ -1,6 +1,6 @@
-#include "core/app/UserDialogs.h"
 #include "core/messages/Vocabulary.h"
 
+#include "../RecordingDialogs.h"
 #include "../TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,37 +8,8 @@
 #include <filesystem>
 #include <vector>
 
-namespace natalium {
+namespace natalium::test {
 namespace {
-
-namespace fs = std::filesystem;
-using test::NewFolder;
-using test::ReadAll;
-using test::Slashed;
-using test::WriteAll;
-
-// Records the messages the upgrade shows; the upgrade asks nothing.
-class RecordedDialogs : public UserDialogs {
-public:
-    std::vector<std::string> messages;
-
-    bool AskQuestion(const CallerRect&, bool&, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string&, const std::string&) override
-    {
-        ADD_FAILURE() << "unexpected question";
-        return false;
-    }
-    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
-    {
-        ADD_FAILURE() << "unexpected text input";
-        return false;
-    }
-    void ShowTimedMessage(const CallerRect&, int, const std::string&, const std::string&) override
-    {
-        ADD_FAILURE() << "unexpected timed message";
-    }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-};
 
 const std::string kUpdatedEnglish =
     "The File with the translation, \"Natalium.ini\", has been updated, The old file has been "
@@ -78,7 +49,7 @@ TEST(VocabularyUpgrade, FilesBelowFourThousandBytesAreReplaced)
         const std::string own =
             "[Own]\n" + std::string(c.size - std::min<std::size_t>(c.size, 6), 'x');
         WriteAll(live, own.substr(0, c.size));
-        RecordedDialogs dialogs;
+        RecordingDialogs dialogs; // the upgrade asks nothing: only plain messages may come
 
         EXPECT_EQ(UpgradeVocabularyFile(folders.program, folders.data, "ENU", dialogs), c.replaced)
             << c.size;
@@ -87,11 +58,12 @@ TEST(VocabularyUpgrade, FilesBelowFourThousandBytesAreReplaced)
             EXPECT_EQ(fs::last_write_time(live),
                       fs::last_write_time(folders.program + kVocabularyTemplateName));
             EXPECT_EQ(ReadAll(folders.data + kOldVocabularyFileName), own.substr(0, c.size));
+            EXPECT_EQ(dialogs.Count(), 1u);
             EXPECT_EQ(dialogs.messages, std::vector<std::string>{kUpdatedEnglish});
         } else {
             EXPECT_EQ(ReadAll(live), own);
             EXPECT_FALSE(fs::exists(folders.data + kOldVocabularyFileName));
-            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_TRUE(dialogs.Silent());
         }
     }
 }
@@ -100,10 +72,11 @@ TEST(VocabularyUpgrade, FirstStartCopiesTheTemplateAndStillTellsTheUser)
 {
     const Folders folders = MakeFolders();
     const std::string data = folders.data + "not/yet/made/";
-    RecordedDialogs dialogs;
+    RecordingDialogs dialogs;
     EXPECT_TRUE(UpgradeVocabularyFile(folders.program, data, "NLD", dialogs));
     EXPECT_EQ(ReadAll(data + kVocabularyFileName), folders.templateText);
     EXPECT_FALSE(fs::exists(data + kOldVocabularyFileName));
+    EXPECT_EQ(dialogs.Count(), 1u);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{kUpdatedDutch});
 }
 
@@ -113,13 +86,14 @@ TEST(VocabularyUpgrade, AnEarlierKeptFileIsNeverOverwritten)
     WriteAll(folders.data + kOldVocabularyFileName, "first kept");
     WriteAll(folders.data + "Natalium_old2.ini", "second kept");
     WriteAll(folders.data + kVocabularyFileName, "current");
-    RecordedDialogs dialogs;
+    RecordingDialogs dialogs;
 
     EXPECT_TRUE(UpgradeVocabularyFile(folders.program, folders.data, "ENU", dialogs));
     EXPECT_EQ(ReadAll(folders.data + kOldVocabularyFileName), "first kept");
     EXPECT_EQ(ReadAll(folders.data + "Natalium_old2.ini"), "second kept");
     EXPECT_EQ(ReadAll(folders.data + "Natalium_old3.ini"), "current");
     EXPECT_EQ(ReadAll(folders.data + kVocabularyFileName), folders.templateText);
+    ASSERT_EQ(dialogs.Count(), 1u);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].find("has been updated, The old file has been renamed to "
                                        "\"Natalium_old3.ini\"."),
@@ -132,11 +106,12 @@ TEST(VocabularyUpgrade, WithoutATemplateTheCurrentFileStays)
     const Folders folders = MakeFolders();
     fs::remove(folders.program + kVocabularyTemplateName);
     WriteAll(folders.data + kVocabularyFileName, "current");
-    RecordedDialogs dialogs;
+    RecordingDialogs dialogs;
 
     EXPECT_FALSE(UpgradeVocabularyFile(folders.program, folders.data, "ENU", dialogs));
     EXPECT_EQ(ReadAll(folders.data + kVocabularyFileName), "current");
     EXPECT_FALSE(fs::exists(folders.data + kOldVocabularyFileName));
+    ASSERT_EQ(dialogs.Count(), 1u);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].find("The File with the translation, \"Natalium.ini\", could "
                                        "not be updated: "),
@@ -151,12 +126,13 @@ TEST(VocabularyUpgrade, AnUnwritableDataFolderIsReported)
     // rename before it fails too, so the current file must not move either.
     const fs::path blocker = NewFolder("blocked") / "file";
     WriteAll(blocker, "x");
-    RecordedDialogs dialogs;
+    RecordingDialogs dialogs;
     EXPECT_FALSE(UpgradeVocabularyFile(folders.program, Slashed(blocker / "data"), "ENU", dialogs));
+    ASSERT_EQ(dialogs.Count(), 1u);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].find("could not be updated"), std::string::npos);
     EXPECT_EQ(ReadAll(blocker), "x");
 }
 
 } // namespace
-} // namespace natalium
+} // namespace natalium::test

@@ -1,0 +1,97 @@
+#pragma once
+// A UserDialogs for tests: records every question, text request and message with its texts,
+// and answers from scripted queues. Without a scripted answer a question gets No (not the third
+// button) and a text request is cancelled, leaving the text as it was.
+// Plain standard C++ (no test framework), so the fuzz targets can use it as well.
+#include "core/app/UserDialogs.h"
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace natalium::test {
+
+enum class Answer { Yes, No, Cancel };
+
+struct RecordedQuestion {
+    std::string caption;
+    std::string message;
+    std::string yesText;
+    std::string noText;
+    std::string cancelText;
+    bool cancelShown = false; // whether the third button was offered
+    bool defaultYes = false;
+};
+
+struct RecordedTextRequest {
+    std::string prompt;
+    std::string title;
+    std::string initialText;
+};
+
+struct RecordedTimedMessage {
+    int milliseconds = 0;
+    std::string firstLine;
+    std::string secondLine;
+};
+
+class RecordingDialogs : public UserDialogs {
+public:
+    // Scripts, taken from the front one call at a time.
+    std::deque<Answer> answers;
+    std::deque<std::optional<std::string>> textAnswers; // a text for OK, nullopt for Cancel
+
+    // What was shown, in order per kind.
+    std::vector<RecordedQuestion> questions;
+    std::vector<RecordedTextRequest> textRequests;
+    std::vector<RecordedTimedMessage> timed;
+    std::vector<std::string> messages; // plain message boxes
+
+    // Everything shown, of every kind.
+    std::size_t Count() const
+    {
+        return questions.size() + textRequests.size() + timed.size() + messages.size();
+    }
+    bool Silent() const { return Count() == 0; }
+
+    bool AskQuestion(const CallerRect&, bool& cancel, bool defaultYes,
+                     const std::string& cancelText, const std::string& noText,
+                     const std::string& yesText, const std::string& message,
+                     const std::string& caption) override
+    {
+        questions.push_back({caption, message, yesText, noText, cancelText, cancel, defaultYes});
+        Answer answer = Answer::No;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        cancel = answer == Answer::Cancel;
+        return answer == Answer::Yes;
+    }
+
+    bool AskText(const CallerRect&, std::string& text, const std::string& prompt,
+                 const std::string& title) override
+    {
+        textRequests.push_back({prompt, title, text});
+        if (textAnswers.empty())
+            return false;
+        const std::optional<std::string> answer = textAnswers.front();
+        textAnswers.pop_front();
+        if (!answer)
+            return false;
+        text = *answer;
+        return true;
+    }
+
+    void ShowTimedMessage(const CallerRect&, int milliseconds, const std::string& firstLine,
+                          const std::string& secondLine) override
+    {
+        timed.push_back({milliseconds, firstLine, secondLine});
+    }
+
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+} // namespace natalium::test
