@@ -15,8 +15,14 @@ trap cleanup EXIT
 start_first() {
   "$natalium" >/dev/null 2>&1 &
   first=$!
+  # Ready when the lock names this process and its socket takes connections (a killed
+  # instance leaves both files behind).
   for _ in $(seq 1 300); do
-    [ -S "$XDG_RUNTIME_DIR/natalium.socket" ] && return 0
+    if [ "$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock" 2>/dev/null)" = "$first" ] &&
+       python3 -c 'import socket, sys; s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1])' \
+         "$XDG_RUNTIME_DIR/natalium.socket" 2>/dev/null; then
+      return 0
+    fi
     kill -0 "$first" 2>/dev/null || fail "the first instance ended by itself"
     sleep 0.1
   done
