@@ -11,10 +11,10 @@ action=${1:-run}
 
 packages=(
   g++ cmake ninja-build pkg-config git
-  qt6-base-dev qt6-gtk-platformtheme libcurl4-openssl-dev libchm-dev fp-utils
+  qt6-base-dev libqt6svg6 libcurl4-openssl-dev libchm-dev fp-utils
   googletest libgtest-dev fonts-dejavu-core
   xvfb xauth imagemagick xdotool xdg-utils
-  openssl python3 hyperfine birthday
+  openssl python3 hyperfine birthday clang libclang-rt-14-dev
 )
 
 missing=()
