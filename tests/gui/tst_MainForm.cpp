@@ -11,6 +11,8 @@
 #include "platform/IniFile.h"
 #include "platform/SystemInfo.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTextEdit>
@@ -181,6 +183,28 @@ private slots:
         // Nothing is saved on such an end: no geometry, no data file.
         QCOMPARE(IniFile::Load(ConfigStore::DefaultPath()).ToText(), settingsBefore);
         QCOMPARE(IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText(), dataBefore);
+    }
+
+    void toolButtonsHaveImagesAlsoWithoutAnIconTheme()
+    {
+        QIcon::setThemeName(QString()); // no desktop theme: the bundled images must do
+        Window w;
+        for (QToolButton* button : {w.form->SpeedOpen, w.form->SpeedEdit, w.form->SpeedSave,
+                                    w.form->SpeedOptions, w.form->SpeedTranslate, w.form->SpeedBackup,
+                                    w.form->SpeedPrint, w.form->SpeedInfo, w.form->SpeedEinde}) {
+            const QImage image = button->icon().pixmap(20, 20).toImage();
+            QVERIFY2(!image.isNull(), qPrintable(button->objectName()));
+            // Not an empty picture: some pixel is drawn.
+            bool drawn = false;
+            for (int y = 0; y < image.height() && !drawn; ++y)
+                for (int x = 0; x < image.width() && !drawn; ++x)
+                    drawn = qAlpha(image.pixel(x, y)) > 0;
+            QVERIFY2(drawn, qPrintable(button->objectName()));
+        }
+        // The disabled state has its own, greyed image.
+        QVERIFY(!w.form->SpeedSave->isEnabled());
+        QVERIFY(w.form->SpeedSave->icon().pixmap(20, 20, QIcon::Disabled).toImage() !=
+                w.form->SpeedSave->icon().pixmap(20, 20, QIcon::Normal).toImage());
     }
 
     void storedGeometryIsCorrected()
