@@ -115,6 +115,12 @@ TEditForm::~TEditForm()
     std::string error;
     if (!StoreGeometry(error))
         std::fprintf(stderr, "%s\n", error.c_str());
+    // The grid and its model outlive this part of the window while it is taken down (an open
+    // cell editor still hands its text to the list then); they must no longer call back here.
+    for (QObject* sender :
+         std::initializer_list<QObject*>{model_, BirthdayGrid, BirthdayGrid->selectionModel(),
+                                         BirthdayGrid->horizontalHeader(), qApp})
+        QObject::disconnect(sender, nullptr, this, nullptr);
 }
 
 void TEditForm::CreateControls()
