@@ -99,6 +99,22 @@ TEST(SortGrid, ByDateInEachFormatAndWithoutDates)
     EXPECT_EQ(Column(us, kNameColumn), (std::vector<std::string>{"A", "B"}));
 }
 
+TEST(SortGrid, EqualKeysKeepTheirOrderInALongList)
+{
+    // Enough rows that an unstable sort would mix up the people of one birthday.
+    std::vector<std::vector<std::string>> entries;
+    for (int i = 0; i < 60; ++i)
+        entries.push_back({"P" + std::to_string(i), i % 2 == 0 ? "05-05-1970" : "04-04-1980"});
+    EntryList list = MakeList(entries);
+    ASSERT_TRUE(SortGrid(list, kSortByDate, 1, true, kFormat, "ENU").sorted);
+    std::vector<std::string> expected;
+    for (int i = 1; i < 60; i += 2)
+        expected.push_back("P" + std::to_string(i));
+    for (int i = 0; i < 60; i += 2)
+        expected.push_back("P" + std::to_string(i));
+    EXPECT_EQ(Column(list, kNameColumn), expected);
+}
+
 TEST(SortGrid, BadDateStopsBeforeAnyRowMoves)
 {
     for (const char* language : {"ENU", "NLD"}) {

@@ -461,6 +461,12 @@ void EditFormTest::geometryKeptInDefaults()
     Fixture again({{"Anna", "01-02-1980", ""}});
     QCOMPARE(again.Grid()->columnWidth(0), 200);
     QCOMPARE(again.form->height(), 333);
+
+    // A place on no screen gives way to the default one.
+    std::string error;
+    QVERIFY(store.WriteInteger("Defaults", "EditLeft", -5000, error));
+    TEditForm offScreen(again.entries, again.state, again.settings, again.controls, store);
+    QCOMPARE(offScreen.frameGeometry().topLeft(), QPoint(100, 100));
 }
 
 QTEST_MAIN(EditFormTest)

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,7 +99,11 @@ TEditForm::TEditForm(EntryList& entries, AppState& state, TSettings& settings,
     for (int col = 0; col < 3; ++col)
         BirthdayGrid->setColumnWidth(col, std::clamp(widths[col], 20, 2000));
     adjusting_ = false;
-    move(left, top);
+    // A place left on a screen that is gone would hide the window: it starts at the default.
+    if (QGuiApplication::screenAt(QPoint(left + 40, top + 10)) != nullptr)
+        move(left, top);
+    else
+        move(100, 100);
     resize(width(), std::max(height, minimumHeight()));
     FormResize();
 
