@@ -318,6 +318,9 @@ void EditFormTest::cancelAfterDeleteKeepsTheDelete()
     });
     QVERIFY(!f.form->EditList());
     QCOMPARE(f.Names(), (Names{"Bert", ""}));
+    // The kept edit counts as a change, so closing the program still offers to save it.
+    QVERIFY(f.state.dataChanged);
+    QVERIFY(f.state.saveEnabled);
 }
 
 void EditFormTest::okReturnsTrueAndCaptionComesBack()

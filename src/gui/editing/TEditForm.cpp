@@ -492,7 +492,10 @@ void TEditForm::RequestHelp(int context)
 
 void TEditForm::EnableSave()
 {
+    // The list now differs from the file: also after Cancel, closing the program must offer
+    // to keep these edits rather than drop them silently.
     state_.saveEnabled = true;
+    state_.dataChanged = true;
 }
 
 void TEditForm::ShowError(const std::string& message)
