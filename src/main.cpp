@@ -7,15 +7,16 @@
 #include "core/app/TextMode.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
-#include "gui/app/HelpHook.h"
-#include "gui/app/MainProgram.h"
+#include "core/app/WindowsEntry.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -43,6 +44,29 @@ bool HasDisplay()
     return platform != nullptr && *platform != '\0';
 }
 
+// A session as the start-up of either mode begins it.
+natalium::ProgramSession* NewSession(bool autoMode, natalium::SettingsEnvironment& environment)
+{
+    using namespace natalium;
+    environment = SettingsEnvironment::FromSystem({});
+    auto* session = new ProgramSession(ProgramFolder(), ConfigStore());
+    session->Create(autoMode, SystemShortDateFormat(), environment.defaultDataFolder);
+    session->today = TodayFromClock();
+    return session;
+}
+
+int RunAsText(bool autoMode)
+{
+    using namespace natalium;
+    SettingsEnvironment environment;
+    // The session lives until the process ends: a list of many thousands of people is not
+    // taken apart piece by piece just before the system frees it all at once.
+    static ProgramSession* const session = NewSession(autoMode, environment);
+    TextModeOptions options;
+    options.colour = isatty(STDOUT_FILENO) != 0;
+    return RunTextMode(*session, environment, options, std::cout, std::cerr);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,27 +92,29 @@ int main(int argc, char** argv)
     if (commandLine.reminders || !HasDisplay()) {
         if (!commandLine.reminders)
             std::fputs("natalium: no display found; showing the reminders as text\n", stderr);
-        // The session lives until the process ends: a list of many thousands of people is not
-        // taken apart piece by piece just before the system frees it all at once.
-        static ProgramSession* const session = new ProgramSession(ProgramFolder(), ConfigStore());
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({});
-        session->Create(commandLine.autoMode, SystemShortDateFormat(), environment.defaultDataFolder);
-        session->today = TodayFromClock();
-        TextModeOptions options;
-        options.colour = isatty(STDOUT_FILENO) != 0;
-        return RunTextMode(*session, environment, options, std::cout, std::cerr);
+        return RunAsText(commandLine.autoMode);
     }
 
     // Started at log-on with no birthday due: end before any window exists, so that nothing
     // flashes on the screen and the log-on is not slowed down.
     if (commandLine.autoMode) {
-        ProgramSession session(ProgramFolder(), ConfigStore());
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({});
-        session.Create(true, SystemShortDateFormat(), environment.defaultDataFolder);
-        session.today = TodayFromClock();
-        if (session.NothingDueQuietly(environment, HelpFilePath(session.app.programFolder, SystemLanguageCode())))
+        SettingsEnvironment environment;
+        const std::unique_ptr<ProgramSession> session(NewSession(true, environment));
+        if (session->NothingDueQuietly(environment, HelpFilePathFor(session->app.programFolder,
+                                                                    SystemLanguageCode())))
             return 0;
     }
 
-    return RunMainProgram(argc, argv, commandLine.autoMode, &TodayFromClock);
+    const std::string module = ProgramFolder() + kWindowsModuleName;
+    void* windows = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto entry = windows != nullptr
+                     ? reinterpret_cast<WindowsEntry>(dlsym(windows, kWindowsEntryName))
+                     : nullptr;
+    if (entry == nullptr) {
+        const char* reason = dlerror();
+        std::fprintf(stderr, "natalium: the windows cannot be shown (%s); showing the reminders as text\n",
+                     reason != nullptr ? reason : module.c_str());
+        return RunAsText(commandLine.autoMode);
+    }
+    return entry(&argc, argv, commandLine.autoMode ? 1 : 0, &TodayFromClock);
 }

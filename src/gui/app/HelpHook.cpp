@@ -1,5 +1,6 @@
 #include "gui/app/HelpHook.h"
 
+#include "core/app/ProgramIdentity.h"
 #include "core/support/Language.h"
 #include "gui/app/RightClickHelp.h"
 #include "gui/app/THelpViewer.h"
@@ -29,10 +30,7 @@ bool EndsWith(std::string_view text, std::string_view tail)
 
 std::string HelpFilePath(const std::string& programFolder, std::string_view languageCode)
 {
-    const std::string name = IsDutch(languageCode) ? "Natalium_n.chm" : "Natalium_e.chm";
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(programFolder + name, error);
-    return error ? programFolder + name : absolute.lexically_normal().string();
+    return HelpFilePathFor(programFolder, languageCode);
 }
 
 QString HelpFileNotFoundText(std::string_view languageCode, const std::string& path)

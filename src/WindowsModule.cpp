@@ -1,0 +1,11 @@
+// Entry of the windows module: the program loads it only when a window is to be shown, so that
+// the text mode and an automatic start with nothing due start without the window libraries.
+#include "core/app/WindowsEntry.h"
+#include "gui/app/MainProgram.h"
+
+extern "C" __attribute__((visibility("default"))) int NataliumRunWindows(int* argc, char** argv,
+                                                                         int autoMode,
+                                                                         int (*today)())
+{
+    return natalium::RunMainProgram(*argc, argv, autoMode != 0, today);
+}
