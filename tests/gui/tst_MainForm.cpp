@@ -207,6 +207,39 @@ private slots:
                 w.form->SpeedSave->icon().pixmap(20, 20, QIcon::Normal).toImage());
     }
 
+    void openReadsAnotherFileAndSaveWarnsBeforeOverwritingTheDefault()
+    {
+        Window w;
+        QVERIFY(w.form->RunStartupWork());
+        const std::string other = qgetenv("NATALIUM_TEST_SCRATCH").toStdString() + "/family.dat";
+        {
+            std::ofstream out(other, std::ios::trunc);
+            out << "15-06-1950 Grandma\r\n17-06-1980 Uncle Bob\r\n20-01-1990 Cousin\r\n";
+        }
+        std::string offeredFolder;
+        w.form->SetOpenFileChooser([&](TMainForm&, const std::string& folder, const std::string&) {
+            offeredFolder = folder;
+            return other;
+        });
+        QTest::mouseClick(w.form->SpeedOpen, Qt::LeftButton);
+        QCOMPARE(offeredFolder, DataFolderFor("Natalium"));
+        const QString text = w.form->DagenMemo->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("Grandma")) && !text.contains(QStringLiteral("Anna")), qPrintable(text));
+        QCOMPARE(w.form->AantalLabel->text(), QStringLiteral("3 Names read"));
+        QVERIFY(w.session.app.foreignFileLoaded);
+        QVERIFY(w.form->SpeedSave->isEnabled()); // a foreign list may be saved as the default one
+        QVERIFY(w.form->Timer->isActive());       // the countdown goes on as before
+
+        // Saving it over the non-empty default file asks first; No writes nothing.
+        const std::string before = IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
+        w.dialogs.answers = {false};
+        QTest::mouseClick(w.form->SpeedSave, Qt::LeftButton);
+        QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
+        QVERIFY(w.dialogs.questions[0].find("overwrite") != std::string::npos);
+        QVERIFY(!w.form->SpeedSave->isEnabled());
+        QCOMPARE(IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText(), before);
+    }
+
     void storedGeometryIsCorrected()
     {
         ConfigStore store;

@@ -324,7 +324,6 @@ void TMainForm::SetDateLabel()
     const int today = session_.today;
     LabelDatum->setText(QString::fromLatin1(kWeekdays[WeekdaySundayFirst(today) - 1]) + QLatin1Char(' ') +
                         Q(FormatDate(today, session_.app.shortDateFormat)));
-    lastDateShown_ = today;
 }
 
 void TMainForm::FormResize()

@@ -137,7 +137,6 @@ private:
     OpenFileHook chooseOpenFile_;
     std::string lastChosenFile_;
     std::function<int()> clock_;
-    int lastDateShown_ = -1;
     int lastDateWatched_ = -1; // none at start: the first tick of the date watch always acts
     bool closing_ = false;
     bool quitting_ = false;
