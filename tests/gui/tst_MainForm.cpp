@@ -240,6 +240,22 @@ private slots:
         QCOMPARE(IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText(), before);
     }
 
+    void dateWatchFollowsTheClock()
+    {
+        Window w;
+        QVERIFY(w.form->RunStartupWork());
+        int today = Today();
+        w.form->SetClock([&today] { return today; });
+        w.form->DagenMemo->clear();
+        w.form->TimerDatumTimer(); // the first tick always rebuilds, even on the same day
+        QVERIFY(w.form->DagenMemo->toPlainText().contains(QStringLiteral("Anna")));
+        today += 1; // midnight passed
+        w.form->TimerDatumTimer();
+        QCOMPARE(w.form->LabelDatum->text(), QStringLiteral("di 16-06-2026"));
+        QVERIFY2(w.form->DagenMemo->toPlainText().startsWith(QStringLiteral("Yesterday")),
+                 qPrintable(w.form->DagenMemo->toPlainText()));
+    }
+
     void storedGeometryIsCorrected()
     {
         ConfigStore store;
