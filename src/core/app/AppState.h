@@ -38,7 +38,7 @@ struct AppState {
     // shown by the editor's date-format label.
     std::string dateFormatPattern = "dd-mm-jjjj";
 
-    std::uint16_t countdownTicks = 0; // never reset after creation
+    // The countdown and its tick count live in Countdown (core/app/Countdown.h).
 };
 
 } // namespace natalium
