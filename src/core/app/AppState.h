@@ -2,7 +2,6 @@
 // The state the main window keeps for every other window: program identity, which data file is
 // loaded, whether it was changed, and the process-wide short date format.
 #include <array>
-#include <cstdint>
 #include <string>
 
 namespace natalium {
