@@ -1,4 +1,5 @@
 #include "gui/app/TMainForm.h"
+#include "gui/support/Colours.h"
 
 #include "core/app/DataFile.h"
 #include "core/app/ProgramIdentity.h"
@@ -38,8 +39,6 @@ namespace natalium {
 
 namespace {
 
-const QColor kWindowColour(255, 255, 227);
-const QColor kHoverColour(255, 255, 136);
 constexpr int kSpeedPanelHeight = 35;
 constexpr int kGaugePanelHeight = 39;
 constexpr int kStatusPanelHeight = 31;
@@ -170,7 +169,7 @@ void TMainForm::CreateControls()
     BtnPauze = new TClrBtn(GaugePanel);
     BtnPauze->setObjectName(QStringLiteral("BtnPauze"));
     BtnPauze->resize(75, 25);
-    BtnPauze->SetColors(kWindowColour, kHoverColour);
+    BtnPauze->SetColors(kWindowColour, kButtonHoverColour);
     connect(BtnPauze, &QAbstractButton::clicked, this, &TMainForm::BtnPauzeClick);
 
     StatusPanel = new QFrame(this);

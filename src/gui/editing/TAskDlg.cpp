@@ -1,4 +1,5 @@
 #include "gui/editing/TAskDlg.h"
+#include "gui/support/Colours.h"
 
 #include "core/app/AppState.h"
 #include "core/support/Language.h"
@@ -16,8 +17,6 @@ namespace natalium {
 
 namespace {
 
-const QColor kFace(255, 255, 227);
-const QColor kHover(255, 255, 136);
 
 constexpr int kLabelWidth = 301;
 
@@ -30,7 +29,7 @@ TAskDlg::TAskDlg(QWidget* parent)
     setModal(true);
     setFont(ArialFont());
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFace);
+    pal.setColor(QPalette::Window, kWindowColour);
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -48,14 +47,14 @@ TAskDlg::TAskDlg(QWidget* parent)
     BtnOK = new TClrBtn(QStringLiteral("OK"), this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setGeometry(45, 100, 104, 28);
-    BtnOK->SetColors(kFace, kHover);
+    BtnOK->SetColors(kWindowColour, kButtonHoverColour);
     BtnOK->setDefault(true);
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
 
     BtnCancel = new TClrBtn(this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnCancel->setGeometry(166, 100, 104, 28);
-    BtnCancel->SetColors(kFace, kHover);
+    BtnCancel->SetColors(kWindowColour, kButtonHoverColour);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     SetLanguage(QString::fromLatin1(kEnglish.data(), qsizetype(kEnglish.size())));

@@ -1,4 +1,5 @@
 #include "gui/editing/TEditForm.h"
+#include "gui/support/Colours.h"
 
 #include "core/app/AppState.h"
 #include "core/app/DataFile.h"
@@ -33,8 +34,6 @@ namespace natalium {
 
 namespace {
 
-const QColor kWindowColor(255, 255, 227);
-const QColor kHoverColor(255, 255, 136);
 const QColor kCellColor(255, 255, 221);
 
 constexpr int kNameCol = kNameColumn;
@@ -268,10 +267,10 @@ void TEditForm::FormPaintOnce()
     firstPaintDone_ = true;
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColor);
+    pal.setColor(QPalette::Window, kWindowColour);
     setPalette(pal);
     for (TClrBtn* button : {BtnOK, BtnCancel})
-        button->SetColors(kWindowColor, kHoverColor);
+        button->SetColors(kWindowColour, kButtonHoverColour);
 
     const std::string code = settings_.LanguageCode;
     SetDateLabel();

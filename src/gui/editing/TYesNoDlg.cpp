@@ -1,4 +1,5 @@
 #include "gui/editing/TYesNoDlg.h"
+#include "gui/support/Colours.h"
 
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Fonts.h"
@@ -17,8 +18,6 @@ namespace natalium {
 
 namespace {
 
-const QColor kFace(255, 255, 227);
-const QColor kHover(255, 255, 136);
 
 constexpr int kPanelLeft = 16;
 constexpr int kPanelTop = 10;
@@ -37,8 +36,8 @@ TYesNoDlg::TYesNoDlg(QWidget* parent)
     setModal(true);
     setFont(VerdanaFont());
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFace);
-    pal.setColor(QPalette::Base, kFace);
+    pal.setColor(QPalette::Window, kWindowColour);
+    pal.setColor(QPalette::Base, kWindowColour);
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -63,7 +62,7 @@ TYesNoDlg::TYesNoDlg(QWidget* parent)
         auto* button = new TClrBtn(this);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(left, 102, width, kButtonHeight);
-        button->SetColors(kFace, kHover);
+        button->SetColors(kWindowColour, kButtonHoverColour);
         connect(button, &QPushButton::clicked, this, slot);
         return button;
     };

@@ -1,4 +1,5 @@
 #include "gui/support/TCalendarDlg.h"
+#include "gui/support/Colours.h"
 
 #include "core/support/CalendarLogic.h"
 #include "core/support/DateHelpers.h"
@@ -28,8 +29,6 @@ using namespace std::chrono;
 
 namespace {
 
-const QColor kWindowColor(255, 255, 227);
-const QColor kHoverColor(255, 255, 136);
 constexpr int kHelpContext = 60000;
 constexpr int kCellWidth = 45;
 constexpr int kCellHeight = 20;
@@ -112,10 +111,10 @@ TCalendarDlg::TCalendarDlg(std::function<std::string()> languageCode,
     // Colours, the texts of the language in effect, the time fields at noon.
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColor);
+    pal.setColor(QPalette::Window, kWindowColour);
     setPalette(pal);
     for (TClrBtn* button : {BtnOK, BtnVandaag, BtnCancel})
-        button->SetColors(kWindowColor, kHoverColor);
+        button->SetColors(kWindowColour, kButtonHoverColour);
 
     const std::string code = languageCode_();
     WeekLabel->setText(QStringLiteral("Week"));
