@@ -259,17 +259,19 @@ bool TMainForm::StartupWorkDone() const
 void TMainForm::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    if (!session_.app.firstPaintDone)
+    if (!session_.app.firstPaintDone && !startupBegun_)
         QTimer::singleShot(0, this, [this] {
-            if (!session_.app.firstPaintDone && !RunStartupWork())
+            if (!session_.app.firstPaintDone && !startupBegun_ && !RunStartupWork())
                 emit quitRequested();
         });
 }
 
 bool TMainForm::RunStartupWork()
 {
-    if (session_.app.firstPaintDone)
+    if (session_.app.firstPaintDone || startupBegun_)
         return true;
+    // Once only, also when a paint while the window draws itself below asks again.
+    startupBegun_ = true;
     // Let the window draw itself before the slower steps.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ApplyInterfaceTexts();

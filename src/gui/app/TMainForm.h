@@ -140,6 +140,7 @@ private:
     int lastDateWatched_ = -1; // none at start: the first tick of the date watch always acts
     bool closing_ = false;
     bool quitting_ = false;
+    bool startupBegun_ = false;
 };
 
 } // namespace natalium
