@@ -55,7 +55,7 @@ natalium::ProgramSession* NewSession(bool autoMode, natalium::SettingsEnvironmen
     return session;
 }
 
-int RunAsText(bool autoMode)
+int RunAsText(bool autoMode, std::string note = {})
 {
     using namespace natalium;
     SettingsEnvironment environment;
@@ -64,6 +64,7 @@ int RunAsText(bool autoMode)
     static ProgramSession* const session = NewSession(autoMode, environment);
     TextModeOptions options;
     options.colour = isatty(STDOUT_FILENO) != 0;
+    options.note = std::move(note);
     return RunTextMode(*session, environment, options, std::cout, std::cerr);
 }
 
@@ -90,9 +91,9 @@ int main(int argc, char** argv)
     }
 
     if (commandLine.reminders || !HasDisplay()) {
-        if (!commandLine.reminders)
-            std::fputs("natalium: no display found; showing the reminders as text\n", stderr);
-        return RunAsText(commandLine.autoMode);
+        return RunAsText(commandLine.autoMode,
+                         commandLine.reminders ? std::string()
+                                               : "natalium: no display found; showing the reminders as text");
     }
 
     // Started at log-on with no birthday due: end before any window exists, so that nothing
@@ -112,9 +113,9 @@ int main(int argc, char** argv)
                      : nullptr;
     if (entry == nullptr) {
         const char* reason = dlerror();
-        std::fprintf(stderr, "natalium: the windows cannot be shown (%s); showing the reminders as text\n",
-                     reason != nullptr ? reason : module.c_str());
-        return RunAsText(commandLine.autoMode);
+        return RunAsText(commandLine.autoMode, std::string("natalium: the windows cannot be shown (") +
+                                                   (reason != nullptr ? reason : module.c_str()) +
+                                                   "); showing the reminders as text");
     }
     return entry(&argc, argv, commandLine.autoMode ? 1 : 0, &TodayFromClock);
 }

@@ -78,6 +78,9 @@ grep -q "no display" stderr.txt || fail "no note about the missing display"
 printf '%s Far Away\r\n' "$(birth 100 20)" > "$data/Natalium.dat"
 out=$("$natalium" a --reminders 2>/dev/null) || fail "automatic mode status"
 [ -z "$out" ] || fail "automatic mode printed: $out"
+# Without a display too, and then not even the note about the display.
+out=$("$natalium" a 2>stderr.txt) || fail "automatic mode status without a display"
+[ -z "$out" ] && [ ! -s stderr.txt ] || fail "automatic mode without a display said: $out $(cat stderr.txt)"
 # Not automatic: the no-birthdays line.
 out=$("$natalium" --reminders 2>/dev/null) || fail "status with nothing due"
 [ "$out" = "No birthdays" ] || [ "$out" = "No Birthdays" ] || fail "no-birthdays line: '$out'"

@@ -39,6 +39,8 @@ int RunTextMode(ProgramSession& session, const SettingsEnvironment& environment,
     case StartupOutcome::Shown:
         break;
     }
+    if (!options.note.empty())
+        errors << options.note << '\n';
     // A line without a colour of its own keeps the one before, as in the window.
     std::string current;
     for (const ReminderLine& line : session.view) {

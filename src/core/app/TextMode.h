@@ -2,6 +2,7 @@
 // The reminders as text: the same start-up work as the main window's first paint, with every
 // message on standard error and the reminder view on standard output, one line per reminder.
 #include <ostream>
+#include <string>
 
 namespace natalium {
 
@@ -10,6 +11,9 @@ struct SettingsEnvironment;
 
 struct TextModeOptions {
     bool colour = false; // ANSI colours; only when standard output is a terminal
+    // Written to the error stream just before the view, only when a view is printed (an
+    // automatic start with nothing due stays silent).
+    std::string note;
 };
 
 // Returns the exit status: 0 when the view was printed (or, in automatic mode, when nothing
