@@ -48,6 +48,7 @@ public:
     std::vector<RecordedTextRequest> textRequests;
     std::vector<RecordedTimedMessage> timed;
     std::vector<std::string> messages; // plain message boxes
+    std::vector<std::string> captions; // their captions, where one was given
 
     // Everything shown, of every kind.
     std::size_t Count() const
@@ -92,6 +93,11 @@ public:
     }
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowCaptionedMessage(const std::string& text, const std::string& caption) override
+    {
+        captions.push_back(caption);
+        messages.push_back(text);
+    }
 };
 
 } // namespace natalium::test

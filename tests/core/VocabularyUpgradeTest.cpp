@@ -60,6 +60,7 @@ TEST(VocabularyUpgrade, FilesBelowFourThousandBytesAreReplaced)
             EXPECT_EQ(ReadAll(folders.data + kOldVocabularyFileName), own.substr(0, c.size));
             EXPECT_EQ(dialogs.Count(), 1u);
             EXPECT_EQ(dialogs.messages, std::vector<std::string>{kUpdatedEnglish});
+            EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Natalium - Translations"});
         } else {
             EXPECT_EQ(ReadAll(live), own);
             EXPECT_FALSE(fs::exists(folders.data + kOldVocabularyFileName));
@@ -78,6 +79,7 @@ TEST(VocabularyUpgrade, FirstStartCopiesTheTemplateAndStillTellsTheUser)
     EXPECT_FALSE(fs::exists(data + kOldVocabularyFileName));
     EXPECT_EQ(dialogs.Count(), 1u);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{kUpdatedDutch});
+    EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Natalium - Vertalingen"});
 }
 
 TEST(VocabularyUpgrade, AnEarlierKeptFileIsNeverOverwritten)

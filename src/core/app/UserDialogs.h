@@ -37,6 +37,13 @@ public:
 
     // A plain message box with an OK button (the text may hold line breaks as "\r" or "\n").
     virtual void ShowMessage(const std::string& text) = 0;
+
+    // The same with a caption of its own; where there is no title bar the caption is dropped.
+    virtual void ShowCaptionedMessage(const std::string& text, const std::string& caption)
+    {
+        static_cast<void>(caption);
+        ShowMessage(text);
+    }
 };
 
 } // namespace natalium

@@ -45,13 +45,15 @@ bool UpgradeVocabularyFile(const std::string& programFolder, const std::string& 
         return false;
     }
 
+    const std::string caption = EnNl(languageCode, "Natalium - Translations", "Natalium - Vertalingen");
     auto failed = [&](const std::string& reason) {
-        dialogs.ShowMessage(EnNl(languageCode,
+        dialogs.ShowCaptionedMessage(EnNl(languageCode,
                                  "The File with the translation, \"Natalium.ini\", could not be "
                                  "updated: ",
                                  "Het bestand met de vertaling, \"Natalium.ini\", kon niet worden "
                                  "vernieuwd: ") +
-                            reason);
+                            reason,
+                                     caption);
         return false;
     };
 
@@ -84,13 +86,14 @@ bool UpgradeVocabularyFile(const std::string& programFolder, const std::string& 
     // message has always spelled the usual name.
     const std::string kept =
         oldName == kOldVocabularyFileName ? std::string("Natalium_Old.ini") : oldName;
-    dialogs.ShowMessage(EnNl(languageCode,
+    dialogs.ShowCaptionedMessage(EnNl(languageCode,
                              "The File with the translation, \"Natalium.ini\", has been updated, "
                              "The old file has been renamed to \"" +
                                  kept + "\".",
                              "Het bestand met de vertaling, \"Natalium.ini\", is vernieuwd, De "
                              "oude versie is hernoemd naar \"" +
-                                 kept + "\"."));
+                                 kept + "\"."),
+                                 caption);
     return true;
 }
 

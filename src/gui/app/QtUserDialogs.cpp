@@ -55,6 +55,11 @@ void QtUserDialogs::ShowTimedMessage(const CallerRect& caller, int milliseconds,
 
 void QtUserDialogs::ShowMessage(const std::string& text)
 {
+    ShowCaptionedMessage(text, kProductName);
+}
+
+void QtUserDialogs::ShowCaptionedMessage(const std::string& text, const std::string& caption)
+{
     if (messageHook) {
         messageHook(text);
         return;
@@ -62,7 +67,7 @@ void QtUserDialogs::ShowMessage(const std::string& text)
     QString shown = Q(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kProductName), shown, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, Q(caption), shown, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }

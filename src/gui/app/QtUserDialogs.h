@@ -32,6 +32,7 @@ public:
     void ShowTimedMessage(const CallerRect& caller, int milliseconds, const std::string& firstLine,
                           const std::string& secondLine) override;
     void ShowMessage(const std::string& text) override;
+    void ShowCaptionedMessage(const std::string& text, const std::string& caption) override;
 
     // Window tests answer message boxes without a modal loop: while set, ShowMessage hands the
     // text to this hook instead of showing the box. Reset it to {} when done.
