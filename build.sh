@@ -15,6 +15,7 @@ packages=(
   googletest libgtest-dev fonts-dejavu-core
   xvfb xauth imagemagick xdotool xdg-utils
   openssl python3 hyperfine birthday clang libclang-rt-14-dev
+  libical-dev libcanberra-dev python3-icalendar python3-dateutil dbus python3-dbus python3-gi
 )
 
 missing=()

@@ -17,6 +17,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             result.reminders = true;
         else if (argument == "--version")
             result.version = true;
+        else if ((argument == "--import" || argument == "--export-ics") &&
+                 i + 1 < arguments.size())
+            (argument == "--import" ? result.importFile : result.exportIcsFile) = arguments[++i];
         else if (argument == "--help" || argument == "-h")
             result.help = true;
         else if (argument.rfind("--", 0) == 0 && result.unknown.empty())
@@ -27,13 +30,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 
 std::string CommandLineHelp()
 {
-    return "Usage: natalium [a] [--reminders] [--version] [--help]\n"
+    return "Usage: natalium [a] [--reminders] [--import FILE] [--export-ics FILE] [--version]\n"
+           "                [--help]\n"
            "\n"
            "Shows the birthdays that fall a few days back or ahead of today.\n"
            "\n"
            "  a             automatic mode, as started at log-on: ends at once when no\n"
            "                birthday is due\n"
            "  --reminders   print the reminder lines to standard output and end\n"
+           "  --import FILE add the birthdays of FILE (vCard .vcf, or a birthday(1) file\n"
+           "                such as ~/.birthdays) that are not in the list yet, and save\n"
+           "  --export-ics FILE\n"
+           "                write the list as an iCalendar file (- for standard output),\n"
+           "                one yearly event per person\n"
            "  --version     print the version and end\n"
            "  --help        print this text and end\n"
            "\n"

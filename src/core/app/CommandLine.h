@@ -9,6 +9,8 @@ struct CommandLine {
     bool reminders = false;  // --reminders: print the reminder view and end
     bool version = false;    // --version
     bool help = false;       // --help
+    std::string importFile;    // --import FILE: add the birthdays of FILE to the list
+    std::string exportIcsFile; // --export-ics FILE: write the list as a calendar
     std::string unknown;     // first option we do not know, for the error message
 };
 
