@@ -67,7 +67,7 @@ TEST(CalendarExport, CalendarReadersAgreeWithTheReminderView)
     EXPECT_EQ(info.st_mode & 0777, 0600U);
 
     const std::string script = std::string(NATALIUM_TEST_DATA) + "/../tools/ics_occurrences.py";
-    std::istringstream lines(OutputOf("python3 '" + script + "' '" + file.string() + "' 2027 2028 2029"));
+    std::istringstream lines(OutputOf("/usr/bin/python3 '" + script + "' '" + file.string() + "' 2027 2028 2029"));
     using Key = std::pair<std::string, int>;
     std::map<Key, std::string> reader; // (uid, year) -> dates
     std::string line;

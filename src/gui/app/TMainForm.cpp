@@ -285,6 +285,9 @@ bool TMainForm::RunStartupWork()
     FormResize();          // lays out and shows the new view
     RenderView();
     SyncCommandState();
+    if (outcome == StartupOutcome::Shown)
+        startAlerts_.ViewShown(session_.view, session_.settings, session_.app.autoMode,
+                               desktopAlerts_);
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The main window: the reminder view with its tool bar, countdown bar and status bar. It shows
 // the state of the program session and forwards the user's commands to it.
+#include "core/integration/StartAlerts.h"
+#include "gui/integration/QtDesktopAlerts.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -131,6 +134,8 @@ private:
     bool FormClose();
 
     ProgramSession& session_;
+    StartAlerts startAlerts_;        // today's sound and notification, once per run
+    QtDesktopAlerts desktopAlerts_;
     UserDialogs& dialogs_;
     std::unique_ptr<HelpHook> helpHook_;
     EditorHook editor_;
