@@ -28,8 +28,8 @@ std::string TrimmedName(std::string_view name)
 std::uint64_t Fingerprint(std::string_view text)
 {
     std::uint64_t hash = 14695981039346656037ULL;
-    for (unsigned char c : text) {
-        hash ^= c;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ULL;
     }
     return hash;
