@@ -8,6 +8,7 @@
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/settings/OptionsCommand.h"
 #include "gui/support/Fonts.h"
 #include "platform/SystemInfo.h"
 
@@ -506,7 +507,7 @@ void TMainForm::SpeedSaveClick()
 
 void TMainForm::SpeedOptionsClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { ShowOptionsDialog(*this, session_, dialogs_); });
 }
 
 void TMainForm::SpeedTranslateClick()
