@@ -215,6 +215,21 @@ private slots:
         QVERIFY(f.form->TaalButtons->button(2)->isChecked());
     }
 
+    void positionIsKeptBetweenRuns()
+    {
+        {
+            Fixture f;
+            f.Show();
+            f.form->move(150, 120);
+            QTest::mouseClick(f.form->BtnCancel, Qt::LeftButton);
+        } // the dialog is destroyed with the program
+        QCOMPARE(ConfigStore().ReadInteger("Defaults", "OptionsLeft", 0), 150);
+        QCOMPARE(ConfigStore().ReadInteger("Defaults", "OptionsTop", 0), 120);
+        Fixture f;
+        f.Show();
+        QCOMPARE(f.form->pos(), QPoint(150, 120));
+    }
+
     void browseFillsThePathField()
     {
         Fixture f;
