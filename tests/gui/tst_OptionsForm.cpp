@@ -246,10 +246,16 @@ private slots:
         QCOMPARE(f.session.controls.PathEdit, std::string("/chosen/folder/"));
         QCOMPARE(f.session.settings.DataFolder, DataFolder()); // nothing applied before OK
 
+        // Enter in a field presses no button.
+        Fixture::Type(f.form->PathEdit, QStringLiteral("/typed/"));
+        QTest::keyClick(f.form->PathEdit, Qt::Key_Return);
+        QCOMPARE(f.requests.size(), std::size_t{1});
+        QVERIFY(f.form->isVisible());
+
         // A cancelled chooser leaves the field alone.
         f.chosenFolder.reset();
         QTest::mouseClick(f.form->BtnBrowse, Qt::LeftButton);
-        QCOMPARE(f.form->PathEdit->text(), QStringLiteral("/chosen/folder/"));
+        QCOMPARE(f.form->PathEdit->text(), QStringLiteral("/typed/"));
     }
 
     void aFolderThatCannotServeKeepsTheDialogOpen()

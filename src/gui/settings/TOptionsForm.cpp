@@ -171,6 +171,9 @@ void TOptionsForm::CreateControls()
 
     MailBox = Group(this, "MailBox", 14, 447, 637, 65);
     MailEdit = Control<QLineEdit>(MailBox, "MailEdit", 22, 24, 595, 24);
+    // Enter in a field must not press a button (it would open the folder browser).
+    for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel})
+        button->setAutoDefault(false);
 
     DatumButtons = MakeRadioGroup(RadioDatum, &controls.RadioDatum);
     SorteerButtons = MakeRadioGroup(RadioSorteer, &controls.RadioSorteer);
