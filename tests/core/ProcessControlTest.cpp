@@ -34,6 +34,7 @@ std::string CompanionIn(const std::string& name)
 struct Child {
     pid_t pid = -1;
 
+    explicit Child(pid_t started) : pid(started) {}
     // Starts `program 300`, optionally deaf to SIGTERM (an ignored signal stays ignored
     // across exec).
     Child(const std::string& program, bool ignoreTerm = false)
@@ -125,6 +126,40 @@ TEST_F(ProcessControl, AProgramReplacedWhileRunningStillMatches)
     EXPECT_TRUE(FindProcessByPath(program));
     EXPECT_EQ(EndProcessesByPath(program), 1);
     EXPECT_EQ(running.EndSignal(), SIGTERM);
+}
+
+TEST_F(ProcessControl, AnotherUsersProcessIsLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting a process as another user needs root";
+    // A folder the other user may enter, outside the private scratch folder.
+    std::string folder = (fs::temp_directory_path() / "natalium-other-user.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const std::string program = folder + "/Natalium_Sched";
+    fs::copy_file(SleepProgram(), program);
+    fs::permissions(program,
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(126);
+        ::execl(program.c_str(), program.c_str(), "300", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    Child theirs(pid);
+    for (int i = 0; i < 500; ++i) {
+        std::error_code ignored;
+        if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ignored) == program)
+            break;
+        ::usleep(2000);
+    }
+    ASSERT_TRUE(theirs.Running());
+    EXPECT_FALSE(FindProcessByPath(program));
+    EXPECT_EQ(EndProcessesByPath(program), 0);
+    EXPECT_TRUE(theirs.Running());
+    fs::remove_all(folder);
 }
 
 TEST_F(ProcessControl, NoPathMatchesNothing)
