@@ -43,7 +43,8 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     TMainForm mainForm(session, dialogs);
     mainForm.SetClock(today);
     // A user's first start sets up the start at log-on, as the installer once did.
-    if (std::string error; !SetUpStartupEntryAtFirstStart(session.store, session.app.programFolder, error))
+    if (std::string error;
+        !SetUpStartupEntryAtFirstStart(session.store, session.app.programFolder, error))
         dialogs.ShowMessage(error);
     session.ApplyStartupSettings(environment);
     mainForm.SettingsApplied();
