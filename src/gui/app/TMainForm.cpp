@@ -8,6 +8,7 @@
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/messages/TWordOrderForm.h"
 #include "gui/support/Fonts.h"
 #include "platform/SystemInfo.h"
 
@@ -511,7 +512,7 @@ void TMainForm::SpeedOptionsClick()
 
 void TMainForm::SpeedTranslateClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { TWordOrderForm::ShowWordOrder(*this, session_, dialogs_); });
     RefreshView();
 }
 
