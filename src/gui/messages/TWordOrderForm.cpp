@@ -110,7 +110,6 @@ void TWordOrderForm::CreateControls()
           std::pair{BtnOK, "BtnOK"}, std::pair{BtnHelp, "BtnHelp"}}) {
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(left, top, kButtonWidth, kButtonHeight);
-        button->setAutoDefault(false);
         left += kButtonWidth + 10;
     }
     connect(BtnTranslate, &QAbstractButton::clicked, this, &TWordOrderForm::BtnTranslateClick);
