@@ -135,12 +135,15 @@ private slots:
         QVERIFY(s.session.countdown.Running());
         QVERIFY(s.form->Timer->isActive());
 
-        // The same dialog comes back, showing the order in use.
+        // The same dialog comes back, showing the order and the words in use now (as after a
+        // change of message language in the settings).
         auto* created = s.form->findChild<TWordOrderForm*>();
         QVERIFY(created != nullptr);
+        s.session.vocabulary.words[Word::Tomorrow] = "the next day";
         WhenOpen<TWordOrderForm>([&](TWordOrderForm& dialog) {
             QCOMPARE(&dialog, created);
             QCOMPARE(dialog.Positions[1][2]->text(), QStringLiteral("- "));
+            QVERIFY(PaneText(dialog).contains(QStringLiteral("\nThe next day (Tuesday) Peter")));
             QTest::mouseClick(dialog.BtnOK, Qt::LeftButton);
         });
         s.form->SpeedTranslateClick();
