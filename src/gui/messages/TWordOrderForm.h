@@ -5,7 +5,6 @@
 // change is in use at once, Cancel undoes nothing, OK writes the order and the words.
 #include <QDialog>
 
-#include <memory>
 #include <vector>
 
 #include "core/messages/WordOrderEditor.h"
