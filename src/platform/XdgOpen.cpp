@@ -61,7 +61,8 @@ Child Start(const std::vector<std::string>& arguments, bool captureOutput)
 // and reaped in the background.
 int WaitFor(pid_t pid, int milliseconds, bool killLate, bool& ended)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     int status = 0;
     while (true) {
         const pid_t done = waitpid(pid, &status, WNOHANG);
@@ -114,7 +115,8 @@ std::string XdgMimeDefault(const std::string& mimeType)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     char buffer[512];
     while (output.size() < 64 * 1024) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
         pollfd ready{child.output, POLLIN, 0};

@@ -27,11 +27,11 @@ TEST(NewsLayout, PlacedOverTheOwnerAndOnTheScreen)
         int width, height;
         int left, top;
     } cases[] = {
-        {{100, 100, 700, 400}, 665, 300, 117, 150},         // centred
-        {{-500, -400, 300, 200}, 665, 300, 10, 10},         // off the top left
-        {{100, 600, 700, 400}, 665, 300, 117, 768 - 300 - 40}, // kept 40 px above the bottom
+        {{100, 100, 700, 400}, 665, 300, 117, 150},             // centred
+        {{-500, -400, 300, 200}, 665, 300, 10, 10},             // off the top left
+        {{100, 600, 700, 400}, 665, 300, 117, 768 - 300 - 40},  // kept 40 px above the bottom
         {{900, 100, 700, 400}, 665, 300, 1024 - 665 - 10, 150}, // kept inside the right edge
-        {{0, 0, 700, 400}, 2000, 1000, 0, 0},               // larger than the screen: on it
+        {{0, 0, 700, 400}, 2000, 1000, 0, 0},                   // larger than the screen: on it
     };
     for (const auto& c : cases) {
         const WindowPlace place = PlaceNewsWindow(c.width, c.height, c.owner, 1024, 768);

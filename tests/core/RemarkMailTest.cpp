@@ -1,5 +1,5 @@
-#include "core/integration/MakerInfo.h"
 #include "core/integration/RemarkMail.h"
+#include "core/integration/MakerInfo.h"
 
 #include "../TestSupport.h"
 
@@ -95,15 +95,17 @@ TEST(RemarkMail, LongLinksAreCutWithinTheLimitNeverInsideAnEscapeOrCharacter)
             for (std::size_t i = 0; i < count; ++i)
                 maker.Greeting += unit;
             const std::vector<std::string> lines = RemarkMailTemplate("ENU", maker);
-            for (const std::string& link : {RemarkMailLink("ENU", maker, lines, "Natalium", "version 2.34a"),
-                                            RemarkFormLink("ENU", maker, lines, "Natalium", "version 2.34a")}) {
+            for (const std::string& link :
+                 {RemarkMailLink("ENU", maker, lines, "Natalium", "version 2.34a"),
+                  RemarkFormLink("ENU", maker, lines, "Natalium", "version 2.34a")}) {
                 ASSERT_LE(link.size(), kMaxRemarkLinkLength);
                 const std::string body = Decoded(link.substr(link.rfind('=') + 1));
                 if (link.size() < kMaxRemarkLinkLength - 8) { // not cut: all of it is there
                     ASSERT_EQ(body.substr(body.size() - 15), "Kind regards,\r\n");
                 }
                 const std::size_t lastPercent = link.rfind('%');
-                ASSERT_TRUE(lastPercent == std::string::npos || lastPercent + 3 <= link.size()) << link;
+                ASSERT_TRUE(lastPercent == std::string::npos || lastPercent + 3 <= link.size())
+                    << link;
                 // The decoded tail is whole UTF-8: the greeting's characters all survive whole.
                 std::string greeting = body.substr(0, body.find('\r'));
                 ASSERT_EQ(greeting.size() % unit.size(), 0U) << unit << " x " << count;
@@ -120,22 +122,31 @@ TEST(RemarkMail, ResultCodes)
     const std::vector<std::string> lines = RemarkMailTemplate("ENU", maker);
     std::vector<std::string> opened;
     const auto desktop = [&opened](bool handler, bool opens) {
-        return DesktopLinks{[handler] { return handler; }, [&opened, opens](const std::string& link) {
+        return DesktopLinks{[handler] { return handler; },
+                            [&opened, opens](const std::string& link) {
                                 opened.push_back(link);
                                 return opens;
                             }};
     };
-    EXPECT_EQ(SendRemarkMail(lines, "Natalium", "version 2.34a", "ENU", maker, desktop(true, true)), 0);
-    EXPECT_EQ(SendRemarkMail(lines, "Natalium", "version 2.34a", "ENU", maker, desktop(true, false)), 1);
-    EXPECT_EQ(SendRemarkMail(lines, "Natalium", "version 2.34a", "ENU", maker, desktop(false, true)), 0);
-    EXPECT_EQ(SendRemarkMail(lines, "Natalium", "version 2.34a", "ENU", maker, desktop(false, false)), 2);
+    EXPECT_EQ(SendRemarkMail(lines, "Natalium", "version 2.34a", "ENU", maker, desktop(true, true)),
+              0);
+    EXPECT_EQ(
+        SendRemarkMail(lines, "Natalium", "version 2.34a", "ENU", maker, desktop(true, false)), 1);
+    EXPECT_EQ(
+        SendRemarkMail(lines, "Natalium", "version 2.34a", "ENU", maker, desktop(false, true)), 0);
+    EXPECT_EQ(
+        SendRemarkMail(lines, "Natalium", "version 2.34a", "ENU", maker, desktop(false, false)), 2);
     ASSERT_EQ(opened.size(), 4U);
     EXPECT_EQ(opened[0].rfind("mailto:", 0), 0U);
     EXPECT_EQ(opened[2].rfind("https://", 0), 0U);
     // Without an address there is nothing to open.
     opened.clear();
-    EXPECT_EQ(SendRemarkMail(lines, "Natalium", "version 2.34a", "ENU", MakerInfo{}, desktop(true, true)), 1);
-    EXPECT_EQ(SendRemarkMail(lines, "Natalium", "version 2.34a", "ENU", MakerInfo{}, desktop(false, true)), 2);
+    EXPECT_EQ(
+        SendRemarkMail(lines, "Natalium", "version 2.34a", "ENU", MakerInfo{}, desktop(true, true)),
+        1);
+    EXPECT_EQ(SendRemarkMail(lines, "Natalium", "version 2.34a", "ENU", MakerInfo{},
+                             desktop(false, true)),
+              2);
     EXPECT_TRUE(opened.empty());
 }
 
@@ -149,7 +160,8 @@ protected:
         for (const char* sub : {"config", "data/applications", "dirs"})
             fs::create_directories(root_ / sub);
         record_ = root_ / "opened.txt";
-        WriteAll(root_ / "record.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record_.string() + "'\n");
+        WriteAll(root_ / "record.sh",
+                 "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record_.string() + "'\n");
         fs::permissions(root_ / "record.sh", fs::perms::owner_all);
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
@@ -165,12 +177,14 @@ protected:
     void Register(const std::string& scheme)
     {
         WriteAll(root_ / "data/applications" / (scheme + "-recorder.desktop"),
-                 "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + (root_ / "record.sh").string() +
-                     " %u\nMimeType=x-scheme-handler/" + scheme + ";\n");
+                 "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" +
+                     (root_ / "record.sh").string() + " %u\nMimeType=x-scheme-handler/" + scheme +
+                     ";\n");
         std::string text = ReadAll(root_ / "config/mimeapps.list");
         if (text.empty())
             text = "[Default Applications]\n";
-        WriteAll(root_ / "config/mimeapps.list", text + "x-scheme-handler/" + scheme + "=" + scheme + "-recorder.desktop\n");
+        WriteAll(root_ / "config/mimeapps.list",
+                 text + "x-scheme-handler/" + scheme + "=" + scheme + "-recorder.desktop\n");
     }
 
     std::string Opened()
@@ -189,9 +203,13 @@ TEST_F(RemarkMailDesktop, MailLinkGoesToTheRegisteredMailProgram)
     Register("mailto");
     const MakerInfo maker = TestMaker();
     EXPECT_TRUE(DesktopLinks::System().hasMailHandler());
-    EXPECT_EQ(SendRemarkMail(RemarkMailTemplate("NLD", maker), "Natalium", "versie 2.34a", "NLD", maker), 0);
+    EXPECT_EQ(
+        SendRemarkMail(RemarkMailTemplate("NLD", maker), "Natalium", "versie 2.34a", "NLD", maker),
+        0);
     const std::string opened = Opened();
-    EXPECT_EQ(opened, RemarkMailLink("NLD", maker, RemarkMailTemplate("NLD", maker), "Natalium", "versie 2.34a") + "\n");
+    EXPECT_EQ(opened, RemarkMailLink("NLD", maker, RemarkMailTemplate("NLD", maker), "Natalium",
+                                     "versie 2.34a") +
+                          "\n");
 }
 
 TEST_F(RemarkMailDesktop, WithoutMailProgramTheWebFormOpens)
@@ -199,9 +217,14 @@ TEST_F(RemarkMailDesktop, WithoutMailProgramTheWebFormOpens)
     Register("https");
     const MakerInfo maker = TestMaker();
     EXPECT_FALSE(DesktopLinks::System().hasMailHandler());
-    EXPECT_EQ(SendRemarkMail(RemarkMailTemplate("ENU", maker), "Natalium", "version 2.34a", "ENU", maker), 0);
+    EXPECT_EQ(
+        SendRemarkMail(RemarkMailTemplate("ENU", maker), "Natalium", "version 2.34a", "ENU", maker),
+        0);
     const std::string opened = Opened();
-    EXPECT_EQ(opened.rfind("https://natalium.example/mailform_e_php.php?ProgNam=Natalium%2C%20version%202.34a&Contents=", 0), 0U)
+    EXPECT_EQ(opened.rfind("https://natalium.example/"
+                           "mailform_e_php.php?ProgNam=Natalium%2C%20version%202.34a&Contents=",
+                           0),
+              0U)
         << opened;
 }
 
@@ -209,7 +232,8 @@ TEST(MakerInfo, ShippedFileMissingFileAndIncompleteFile)
 {
     const MakerInfo shipped = MakerInfo::Load(std::string(NATALIUM_SOURCE_DATA) + "/Maker.ini");
     EXPECT_EQ(shipped.Name, "The Natalium team");
-    for (const std::string* address : {&shipped.EMail, &shipped.WebSite, &shipped.DownloadPage, &shipped.WebMailForm})
+    for (const std::string* address :
+         {&shipped.EMail, &shipped.WebSite, &shipped.DownloadPage, &shipped.WebMailForm})
         EXPECT_NE(address->find("natalium.example"), std::string::npos) << *address;
     EXPECT_FALSE(shipped.Greeting.empty());
     EXPECT_FALSE(shipped.Credits.empty());
@@ -219,7 +243,8 @@ TEST(MakerInfo, ShippedFileMissingFileAndIncompleteFile)
     EXPECT_EQ(missing.HomePage(), "");
 
     const fs::path partial = NewFolder("partial") / "Maker.ini";
-    WriteAll(partial, "[Maker]\nName=Someone\nWebSite=https://natalium.example\n[Other]\nEMail=x@y\n");
+    WriteAll(partial,
+             "[Maker]\nName=Someone\nWebSite=https://natalium.example\n[Other]\nEMail=x@y\n");
     const MakerInfo incomplete = MakerInfo::Load(partial.string());
     EXPECT_EQ(incomplete.Name, "Someone");
     EXPECT_EQ(incomplete.EMail, "");

@@ -11,13 +11,16 @@ namespace {
 // document information, a generator note, a picture, Unicode with fallbacks.
 constexpr const char* kWordProcessorText =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1"
-    "{\\fonttbl{\\f0\\fswiss\\fcharset0 Verdana{\\*\\panose 020b0604030504040204};}{\\f1\\froman Times New Roman;}}\r\n"
+    "{\\fonttbl{\\f0\\fswiss\\fcharset0 Verdana{\\*\\panose 020b0604030504040204};}{\\f1\\froman "
+    "Times New Roman;}}\r\n"
     "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}\r\n"
-    "{\\stylesheet{\\s0 Normal;}}{\\info{\\title Nieuws}{\\author Someone}}{\\*\\generator Writer 7;}\r\n"
+    "{\\stylesheet{\\s0 Normal;}}{\\info{\\title Nieuws}{\\author Someone}}{\\*\\generator Writer "
+    "7;}\r\n"
     "\\pard\\qc\\b\\fs32 Natalium\\b0\\par\r\n"
     "\\pard\\fs20 Plain, {\\i italic}, {\\ul under}{\\cf1 red} and \\cf2 green\\cf0 .\\par\r\n"
     "\\pard\\tx1440\\tx720 Name\\tab Date\\par\r\n"
-    "caf\\'e9 \\u8364?  \\u-10179?\\u-8704? {\\*\\unknowngroup hidden}{\\pict\\pngblip 89504e47}end\\line\r\n"
+    "caf\\'e9 \\u8364?  \\u-10179?\\u-8704? {\\*\\unknowngroup hidden}{\\pict\\pngblip "
+    "89504e47}end\\line\r\n"
     "last}";
 
 TEST(RtfReader, ReadsWhatAWordProcessorSaves)
@@ -67,10 +70,12 @@ TEST(RtfReader, EscapesAndSymbols)
     } cases[] = {
         {"{\\rtf1 a\\\\b\\{c\\}}", "a\\b{c}"},
         {"{\\rtf1 \\'80\\'e9\\'FF}", "€éÿ"},
-        {"{\\rtf1\\uc2 \\u233\\'65\\'65x}", "éx"},       // two fallback characters dropped
+        {"{\\rtf1\\uc2 \\u233\\'65\\'65x}", "éx"}, // two fallback characters dropped
         {"{\\rtf1\\uc0 \\u233 x}", "éx"},
         {"{\\rtf1 {\\uc2 \\u233 ab}c\\u233 de}", "écée"}, // \uc is per group
-        {"{\\rtf1 a\\~b\\_c\\-d}", "a\xC2\xA0" "b\xE2\x80\x91" "cd"},
+        {"{\\rtf1 a\\~b\\_c\\-d}", "a\xC2\xA0"
+                                   "b\xE2\x80\x91"
+                                   "cd"},
         {"{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote}", "—–•‘’“”"},
         {"{\\rtf1 a\\tab b\tc}", "a\tb\tc"},
         {"{\\rtf1 line\r\nbreaks\r\nignored}", "linebreaksignored"},
@@ -98,7 +103,9 @@ TEST(RtfReader, DamagedInputGivesWhatCouldBeRead)
         EXPECT_TRUE(read.document.paragraphs.empty()) << text;
     }
     // Cut off inside a group and inside a control word.
-    for (const char* text : {"{\\rtf1 first\\par second {\\b bold", "{\\rtf1 first\\par second {\\b bold\\", "{\\rtf1 first\\par second {\\b bold\\'4"}) {
+    for (const char* text :
+         {"{\\rtf1 first\\par second {\\b bold", "{\\rtf1 first\\par second {\\b bold\\",
+          "{\\rtf1 first\\par second {\\b bold\\'4"}) {
         const RtfReadResult read = ReadRtf(text);
         EXPECT_TRUE(read.isRtf);
         EXPECT_FALSE(read.complete);

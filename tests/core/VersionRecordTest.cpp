@@ -1,5 +1,5 @@
-#include "core/integration/CompareVersionTexts.h"
 #include "core/integration/VersionRecord.h"
+#include "core/integration/CompareVersionTexts.h"
 #include "core/settings/SettingsStore.h"
 #include "platform/ConfigStore.h"
 
@@ -37,7 +37,8 @@ TEST(CompareVersionTexts, Table)
         {"versie 2.3x4a", "versie 2.34", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CompareVersionTexts(c.a, c.b), c.expected) << '"' << c.a << "\" vs \"" << c.b << '"';
+        EXPECT_EQ(CompareVersionTexts(c.a, c.b), c.expected)
+            << '"' << c.a << "\" vs \"" << c.b << '"';
 }
 
 TEST(VersionRecord, NextValueAndPreviousVersion)

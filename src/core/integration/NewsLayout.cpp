@@ -44,7 +44,8 @@ NewsLayout ComputeNewsLayout(int lineCount, double pointSize, int maxClientHeigh
     return layout;
 }
 
-WindowPlace PlaceNewsWindow(int width, int height, const Box& owner, int screenWidth, int screenHeight)
+WindowPlace PlaceNewsWindow(int width, int height, const Box& owner, int screenWidth,
+                            int screenHeight)
 {
     WindowPlace place;
     place.left = owner.left + (owner.width - width) / 2;

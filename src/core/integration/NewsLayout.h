@@ -48,6 +48,7 @@ struct Box {
 // Centred over `owner`; a negative top or left becomes 10; a window that would come within
 // 40 px of the screen's bottom is raised, one that passes the right edge moved left; never
 // above or left of the screen.
-WindowPlace PlaceNewsWindow(int width, int height, const Box& owner, int screenWidth, int screenHeight);
+WindowPlace PlaceNewsWindow(int width, int height, const Box& owner, int screenWidth,
+                            int screenHeight);
 
 } // namespace natalium

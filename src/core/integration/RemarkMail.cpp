@@ -24,8 +24,9 @@ std::string PercentEncode(std::string_view text)
     encoded.reserve(text.size() * 3);
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-            byte == '-' || byte == '.' || byte == '_' || byte == '~') {
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+            byte == '~') {
             encoded += c;
         } else {
             encoded += '%';
@@ -106,11 +107,12 @@ std::string RemarkMailLink(std::string_view languageCode, const MakerInfo& maker
                            const std::vector<std::string>& lines, std::string_view productName,
                            std::string_view versionText)
 {
-    const std::string subject =
-        EnNl(languageCode, "Program ", "Programma ") + std::string(productName) + ", " + std::string(versionText);
+    const std::string subject = EnNl(languageCode, "Program ", "Programma ") +
+                                std::string(productName) + ", " + std::string(versionText);
     // The "@" of the address stays as it is: some mail programs do not decode it.
     std::string address = PercentEncode(maker.EMail);
-    for (std::size_t at = address.find("%40"); at != std::string::npos; at = address.find("%40", at + 1))
+    for (std::size_t at = address.find("%40"); at != std::string::npos;
+         at = address.find("%40", at + 1))
         address.replace(at, 3, "@");
     return CutLink("mailto:" + address + "?subject=" + PercentEncode(subject) +
                    "&body=" + EncodedBody(lines));
@@ -120,9 +122,10 @@ std::string RemarkFormLink(std::string_view languageCode, const MakerInfo& maker
                            const std::vector<std::string>& lines, std::string_view productName,
                            std::string_view versionText)
 {
-    return CutLink(maker.WebMailForm + EnNl(languageCode, "mailform_e_php.php", "mailform_n_php.php") +
-                   "?ProgNam=" + PercentEncode(std::string(productName) + ", " + std::string(versionText)) +
-                   "&Contents=" + EncodedBody(lines));
+    return CutLink(
+        maker.WebMailForm + EnNl(languageCode, "mailform_e_php.php", "mailform_n_php.php") +
+        "?ProgNam=" + PercentEncode(std::string(productName) + ", " + std::string(versionText)) +
+        "&Contents=" + EncodedBody(lines));
 }
 
 DesktopLinks DesktopLinks::System()
@@ -138,11 +141,14 @@ int SendRemarkMail(const std::vector<std::string>& lines, std::string_view produ
     if (desktop.hasMailHandler()) {
         if (maker.EMail.empty())
             return 1;
-        return desktop.open(RemarkMailLink(languageCode, maker, lines, productName, versionText)) ? 0 : 1;
+        return desktop.open(RemarkMailLink(languageCode, maker, lines, productName, versionText))
+                   ? 0
+                   : 1;
     }
     if (maker.WebMailForm.empty())
         return 2;
-    return desktop.open(RemarkFormLink(languageCode, maker, lines, productName, versionText)) ? 0 : 2;
+    return desktop.open(RemarkFormLink(languageCode, maker, lines, productName, versionText)) ? 0
+                                                                                              : 2;
 }
 
 } // namespace natalium

@@ -18,7 +18,8 @@ std::vector<std::string_view> Words(std::string_view text)
     std::size_t start = 0;
     while (true) {
         const std::size_t blank = text.find(' ', start);
-        words.push_back(text.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start));
+        words.push_back(text.substr(start, blank == std::string_view::npos ? std::string_view::npos
+                                                                           : blank - start));
         if (blank == std::string_view::npos)
             return words;
         start = blank + 1;
@@ -47,7 +48,8 @@ VersionRecord NextVersionRecord(std::string_view stored, std::string_view versio
 
 VersionRecord RecordVersion(const ConfigStore& store, std::string_view versionText)
 {
-    VersionRecord record = NextVersionRecord(store.ReadString(kDefaultsSection, "Versie", ""), versionText);
+    VersionRecord record =
+        NextVersionRecord(store.ReadString(kDefaultsSection, "Versie", ""), versionText);
     store.WriteString(kDefaultsSection, "Versie", record.stored, record.error);
     return record;
 }

@@ -75,14 +75,28 @@ struct GroupState {
 // Destinations a reader that does not know them must not show.
 bool IsSkippedDestination(std::string_view word)
 {
-    static constexpr std::string_view kSkipped[] = {
-        "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf",
-        "footer", "footerl", "footerr", "footerf", "footnote", "fldinst", "listtable",
-        "listoverridetable", "revtbl", "rsidtbl", "filetbl", "xmlnstbl", "themedata",
-        "colorschememapping", "latentstyles", "datastore", "nonshppict", "shpinst", "annotation",
-        "atnid", "atnauthor", "generator", "mmathPr", "pgdsctbl", "author", "title", "subject",
-        "comment", "operator", "company", "doccomm", "keywords", "template", "bkmkstart",
-        "bkmkend"};
+    static constexpr std::string_view kSkipped[] = {"stylesheet",   "info",
+                                                    "pict",         "object",
+                                                    "header",       "headerl",
+                                                    "headerr",      "headerf",
+                                                    "footer",       "footerl",
+                                                    "footerr",      "footerf",
+                                                    "footnote",     "fldinst",
+                                                    "listtable",    "listoverridetable",
+                                                    "revtbl",       "rsidtbl",
+                                                    "filetbl",      "xmlnstbl",
+                                                    "themedata",    "colorschememapping",
+                                                    "latentstyles", "datastore",
+                                                    "nonshppict",   "shpinst",
+                                                    "annotation",   "atnid",
+                                                    "atnauthor",    "generator",
+                                                    "mmathPr",      "pgdsctbl",
+                                                    "author",       "title",
+                                                    "subject",      "comment",
+                                                    "operator",     "company",
+                                                    "doccomm",      "keywords",
+                                                    "template",     "bkmkstart",
+                                                    "bkmkend"};
     return std::find(std::begin(kSkipped), std::end(kSkipped), word) != std::end(kSkipped);
 }
 
@@ -212,7 +226,8 @@ private:
         bool hasValue = false;
         long long value = 0;
         bool negative = false;
-        if (pos_ < text_.size() && text_[pos_] == '-' && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1])) {
+        if (pos_ < text_.size() && text_[pos_] == '-' && pos_ + 1 < text_.size() &&
+            IsDigit(text_[pos_ + 1])) {
             negative = true;
             ++pos_;
         }
@@ -291,7 +306,10 @@ private:
         return -1;
     }
 
-    bool InText() const { return !stack_.empty() && stack_.back().destination == Destination::Text; }
+    bool InText() const
+    {
+        return !stack_.empty() && stack_.back().destination == Destination::Text;
+    }
 
     void EndGroupStart()
     {
@@ -365,8 +383,8 @@ private:
             state.bold = on;
         } else if (word == "i") {
             state.italic = on;
-        } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "uldash" ||
-                   word == "ulth" || word == "ulwave") {
+        } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" ||
+                   word == "uldash" || word == "ulth" || word == "ulwave") {
             state.underline = on;
         } else if (word == "ulnone") {
             state.underline = false;
@@ -386,7 +404,8 @@ private:
         } else if (word == "tx" || word == "tb") {
             if (hasValue && value >= 0 && state.tabStops.size() < 64) {
                 const double at = value / 20.0;
-                const auto place = std::lower_bound(state.tabStops.begin(), state.tabStops.end(), at);
+                const auto place =
+                    std::lower_bound(state.tabStops.begin(), state.tabStops.end(), at);
                 if (place == state.tabStops.end() || *place != at)
                     state.tabStops.insert(place, at);
             }
@@ -445,7 +464,8 @@ private:
             return;
         }
         if (code >= 0xDC00 && code <= 0xDFFF && highSurrogate_ != 0) {
-            code = 0x10000 + ((static_cast<char32_t>(highSurrogate_) - 0xD800) << 10) + (code - 0xDC00);
+            code = 0x10000 + ((static_cast<char32_t>(highSurrogate_) - 0xD800) << 10) +
+                   (code - 0xDC00);
         }
         highSurrogate_ = 0;
         Emit(code);
@@ -496,7 +516,8 @@ private:
     void Emit(char32_t code)
     {
         const GroupState& state = State();
-        if (state.destination != Destination::Text || (code < 0x20 && code != U'\t') || code == 0x7F)
+        if (state.destination != Destination::Text || (code < 0x20 && code != U'\t') ||
+            code == 0x7F)
             return;
         TextRun format;
         format.bold = state.bold;
