@@ -1,6 +1,7 @@
 // Sets the compile time stamps of a compiled help file to zero, so that the same sources give
 // the same file on every build: the one in the file header and those of the "#SYSTEM" file
-// (record 10, and the one inside record 4). All are stored uncompressed. Usage: natalium_chm_stamp FILE.chm
+// (record 10, and the one inside record 4). All are stored uncompressed. Usage: natalium_chm_stamp
+// FILE.chm
 #include <chm_lib.h>
 
 #include <cstdint>
@@ -49,7 +50,8 @@ int main(int argc, char** argv)
         data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // ITSF header, version 3: time stamp at 0x10, offset of content section 0 at 0x58.
-    if (data.size() < 0x60 || data[0] != 'I' || data[1] != 'T' || data[2] != 'S' || data[3] != 'F') {
+    if (data.size() < 0x60 || data[0] != 'I' || data[1] != 'T' || data[2] != 'S' ||
+        data[3] != 'F') {
         std::fprintf(stderr, "%s: %s is not a compiled help file\n", argv[0], path);
         return 1;
     }
@@ -74,6 +76,7 @@ int main(int argc, char** argv)
         }
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
     return out ? 0 : 1;
 }

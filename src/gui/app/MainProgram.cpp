@@ -61,8 +61,9 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
 
     // The version is recorded, and the news shown once after a change, only at a start whose
     // main window stays: a quiet automatic start must not take the news away.
-    QObject::connect(&mainForm, &TMainForm::startupWorkDone, &mainForm,
-                     [&] { ShowNewsAtStart(mainForm, session, dialogs); }, Qt::QueuedConnection);
+    QObject::connect(
+        &mainForm, &TMainForm::startupWorkDone, &mainForm,
+        [&] { ShowNewsAtStart(mainForm, session, dialogs); }, Qt::QueuedConnection);
 
     mainForm.show();
     return QApplication::exec();
