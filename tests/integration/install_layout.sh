@@ -44,6 +44,9 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM NATALIUM_PROGRAM_FOLDER
 "$prefix/bin/natalium" --reminders >/dev/null
 [ -s "$XDG_DATA_HOME/Natalium/Natalium.dat" ] || fail "the installed program did not start a list"
 
-leaks=$(grep -r -l -a -F -e "$build" -e "$source_dir" "$prefix" || true)
-[ -z "$leaks" ] || fail "installed files name the build or source folder: $leaks"
+# Sanitizer builds name their sources in the instrumentation; they are never shipped.
+if ! grep -q '^NATALIUM_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+  leaks=$(grep -r -l -a -F -e "$build" -e "$source_dir" "$prefix" || true)
+  [ -z "$leaks" ] || fail "installed files name the build or source folder: $leaks"
+fi
 echo "install layout ok"
