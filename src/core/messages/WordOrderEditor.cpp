@@ -4,7 +4,6 @@
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 
-
 namespace natalium {
 
 namespace {
