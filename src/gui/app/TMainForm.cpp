@@ -8,6 +8,9 @@
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/integration/AboutWindows.h"
+#include "gui/messages/TWordOrderForm.h"
+#include "gui/settings/OptionsCommand.h"
 #include "gui/support/Fonts.h"
 #include "platform/SystemInfo.h"
 
@@ -288,6 +291,7 @@ bool TMainForm::RunStartupWork()
     if (outcome == StartupOutcome::Shown)
         startAlerts_.ViewShown(session_.view, session_.settings, session_.app.autoMode,
                                desktopAlerts_);
+    emit startupWorkDone();
     return true;
 }
 
@@ -509,12 +513,12 @@ void TMainForm::SpeedSaveClick()
 
 void TMainForm::SpeedOptionsClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { ShowOptionsDialog(*this, session_, dialogs_); });
 }
 
 void TMainForm::SpeedTranslateClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { TWordOrderForm::ShowWordOrder(*this, session_, dialogs_); });
     RefreshView();
 }
 
@@ -543,7 +547,7 @@ void TMainForm::HelpClick()
 
 void TMainForm::AboutClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { ShowAboutWindow(*this, session_, dialogs_); });
 }
 
 void TMainForm::SpeedEindeClick()
