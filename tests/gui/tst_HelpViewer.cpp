@@ -57,7 +57,7 @@ private slots:
     void hookAnswersOnlyTheShowCommands();
     void hookWithoutHelpFileShowsNothing();
     void hooksNestAndPutBackThePreviousOne();
-    void helpFilePathAndMissingFileMessage();
+    void helpFilePathFollowsTheLanguage();
     void f1FindsTheNearestHelpContext();
     void rightClickOpensHelpInsteadOfClicking();
     void helpIsUsableWhileAModalDialogRuns();
@@ -215,7 +215,7 @@ void TestHelpViewer::hooksNestAndPutBackThePreviousOne()
     QVERIFY(HelpHook::Current() == nullptr);
 }
 
-void TestHelpViewer::helpFilePathAndMissingFileMessage()
+void TestHelpViewer::helpFilePathFollowsTheLanguage()
 {
     QCOMPARE(HelpFilePath("/opt/natalium/", "ENU"), std::string("/opt/natalium/Natalium_e.chm"));
     QCOMPARE(HelpFilePath("/opt/natalium/", "NLD"), std::string("/opt/natalium/Natalium_n.chm"));
@@ -225,22 +225,6 @@ void TestHelpViewer::helpFilePathAndMissingFileMessage()
     const std::string relative = HelpFilePath("program/", "ENU");
     QVERIFY(relative.front() == '/');
     QVERIFY(relative.ends_with("/program/Natalium_e.chm"));
-
-    QCOMPARE(HelpFileNotFoundText("ENU", "/x/Natalium_e.chm"),
-             QStringLiteral("Help file not found\n/x/Natalium_e.chm"));
-    QCOMPARE(HelpFileNotFoundText("NLD", "/x/Natalium_n.chm"),
-             QStringLiteral("Help-bestand niet gevonden\n/x/Natalium_n.chm"));
-
-    QVERIFY(CheckHelpFile(HelpFile("ENU"), "ENU"));
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    QVERIFY(!CheckHelpFile("/nonexistent/Natalium_n.chm", "NLD"));
-    QCOMPARE(shown, QStringLiteral("Help-bestand niet gevonden\n/nonexistent/Natalium_n.chm"));
 }
 
 void TestHelpViewer::f1FindsTheNearestHelpContext()

@@ -3,6 +3,7 @@
 #include "core/app/ProgramIdentity.h"
 #include "core/editing/SortGrid.h"
 #include "core/settings/SettingsStore.h"
+#include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/FileOps.h"
 
@@ -27,8 +28,6 @@ void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
         app.shortDateFormat = systemDateFormat;
     app.savedDateFormat = app.shortDateFormat.substr(0, 10);
     settings.DataFolder = defaultDataFolder;
-    app.dataFileBase = kProductName;
-    app.dataFileExt = "dat";
     app.foreignFileLoaded = false;
     app.newFileCreated = false;
     app.dataChanged = false;
@@ -38,6 +37,16 @@ void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
 void ProgramSession::ApplyStartupSettings(const SettingsEnvironment& environment)
 {
     controls = LoadAndApplyAtStartup(store, environment, app, settings, countdown, mainWindow);
+}
+
+void ProgramSession::LocateHelpFile(std::string_view languageCode, UserDialogs& dialogs)
+{
+    app.helpFilePath = HelpFilePathFor(app.programFolder, languageCode);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(app.helpFilePath, error))
+        dialogs.ShowMessage(
+            EnNl(languageCode, "Help file not found", "Help-bestand niet gevonden") + "\r" +
+            app.helpFilePath);
 }
 
 std::array<std::string, 3> ProgramSession::ColumnTitlesFor(std::string_view languageCode)
@@ -55,7 +64,8 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRe
     context.mainCaption = MainCaption(settings.LanguageCode);
     context.caller = caller;
     context.stopCountdown = [this] { countdown.SetRunning(false); };
-    context.openEditor = windows.openEditor ? windows.openEditor : [](const std::string&) {};
+    // A new list opens the editor as Edit does; the caller rebuilds the view afterwards.
+    context.openEditor = [this](const std::string& caption) { ShowEditor(caption); };
     context.sortEntries = windows.sortEntries ? windows.sortEntries : [this, &dialogs] {
         const SortOutcome sorted = SortGrid(entries, settings.SortOrder, 1, app.editEnabled,
                                             app.shortDateFormat, settings.LanguageCode);
@@ -68,6 +78,7 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRe
 StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const CallerRect& caller)
 {
     app.firstPaintDone = true;
+    watchedDay_ = today;
 
     // A first start has no list yet: begin from the template shipped with the program.
     const std::string dataFile = settings.DataFolder + kDataFileName;
@@ -75,8 +86,9 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const Caller
     if (!std::filesystem::exists(dataFile, ignored) &&
         CopyFileKeepTime(app.programFolder + kTemplateDataFileName, dataFile, false))
         // The list holds other people's personal data: readable by the user alone.
-        std::filesystem::permissions(dataFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::replace, ignored);
+        std::filesystem::permissions(
+            dataFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::perm_options::replace, ignored);
 
     UpgradeVocabularyFile(app.programFolder, settings.DataFolder, settings.LanguageCode, dialogs);
 
@@ -87,11 +99,7 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const Caller
     vocabulary.LoadMessageWords(settings.VocabularySection);
 
     DataFileContext context = DataContext(dialogs, caller);
-    const ReadOutcome read = ReadDataFile(context, settings.DataFolder, app.productName);
-    if (read.found) {
-        controls.RadioDatum = read.dateFormat;
-        settings.DateFormatIndex = read.dateFormat;
-    }
+    ReadDataFile(context, DataFilePath(settings.DataFolder));
 
     switch (Refresh(dialogs, caller)) {
     case RefreshOutcome::EndProgram:
@@ -151,7 +159,7 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
     vocabulary.LoadMessageWords(settings.VocabularySection);
     app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
     DataFileContext context = DataContext(silent, CallerRect{});
-    const ReadOutcome read = ReadDataFile(context, settings.DataFolder, app.productName);
+    const ReadOutcome read = ReadDataFile(context, DataFilePath(settings.DataFolder));
     if (!read.found || silent.spoke)
         return false;
     return Refresh(silent, CallerRect{}) == RefreshOutcome::EndProgram && !silent.spoke;
@@ -167,6 +175,135 @@ RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs, const CallerRect& c
     inputs.daysAfter = settings.DaysAfter;
     inputs.autoMode = app.autoMode;
     return RefreshView(entries, inputs, vocabulary.words, vocabulary.order, dialogs, caller, view);
+}
+
+ViewUpdate ToViewUpdate(RefreshOutcome outcome)
+{
+    switch (outcome) {
+    case RefreshOutcome::Shown:
+        return ViewUpdate::Rebuilt;
+    case RefreshOutcome::Failed:
+        return ViewUpdate::Failed;
+    case RefreshOutcome::EndProgram:
+        break;
+    }
+    return ViewUpdate::EndProgram;
+}
+
+namespace {
+
+} // namespace
+
+ViewUpdate ProgramSession::Open(UserDialogs& dialogs, const CallerRect& caller)
+{
+    DataFileContext context = DataContext(dialogs, caller);
+    if (!BeginOpen(context))
+        return ViewUpdate::Unchanged;
+    const std::string offered =
+        lastChosenFile_.empty() ? std::string(kDataFileName) : lastChosenFile_;
+    const std::string chosen = dialogs.ChooseOpenFile(
+        caller, EnNl(settings.LanguageCode, "Open", "Openen"), settings.DataFolder, offered,
+        "Natalium Files (*.dat);;All Files (*)");
+    if (chosen.empty())
+        return ViewUpdate::Unchanged;
+    lastChosenFile_ = chosen.substr(chosen.find_last_of('/') + 1);
+    OpenChosenFile(context, chosen);
+    return ToViewUpdate(Refresh(dialogs, caller));
+}
+
+bool ProgramSession::ShowEditor(const std::string& caption)
+{
+    if (!windows.editList)
+        return false;
+    const auto before = entries.NamesAndDates();
+    const bool ok = windows.editList(caption);
+    // Opening the editor, or the calendar from it, and leaving without a change changes
+    // nothing. A real change counts also after Cancel: the edits stay in the list, and closing
+    // must offer to keep them.
+    if (entries.NamesAndDates() != before) {
+        app.dataChanged = true;
+        app.saveEnabled = true;
+    }
+    return ok;
+}
+
+ViewUpdate ProgramSession::Edit(UserDialogs& dialogs, const CallerRect& caller)
+{
+    if (!ShowEditor({}))
+        return ViewUpdate::Unchanged;
+    return ToViewUpdate(Refresh(dialogs, caller));
+}
+
+bool ProgramSession::Save(UserDialogs& dialogs, const CallerRect& caller)
+{
+    DataFileContext context = DataContext(dialogs, caller);
+    return SpeedSaveClick(context);
+}
+
+ViewUpdate ProgramSession::ReadDefaultDataFile(UserDialogs& dialogs, const CallerRect& caller)
+{
+    DataFileContext context = DataContext(dialogs, caller);
+    ReadDataFile(context, DataFilePath(settings.DataFolder));
+    const ViewUpdate update = ToViewUpdate(Refresh(dialogs, caller));
+    app.saveEnabled = false;
+    return update;
+}
+
+bool ProgramSession::CloseRequest(UserDialogs& dialogs, const CallerRect& caller,
+                                  const std::string& caption, const WindowGeometry& geometry)
+{
+    const std::string& code = settings.LanguageCode;
+    bool stay = false;
+    if (app.saveEnabled) {
+        bool cancel = true;
+        const bool yes =
+            dialogs.AskQuestion(caller, cancel, true, EnNl(code, "Cancel", "Annuleren"),
+                                EnNl(code, "No", "Nee"), EnNl(code, "Yes", "Ja"),
+                                EnNl(code, "The birthday data have been changed. Save Changes?",
+                                     "De gegevens zijn gewijzigd. Wilt u de wijzigingen bewaren?"),
+                                caption + " - Changes");
+        stay = cancel;
+        if (!cancel && yes && app.saveEnabled) {
+            DataFileContext context = DataContext(dialogs, caller);
+            // A save that fails keeps the program, and the edits, open; the user was told why.
+            stay = AskKeepChanges(context, false) == KeepChanges::SaveFailed;
+        }
+    }
+    if (!stay)
+        app.shortDateFormat = app.savedDateFormat;
+    mainWindow = geometry;
+    std::string error;
+    if (!StoreMainWindowGeometry(error))
+        dialogs.ShowMessage(error);
+    return !stay;
+}
+
+bool ProgramSession::DateWatch(int now)
+{
+    today = now;
+    if (now == watchedDay_)
+        return false;
+    watchedDay_ = now;
+    return true;
+}
+
+void ProgramSession::InterfaceLanguageApplied()
+{
+    app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
+    app.namesRead = entries.EntryCount();
+}
+
+std::string ProgramSession::NamesReadLabel() const
+{
+    return NamesReadText(settings.LanguageCode, app.namesRead);
+}
+
+SettingsControls& ProgramSession::SettingsDialogControls()
+{
+    if (const int format = ShortDateFormatIndex(app.shortDateFormat); format >= 0)
+        controls.RadioDatum = format;
+    controls.TimerAan = settings.TimerOn;
+    return controls;
 }
 
 bool ProgramSession::StoreMainWindowGeometry(std::string& error) const

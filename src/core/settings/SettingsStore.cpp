@@ -119,10 +119,6 @@ void ApplyDataFolder(SettingsControls& controls, TSettings& settings,
     settings.DataFolder = FolderPart(controls.PathEdit);
     if (settings.DataFolder.empty())
         settings.DataFolder = defaultDataFolder;
-    settings.DataFileName = FileNamePart(settings.DataFilePath);
-    if (settings.DataFileName.empty())
-        settings.DataFileName = kDataFileName;
-    settings.DataFilePath = settings.DataFolder + settings.DataFileName;
     controls.PathEdit = settings.DataFolder;
 }
 
@@ -136,13 +132,13 @@ void CheckWindowPosition(WindowGeometry& window, ScreenSize screen)
 }
 
 void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
-                  SettingsControls& controls, TSettings& settings)
+                  SettingsControls& controls, TSettings& /*settings*/)
 {
     store.Touch();
     const std::string_view o = kOptionsSection;
 
-    settings.DataFilePath = std::string(defaultDataFolder) + std::string(kDataFileName);
-    controls.PathEdit = store.ReadString(o, "NameOfFile", settings.DataFilePath);
+    controls.PathEdit =
+        store.ReadString(o, "NameOfFile", DataFilePath(std::string(defaultDataFolder)));
     controls.CopyCheck = store.ReadBool(o, "CopyFiles", true);
     controls.CheckStartup = store.ReadBool(o, "StartUp Aan", true);
     controls.TimerAan = store.ReadBool(o, "Timer Aan", false);
@@ -190,7 +186,6 @@ void ApplySettingsAtStartup(SettingsControls& controls, TSettings& settings,
 
     settings.SoundOn = controls.GeluidCheckBox;
 
-    settings.DateFormatIndex = controls.RadioDatum;
     if (std::string format = ShortDateFormatFor(controls.RadioDatum); !format.empty())
         app.shortDateFormat = std::move(format);
 
@@ -213,7 +208,7 @@ bool StoreSettings(const ConfigStore& store, const SettingsControls& controls,
     error.clear();
     // Each write runs only while the ones before it succeeded.
     const bool written =
-        store.WriteString(o, "NameOfFile", settings.DataFilePath, error) &&
+        store.WriteString(o, "NameOfFile", DataFilePath(settings.DataFolder), error) &&
         store.WriteBool(o, "StartUp Aan", settings.StartupOn, error) &&
         store.WriteBool(o, "Timer Aan", controls.TimerAan, error) &&
         store.WriteString(o, "Duur", controls.DuurEdit, error) &&

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <memory>
+
 namespace natalium {
 
 int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
@@ -31,7 +33,8 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     const QSize screen = QApplication::primaryScreen() != nullptr
                              ? QApplication::primaryScreen()->size()
                              : QSize(1024, 768);
-    const SettingsEnvironment environment = SettingsEnvironment::FromSystem({screen.width(), screen.height()});
+    const SettingsEnvironment environment =
+        SettingsEnvironment::FromSystem({screen.width(), screen.height()});
     session.Create(autoMode, SystemShortDateFormat(), environment.defaultDataFolder);
     session.today = today();
 
@@ -43,11 +46,15 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     mainForm.SetClock(today);
     session.ApplyStartupSettings(environment);
     mainForm.SettingsApplied();
-    TEditForm editForm(session.entries, session.app, session.settings, session.controls, session.store);
 
-    // Edit, and a new list started by Open or at start-up, show the editor.
-    mainForm.SetEditor([&editForm](const std::string& caption) { return editForm.EditList(caption); });
-    session.windows.openEditor = [&mainForm](const std::string& caption) { mainForm.EditList(caption); };
+    // The editor is made when it is first needed: the first paint does not show it.
+    std::unique_ptr<TEditForm> editForm;
+    session.windows.editList = [&](const std::string& caption) {
+        if (!editForm)
+            editForm = std::make_unique<TEditForm>(session.entries, session.app, session.settings,
+                                                   session.controls, session.store, &mainForm);
+        return editForm->EditList(caption);
+    };
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainForm, [&mainForm] {
         if (mainForm.isMinimized())
@@ -55,11 +62,14 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
         mainForm.raise();
         mainForm.activateWindow();
     });
-    QObject::connect(&mainForm, &TMainForm::quitRequested, &application,
-                     [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QObject::connect(
+        &mainForm, &TMainForm::quitRequested, &application, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
 
     mainForm.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    editForm.reset(); // stores its geometry while the main window still exists
+    return status;
 }
 
 } // namespace natalium

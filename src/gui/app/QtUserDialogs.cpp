@@ -6,6 +6,7 @@
 #include "gui/editing/TYesNoDlg.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace natalium {
@@ -70,6 +71,15 @@ void QtUserDialogs::ShowCaptionedMessage(const std::string& text, const std::str
     QMessageBox box(QMessageBox::NoIcon, Q(caption), shown, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+std::string QtUserDialogs::ChooseOpenFile(const CallerRect&, const std::string& title,
+                                          const std::string& folder, const std::string& fileName,
+                                          const std::string& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(title),
+                                        Q(folder + fileName), Q(filter))
+        .toStdString();
 }
 
 } // namespace natalium

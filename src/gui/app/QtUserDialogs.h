@@ -33,6 +33,9 @@ public:
                           const std::string& secondLine) override;
     void ShowMessage(const std::string& text) override;
     void ShowCaptionedMessage(const std::string& text, const std::string& caption) override;
+    std::string ChooseOpenFile(const CallerRect& caller, const std::string& title,
+                               const std::string& folder, const std::string& fileName,
+                               const std::string& filter) override;
 
     // Window tests answer message boxes without a modal loop: while set, ShowMessage hands the
     // text to this hook instead of showing the box. Reset it to {} when done.
