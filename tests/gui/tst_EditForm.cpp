@@ -11,6 +11,7 @@
 #include "gui/support/TCalendarDlg.h"
 #include "platform/ConfigStore.h"
 
+#include <QEnterEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +136,8 @@ private slots:
     void badDateStopsSortWithError();
     void escapeUndoesWhereTheTextWasTaken();
     void cancelAfterDeleteKeepsTheDelete();
+    void escapeOnAnEmptyCellKeepsTheEditorOpen();
+    void buttonsOpenAgainWithoutTheHoverColour();
     void okReturnsTrueAndCaptionComesBack();
     void dateDoubleClickOpensCalendar();
     void badDateDoubleClickShowsErrorOnly();
@@ -300,6 +303,70 @@ void EditFormTest::escapeUndoesWhereTheTextWasTaken()
     QTRY_COMPARE(f.entries.Cell(kDateColumn, 2), std::string("1-1-2001"));
     QTest::keyClick(f.Grid(), Qt::Key_Escape);
     QCOMPARE(f.entries.Cell(kDateColumn, 2), std::string("03-04-1970"));
+}
+
+void EditFormTest::escapeOnAnEmptyCellKeepsTheEditorOpen()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}});
+    f.form->hide();
+    bool openAfterGridEscape = false;
+    bool cellEditorOpened = false;
+    bool openAfterCellEscape = false;
+    QTimer::singleShot(0, [&] {
+        f.form->activateWindow();
+        static_cast<void>(QTest::qWaitForWindowActive(f.form.get()));
+        f.form->SetCurrentCell(0, 2); // the empty entry row
+        f.Grid()->setFocus();
+        QTest::keyClick(f.Grid(), Qt::Key_Escape); // no cell editor open
+        QTest::qWait(20);
+        openAfterGridEscape = f.form->isVisible();
+        if (openAfterGridEscape) {
+            f.DoubleClickCell(0, 2); // a cell editor on the empty cell
+            QTest::qWait(20);
+            auto* editor = f.Grid()->viewport()->findChild<QLineEdit*>();
+            cellEditorOpened = editor != nullptr;
+            if (editor != nullptr)
+                QTest::keyClick(editor, Qt::Key_Escape);
+            QTest::qWait(20);
+            openAfterCellEscape = f.form->isVisible();
+            QTest::keyClick(f.form->BtnOK, Qt::Key_Escape); // focus outside the grid
+            QTest::keyClick(f.form.get(), Qt::Key_Escape);
+            QTest::qWait(20);
+            openAfterCellEscape = openAfterCellEscape && f.form->isVisible();
+        }
+        if (f.form->isVisible())
+            f.form->reject();
+    });
+    f.form->EditList();
+    QVERIFY(openAfterGridEscape);
+    QVERIFY(cellEditorOpened);
+    QVERIFY(openAfterCellEscape);
+    QCOMPARE(f.Names(), (Names{"Anna", ""}));
+}
+
+void EditFormTest::buttonsOpenAgainWithoutTheHoverColour()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}});
+    f.form->hide();
+    QColor face;
+    QColor hovered;
+    QTimer::singleShot(0, [&] {
+        face = f.form->BtnOK->BackColor();
+        // The pointer enters OK and clicks it: the window closes under the pointer.
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(f.form->BtnOK, &enter);
+        hovered = f.form->BtnOK->BackColor();
+        f.form->BtnOK->click();
+    });
+    QVERIFY(f.form->EditList());
+    QVERIFY(hovered != face);
+    QColor reopened;
+    QTimer::singleShot(0, [&] {
+        reopened = f.form->BtnOK->BackColor();
+        f.form->BtnCancel->click();
+    });
+    f.form->EditList();
+    QCOMPARE(reopened, face);
 }
 
 void EditFormTest::cancelAfterDeleteKeepsTheDelete()

@@ -147,9 +147,13 @@ void TestHelpViewer::pagesLinksPicturesAndContents()
     QVERIFY(missing.contains(QStringLiteral("Deze pagina staat niet in het help-bestand.")));
 
     // A relative link resolves against the page; Back and Forward walk the history.
+    QTreeWidget* contents = viewer.Contents();
     emit browser->anchorClicked(QUrl(QStringLiteral("toolbar.htm")));
     QCOMPARE(viewer.CurrentPage(), QStringLiteral("/toolbar.htm"));
     QCOMPARE(viewer.PageTitle(), QStringLiteral("De werkbalk"));
+    // The contents highlight the page shown, not the one before it.
+    QVERIFY(contents->currentItem() != nullptr);
+    QCOMPARE(contents->currentItem()->text(0), QStringLiteral("De werkbalk"));
     QVERIFY(browser->isBackwardAvailable());
     browser->backward();
     QCOMPARE(viewer.CurrentPage(), QStringLiteral("/main.htm"));
@@ -157,15 +161,19 @@ void TestHelpViewer::pagesLinksPicturesAndContents()
     QCOMPARE(viewer.CurrentPage(), QStringLiteral("/toolbar.htm"));
 
     // The contents mirror the page shown and open the page clicked.
-    QTreeWidget* contents = viewer.Contents();
     QVERIFY(contents->topLevelItemCount() > 5);
     QVERIFY(contents->currentItem() != nullptr);
     QCOMPARE(contents->currentItem()->text(0), QStringLiteral("De werkbalk"));
     const QList<QTreeWidgetItem*> found =
         contents->findItems(QStringLiteral("Instellingen"), Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY(!found.isEmpty());
-    emit contents->itemClicked(found.first(), 0);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    contents->scrollToItem(found.first());
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
+                      contents->visualItemRect(found.first()).center());
     QCOMPARE(viewer.CurrentPage(), QStringLiteral("/settings.htm"));
+    QCOMPARE(contents->currentItem(), found.first());
 }
 
 void TestHelpViewer::hookAnswersOnlyTheShowCommands()

@@ -253,6 +253,16 @@ void TEditForm::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
+void TEditForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is the undo key here, wherever the focus is; only Cancel closes the window.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TEditForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
