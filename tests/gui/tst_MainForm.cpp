@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -342,6 +343,81 @@ private slots:
         const std::string saved =
             IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
         QVERIFY(saved.find("Anna") != std::string::npos);
+    }
+
+    void closingTheMainWindowEndsTheProgramWithItsHelpWindow()
+    {
+        Window w;
+        QVERIFY(w.form->RunStartupWork());
+        w.form->show();
+        QSignalSpy quit(w.form.get(), &TMainForm::quitRequested);
+        w.form->HelpClick();
+        THelpViewer* viewer = HelpHook::Current()->Viewer();
+        QVERIFY(viewer != nullptr && viewer->isVisible());
+        QVERIFY(w.form->Timer->isActive()); // Help lets the countdown run on
+        // F1 in the reminder text asks for the window's own topic.
+        QCOMPARE(HelpContextOf(w.form->DagenMemo), 1000);
+        QVERIFY(w.form->close());
+        QVERIFY(!viewer->isVisible());
+        QCOMPARE(quit.count(), 1);
+    }
+
+    void popUpMenusOpenAtTheirButtonAndTheCountdownRunsOnAfterTheirCommands()
+    {
+        Window w;
+        QVERIFY(w.form->RunStartupWork());
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        QPoint infoAt;
+        bool stoppedMeanwhile = false;
+        QTimer::singleShot(0, w.form.get(), [&] {
+            infoAt = w.form->PopupInfo->pos();
+            stoppedMeanwhile = !w.form->Timer->isActive();
+            w.form->PopupInfo->actions().at(0)->trigger(); // Help
+            w.form->PopupInfo->close();
+        });
+        w.form->SpeedInfoClick();
+        QCOMPARE(infoAt, w.form->SpeedInfo->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(stoppedMeanwhile);
+        QVERIFY(w.form->Timer->isActive());
+        QCOMPARE(w.form->BtnPauze->text(), QStringLiteral("Pause"));
+
+        QPoint printAt;
+        QTimer::singleShot(0, w.form.get(), [&] {
+            printAt = w.form->PopupPrint->pos();
+            w.form->PopupPrint->close(); // nothing chosen
+        });
+        w.form->SpeedPrintClick();
+        QCOMPARE(printAt, w.form->SpeedPrint->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(w.form->Timer->isActive());
+    }
+
+    void theViewFillsTheSpaceTheBarsLeave()
+    {
+        Window w;
+        QVERIFY(w.form->RunStartupWork());
+        w.form->show();
+        const auto viewFills = [&w] {
+            const int bottom = w.form->GaugePanel->isVisible() ? w.form->GaugePanel->y()
+                                                               : w.form->StatusPanel->y();
+            return w.form->DagenMemo->geometry().bottom() + 1 == bottom;
+        };
+        QVERIFY(viewFills());
+
+        // Paused, then Open: the bar stays with Continue on it, and no strip is left empty.
+        QTest::mouseClick(w.form->BtnPauze, Qt::LeftButton);
+        w.dialogs.fileToOpen = DataFolderFor("Natalium") + "Natalium.dat";
+        QTest::mouseClick(w.form->SpeedOpen, Qt::LeftButton);
+        QVERIFY(w.form->GaugePanel->isVisible());
+        QCOMPARE(w.form->BtnPauze->text(), QStringLiteral("Continue"));
+        QVERIFY(!w.form->Timer->isActive());
+        QVERIFY(viewFills());
+
+        // The countdown switched off in the settings: the bar goes and the view takes its place.
+        w.session.settings.TimerOn = false;
+        w.session.countdown.SetRunning(false);
+        QVERIFY(!w.form->GaugePanel->isVisible());
+        QVERIFY(viewFills());
     }
 };
 
