@@ -4,9 +4,11 @@
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
 #include "gui/app/HelpHook.h"
+#include "gui/app/QtUserDialogs.h"
 #include "gui/app/THelpViewer.h"
 #include "gui/app/TMainForm.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/editing/TMessageForm.h"
 #include "platform/ConfigStore.h"
 #include "platform/IniFile.h"
 #include "platform/SystemInfo.h"
@@ -418,6 +420,41 @@ private slots:
         w.session.countdown.SetRunning(false);
         QVERIFY(!w.form->GaugePanel->isVisible());
         QVERIFY(viewFills());
+    }
+
+    void aMissingFileIsReportedBeforeTheEditorOpens()
+    {
+        struct Dialogs : QtUserDialogs {
+            Dialogs() : QtUserDialogs([] { return std::string("ENU"); }) {}
+            std::string ChooseOpenFile(const CallerRect&, const std::string&, const std::string&,
+                                       const std::string&, const std::string&) override
+            {
+                return qgetenv("NATALIUM_TEST_SCRATCH").toStdString() + "/gone.dat";
+            }
+        } dialogs;
+        ProgramSession session{ProgramFolder(), ConfigStore()};
+        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
+        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
+        session.today = Today();
+        TMainForm form(session, dialogs);
+        session.ApplyStartupSettings(environment);
+        form.SettingsApplied();
+        QVERIFY(form.RunStartupWork());
+        form.show();
+
+        bool messageShown = false;
+        bool messageOnTopOfTheEditor = true;
+        session.windows.editList = [&](const std::string&) {
+            messageOnTopOfTheEditor = dialogs.MessageForm().isVisible();
+            return false;
+        };
+        QTimer::singleShot(50, &form, [&] {
+            messageShown = dialogs.MessageForm().isVisible();
+            dialogs.MessageForm().close(); // as a click on it does
+        });
+        form.SpeedOpenClick();
+        QVERIFY(messageShown);
+        QVERIFY(!messageOnTopOfTheEditor);
     }
 };
 

@@ -65,7 +65,11 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRe
     context.caller = caller;
     context.stopCountdown = [this] { countdown.SetRunning(false); };
     // A new list opens the editor as Edit does; the caller rebuilds the view afterwards.
-    context.openEditor = [this](const std::string& caption) { ShowEditor(caption); };
+    // The message that the file was not found comes first, then the editor.
+    context.openEditor = [this, &dialogs](const std::string& caption) {
+        dialogs.WaitForTimedMessages();
+        ShowEditor(caption);
+    };
     context.sortEntries = windows.sortEntries ? windows.sortEntries : [this, &dialogs] {
         const SortOutcome sorted = SortGrid(entries, settings.SortOrder, 1, app.editEnabled,
                                             app.shortDateFormat, settings.LanguageCode);

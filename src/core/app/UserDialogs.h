@@ -35,6 +35,10 @@ public:
     virtual void ShowTimedMessage(const CallerRect& caller, int milliseconds,
                                   const std::string& firstLine, const std::string& secondLine) = 0;
 
+    // Returns once the timed messages shown so far have closed, so that a window opened next
+    // does not hide them. Where they take no time on screen, at once.
+    virtual void WaitForTimedMessages() {}
+
     // A plain message box with an OK button (the text may hold line breaks as "\r" or "\n").
     virtual void ShowMessage(const std::string& text) = 0;
 

@@ -6,6 +6,8 @@
 #include "gui/editing/TYesNoDlg.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -52,6 +54,21 @@ void QtUserDialogs::ShowTimedMessage(const CallerRect& caller, int milliseconds,
                                      const std::string& firstLine, const std::string& secondLine)
 {
     messageForm_->ShowTimedMessage(caller, milliseconds, Q(firstLine), Q(secondLine));
+}
+
+void QtUserDialogs::WaitForTimedMessages()
+{
+    if (!messageForm_->isVisible())
+        return;
+    // The message closes itself (or on a click or Enter); meanwhile everything else runs on.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+        if (!messageForm_->isVisible())
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
 }
 
 void QtUserDialogs::ShowMessage(const std::string& text)

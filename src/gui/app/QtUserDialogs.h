@@ -31,6 +31,7 @@ public:
                  const std::string& title) override;
     void ShowTimedMessage(const CallerRect& caller, int milliseconds, const std::string& firstLine,
                           const std::string& secondLine) override;
+    void WaitForTimedMessages() override;
     void ShowMessage(const std::string& text) override;
     void ShowCaptionedMessage(const std::string& text, const std::string& caption) override;
     std::string ChooseOpenFile(const CallerRect& caller, const std::string& title,
