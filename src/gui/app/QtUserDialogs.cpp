@@ -7,9 +7,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace natalium {
 

@@ -9,6 +9,7 @@
 #include "gui/app/HelpHook.h"
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtTranslations.h"
 #include "platform/SystemInfo.h"
 
 #include <QApplication>
@@ -292,6 +293,7 @@ void TMainForm::ApplyInterfaceTexts()
 {
     const std::string& code = session_.LanguageCode();
     session_.InterfaceLanguageApplied();
+    ApplyQtTranslations(code); // the file dialogs and standard buttons too
     const struct {
         QToolButton* button;
         const char* english;
