@@ -105,10 +105,11 @@ QToolButton* TMainForm::MakeToolButton(const char* name, const char* themeIcon,
     auto* button = new QToolButton(SpeedPanel);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoRaise(true);
-    // The desktop's own icons where its theme has them; ours everywhere else. Qt greys the
+    // Our own image first; the desktop's icon, where its theme has one, replaces it once the
+    // window is up (looking through the icon theme would slow the start down). Qt greys the
     // image itself for the disabled state.
-    const QIcon ownIcon(QStringLiteral(":/icons/") + QString::fromLatin1(fallback));
-    button->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon), ownIcon));
+    button->setIcon(QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(fallback)));
+    button->setProperty("themeIcon", QString::fromLatin1(themeIcon));
     button->setIconSize(QSize(20, 20));
     button->setGeometry(left, 4, 27, 27);
     button->setFocusPolicy(Qt::NoFocus);
@@ -119,6 +120,15 @@ QToolButton* TMainForm::MakeToolButton(const char* name, const char* themeIcon,
                               [this] { RunCommand(AfterCommand::StayStopped, [] {}); });
     }
     return button;
+}
+
+void TMainForm::UseThemeIcons()
+{
+    for (QToolButton* button : SpeedPanel->findChildren<QToolButton*>()) {
+        const QString name = button->property("themeIcon").toString();
+        if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+            button->setIcon(QIcon::fromTheme(name));
+    }
 }
 
 void TMainForm::CreateControls()
@@ -286,6 +296,7 @@ bool TMainForm::RunStartupWork()
     LayOut();
     RenderView();
     SyncCommandState();
+    QTimer::singleShot(0, this, &TMainForm::UseThemeIcons);
     return true;
 }
 

@@ -129,6 +129,7 @@ protected:
 private:
     void CreateControls();
     void LayOut();
+    void UseThemeIcons();
     void ShowCountdown();
     QToolButton* MakeToolButton(const char* name, const char* themeIcon, const char* fallback,
                                 int left, int helpContext);
