@@ -107,7 +107,9 @@ int main(int argc, char** argv)
     }
 
     const std::string module = ProgramFolder() + kWindowsModuleName;
-    void* windows = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Symbols are bound as they are first called: binding all of Qt's at once would add to
+    // every start. A missing library still fails here, and the text mode takes over.
+    void* windows = dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
     auto entry = windows != nullptr
                      ? reinterpret_cast<WindowsEntry>(dlsym(windows, kWindowsEntryName))
                      : nullptr;
