@@ -13,8 +13,9 @@ packages=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev libqt6svg6 qt6-translations-l10n libcurl4-openssl-dev libchm-dev fp-utils
   googletest libgtest-dev fonts-dejavu-core
-  xvfb xauth libx11-dev imagemagick xdotool xdg-utils
+  xvfb xauth libx11-dev imagemagick xdotool xdg-utils libglib2.0-bin
   openssl python3 hyperfine birthday clang libclang-rt-14-dev
+  desktop-file-utils appstream man-db libchm-bin librsvg2-bin dpkg-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "core/settings/SettingsStore.h"
 
+#include "core/integration/StartupEntry.h"
 #include "core/messages/Vocabulary.h"
 #include "platform/TextHelpers.h"
 
@@ -140,7 +141,9 @@ void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
     controls.PathEdit =
         store.ReadString(o, "NameOfFile", DataFilePath(std::string(defaultDataFolder)));
     controls.CopyCheck = store.ReadBool(o, "CopyFiles", true);
-    controls.CheckStartup = store.ReadBool(o, "StartUp Aan", true);
+    // On only when the entry is really there: the box must not promise a start that will not
+    // happen (the entry may have been removed by hand or by the desktop's settings).
+    controls.CheckStartup = store.ReadBool(o, "StartUp Aan", true) && StartupEntryExists();
     controls.TimerAan = store.ReadBool(o, "Timer Aan", false);
     controls.DuurEdit = NumberFieldText(store, "Duur", kDefaultDuration);
     controls.RadioSorteer = RadioIndexFor(store.ReadInteger(o, "Sorteer op", 0));

@@ -34,7 +34,8 @@ inline constexpr std::string_view kDefaultDaysAfter = "10";
 
 // Reads every "Options" value and the dialog's position ("OptionsTop", "OptionsLeft" of
 // "Defaults") into `controls`, creating the config file when missing, and sets StartupMode.
-// The default of "NameOfFile" is the data file in defaultDataFolder. The number fields are shown as
+// The default of "NameOfFile" is the data file in defaultDataFolder. The start-up box is on
+// only when "StartUp Aan" is on and the autostart entry exists. The number fields are shown as
 // their digits; a stored text without any digit shows the field's default.
 void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
                   SettingsControls& controls, TSettings& settings);

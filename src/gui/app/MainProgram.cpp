@@ -1,11 +1,13 @@
 #include "gui/app/MainProgram.h"
 
 #include "core/app/ProgramSession.h"
+#include "core/integration/StartupEntry.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "gui/app/QtUserDialogs.h"
 #include "gui/app/SingleInstance.h"
 #include "gui/app/TMainForm.h"
 #include "gui/editing/TEditForm.h"
+#include "gui/integration/AboutWindows.h"
 #include "gui/support/Fonts.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
@@ -44,6 +46,10 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     // after it, as the settings window's creation always did.
     TMainForm mainForm(session, dialogs);
     mainForm.SetClock(today);
+    // A user's first start sets up the start at log-on, as the installer once did.
+    if (std::string error;
+        !SetUpStartupEntryAtFirstStart(session.store, session.app.programFolder, error))
+        dialogs.ShowMessage(error);
     session.ApplyStartupSettings(environment);
     mainForm.SettingsApplied();
 
@@ -65,6 +71,12 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     QObject::connect(
         &mainForm, &TMainForm::quitRequested, &application, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
+
+    // The version is recorded, and the news shown once after a change, only at a start whose
+    // main window stays: a quiet automatic start must not take the news away.
+    QObject::connect(
+        &mainForm, &TMainForm::startupWorkDone, &mainForm,
+        [&] { ShowNewsAtStart(mainForm, session, dialogs); }, Qt::QueuedConnection);
 
     mainForm.show();
     const int status = QApplication::exec();

@@ -8,6 +8,9 @@
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/integration/AboutWindows.h"
+#include "gui/messages/TWordOrderForm.h"
+#include "gui/settings/OptionsCommand.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/QtTranslations.h"
 #include "platform/SystemInfo.h"
@@ -297,6 +300,7 @@ bool TMainForm::RunStartupWork()
     RenderView();
     SyncCommandState();
     QTimer::singleShot(0, this, &TMainForm::UseThemeIcons);
+    emit startupWorkDone();
     return true;
 }
 
@@ -497,12 +501,13 @@ void TMainForm::SpeedSaveClick()
 
 void TMainForm::SpeedOptionsClick()
 {
-    RunCommand(AfterCommand::FollowSetting, [this] { ShowNotBuiltYet(); });
+    RunCommand(AfterCommand::FollowSetting,
+               [this] { ShowOptionsDialog(*this, session_, dialogs_); });
 }
 
 void TMainForm::SpeedTranslateClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { TWordOrderForm::ShowWordOrder(*this, session_, dialogs_); });
     RefreshView();
 }
 
@@ -531,7 +536,7 @@ void TMainForm::HelpClick()
 
 void TMainForm::AboutClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { ShowAboutWindow(*this, session_, dialogs_); });
 }
 
 void TMainForm::ToonKalenderClick()
