@@ -9,6 +9,8 @@ struct CommandLine {
     bool reminders = false;  // --reminders: print the reminder view and end
     bool version = false;    // --version
     bool help = false;       // --help
+    std::string yearCalendarFile; // --year-calendar FILE: write the year calendar as RTF
+    std::string nameListFile;     // --name-list FILE: write the list of all names as RTF
     std::string unknown;     // first option we do not know, for the error message
 };
 
