@@ -41,6 +41,15 @@ bool MakeDefaultPrinter(const std::string& printerName)
     return run.started && run.exitStatus == 0;
 }
 
+bool SubmitPrintJob(const std::string& printerName, const std::string& title,
+                    const std::string& file)
+{
+    if (printerName.empty())
+        return false;
+    const ProgramRun run = RunProgram({"lp", "-d", printerName, "-t", title, "--", file});
+    return run.started && run.exitStatus == 0;
+}
+
 int PrintCopies(int copies, const std::function<bool()>& printOnce)
 {
     int code = kPrintNotDone;

@@ -21,9 +21,14 @@ bool SaveListToTemp(const std::string& dataFolder, const RichDocument& document,
 // Makes `printerName` the user's default printer (lpoptions -d). True when that succeeded.
 bool MakeDefaultPrinter(const std::string& printerName);
 
+// Hands `file` (PDF) to CUPS as one job on `printerName` titled `title` (lp). True when the
+// printer accepted the job.
+bool SubmitPrintJob(const std::string& printerName, const std::string& title,
+                    const std::string& file);
+
 // Result codes of printing, in the manner of the shell's print verb: above 32 is success.
 inline constexpr int kPrintNotDone = 32;   // nothing was printed (zero copies)
-inline constexpr int kPrintJobFailed = 31; // the printer did not accept the job
+inline constexpr int kPrintJobFailed = 31; // the printer did not accept the job (or is unknown)
 inline constexpr int kPrintJobDone = 42;
 
 // Prints once per copy through `printOnce` (true when the job was accepted) and returns the

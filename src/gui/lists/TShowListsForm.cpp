@@ -16,6 +16,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -268,21 +270,40 @@ void TShowListsForm::PrintBtnClick()
     if (!chosen)
         return;
 
-    MakeDefaultPrinter(printer.printerName().toStdString());
+    const std::string printerName = printer.printerName().toStdString();
+    if (!printerName.empty())
+        MakeDefaultPrinter(printerName);
     // A working file that cannot be written is reported; the printer does not need it.
     SaveListToTemp();
 
-    // One job per copy, so that every copy is the whole document on any printer.
-    printer.setCopyCount(1);
-    printer.setDocName(Q(session_.app.productName));
     const QTextDocument* shown = RichEdit->document();
-    const int code = PrintCopies(copies, [&printer, shown] {
-        if (!printer.isValid())
-            return false;
-        shown->print(&printer);
-        return printer.printerState() != QPrinter::Error &&
-               printer.printerState() != QPrinter::Aborted;
-    });
+    int code = kPrintNotDone;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // "Print to file" in the dialog: the file is the copy.
+        printer.setCopyCount(1);
+        code = PrintCopies(copies, [&printer, shown] {
+            if (printer.outputFileName().isEmpty())
+                return false;
+            shown->print(&printer);
+            return printer.printerState() != QPrinter::Error;
+        });
+    } else {
+        // The document is laid out once for the chosen paper, then handed to CUPS as one job
+        // per copy, so that every copy is the whole document and a refused job is noticed.
+        QTemporaryDir folder;
+        const QString pdf = folder.path() + QStringLiteral("/Natalium.pdf");
+        QPrinter file(QPrinter::HighResolution);
+        file.setOutputFormat(QPrinter::PdfFormat);
+        file.setOutputFileName(pdf);
+        file.setPageLayout(printer.pageLayout());
+        file.setDocName(Q(session_.app.productName));
+        shown->print(&file);
+        const bool rendered = folder.isValid() && file.printerState() != QPrinter::Error;
+        code = PrintCopies(copies, [&] {
+            return rendered && SubmitPrintJob(printerName, session_.app.productName,
+                                              pdf.toStdString());
+        });
+    }
     const auto [first, second] = PrintFailureMessage(code);
     if (!first.empty())
         dialogs_.ShowTimedMessage(OwnRectangle(), 5000, first, second);
