@@ -15,6 +15,7 @@ packages=(
   googletest libgtest-dev fonts-dejavu-core
   xvfb xauth imagemagick xdotool xdg-utils
   openssl python3 hyperfine birthday clang libclang-rt-14-dev
+  cups cups-client printer-driver-cups-pdf poppler-utils libreoffice-writer-nogui
 )
 
 missing=()

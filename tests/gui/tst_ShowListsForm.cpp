@@ -5,11 +5,14 @@
 
 #include "core/lists/ListActions.h"
 #include "core/lists/RtfWriter.h"
+#include "gui/app/TMainForm.h"
 #include "gui/editing/BirthdayTableModel.h"
 #include "gui/editing/TClrBtn.h"
 #include "platform/IniFile.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -22,7 +25,8 @@ using namespace natalium::test;
 
 namespace {
 
-const char* const kList = "17-03-1990 Bert\r\n05-03-1980 Anna\r\n02-01-3000 Carla\r\n20-12-1970 Daan\r\n";
+const char* const kList =
+    "17-03-1990 Bert\r\n05-03-1980 Anna\r\n02-01-3000 Carla\r\n20-12-1970 Daan\r\n";
 
 std::string ReadFile(const std::string& path)
 {
@@ -72,7 +76,8 @@ private slots:
         const std::vector<std::string> byName = {"Anna", "Bert", "Carla", "Daan"};
         QCOMPARE(w.Names(), byName);
         // The editor's grid shows that order too.
-        QCOMPARE(w.editor->Model()->IndexOf(kNameColumn, 1).data().toString(), QStringLiteral("Anna"));
+        QCOMPARE(w.editor->Model()->IndexOf(kNameColumn, 1).data().toString(),
+                 QStringLiteral("Anna"));
         QVERIFY(!w.session.app.saveEnabled);
 
         const QStringList lines = w.form->RichEdit->toPlainText().split(QChar('\n'));
@@ -163,16 +168,19 @@ private slots:
         const std::string log = bin.path().toStdString() + "/args";
         {
             std::ofstream fake(bin.path().toStdString() + "/xdg-email");
-            fake << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << log << "'\n";
+            fake << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << log
+                 << "'\n";
         }
         ::chmod((bin.path().toStdString() + "/xdg-email").c_str(), 0700);
         QProcess helper;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PATH"), bin.path() + ":" + environment.value("PATH"));
-        environment.insert(QStringLiteral("NATALIUM_WORKING_FILE"), QStringLiteral("/tmp/a b/Tmp.rtf"));
+        environment.insert(QStringLiteral("NATALIUM_WORKING_FILE"),
+                           QStringLiteral("/tmp/a b/Tmp.rtf"));
         helper.setProcessEnvironment(environment);
         // A working file that does not exist is refused before the mail program starts.
-        helper.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/SendMail"), {QStringLiteral("Natalium")});
+        helper.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/SendMail"),
+                     {QStringLiteral("Natalium")});
         QVERIFY(helper.waitForFinished());
         QVERIFY(helper.exitCode() != 0);
 
@@ -181,7 +189,8 @@ private slots:
         QFile(file).open(QIODevice::WriteOnly);
         environment.insert(QStringLiteral("NATALIUM_WORKING_FILE"), file);
         helper.setProcessEnvironment(environment);
-        helper.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/SendMail"), {QStringLiteral("Natalium")});
+        helper.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/SendMail"),
+                     {QStringLiteral("Natalium")});
         QVERIFY(helper.waitForFinished());
         QCOMPARE(helper.exitCode(), 0);
         QCOMPARE(ReadFile(log), "--subject\nNatalium\n--attach\n" + file.toStdString() + "\n");
@@ -207,8 +216,9 @@ private slots:
     void theCommandLineReportsABadDateAndAnUnwritableFile()
     {
         QProcess natalium;
-        natalium.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/natalium"),
-                       {QStringLiteral("--name-list"), QStringLiteral("/nonexistent/folder/list.rtf")});
+        natalium.start(
+            QStringLiteral(NATALIUM_PROGRAM_DIR "/natalium"),
+            {QStringLiteral("--name-list"), QStringLiteral("/nonexistent/folder/list.rtf")});
         QVERIFY(natalium.waitForFinished(60000));
         QVERIFY(natalium.exitCode() != 0);
         QVERIFY(natalium.readAllStandardError().contains("/nonexistent/folder/list.rtf"));
@@ -257,12 +267,35 @@ private slots:
         QCOMPARE(store.ReadInteger("Defaults", "ListsHeight", 0), 600);
     }
 
+    void theMainWindowsPrintMenuOpensTheListsWithTheCountdownPaused()
+    {
+        ListsWindow w;
+        TMainForm main(w.session, w.dialogs);
+        std::vector<bool> shown;
+        bool ranMeanwhile = false;
+        main.SetListsWindow([&](bool yearCalendar) {
+            shown.push_back(yearCalendar);
+            ranMeanwhile = ranMeanwhile || w.session.countdown.Running();
+        });
+        w.session.countdown.SetRunning(true);
+        main.SyncCommandState();
+        for (const char* item : {"ToonKalender", "ToonNamen"}) {
+            QAction* action = main.PopupPrint->findChild<QAction*>(QLatin1String(item));
+            QVERIFY2(action != nullptr, item);
+            action->trigger();
+        }
+        QCOMPARE(shown, (std::vector<bool>{true, false}));
+        QVERIFY(!ranMeanwhile);
+        QVERIFY(w.session.countdown.Running());
+    }
+
     void showingIsModalAndSluitVensterClosesIt()
     {
         ListsWindow w;
         bool sawIt = false;
         QTimer::singleShot(0, [&] {
-            sawIt = w.form->isVisible() && w.form->RichEdit->toPlainText().contains("Lijst met alle namen");
+            sawIt = w.form->isVisible() &&
+                    w.form->RichEdit->toPlainText().contains("Lijst met alle namen");
             QTest::mouseClick(w.form->CloseBtn, Qt::LeftButton);
         });
         w.form->ShowNameList();

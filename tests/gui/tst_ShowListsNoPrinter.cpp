@@ -21,8 +21,10 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("message");
-        QTest::newRow("English") << "English" << "No Printer Found.";
-        QTest::newRow("Dutch") << "Dutch" << "Er is geen Printer gevonden.";
+        QTest::newRow("English") << "English"
+                                 << "No Printer Found.";
+        QTest::newRow("Dutch") << "Dutch"
+                               << "Er is geen Printer gevonden.";
     }
 
     void noPrinterDisablesPrintingWithAMessage()

@@ -55,6 +55,9 @@ ListBuild BuildListDocument(ListKind kind, const ListSource& source)
 {
     const bool calendar = kind == ListKind::YearCalendar;
     ListBuild build;
+    // The dates line up on the default tab stops (every half inch): a dot leader always ends
+    // past the second tab stop of the body, a little beyond the measured limit.
+    build.document.defaultTabStop = 36;
     std::vector<Paragraph>& lines = build.document.paragraphs;
 
     // Header line, an empty line and the title share one tab stop.

@@ -111,7 +111,7 @@ std::string WriteRtf(const RichDocument& document)
         out += "\\red" + std::to_string((colour >> 16) & 0xFF) + "\\green" +
                std::to_string((colour >> 8) & 0xFF) + "\\blue" + std::to_string(colour & 0xFF) +
                ";";
-    out += "}\n\\viewkind4\n";
+    out += "}\n\\viewkind4\\deftab" + std::to_string(Twips(document.defaultTabStop)) + "\n";
 
     for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
         const Paragraph& paragraph = document.paragraphs[i];

@@ -88,6 +88,9 @@ void AppendRun(Paragraph& paragraph, TextRun run)
 void FillTextDocument(QTextDocument& target, const RichDocument& document)
 {
     target.clear();
+    QTextOption option = target.defaultTextOption();
+    option.setTabStopDistance(document.defaultTabStop * kPixelsPerPoint);
+    target.setDefaultTextOption(option);
     const QString fontName = QString::fromStdString(document.fontName);
     QTextCursor cursor(&target);
     cursor.beginEditBlock();
@@ -113,6 +116,8 @@ RichDocument ToRichDocument(const QTextDocument& source, const std::string& font
 {
     RichDocument document;
     document.fontName = fontName;
+    document.defaultTabStop =
+        std::round(source.defaultTextOption().tabStopDistance() / kPixelsPerPoint * 20) / 20;
     for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
         Paragraph paragraph;
         const QTextBlockFormat blockFormat = block.blockFormat();

@@ -10,6 +10,7 @@
 #include "gui/support/Fonts.h"
 #include "gui/support/WindowPlacement.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLocale>
@@ -75,6 +76,12 @@ TShowListsForm::TShowListsForm(ProgramSession& session, UserDialogs& dialogs, Ma
     WordBtn = button("WordBtn", "Open in tekstverwerker");
     MailBtn = button("MailBtn", "Mail");
     CloseBtn = button("CloseBtn", "Sluit venster");
+    // The longest caption gets a smaller font where it would not fit the button.
+    QFont smaller = WordBtn->font();
+    while (QFontMetrics(smaller).horizontalAdvance(WordBtn->text()) > kButtonWidth - 10 &&
+           smaller.pixelSize() > 9)
+        smaller.setPixelSize(smaller.pixelSize() - 1);
+    WordBtn->setFont(smaller);
     MailBtn->SetForeColor(kMailColour);
     QFont underlined = MailBtn->font();
     underlined.setUnderline(true);
@@ -300,8 +307,8 @@ void TShowListsForm::PrintBtnClick()
         shown->print(&file);
         const bool rendered = folder.isValid() && file.printerState() != QPrinter::Error;
         code = PrintCopies(copies, [&] {
-            return rendered && SubmitPrintJob(printerName, session_.app.productName,
-                                              pdf.toStdString());
+            return rendered &&
+                   SubmitPrintJob(printerName, session_.app.productName, pdf.toStdString());
         });
     }
     const auto [first, second] = PrintFailureMessage(code);
