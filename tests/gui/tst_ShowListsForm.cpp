@@ -161,6 +161,38 @@ private slots:
         QCOMPARE(w.dialogs.timed[0].milliseconds, 5000);
     }
 
+    void openInTekstverwerkerUsesTheDefaultRtfApplicationOnly()
+    {
+        // Stand-ins for xdg-mime and xdg-open on the PATH record what they are asked.
+        QTemporaryDir bin;
+        const std::string folder = bin.path().toStdString() + "/";
+        const auto tool = [&folder](const char* name, const std::string& body) {
+            std::ofstream script(folder + name);
+            script << "#!/bin/sh\n" << body;
+            script.close();
+            ::chmod((folder + name).c_str(), 0700);
+        };
+        tool("xdg-mime", "[ -f '" + folder + "registered' ] && echo writer.desktop\nexit 0\n");
+        tool("xdg-open", "printf '%s\\n' \"$@\" > '" + folder + "opened.tmp'\nmv '" + folder +
+                             "opened.tmp' '" + folder + "opened'\n");
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString(folder) + ":" + path);
+
+        ListsWindow w;
+        QVERIFY(w.form->BuildList(ListKind::NameList));
+        QTest::mouseClick(w.form->WordBtn, Qt::LeftButton); // none registered: nothing happens
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(QString::fromStdString(folder + "opened")));
+        QVERIFY(QFile::exists(QString::fromStdString(WorkingFile(w)))); // but the file is written
+
+        std::ofstream(folder + "registered") << "";
+        QTest::mouseClick(w.form->WordBtn, Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(QString::fromStdString(folder + "opened")));
+        QCOMPARE(ReadFile(folder + "opened"), WorkingFile(w) + "\n");
+        QVERIFY(w.dialogs.Silent());
+        qputenv("PATH", path);
+    }
+
     void theShippedMailHelperHandsTheFileToXdgEmail()
     {
         // A stand-in xdg-email on the PATH records what the helper passes on.

@@ -29,7 +29,7 @@ int WriteListFromCommandLine(int& argc, char** argv, bool yearCalendar, const ch
     command.kind = yearCalendar ? ListKind::YearCalendar : ListKind::NameList;
     command.file = file;
     command.longMonthNames = TShowListsForm::LongMonthNames();
-    command.textWidth = &TShowListsForm::TextWidthInListFont;
+    command.textWidth = TShowListsForm::ListTextWidth();
     // The main window's caption follows the system language.
     command.mainCaption = MainCaption(SystemLanguageCode());
     return RunListCommand(session, environment, command, std::cout, std::cerr);

@@ -136,10 +136,11 @@ QFont TShowListsForm::ListFont()
     return font;
 }
 
-double TShowListsForm::TextWidthInListFont(const std::string& text)
+TextWidth TShowListsForm::ListTextWidth()
 {
-    static const QFontMetricsF metrics(ListFont());
-    return metrics.horizontalAdvance(Q(text));
+    return [metrics = QFontMetricsF(ListFont())](const std::string& text) {
+        return metrics.horizontalAdvance(Q(text));
+    };
 }
 
 MonthNames TShowListsForm::LongMonthNames()
@@ -213,7 +214,7 @@ bool TShowListsForm::BuildList(ListKind kind)
     source.shortDateFormat = session_.app.shortDateFormat;
     source.languageCode = session_.LanguageCode();
     source.longMonthNames = LongMonthNames();
-    source.textWidth = &TextWidthInListFont;
+    source.textWidth = ListTextWidth();
 
     RichEdit->hide();
     const ListBuild build = PrepareAndBuildList(preparation, kind, std::move(source));

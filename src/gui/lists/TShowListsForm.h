@@ -62,8 +62,8 @@ public:
 
     // The text control's font (Verdana, 15 pixels), the font the dot leaders are measured in.
     static QFont ListFont();
-    // Width of `text` in ListFont, in pixels.
-    static double TextWidthInListFont(const std::string& text);
+    // Measures texts in ListFont, in pixels. Keep it no longer than the application object.
+    static TextWidth ListTextWidth();
     // The locale's long month names.
     static MonthNames LongMonthNames();
 
