@@ -59,7 +59,7 @@ struct ListsWindow {
                                              session.controls, session.store);
         TShowListsForm::MainWindowHooks hooks;
         hooks.save = [this] { ++saves; };
-        hooks.sortEntries = [this] { editor->SortList(true); };
+        hooks.sortEntries = [this] { editor->SortList(false); };
         hooks.caption = [] { return MainCaption(SystemLanguageCode()); };
         form = std::make_unique<TShowListsForm>(session, dialogs, std::move(hooks));
     }

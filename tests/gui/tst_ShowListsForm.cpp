@@ -94,6 +94,19 @@ private slots:
         QVERIFY(lines[2].startsWith(QStringLiteral("Jaarkalender (")));
     }
 
+    void aDateThatCannotBeReadIsReportedOnceAndTheWindowNotShown()
+    {
+        WriteDataFile("05-03-1980 Anna\r\n31-02-1990 Bert\r\n");
+        ListsWindow w;
+        QTimer::singleShot(2000, w.form.get(), &QDialog::reject); // should it open after all
+        w.form->ShowYearCalendar();
+        QCOMPARE(w.dialogs.messages.size(), std::size_t(1));
+        QVERIFY2(w.dialogs.messages[0].find("31-02-1990") != std::string::npos,
+                 w.dialogs.messages[0].c_str());
+        QVERIFY(!w.form->isVisible());
+        QVERIFY(!w.session.app.saveEnabled);
+    }
+
     void theActionsUseTheEditedDocument()
     {
         ListsWindow w;

@@ -56,7 +56,8 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
         if (lists == nullptr) {
             TShowListsForm::MainWindowHooks hooks;
             hooks.save = [&mainForm] { mainForm.SpeedSaveClick(); };
-            hooks.sortEntries = [&editForm] { editForm.SortList(true); };
+            // A date that cannot be read is reported by the list itself, once.
+            hooks.sortEntries = [&editForm] { editForm.SortList(false); };
             hooks.caption = [&mainForm] { return mainForm.windowTitle().toStdString(); };
             hooks.stateChanged = [&mainForm] { mainForm.SyncCommandState(); };
             lists = new TShowListsForm(session, dialogs, std::move(hooks), &mainForm);
