@@ -98,12 +98,16 @@ private slots:
     {
         WriteDataFile("05-03-1980 Anna\r\n31-02-1990 Bert\r\n");
         ListsWindow w;
-        QTimer::singleShot(2000, w.form.get(), &QDialog::reject); // should it open after all
+        bool opened = false; // set only if the modal loop runs
+        QTimer::singleShot(0, w.form.get(), [&] {
+            opened = true;
+            w.form->reject();
+        });
         w.form->ShowYearCalendar();
+        QVERIFY(!opened);
         QCOMPARE(w.dialogs.messages.size(), std::size_t(1));
         QVERIFY2(w.dialogs.messages[0].find("31-02-1990") != std::string::npos,
                  w.dialogs.messages[0].c_str());
-        QVERIFY(!w.form->isVisible());
         QVERIFY(!w.session.app.saveEnabled);
     }
 
