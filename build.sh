@@ -16,6 +16,7 @@ packages=(
   xvfb xauth imagemagick xdotool xdg-utils
   openssl python3 hyperfine birthday clang libclang-rt-14-dev
   cups cups-client printer-driver-cups-pdf poppler-utils libreoffice-writer-nogui
+  desktop-file-utils appstream man-db libchm-bin librsvg2-bin dpkg-dev
 )
 
 missing=()

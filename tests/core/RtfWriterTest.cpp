@@ -4,6 +4,7 @@
 
 #include "core/lists/ListActions.h"
 #include "core/lists/ListDocument.h"
+#include "core/lists/RtfReader.h"
 #include "core/lists/RtfWriter.h"
 #include "platform/ChildProcess.h"
 
@@ -118,6 +119,28 @@ TEST(RtfWriter, ParagraphFormatsAndRunFormats)
     EXPECT_NE(rtf.find("Kop}\\par\n"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("second}\n}"), std::string::npos) << rtf;
     EXPECT_TRUE(WellFormed(rtf));
+}
+
+// The program's own reader gets back every paragraph, run format and tab stop.
+TEST(RtfWriter, TheProgramsOwnReaderReadsTheListsBack)
+{
+    for (const ListKind kind : {ListKind::YearCalendar, ListKind::NameList}) {
+        const ListBuild build = BuildListDocument(kind, HardSource());
+        ASSERT_EQ(build.error, "");
+        const RtfReadResult read = ReadRtf(WriteRtf(build.document));
+        ASSERT_TRUE(read.complete);
+        EXPECT_EQ(read.document.PlainText(), build.document.PlainText());
+        ASSERT_EQ(read.document.paragraphs.size(), build.document.paragraphs.size());
+        for (std::size_t i = 0; i < read.document.paragraphs.size(); ++i) {
+            const Paragraph& want = build.document.paragraphs[i];
+            const Paragraph& got = read.document.paragraphs[i];
+            EXPECT_EQ(got.tabStops, want.tabStops) << i;
+            if (want.PlainText().empty())
+                continue;
+            ASSERT_EQ(got.runs.size(), 1u) << i;
+            EXPECT_TRUE(got.runs[0].SameFormat(want.runs[0])) << i;
+        }
+    }
 }
 
 // LibreOffice's reading of the documents gives back every line, tab and space.

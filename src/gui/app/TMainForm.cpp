@@ -8,6 +8,7 @@
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/integration/AboutWindows.h"
 #include "gui/support/Fonts.h"
 #include "platform/SystemInfo.h"
 
@@ -285,6 +286,7 @@ bool TMainForm::RunStartupWork()
     FormResize();          // lays out and shows the new view
     RenderView();
     SyncCommandState();
+    emit startupWorkDone();
     return true;
 }
 
@@ -548,7 +550,7 @@ void TMainForm::HelpClick()
 
 void TMainForm::AboutClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { ShowAboutWindow(*this, session_, dialogs_); });
 }
 
 void TMainForm::SpeedEindeClick()

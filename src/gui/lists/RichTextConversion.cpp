@@ -54,7 +54,8 @@ QTextBlockFormat BlockFormat(const Paragraph& paragraph)
 QTextCharFormat CharFormat(const TextRun& run, const QString& fontName)
 {
     QTextCharFormat format;
-    format.setFontFamilies({fontName});
+    // DejaVu Sans stands in where the document's font is not installed.
+    format.setFontFamilies({fontName, QStringLiteral("DejaVu Sans")});
     format.setFontPointSize(run.pointSize);
     format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(run.italic);
