@@ -4,16 +4,14 @@
 #include "gui/app/MainProgram.h"
 #include "gui/lists/ListCommandLine.h"
 
-extern "C" __attribute__((visibility("default"))) int NataliumRunWindows(int* argc, char** argv,
-                                                                         int autoMode,
-                                                                         int (*today)())
+extern "C" __attribute__((visibility("default"))) int
+NataliumRunWindows(int* argc, char** argv, int autoMode, int (*today)())
 {
     return natalium::RunMainProgram(*argc, argv, autoMode != 0, today);
 }
 
-extern "C" __attribute__((visibility("default"))) int NataliumWriteList(int* argc, char** argv,
-                                                                        int kind, const char* file,
-                                                                        int (*today)())
+extern "C" __attribute__((visibility("default"))) int
+NataliumWriteList(int* argc, char** argv, int kind, const char* file, int (*today)())
 {
     return natalium::WriteListFromCommandLine(*argc, argv, kind == 0, file, today);
 }

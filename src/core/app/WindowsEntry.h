@@ -14,7 +14,6 @@ using WindowsEntry = int (*)(int* argc, char** argv, int autoMode, int (*today)(
 // text as the window does). kind 0 is the year calendar, 1 the list of all names; file "-" is
 // standard output. Returns the exit status.
 inline constexpr const char* kWriteListEntryName = "NataliumWriteList";
-using WriteListEntry = int (*)(int* argc, char** argv, int kind, const char* file,
-                               int (*today)());
+using WriteListEntry = int (*)(int* argc, char** argv, int kind, const char* file, int (*today)());
 
 } // namespace natalium
