@@ -5,7 +5,7 @@
 #include "core/app/EntryList.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
-#include "platform/IniFile.h"
+#include "platform/FileOps.h"
 #include "platform/TextHelpers.h"
 #include "platform/Utf8Text.h"
 
@@ -24,150 +24,19 @@ namespace {
 
 constexpr int kNotFoundMilliseconds = 5000;
 
-std::string Reason(const std::error_code& error)
-{
-    return error.message();
-}
-
-// A second name for `source` at `target`: a hard link where the file system has them (keeps the
-// file's time and mode), else a copy with the same modification time.
-bool LinkOrCopy(const fs::path& source, const fs::path& target, std::string& error)
-{
-    std::error_code code;
-    fs::create_hard_link(source, target, code);
-    if (!code)
-        return true;
-    std::error_code copyCode;
-    if (!fs::is_regular_file(source, copyCode) ||
-        !fs::copy_file(source, target, fs::copy_options::overwrite_existing, copyCode)) {
-        error = source.string() + ": " + Reason(code);
-        return false;
-    }
-    const auto time = fs::last_write_time(source, copyCode);
-    if (!copyCode)
-        fs::last_write_time(target, time, copyCode);
-    return true;
-}
-
-bool Exists(const fs::path& path)
-{
-    std::error_code ignored;
-    return fs::exists(fs::symlink_status(path, ignored));
-}
-
-// The data folder, created (owner only) when missing.
-bool EnsureFolder(const fs::path& folder, std::string& error)
-{
-    std::error_code code;
-    if (fs::is_directory(folder, code))
-        return true;
-    fs::create_directories(folder, code);
-    if (code) {
-        error = folder.string() + ": " + Reason(code);
-        return false;
-    }
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, code);
-    return true;
-}
-
 // Writes `text` as the data file, keeping the previous file and the one before it as the two
-// backup generations when `rotate` is set. Every new name is prepared under a temporary name
-// first, so that a failure leaves every file as it was; the switch-over is a few renames in one
-// folder, and should one of those fail the generations are put back.
+// backup generations when `rotate` is set (platform/FileOps.h does the whole transaction).
 bool WriteWithGenerations(const std::string& dataFolder, std::string_view text, bool rotate,
                           std::string& error)
 {
-    const fs::path folder(dataFolder);
-    if (!EnsureFolder(folder, error))
-        return false;
-    const fs::path data = DataFilePath(dataFolder);
-    const fs::path first = FirstBackupPath(dataFolder);
-    const fs::path second = SecondBackupPath(dataFolder);
-    const fs::path fresh = folder / ".Natalium.dat.new";
-    const fs::path nextFirst = folder / ".Natalium!.dat.new";
-    const fs::path nextSecond = folder / ".Natalium!!.dat.new";
-    const fs::path oldFirst = folder / ".Natalium!.dat.old";
-    const fs::path oldSecond = folder / ".Natalium!!.dat.old";
-    const fs::path temporaries[] = {fresh, nextFirst, nextSecond, oldFirst, oldSecond};
-    const auto removeTemporaries = [&] {
-        std::error_code ignored;
-        for (const fs::path& path : temporaries)
-            fs::remove(path, ignored);
-    };
-    removeTemporaries(); // left over from an interrupted save
-
-    if (!WriteFileAtomically(fresh.string(), text, error, 0600)) {
-        error = data.string() + ": " + error;
-        removeTemporaries();
-        return false;
-    }
-    if (!rotate) {
-        std::error_code code;
-        fs::rename(fresh, data, code);
-        if (code) {
-            error = data.string() + ": " + Reason(code);
-            removeTemporaries();
-            return false;
-        }
+    AtomicWriteOptions options;
+    options.mode = 0600; // other people's birthdays are nobody else's business
+    if (rotate)
+        options.generations = {FirstBackupPath(dataFolder), SecondBackupPath(dataFolder)};
+    if (WriteFileAtomically(DataFilePath(dataFolder), text, error, options))
         return true;
-    }
-
-    const bool hadData = Exists(data);
-    const bool hadFirst = Exists(first);
-    const bool hadSecond = Exists(second);
-    if ((hadData && !LinkOrCopy(data, nextFirst, error)) ||
-        (hadFirst && !LinkOrCopy(first, nextSecond, error)) ||
-        (hadFirst && !LinkOrCopy(first, oldFirst, error)) ||
-        (hadSecond && !LinkOrCopy(second, oldSecond, error))) {
-        removeTemporaries();
-        return false;
-    }
-
-    // Natalium!.dat becomes Natalium!!.dat, Natalium.dat becomes Natalium!.dat (a generation
-    // whose source is missing is dropped), then the new file takes its place.
-    std::error_code code;
-    bool secondChanged = false;
-    bool firstChanged = false;
-    if (hadFirst)
-        fs::rename(nextSecond, second, code);
-    else if (hadSecond)
-        fs::remove(second, code);
-    secondChanged = !code;
-    if (!code) {
-        if (hadData)
-            fs::rename(nextFirst, first, code);
-        else if (hadFirst)
-            fs::remove(first, code);
-        firstChanged = !code;
-    }
-    if (!code)
-        fs::rename(fresh, data, code);
-    if (code) {
-        error = data.string() + ": " + Reason(code);
-        std::error_code ignored;
-        if (secondChanged) {
-            if (hadSecond)
-                fs::rename(oldSecond, second, ignored);
-            else
-                fs::remove(second, ignored);
-        }
-        if (firstChanged) {
-            if (hadFirst)
-                fs::rename(oldFirst, first, ignored);
-            else
-                fs::remove(first, ignored);
-        }
-        removeTemporaries();
-        return false;
-    }
-    removeTemporaries();
-    // The generations are the user's data too: owner only, like the data file.
-    std::error_code ignored;
-    for (const fs::path& backup : {first, second})
-        if (fs::is_regular_file(backup, ignored))
-            fs::permissions(backup, fs::perms::owner_read | fs::perms::owner_write,
-                            fs::perm_options::replace, ignored);
-    return true;
+    error = DataFilePath(dataFolder) + ": " + error;
+    return false;
 }
 
 std::string UnreadableDateMessage(std::string_view languageCode, std::size_t lineNumber,
