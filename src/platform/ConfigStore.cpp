@@ -62,24 +62,46 @@ void ConfigStore::Touch() const
     WriteFileAtomically(path_, "", ignored, options);
 }
 
+ConfigSnapshot ConfigStore::Snapshot() const
+{
+    Touch();
+    ConfigSnapshot snapshot;
+    snapshot.document_ = IniFile::Load(path_);
+    return snapshot;
+}
+
 std::string ConfigStore::ReadString(std::string_view section, std::string_view name,
                                     std::string_view fallback) const
 {
-    Touch();
-    const auto value = IniFile::Load(path_).Find(section, name);
-    return value ? *value : std::string(fallback);
+    return Snapshot().ReadString(section, name, fallback);
 }
 
 int ConfigStore::ReadInteger(std::string_view section, std::string_view name, int fallback) const
 {
-    Touch();
-    const auto value = IniFile::Load(path_).Find(section, name);
+    return Snapshot().ReadInteger(section, name, fallback);
+}
+
+bool ConfigStore::ReadBool(std::string_view section, std::string_view name, bool fallback) const
+{
+    return Snapshot().ReadBool(section, name, fallback);
+}
+
+std::string ConfigSnapshot::ReadString(std::string_view section, std::string_view name,
+                                       std::string_view fallback) const
+{
+    const auto value = document_.Find(section, name);
+    return value ? *value : std::string(fallback);
+}
+
+int ConfigSnapshot::ReadInteger(std::string_view section, std::string_view name, int fallback) const
+{
+    const auto value = document_.Find(section, name);
     if (!value)
         return fallback;
     return StrictInteger(*value).value_or(fallback);
 }
 
-bool ConfigStore::ReadBool(std::string_view section, std::string_view name, bool fallback) const
+bool ConfigSnapshot::ReadBool(std::string_view section, std::string_view name, bool fallback) const
 {
     return ReadInteger(section, name, fallback ? 1 : 0) != 0;
 }

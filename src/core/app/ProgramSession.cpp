@@ -19,10 +19,11 @@ ProgramSession::ProgramSession(std::string programFolder, ConfigStore configStor
 void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
                             const std::string& defaultDataFolder)
 {
-    mainWindow.top = store.ReadInteger(kDefaultsSection, "Top", 100);
-    mainWindow.left = store.ReadInteger(kDefaultsSection, "Left", 100);
-    mainWindow.width = store.ReadInteger(kDefaultsSection, "Width", 700);
-    mainWindow.height = store.ReadInteger(kDefaultsSection, "Height", 400);
+    const ConfigSnapshot stored = store.Snapshot();
+    mainWindow.top = stored.ReadInteger(kDefaultsSection, "Top", 100);
+    mainWindow.left = stored.ReadInteger(kDefaultsSection, "Left", 100);
+    mainWindow.width = stored.ReadInteger(kDefaultsSection, "Width", 700);
+    mainWindow.height = stored.ReadInteger(kDefaultsSection, "Height", 400);
     if (!systemDateFormat.empty())
         app.shortDateFormat = systemDateFormat;
     app.savedDateFormat = app.shortDateFormat.substr(0, 10);
