@@ -303,6 +303,32 @@ TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
               (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat", "Natalium.dat"}));
 }
 
+// A list kept in a synced folder, reached through a link in the data folder.
+TEST(DataFile, SaveThroughALinkKeepsTheLinkAndTouchesNoModeOutside)
+{
+    Fixture f("linked");
+    const fs::path synced = NewFolder("synced") / "birthdays.dat";
+    WriteAll(synced, Line40("01-01-1990", "Before"));
+    fs::permissions(synced, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    fs::create_symlink(synced, f.folder + "Natalium.dat");
+    f.ReadDefault();
+    f.SetEntries({{"After", "02-02-2002"}});
+    ASSERT_TRUE(f.Save());
+
+    EXPECT_TRUE(fs::is_symlink(f.folder + "Natalium.dat"));
+    EXPECT_EQ(fs::read_symlink(f.folder + "Natalium.dat"), synced);
+    EXPECT_EQ(ReadAll(synced), Line40("02-02-2002", "After"));
+    EXPECT_EQ(PermissionsOf(synced), fs::perms::owner_read | fs::perms::owner_write |
+                                         fs::perms::group_read | fs::perms::others_read);
+    // The generation is a file of its own in the data folder, private like every other.
+    EXPECT_FALSE(fs::is_symlink(f.folder + "Natalium!.dat"));
+    EXPECT_EQ(ReadAll(f.folder + "Natalium!.dat"), Line40("01-01-1990", "Before"));
+    EXPECT_EQ(PermissionsOf(f.folder + "Natalium!.dat"),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(NamesIn(synced.parent_path()), std::vector<std::string>{"birthdays.dat"});
+}
+
 TEST(DataFile, NewListKeepsAnExistingDataFileAsBackup)
 {
     // The data file existed but could not be read, so a new list was started: saving it must

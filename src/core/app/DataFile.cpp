@@ -12,9 +12,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace natalium {
 
@@ -37,6 +40,45 @@ bool WriteWithGenerations(const std::string& dataFolder, std::string_view text, 
         return true;
     error = DataFilePath(dataFolder) + ": " + error;
     return false;
+}
+
+// The list's file is there but cannot be read: a link whose file cannot be reached (a drive
+// not mounted), or a file without permission.
+std::string UnreachableListMessage(std::string_view language, const std::string& path, int reason)
+{
+    const std::string why = std::generic_category().message(reason);
+    std::error_code notALink;
+    const fs::path target = fs::read_symlink(path, notALink);
+    if (notALink)
+        return EnNl(language, "The birthday list ", "De verjaardagslijst ") + path +
+               EnNl(language, " cannot be read (", " kan niet worden gelezen (") + why +
+               EnNl(language, "). It is left as it is, and no birthdays are shown.",
+                    "). Het bestand blijft zoals het is, en er worden geen verjaardagen getoond.");
+    return EnNl(language, "The birthday list ", "De verjaardagslijst ") + path +
+           EnNl(language, " cannot be reached: it is a link to ",
+                " is niet bereikbaar: het is een koppeling naar ") +
+           target.string() + " (" + why +
+           EnNl(language,
+                "). Is that drive mounted? The link is left as it is, and no birthdays are shown.",
+                "). Is die schijf aangekoppeld? De koppeling blijft zoals ze is, en er worden "
+                "geen verjaardagen getoond.");
+}
+
+// A list that cannot be read is reported and left alone: no birthdays, and no new list that a
+// save could write over it.
+ReadOutcome LeaveUnread(DataFileContext& context, const std::string& message)
+{
+    AppState& state = context.state;
+    context.entries.Reset(state.columnTitles);
+    state.dataLoaded = false;
+    state.editEnabled = false;
+    state.dataChanged = false;
+    state.saveEnabled = false;
+    state.foreignFileLoaded = false;
+    context.dialogs.ShowMessage(message);
+    ReadOutcome outcome;
+    outcome.unreadable = true;
+    return outcome;
 }
 
 std::string UnreadableDateMessage(std::string_view languageCode, std::size_t lineNumber,
@@ -81,11 +123,18 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
     const std::string& language = context.languageCode;
     const std::string path = folder + baseName + "." + state.dataFileExt;
 
-    std::error_code code;
-    std::ifstream in;
-    if (fs::is_regular_file(path, code))
-        in.open(path, std::ios::binary);
-    if (!in.is_open()) {
+    // Opened without waiting, so a FIFO in the list's place cannot hold the start-up up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int openError = errno;
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) != 0)
+        info.st_mode = 0;
+    if (fd < 0 || S_ISDIR(info.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        struct stat entry {};
+        if (fd < 0 && ::lstat(path.c_str(), &entry) == 0)
+            return LeaveUnread(context, UnreachableListMessage(language, path, openError));
         context.dialogs.ShowTimedMessage(
             context.caller, kNotFoundMilliseconds,
             EnNl(language, "Natalium data file not found.", "Natalium-gegevens niet gevonden."),
@@ -93,6 +142,17 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
                  "U kunt nu een nieuw bestand aanmaken."));
         MakeNewFile(context);
         return {};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return LeaveUnread(
+            context,
+            EnNl(language, "The birthday list ", "De verjaardagslijst ") + path +
+                EnNl(language,
+                     " is not a regular file. Natalium neither reads nor replaces it, and no "
+                     "birthdays are shown.",
+                     " is geen gewoon bestand. Natalium leest noch vervangt het, en er worden geen "
+                     "verjaardagen getoond."));
     }
 
     ReadOutcome outcome;
@@ -104,17 +164,21 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
     // Read in blocks so that a read error of the file system is seen (and reported after the
     // rows read so far are in the list) rather than taken for the end of the file.
     std::string bytes;
-    if (const auto size = fs::file_size(path, code); !code)
-        bytes.reserve(static_cast<std::size_t>(size));
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::string readError;
     std::vector<char> block(1 << 16);
-    while (in) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    for (;;) {
+        const ssize_t count = ::read(fd, block.data(), block.size());
+        if (count > 0) {
+            bytes.append(block.data(), static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            readError = path + ":\r" + std::error_code(errno, std::generic_category()).message();
+            break;
+        }
     }
-    if (in.bad())
-        readError = path + ":\r" + std::error_code(errno, std::generic_category()).message();
-    in.close();
+    ::close(fd);
 
     // Each line is taken as UTF-8 when it is valid UTF-8 and as Windows-1252 otherwise, so a
     // file from Windows to which lines were added here reads right throughout.
