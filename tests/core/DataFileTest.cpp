@@ -126,7 +126,15 @@ TEST(DataFile, ReadsEntriesByTheLenientRules)
     EXPECT_FALSE(f.state.dataChanged);
     EXPECT_FALSE(f.state.saveEnabled);
     EXPECT_FALSE(f.state.foreignFileLoaded);
-    EXPECT_TRUE(f.dialogs.messages.empty());
+    // The first entry makes the format year-first; the dates written otherwise cannot be read
+    // with it, and are named together, once.
+    EXPECT_EQ(outcome.unreadableDates, 5U);
+    ASSERT_EQ(f.dialogs.messages.size(), 1U);
+    const std::string& report = f.dialogs.messages[0];
+    for (const char* line :
+         {"Line 3 of ", "Line 7 of ", "Line 8 of ", "Line 10 of ", "Line 11 of "})
+        EXPECT_NE(report.find(line), std::string::npos) << line << " in " << report;
+    EXPECT_EQ(report.find("Line 2 of "), std::string::npos) << report;
     EXPECT_EQ(ReadAll(kFixtures + "mixed.dat"), before);
 }
 
@@ -197,8 +205,12 @@ TEST(DataFile, UnreadableDateDoesNotCutTheListShort)
     EXPECT_EQ(f.entries.Cell(kNameColumn, 4), "Marie");
     EXPECT_EQ(f.entries.Row(5), EntryRow{});
     EXPECT_EQ(outcome.dateFormat, 2);
+    EXPECT_EQ(outcome.unreadableDates, 1U);
     ASSERT_EQ(f.dialogs.messages.size(), 1U);
-    EXPECT_EQ(f.dialogs.messages[0], "Line 2 of " + path + ":\r'1x-05-1970' is not a valid date");
+    EXPECT_EQ(f.dialogs.messages[0],
+              "Line 2 of " + path +
+                  ":\r'1x-05-1970' is not a valid date\rThese lines are left out of the "
+                  "reminders; the file is not changed.");
 
     // Saving the list keeps every entry, the unreadable one included.
     f.state.dataChanged = f.state.saveEnabled = true;

@@ -172,7 +172,9 @@ TEST(StartupFiles, LeftoversOfKilledSavesGoAfterAnHourAndTheListSurvives)
                 found.push_back(name);
         return found;
     };
-    for (int attempt = 0; attempt < 40 && leftovers().empty(); ++attempt) {
+    for (int attempt = 0; attempt < 10 && leftovers().empty(); ++attempt) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         if (child == 0) {
             AppState state;
@@ -194,12 +196,23 @@ TEST(StartupFiles, LeftoversOfKilledSavesGoAfterAnHourAndTheListSurvives)
                 DataFileContext context(state, entries[save % 2], dialogs);
                 context.dataFolder = data;
                 SpeedSaveClick(context);
+                if (save == 0)
+                    static_cast<void>(::write(ready[1], "x", 1));
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 17 * attempt % 90));
+        // After a first whole save, the kill comes as soon as (or a little after) a save is seen
+        // under way.
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (leftovers().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(attempt % 3));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
     }
     const std::vector<std::string> left = leftovers();
     ASSERT_FALSE(left.empty()) << "no save was caught half way";

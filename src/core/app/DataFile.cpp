@@ -89,6 +89,25 @@ std::string UnreadableDateMessage(std::string_view languageCode, std::size_t lin
            NotAValidDateMessage(languageCode, date);
 }
 
+// One message for all unreadable dates of a file: a file from elsewhere may hold many, and a
+// box for each would bury the user.
+std::string UnreadableDatesReport(std::string_view languageCode,
+                                  const std::vector<std::string>& lines)
+{
+    constexpr std::size_t kShown = 10;
+    std::string report;
+    for (std::size_t i = 0; i < lines.size() && i < kShown; ++i)
+        report += lines[i] + "\r";
+    if (lines.size() > kShown)
+        report += EnNl(languageCode, "... and ", "... en nog ") +
+                  std::to_string(lines.size() - kShown) +
+                  EnNl(languageCode, " more lines like these.", " zulke regels.") + "\r";
+    return report + EnNl(languageCode,
+                         "These lines are left out of the reminders; the file is not changed.",
+                         "Deze regels worden bij de herinneringen overgeslagen; het bestand "
+                         "wordt niet gewijzigd.");
+}
+
 } // namespace
 
 std::string NamesReadText(std::string_view languageCode, std::size_t count)
@@ -188,7 +207,7 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
     // Only the first entries take part in telling the date format.
     constexpr std::size_t kDetectionEntries = 50;
     std::vector<std::string> dates;
-    std::vector<std::size_t> lineNumbers;
+    std::vector<std::size_t> entryLines; // the line number of every entry
     std::size_t lineNumber = 0;
     entries.Reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 3);
     ForEachLine(text, [&](std::string_view rawLine) {
@@ -197,10 +216,9 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
                                           : ParseDataLine(Windows1252ToUtf8(rawLine));
         if (!entry)
             return;
-        if (dates.size() < kDetectionEntries) {
+        if (dates.size() < kDetectionEntries)
             dates.push_back(entry->date);
-            lineNumbers.push_back(lineNumber);
-        }
+        entryLines.push_back(lineNumber);
         EntryRow row;
         row[kNameColumn] = std::move(entry->name);
         row[kDateColumn] = std::move(entry->date);
@@ -221,11 +239,18 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
 
     if (!readError.empty())
         context.dialogs.ShowMessage(readError);
-    if (detection.badDate) {
-        const std::size_t index = *detection.badDate;
-        context.dialogs.ShowMessage(
-            UnreadableDateMessage(language, lineNumbers[index], path, dates[index]));
+    // Every date that the detected format cannot read is named here, once; the reminder view
+    // leaves those lines out and shows all others.
+    std::vector<std::string> unreadable;
+    for (std::size_t i = 0; i < entryLines.size(); ++i) {
+        const std::string& date = entries.Cell(kDateColumn, i + 1);
+        int ignored = 0;
+        if (!TryParseDate(date, state.shortDateFormat, ignored))
+            unreadable.push_back(UnreadableDateMessage(language, entryLines[i], path, date));
     }
+    outcome.unreadableDates = unreadable.size();
+    if (!unreadable.empty())
+        context.dialogs.ShowMessage(UnreadableDatesReport(language, unreadable));
     return outcome;
 }
 

@@ -54,7 +54,7 @@ int RunTextMode(ProgramSession& session, const SettingsEnvironment& environment,
     out.flush();
     // The reminders shown are not the whole list: a script must not take them for it.
     const ReadOutcome& read = session.startupRead;
-    return out.good() && !read.unreadable ? 0 : 1;
+    return out.good() && !read.unreadable && read.unreadableDates == 0 ? 0 : 1;
 }
 
 } // namespace natalium
