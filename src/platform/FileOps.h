@@ -31,9 +31,9 @@ std::string VolumeLabel(const std::string& path);
 // beside the target (named "." + the target's name + "." + six letters or digits), which is
 // flushed to disk, given its mode and only then renamed over the target; the folder is flushed
 // after the last rename, so a crash or power cut leaves either the old file or the new one,
-// never a mixture and never neither. Any failure leaves every file as it was and removes the
-// temporary files; `error` then holds the reason in words (no path: callers add the one the
-// user knows) and errno the system's code.
+// never a mixture and never neither. Any failure leaves every file's content as it was and
+// removes the temporary files; `error` then holds the reason in words (no path: callers add the
+// one the user knows) and errno the system's code.
 //
 // Only regular files are ever replaced: a folder, FIFO, socket or device at the target (or at
 // the end of a link there) makes the write fail with "not a regular file", so a planted file
@@ -45,6 +45,10 @@ std::string VolumeLabel(const std::string& path);
 //                                                folder + "Natalium!!.dat"};
 //   WriteFileAtomically(folder + "Natalium.dat", text, error, keep); // two previous versions
 //   WriteFileAtomically(folder + "Natalium.ini", CopySource{template}, error); // template copy
+//   AtomicWriteOptions fresh; fresh.failIfExists = true;      // never over an existing file
+//   AtomicWriteOptions shared; shared.mode = 0644;            // a file others may read
+// Content that arrives in pieces (a download) is gathered first, or received into a scratch
+// file that is then published with a CopySource.
 
 // Where the mode of the written file comes from.
 enum class ModeFrom {
