@@ -8,6 +8,7 @@
 #include "gui/app/TMainForm.h"
 #include "gui/editing/TEditForm.h"
 #include "gui/integration/AboutWindows.h"
+#include "gui/lists/TShowListsForm.h"
 #include "gui/support/Fonts.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
@@ -55,12 +56,33 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
 
     // The editor is made when it is first needed: the first paint does not show it.
     std::unique_ptr<TEditForm> editForm;
-    session.windows.editList = [&](const std::string& caption) {
+    const auto editor = [&]() -> TEditForm& {
         if (!editForm)
             editForm = std::make_unique<TEditForm>(session.entries, session.app, session.settings,
                                                    session.controls, session.store, &mainForm);
-        return editForm->EditList(caption);
+        return *editForm;
     };
+    session.windows.editList = [&editor](const std::string& caption) {
+        return editor().EditList(caption);
+    };
+
+    // The lists window is made when first asked for; the main window owns it from then on.
+    TShowListsForm* lists = nullptr;
+    mainForm.SetListsWindow([&](bool yearCalendar) {
+        if (lists == nullptr) {
+            TShowListsForm::MainWindowHooks hooks;
+            hooks.save = [&mainForm] { mainForm.SpeedSaveClick(); };
+            // A date that cannot be read is reported by the list itself, once.
+            hooks.sortEntries = [&editor] { editor().SortList(false); };
+            hooks.caption = [&mainForm] { return mainForm.windowTitle().toStdString(); };
+            hooks.stateChanged = [&mainForm] { mainForm.SyncCommandState(); };
+            lists = new TShowListsForm(session, dialogs, std::move(hooks), &mainForm);
+        }
+        if (yearCalendar)
+            lists->ShowYearCalendar();
+        else
+            lists->ShowNameList();
+    });
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainForm, [&mainForm] {
         if (mainForm.isMinimized())

@@ -482,6 +482,14 @@ void TMainForm::ShowNotBuiltYet()
                               "");
 }
 
+void TMainForm::ShowList(bool yearCalendar)
+{
+    if (lists_)
+        lists_(yearCalendar);
+    else
+        ShowNotBuiltYet();
+}
+
 void TMainForm::SpeedOpenClick()
 {
     RunWrapped([this] { ShowViewUpdate(session_.Open(dialogs_, ToCaller(CallerRectangle()))); });
@@ -541,12 +549,12 @@ void TMainForm::AboutClick()
 
 void TMainForm::ToonKalenderClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { ShowList(true); });
 }
 
 void TMainForm::ToonNamenClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { ShowList(false); });
 }
 
 void TMainForm::SchrijfBackupClick()

@@ -107,6 +107,10 @@ public:
     void TimerTimer();
     void TimerDatumTimer();
 
+    // The lists window: the year calendar (true) or the list of all names, shown modally.
+    using ListsHook = std::function<void(bool yearCalendar)>;
+    void SetListsWindow(ListsHook lists) { lists_ = std::move(lists); }
+
     // The caller rectangle dialogs centre on.
     struct Rect {
         int top = 0;
@@ -138,11 +142,13 @@ private:
     void ShowPopup(QMenu* menu, QPoint at);
     void RenderView();
     void ShowNotBuiltYet();
+    void ShowList(bool yearCalendar);
     bool FormClose();
 
     ProgramSession& session_;
     UserDialogs& dialogs_;
     std::unique_ptr<HelpHook> helpHook_;
+    ListsHook lists_;
     std::function<int()> clock_;
     bool quitting_ = false;
     bool startupBegun_ = false;
