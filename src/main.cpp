@@ -8,6 +8,8 @@
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
 #include "core/app/WindowsEntry.h"
+#include "core/integration/CheckUpdateCommand.h"
+#include "core/integration/UpdateCheck.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
 
@@ -88,6 +90,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "natalium: unknown option %s\n%s", commandLine.unknown.c_str(),
                      CommandLineHelp().c_str());
         return 2;
+    }
+
+    if (commandLine.checkUpdate) {
+        SettingsEnvironment environment;
+        const std::unique_ptr<ProgramSession> session(NewSession(false, environment));
+        session->ApplyStartupSettings(environment);
+        return RunCheckUpdateCommand(UpdateEnvironmentFor(session->store,
+                                                          session->app.programFolder,
+                                                          session->LanguageCode()),
+                                     std::cout);
     }
 
     if (commandLine.reminders || !HasDisplay()) {

@@ -7,6 +7,7 @@ namespace natalium {
 struct CommandLine {
     bool autoMode = false;   // "a" in one of the first three positions, lower case only
     bool reminders = false;  // --reminders: print the reminder view and end
+    bool checkUpdate = false; // --check-update: print the update check's result and end
     bool version = false;    // --version
     bool help = false;       // --help
     std::string unknown;     // first option we do not know, for the error message
