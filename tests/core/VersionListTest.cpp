@@ -72,6 +72,8 @@ TEST(VersionList, Verdicts)
          "version 2.34a", kListNotReceived, ""},
         {"size is no number", ListWith("Natalium,Natalium235.deb,,14k,,x,y"), "version 2.34a",
          kListNotReceived, ""},
+        {"size is zero", ListWith("Natalium,Natalium235.deb,,0,,x,y"), "version 2.34a",
+         kListNotReceived, ""},
         {"size is empty", ListWith("Natalium,Natalium235.deb,,,,x,y"), "version 2.34a",
          kListNotReceived, ""},
     };

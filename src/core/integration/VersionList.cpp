@@ -105,6 +105,8 @@ VersionListVerdict ReadVersionList(std::string_view fetched, std::string_view pr
     verdict.latestDigits = latestDigits;
     verdict.latestLetter = fields[2].empty() ? '\0' : fields[2].front();
     verdict.sizeKiB = std::stoull(size);
+    if (verdict.sizeKiB == 0)
+        return verdict; // no installer is empty, and nothing could ever be downloaded
     if (fields[4].size() == 64 && std::all_of(fields[4].begin(), fields[4].end(), IsHexDigit))
         verdict.sha256 = Lower(fields[4]);
 

@@ -52,7 +52,7 @@ struct VersionListVerdict {
 // Judges a fetched list text (the whole text, or the one-character results "1" and "2") for
 // the program `productName` at `versionText`. A program line with fewer than five fields, a
 // download name that is not a plain file name or has no version digits, or a size that is not
-// a whole number, makes the list a damaged one (code 2).
+// a whole number above 0, makes the list a damaged one (code 2).
 VersionListVerdict ReadVersionList(std::string_view fetched, std::string_view productName,
                                    std::string_view versionText);
 
