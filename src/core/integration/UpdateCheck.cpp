@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 #include "core/app/ProgramIdentity.h"
 #include "core/integration/PingReply.h"
+#include "core/integration/TThread1.h"
 #include "core/integration/UpdateServer.h"
 #include "core/support/Language.h"
 #include "platform/ChildProcess.h"
@@ -15,10 +16,7 @@
 #include "platform/SystemInfo.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <future>
-#include <thread>
 
 namespace natalium {
 
@@ -137,26 +135,13 @@ int UpdateCheck::EvaluateVersionList(const UpdateServices& services)
     installMode_ = false;
     verdict_ = {};
 
-    // The worker hands over its complete result once; nothing is shared before that.
-    std::promise<std::string> handOver;
-    std::future<std::string> result = handOver.get_future();
-    std::thread worker([&handOver, fetch = services.fetch] {
-        std::string text;
-        try {
-            text = fetch ? fetch() : std::string("1");
-        } catch (...) {
-            text = "1";
-        }
-        handOver.set_value(std::move(text));
-    });
-
+    TThread1 worker(services.fetch);
     const int pingTime = services.ping ? services.ping() : 1;
-    while (result.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    while (!worker.WaitFor(10)) {
         if (services.idle)
             services.idle();
     }
-    worker.join();
-    const std::string fetched = result.get();
+    const std::string fetched = worker.TakeResult();
 
     if (pingTime <= 0 && fetched == "1") {
         verdict_.code = kPingTimeOut;
