@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 #include "core/app/ProgramIdentity.h"
+#include "core/integration/MakerInfo.h"
 #include "core/integration/PingReply.h"
 #include "core/integration/TThread1.h"
 #include "core/integration/UpdateServer.h"
@@ -10,7 +11,6 @@
 #include "platform/ConfigStore.h"
 #include "platform/FileOps.h"
 #include "platform/HttpsClient.h"
-#include "platform/IniFile.h"
 #include "platform/Sha256.h"
 #include "platform/StagedFile.h"
 #include "platform/SystemInfo.h"
@@ -58,8 +58,7 @@ UpdateEnvironment UpdateEnvironmentFor(const ConfigStore& store, const std::stri
     environment.languageCode = languageCode;
     environment.programFolder = programFolder;
     environment.downloadsFolder = DownloadsFolder();
-    environment.namePrefix =
-        IniFile::Load(programFolder + "Maker.ini").ReadString("Maker", "NamePrefix");
+    environment.namePrefix = MakerInfo::Load(programFolder + kMakerFileName).NamePrefix;
     return environment;
 }
 

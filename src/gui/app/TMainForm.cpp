@@ -8,6 +8,8 @@
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/integration/AboutWindows.h"
+#include "gui/messages/TWordOrderForm.h"
 #include "gui/support/Fonts.h"
 #include "platform/SystemInfo.h"
 
@@ -285,6 +287,7 @@ bool TMainForm::RunStartupWork()
     FormResize();          // lays out and shows the new view
     RenderView();
     SyncCommandState();
+    emit startupWorkDone();
     return true;
 }
 
@@ -511,7 +514,7 @@ void TMainForm::SpeedOptionsClick()
 
 void TMainForm::SpeedTranslateClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { TWordOrderForm::ShowWordOrder(*this, session_, dialogs_); });
     RefreshView();
 }
 
@@ -540,7 +543,7 @@ void TMainForm::HelpClick()
 
 void TMainForm::AboutClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { ShowAboutWindow(*this, session_, dialogs_); });
 }
 
 void TMainForm::SpeedEindeClick()
