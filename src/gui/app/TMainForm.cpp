@@ -10,6 +10,7 @@
 #include "gui/editing/TClrBtn.h"
 #include "gui/integration/AboutWindows.h"
 #include "gui/messages/TWordOrderForm.h"
+#include "gui/settings/OptionsCommand.h"
 #include "gui/support/Fonts.h"
 #include "platform/SystemInfo.h"
 
@@ -509,7 +510,7 @@ void TMainForm::SpeedSaveClick()
 
 void TMainForm::SpeedOptionsClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { ShowOptionsDialog(*this, session_, dialogs_); });
 }
 
 void TMainForm::SpeedTranslateClick()
