@@ -17,6 +17,7 @@ packages=(
   openssl python3 hyperfine birthday clang libclang-rt-14-dev clang-format
   cups cups-client printer-driver-cups-pdf poppler-utils libreoffice-writer-nogui
   desktop-file-utils appstream man-db libchm-bin librsvg2-bin dpkg-dev
+  iputils-ping libssl-dev
 )
 
 missing=()

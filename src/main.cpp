@@ -6,6 +6,8 @@
 #include "core/app/ProgramSession.h"
 #include "core/app/TextMode.h"
 #include "core/app/WindowsEntry.h"
+#include "core/integration/CheckUpdateCommand.h"
+#include "core/integration/UpdateCheck.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
 #include "platform/ConfigStore.h"
@@ -114,6 +116,16 @@ int main(int argc, char** argv)
 
     if (!commandLine.yearCalendarFile.empty() || !commandLine.nameListFile.empty())
         return WriteList(commandLine, argc, argv);
+
+    if (commandLine.checkUpdate) {
+        SettingsEnvironment environment;
+        const std::unique_ptr<ProgramSession> session(NewSession(false, environment));
+        session->ApplyStartupSettings(environment);
+        return RunCheckUpdateCommand(UpdateEnvironmentFor(session->store,
+                                                          session->app.programFolder,
+                                                          session->LanguageCode()),
+                                     std::cout);
+    }
 
     if (commandLine.reminders || !HasDisplay()) {
         return RunAsText(commandLine.autoMode,
