@@ -63,6 +63,9 @@ TOptionsForm& OptionsDialogOf(TMainForm& mainForm, ProgramSession& session, User
 
 void ShowOptionsDialog(TMainForm& mainForm, ProgramSession& session, UserDialogs& dialogs)
 {
+    // The dialog starts from the options as they are now kept, the date format of the list
+    // read last included.
+    session.SettingsDialogControls();
     OptionsDialogOf(mainForm, session, dialogs).ShowModal();
 }
 
