@@ -5,17 +5,19 @@
 #include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
 #include "core/app/TextMode.h"
+#include "core/app/WindowsEntry.h"
+#include "core/integration/CheckUpdateCommand.h"
+#include "core/integration/UpdateCheck.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
-#include "core/app/WindowsEntry.h"
 #include "core/integration/ListCommands.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
 
 #include <cstdio>
-#include <dlfcn.h>
 #include <cstdlib>
 #include <ctime>
+#include <dlfcn.h>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -69,6 +71,28 @@ int RunAsText(bool autoMode, std::string note = {})
     return RunTextMode(*session, environment, options, std::cout, std::cerr);
 }
 
+// --year-calendar and --name-list: the windows module measures the text as the window does,
+// on Qt's offscreen platform, so no display is needed.
+int WriteList(const natalium::CommandLine& commandLine, int argc, char** argv)
+{
+    using namespace natalium;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string module = ProgramFolder() + kWindowsModuleName;
+    void* windows = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto entry = windows != nullptr
+                     ? reinterpret_cast<WriteListEntry>(dlsym(windows, kWriteListEntryName))
+                     : nullptr;
+    if (entry == nullptr) {
+        const char* reason = dlerror();
+        std::fprintf(stderr, "natalium: the lists cannot be made (%s)\n",
+                     reason != nullptr ? reason : module.c_str());
+        return 1;
+    }
+    const bool calendar = !commandLine.yearCalendarFile.empty();
+    const std::string& file = calendar ? commandLine.yearCalendarFile : commandLine.nameListFile;
+    return entry(&argc, argv, calendar ? 0 : 1, file.c_str(), &TodayFromClock);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,10 +126,24 @@ int main(int argc, char** argv)
                                    std::cerr);
     }
 
+    if (!commandLine.yearCalendarFile.empty() || !commandLine.nameListFile.empty())
+        return WriteList(commandLine, argc, argv);
+
+    if (commandLine.checkUpdate) {
+        SettingsEnvironment environment;
+        const std::unique_ptr<ProgramSession> session(NewSession(false, environment));
+        session->ApplyStartupSettings(environment);
+        return RunCheckUpdateCommand(UpdateEnvironmentFor(session->store,
+                                                          session->app.programFolder,
+                                                          session->LanguageCode()),
+                                     std::cout);
+    }
+
     if (commandLine.reminders || !HasDisplay()) {
         return RunAsText(commandLine.autoMode,
-                         commandLine.reminders ? std::string()
-                                               : "natalium: no display found; showing the reminders as text");
+                         commandLine.reminders
+                             ? std::string()
+                             : "natalium: no display found; showing the reminders as text");
     }
 
     // Started at log-on with no birthday due: end before any window exists, so that nothing
@@ -113,21 +151,24 @@ int main(int argc, char** argv)
     if (commandLine.autoMode) {
         SettingsEnvironment environment;
         const std::unique_ptr<ProgramSession> session(NewSession(true, environment));
-        if (session->NothingDueQuietly(environment, HelpFilePathFor(session->app.programFolder,
-                                                                    SystemLanguageCode())))
+        if (session->NothingDueQuietly(
+                environment, HelpFilePathFor(session->app.programFolder, SystemLanguageCode())))
             return 0;
     }
 
     const std::string module = ProgramFolder() + kWindowsModuleName;
-    void* windows = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Symbols are bound as they are first called: binding all of Qt's at once would add to
+    // every start. A missing library still fails here, and the text mode takes over.
+    void* windows = dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
     auto entry = windows != nullptr
                      ? reinterpret_cast<WindowsEntry>(dlsym(windows, kWindowsEntryName))
                      : nullptr;
     if (entry == nullptr) {
         const char* reason = dlerror();
-        return RunAsText(commandLine.autoMode, std::string("natalium: the windows cannot be shown (") +
-                                                   (reason != nullptr ? reason : module.c_str()) +
-                                                   "); showing the reminders as text");
+        return RunAsText(commandLine.autoMode,
+                         std::string("natalium: the windows cannot be shown (") +
+                             (reason != nullptr ? reason : module.c_str()) +
+                             "); showing the reminders as text");
     }
     return entry(&argc, argv, commandLine.autoMode ? 1 : 0, &TodayFromClock);
 }

@@ -24,13 +24,31 @@ TEST(CommandLine, AutomaticModeOnlyFromALowerCaseAInTheFirstThreePositions)
 
 TEST(CommandLine, Options)
 {
-    const CommandLine line = ParseCommandLine({"--reminders", "--version", "--bogus"});
+    const CommandLine line =
+        ParseCommandLine({"--reminders", "--version", "--bogus", "--check-update"});
     EXPECT_TRUE(line.reminders);
+    EXPECT_TRUE(line.checkUpdate);
+    EXPECT_FALSE(ParseCommandLine({"--reminders"}).checkUpdate);
     EXPECT_TRUE(line.version);
     EXPECT_FALSE(line.help);
     EXPECT_EQ(line.unknown, "--bogus");
     EXPECT_TRUE(ParseCommandLine({"--help"}).help);
     EXPECT_NE(CommandLineHelp().find("--reminders"), std::string::npos);
+    EXPECT_NE(CommandLineHelp().find("--check-update"), std::string::npos);
+}
+
+TEST(CommandLine, ListOptionsTakeTheFollowingArgumentAsTheirFile)
+{
+    const CommandLine calendar = ParseCommandLine({"--year-calendar", "-"});
+    EXPECT_EQ(calendar.yearCalendarFile, "-");
+    EXPECT_TRUE(calendar.unknown.empty());
+    EXPECT_EQ(ParseCommandLine({"--name-list", "--lijst.rtf"}).nameListFile, "--lijst.rtf");
+    // Without its file the option is not understood, so the user sees the usage.
+    const CommandLine missing = ParseCommandLine({"--name-list"});
+    EXPECT_TRUE(missing.nameListFile.empty());
+    EXPECT_EQ(missing.unknown, "--name-list");
+    for (const char* option : {"--year-calendar FILE", "--name-list FILE"})
+        EXPECT_NE(CommandLineHelp().find(option), std::string::npos) << option;
 }
 
 TEST(ConsoleDialogs, MessagesGoToTheStreamAndQuestionsChangeNothing)

@@ -4,6 +4,7 @@
 #include "../TestSupport.h"
 #include "core/app/AppState.h"
 #include "core/app/EntryList.h"
+#include "core/support/DateHelpers.h"
 #include "platform/Utf8Text.h"
 
 #include <gtest/gtest.h>
@@ -60,13 +61,7 @@ struct Fixture {
     ReadOutcome Read(const std::string& path)
     {
         auto context = Context();
-        const fs::path file(path);
-        const std::string name = file.filename().string();
-        state.dataFileExt = name.substr(name.find('.') + 1);
-        const ReadOutcome outcome =
-            ReadDataFile(context, Slashed(file.parent_path()), name.substr(0, name.find('.')));
-        state.dataFileExt = "dat";
-        return outcome;
+        return ReadDataFile(context, path);
     }
     ReadOutcome ReadDefault() { return Read(folder + "Natalium.dat"); }
     bool Save()
@@ -118,15 +113,24 @@ TEST(DataFile, ReadsEntriesByTheLenientRules)
 
     EXPECT_EQ(outcome.dateFormat, 0);
     EXPECT_EQ(f.state.shortDateFormat, "yyyy-mm-dd");
-    EXPECT_EQ(DateFormatLabelText("ENU", f.state.dateFormatPattern), "Date Format: jjjj-mm-dd");
-    EXPECT_EQ(DateFormatLabelText("NLD", f.state.dateFormatPattern), "Datumformaat: jjjj-mm-dd");
+    const std::string pattern = DateFormatPattern(ShortDateFormatIndex(f.state.shortDateFormat));
+    EXPECT_EQ(DateFormatLabelText("ENU", pattern), "Date Format: jjjj-mm-dd");
+    EXPECT_EQ(DateFormatLabelText("NLD", pattern), "Datumformaat: jjjj-mm-dd");
 
     EXPECT_TRUE(f.state.dataLoaded);
     EXPECT_TRUE(f.state.editEnabled);
     EXPECT_FALSE(f.state.dataChanged);
     EXPECT_FALSE(f.state.saveEnabled);
     EXPECT_FALSE(f.state.foreignFileLoaded);
-    EXPECT_TRUE(f.dialogs.messages.empty());
+    // The first entry makes the format year-first; the dates written otherwise cannot be read
+    // with it, and are named together, once.
+    EXPECT_EQ(outcome.unreadableDates, 5U);
+    ASSERT_EQ(f.dialogs.messages.size(), 1U);
+    const std::string& report = f.dialogs.messages[0];
+    for (const char* line :
+         {"Line 3 of ", "Line 7 of ", "Line 8 of ", "Line 10 of ", "Line 11 of "})
+        EXPECT_NE(report.find(line), std::string::npos) << line << " in " << report;
+    EXPECT_EQ(report.find("Line 2 of "), std::string::npos) << report;
     EXPECT_EQ(ReadAll(kFixtures + "mixed.dat"), before);
 }
 
@@ -197,8 +201,12 @@ TEST(DataFile, UnreadableDateDoesNotCutTheListShort)
     EXPECT_EQ(f.entries.Cell(kNameColumn, 4), "Marie");
     EXPECT_EQ(f.entries.Row(5), EntryRow{});
     EXPECT_EQ(outcome.dateFormat, 2);
+    EXPECT_EQ(outcome.unreadableDates, 1U);
     ASSERT_EQ(f.dialogs.messages.size(), 1U);
-    EXPECT_EQ(f.dialogs.messages[0], "Line 2 of " + path + ":\r'1x-05-1970' is not a valid date");
+    EXPECT_EQ(f.dialogs.messages[0],
+              "Line 2 of " + path +
+                  ":\r'1x-05-1970' is not a valid date\rThese lines are left out of the "
+                  "reminders; the file is not changed.");
 
     // Saving the list keeps every entry, the unreadable one included.
     f.state.dataChanged = f.state.saveEnabled = true;
@@ -301,6 +309,32 @@ TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
     // Only the three files remain: no temporary file is left behind.
     EXPECT_EQ(NamesIn(f.folder),
               (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat", "Natalium.dat"}));
+}
+
+// A list kept in a synced folder, reached through a link in the data folder.
+TEST(DataFile, SaveThroughALinkKeepsTheLinkAndTouchesNoModeOutside)
+{
+    Fixture f("linked");
+    const fs::path synced = NewFolder("synced") / "birthdays.dat";
+    WriteAll(synced, Line40("01-01-1990", "Before"));
+    fs::permissions(synced, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    fs::create_symlink(synced, f.folder + "Natalium.dat");
+    f.ReadDefault();
+    f.SetEntries({{"After", "02-02-2002"}});
+    ASSERT_TRUE(f.Save());
+
+    EXPECT_TRUE(fs::is_symlink(f.folder + "Natalium.dat"));
+    EXPECT_EQ(fs::read_symlink(f.folder + "Natalium.dat"), synced);
+    EXPECT_EQ(ReadAll(synced), Line40("02-02-2002", "After"));
+    EXPECT_EQ(PermissionsOf(synced), fs::perms::owner_read | fs::perms::owner_write |
+                                         fs::perms::group_read | fs::perms::others_read);
+    // The generation is a file of its own in the data folder, private like every other.
+    EXPECT_FALSE(fs::is_symlink(f.folder + "Natalium!.dat"));
+    EXPECT_EQ(ReadAll(f.folder + "Natalium!.dat"), Line40("01-01-1990", "Before"));
+    EXPECT_EQ(PermissionsOf(f.folder + "Natalium!.dat"),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(NamesIn(synced.parent_path()), std::vector<std::string>{"birthdays.dat"});
 }
 
 TEST(DataFile, NewListKeepsAnExistingDataFileAsBackup)
@@ -444,32 +478,36 @@ TEST(DataFile, AskKeepChanges)
     f.ReadDefault();
     auto context = f.Context();
 
-    bool showCancel = true;
-    AskKeepChanges(context, showCancel); // nothing changed: no question
+    EXPECT_EQ(AskKeepChanges(context, true), KeepChanges::NotAsked); // nothing changed
     EXPECT_TRUE(f.dialogs.questions.empty());
-    EXPECT_FALSE(showCancel);
 
     f.state.dataChanged = f.state.saveEnabled = true;
     f.SetEntries({{"New", "02-02-2002"}});
     f.dialogs.answers = {Answer::Cancel, Answer::No, Answer::Yes};
-    showCancel = true;
-    AskKeepChanges(context, showCancel);
-    EXPECT_TRUE(showCancel);
-    EXPECT_EQ(f.dialogs.questions.at(0).caption, "Velko - Bewaren");
+    EXPECT_EQ(AskKeepChanges(context, true), KeepChanges::Cancelled);
+    EXPECT_EQ(f.dialogs.questions.at(0).caption, "Natalium - Bewaren");
     EXPECT_EQ(f.dialogs.questions.at(0).message,
               "De gegevens zijn gewijzigd. Wilt U deze wijzigingen bewaren ?");
     EXPECT_TRUE(f.dialogs.questions.at(0).cancelShown);
-    showCancel = false;
-    AskKeepChanges(context, showCancel);
-    EXPECT_FALSE(showCancel);
+    EXPECT_EQ(AskKeepChanges(context, false), KeepChanges::Dropped);
     EXPECT_FALSE(f.dialogs.questions.at(1).cancelShown);
     EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("01-01-2000", "Old"));
     EXPECT_TRUE(f.state.saveEnabled);
 
-    AskKeepChanges(context, showCancel);
+    EXPECT_EQ(AskKeepChanges(context, false), KeepChanges::Saved);
     EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("02-02-2002", "New"));
     EXPECT_FALSE(f.state.dataChanged);
     EXPECT_FALSE(f.state.saveEnabled);
+}
+
+TEST(DataFile, KeepChangesCaptionNamesTheProgram)
+{
+    Fixture f("keepcaption", "ENU");
+    f.state.dataChanged = f.state.saveEnabled = true;
+    auto context = f.Context();
+    f.dialogs.answers = {Answer::No};
+    AskKeepChanges(context, false);
+    EXPECT_EQ(f.dialogs.questions.at(0).caption, "Natalium - Save File");
 }
 
 TEST(DataFile, OpenTellsTheDefaultFileFromOthers)
@@ -500,8 +538,6 @@ TEST(DataFile, OpenTellsTheDefaultFileFromOthers)
         EXPECT_EQ(f.dialogs.timed.size(), c.found ? 0U : 1U) << c.path;
         EXPECT_EQ(f.state.foreignFileLoaded, c.foreign) << c.path;
         EXPECT_EQ(f.state.saveEnabled, c.foreign) << c.path;
-        EXPECT_EQ(f.state.dataFileBase, "Natalium");
-        EXPECT_EQ(f.state.dataFileExt, "dat");
         if (c.found) {
             EXPECT_EQ(f.Entries(), (Pairs{{"Jan", "12-03-1965"}})) << c.path;
             EXPECT_FALSE(f.state.dataChanged);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -73,11 +74,8 @@ TEST(SettingsStore, FirstRunTakesEveryDefaultAndCreatesTheConfigFile)
     EXPECT_TRUE(t.SoundOn);
     EXPECT_TRUE(t.UpdateCheckOn);
     EXPECT_TRUE(t.StartupOn);
-    EXPECT_EQ(t.DateFormatIndex, 2);
     EXPECT_EQ(s.app.shortDateFormat, "dd-mm-yyyy");
     EXPECT_EQ(t.DataFolder, s.environment.defaultDataFolder);
-    EXPECT_EQ(t.DataFileName, "Natalium.dat");
-    EXPECT_EQ(t.DataFilePath, s.environment.defaultDataFolder + "Natalium.dat");
     EXPECT_EQ(t.MailAddress, "");
 
     // The controls as the dialog will show them.
@@ -93,6 +91,35 @@ TEST(SettingsStore, FirstRunTakesEveryDefaultAndCreatesTheConfigFile)
     // The store exists after the first access, and nothing was written into it.
     ASSERT_TRUE(fs::is_regular_file(store.FilePath()));
     EXPECT_EQ(ReadAll(store.FilePath()).find('='), std::string::npos);
+}
+
+// A large hand-edited settings file made every start slow when each value read it again.
+TEST(SettingsStore, LoadingReadsTheFileOnce)
+{
+    const ConfigStore store;
+    WriteAll(store.FilePath(),
+             Options("Duur=30\nVooraf=20\nTaal=Dutch\n") + "[Defaults]\nOptionsTop=5\n");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Closes between the opens keep the kernel from folding repeated opens into one event.
+    ASSERT_GE(::inotify_add_watch(watch, store.FilePath().c_str(), IN_OPEN | IN_CLOSE), 0);
+
+    const Started s = StartWith("");
+    EXPECT_EQ(s.settings.CountdownSeconds, 30);
+    EXPECT_EQ(s.settings.DaysBefore, 20);
+    EXPECT_EQ(s.settings.LanguageCode, "NLD");
+    EXPECT_EQ(s.controls.OptionsTop, 5);
+
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    EXPECT_EQ(opens, 1);
 }
 
 TEST(SettingsStore, ReadsSectionAndValueNamesInAnyCase)
@@ -112,10 +139,9 @@ TEST(SettingsStore, ReadsSectionAndValueNamesInAnyCase)
     EXPECT_FALSE(t.SoundOn);
     EXPECT_FALSE(t.UpdateCheckOn);
     EXPECT_FALSE(t.StartupOn);
-    EXPECT_EQ(t.DateFormatIndex, 0);
     EXPECT_EQ(s.app.shortDateFormat, "yyyy-mm-dd");
     EXPECT_EQ(t.MailAddress, "me@example.org");
-    EXPECT_EQ(t.DataFilePath, "/srv/birthdays/Natalium.dat");
+    EXPECT_EQ(DataFilePath(t.DataFolder), "/srv/birthdays/Natalium.dat");
     EXPECT_FALSE(s.controls.CopyCheck);
     EXPECT_EQ(s.controls.OptionsTop, 250);
     EXPECT_EQ(s.controls.OptionsLeft, -5); // put right only when written back
@@ -138,8 +164,6 @@ TEST(SettingsStore, DataFolderIsTheFolderPartOfTheStoredPath)
         const Started s = StartWith(Options("NameOfFile=" + c.stored + "\n"));
         const std::string folder = c.folder.empty() ? s.environment.defaultDataFolder : c.folder;
         EXPECT_EQ(s.settings.DataFolder, folder) << c.stored;
-        EXPECT_EQ(s.settings.DataFileName, "Natalium.dat") << c.stored;
-        EXPECT_EQ(s.settings.DataFilePath, folder + "Natalium.dat") << c.stored;
         EXPECT_EQ(s.controls.PathEdit, folder) << c.stored;
     }
 }
@@ -162,7 +186,7 @@ TEST(SettingsStore, StoredValuesOutOfTheirRange)
         const Started s = StartWith(Options(c.line + "\n"));
         EXPECT_EQ(s.settings.SortOrder, c.sortOrder) << c.line;
         EXPECT_EQ(s.controls.RadioSorteer, c.sortOrder) << c.line;
-        EXPECT_EQ(s.settings.DateFormatIndex, c.dateFormat) << c.line;
+        EXPECT_EQ(s.controls.RadioDatum, c.dateFormat) << c.line;
         EXPECT_EQ(s.app.shortDateFormat, c.shortDateFormat) << c.line;
     }
 

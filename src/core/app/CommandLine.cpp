@@ -15,6 +15,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             result.autoMode = true;
         else if (argument == "--reminders")
             result.reminders = true;
+        else if (argument == "--check-update")
+            result.checkUpdate = true;
         else if (argument == "--version")
             result.version = true;
         else if ((argument == "--import" || argument == "--export-ics") &&
@@ -22,6 +24,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             (argument == "--import" ? result.importFile : result.exportIcsFile) = arguments[++i];
         else if (argument == "--help" || argument == "-h")
             result.help = true;
+        else if ((argument == "--year-calendar" || argument == "--name-list") &&
+                 i + 1 < arguments.size())
+            (argument == "--name-list" ? result.nameListFile : result.yearCalendarFile) =
+                arguments[++i];
         else if (argument.rfind("--", 0) == 0 && result.unknown.empty())
             result.unknown = argument;
     }
@@ -30,14 +36,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 
 std::string CommandLineHelp()
 {
-    return "Usage: natalium [a] [--reminders] [--import FILE] [--export-ics FILE] [--version]\n"
-           "                [--help]\n"
+    return "Usage: natalium [a] [--reminders] [--year-calendar FILE] [--name-list FILE]\n"
+           "                [--check-update] [--import FILE] [--export-ics FILE]\n"
+           "                [--version] [--help]\n"
            "\n"
            "Shows the birthdays that fall a few days back or ahead of today.\n"
            "\n"
            "  a             automatic mode, as started at log-on: ends at once when no\n"
            "                birthday is due\n"
            "  --reminders   print the reminder lines to standard output and end\n"
+           "  --year-calendar FILE\n"
+           "                write the year calendar as RTF to FILE (- for standard output)\n"
+           "                and end\n"
+           "  --name-list FILE\n"
+           "                write the list of all names as RTF to FILE (- for standard\n"
+           "                output) and end\n"
+           "  --check-update\n"
+           "                ask the update server whether a newer version exists, print\n"
+           "                the answer and end: status 0 when none is needed, 1 when an\n"
+           "                update is advised, 2 when the check could not be made\n"
            "  --import FILE add the birthdays of FILE (vCard .vcf, or a birthday(1) file\n"
            "                such as ~/.birthdays) that are not in the list yet, and save\n"
            "  --export-ics FILE\n"

@@ -1,11 +1,14 @@
 #include "core/app/ProgramSession.h"
 
 #include "core/app/ProgramIdentity.h"
+#include "core/app/StartupFiles.h"
 #include "core/editing/SortGrid.h"
 #include "core/settings/SettingsStore.h"
+#include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/FileOps.h"
 
+#include <ctime>
 #include <filesystem>
 
 namespace natalium {
@@ -19,16 +22,15 @@ ProgramSession::ProgramSession(std::string programFolder, ConfigStore configStor
 void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
                             const std::string& defaultDataFolder)
 {
-    mainWindow.top = store.ReadInteger(kDefaultsSection, "Top", 100);
-    mainWindow.left = store.ReadInteger(kDefaultsSection, "Left", 100);
-    mainWindow.width = store.ReadInteger(kDefaultsSection, "Width", 700);
-    mainWindow.height = store.ReadInteger(kDefaultsSection, "Height", 400);
+    const ConfigSnapshot stored = store.Snapshot();
+    mainWindow.top = stored.ReadInteger(kDefaultsSection, "Top", 100);
+    mainWindow.left = stored.ReadInteger(kDefaultsSection, "Left", 100);
+    mainWindow.width = stored.ReadInteger(kDefaultsSection, "Width", 700);
+    mainWindow.height = stored.ReadInteger(kDefaultsSection, "Height", 400);
     if (!systemDateFormat.empty())
         app.shortDateFormat = systemDateFormat;
     app.savedDateFormat = app.shortDateFormat.substr(0, 10);
     settings.DataFolder = defaultDataFolder;
-    app.dataFileBase = kProductName;
-    app.dataFileExt = "dat";
     app.foreignFileLoaded = false;
     app.newFileCreated = false;
     app.dataChanged = false;
@@ -38,6 +40,17 @@ void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
 void ProgramSession::ApplyStartupSettings(const SettingsEnvironment& environment)
 {
     controls = LoadAndApplyAtStartup(store, environment, app, settings, countdown, mainWindow);
+    RemoveStaleTemporaryFiles(settings.DataFolder, store.FilePath(), std::time(nullptr));
+}
+
+void ProgramSession::LocateHelpFile(std::string_view languageCode, UserDialogs& dialogs)
+{
+    app.helpFilePath = HelpFilePathFor(app.programFolder, languageCode);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(app.helpFilePath, error))
+        dialogs.ShowMessage(
+            EnNl(languageCode, "Help file not found", "Help-bestand niet gevonden") + "\r" +
+            app.helpFilePath);
 }
 
 std::array<std::string, 3> ProgramSession::ColumnTitlesFor(std::string_view languageCode)
@@ -55,7 +68,12 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRe
     context.mainCaption = MainCaption(settings.LanguageCode);
     context.caller = caller;
     context.stopCountdown = [this] { countdown.SetRunning(false); };
-    context.openEditor = windows.openEditor ? windows.openEditor : [](const std::string&) {};
+    // A new list opens the editor as Edit does; the caller rebuilds the view afterwards.
+    // The message that the file was not found comes first, then the editor.
+    context.openEditor = [this, &dialogs](const std::string& caption) {
+        dialogs.WaitForTimedMessages();
+        ShowEditor(caption);
+    };
     context.sortEntries = windows.sortEntries ? windows.sortEntries : [this, &dialogs] {
         const SortOutcome sorted = SortGrid(entries, settings.SortOrder, 1, app.editEnabled,
                                             app.shortDateFormat, settings.LanguageCode);
@@ -68,30 +86,24 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRe
 StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const CallerRect& caller)
 {
     app.firstPaintDone = true;
+    watchedDay_ = today;
 
-    // A first start has no list yet: begin from the template shipped with the program.
-    const std::string dataFile = settings.DataFolder + kDataFileName;
-    std::error_code ignored;
-    if (!std::filesystem::exists(dataFile, ignored) &&
-        CopyFileKeepTime(app.programFolder + kTemplateDataFileName, dataFile, false))
-        // The list holds other people's personal data: readable by the user alone.
-        std::filesystem::permissions(dataFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::replace, ignored);
+    CopyDataFileTemplate(app.programFolder, settings.DataFolder);
+    if (const std::string problem = SettingsFileProblem(store.FilePath(), settings.LanguageCode);
+        !problem.empty())
+        dialogs.ShowMessage(problem);
 
     UpgradeVocabularyFile(app.programFolder, settings.DataFolder, settings.LanguageCode, dialogs);
 
     app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
 
     vocabulary.SetDataFolder(settings.DataFolder);
-    vocabulary.LoadWordOrder(settings.WordOrderSection);
-    vocabulary.LoadMessageWords(settings.VocabularySection);
+    vocabulary.LoadForView({settings.VocabularySection, settings.WordOrderSection},
+                           app.programFolder + kVocabularyTemplateName, settings.LanguageCode,
+                           dialogs);
 
     DataFileContext context = DataContext(dialogs, caller);
-    const ReadOutcome read = ReadDataFile(context, settings.DataFolder, app.productName);
-    if (read.found) {
-        controls.RadioDatum = read.dateFormat;
-        settings.DateFormatIndex = read.dateFormat;
-    }
+    startupRead = ReadDataFile(context, DataFilePath(settings.DataFolder));
 
     switch (Refresh(dialogs, caller)) {
     case RefreshOutcome::EndProgram:
@@ -141,17 +153,19 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
     std::error_code ignored;
     // Whatever the first paint would copy, upgrade or report needs the window.
     if (!std::filesystem::exists(settings.DataFolder + kDataFileName, ignored) ||
+        !SettingsFileProblem(store.FilePath(), settings.LanguageCode).empty() ||
         FileSizeOf(settings.DataFolder + kVocabularyFileName) <
             static_cast<std::uint64_t>(kMinimumVocabularySize) ||
         !std::filesystem::exists(helpFilePath, ignored))
         return false;
     SilentDialogs silent;
     vocabulary.SetDataFolder(settings.DataFolder);
-    vocabulary.LoadWordOrder(settings.WordOrderSection);
-    vocabulary.LoadMessageWords(settings.VocabularySection);
+    vocabulary.LoadForView({settings.VocabularySection, settings.WordOrderSection},
+                           app.programFolder + kVocabularyTemplateName, settings.LanguageCode,
+                           silent);
     app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
     DataFileContext context = DataContext(silent, CallerRect{});
-    const ReadOutcome read = ReadDataFile(context, settings.DataFolder, app.productName);
+    const ReadOutcome read = ReadDataFile(context, DataFilePath(settings.DataFolder));
     if (!read.found || silent.spoke)
         return false;
     return Refresh(silent, CallerRect{}) == RefreshOutcome::EndProgram && !silent.spoke;
@@ -167,6 +181,135 @@ RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs, const CallerRect& c
     inputs.daysAfter = settings.DaysAfter;
     inputs.autoMode = app.autoMode;
     return RefreshView(entries, inputs, vocabulary.words, vocabulary.order, dialogs, caller, view);
+}
+
+ViewUpdate ToViewUpdate(RefreshOutcome outcome)
+{
+    switch (outcome) {
+    case RefreshOutcome::Shown:
+        return ViewUpdate::Rebuilt;
+    case RefreshOutcome::Failed:
+        return ViewUpdate::Failed;
+    case RefreshOutcome::EndProgram:
+        break;
+    }
+    return ViewUpdate::EndProgram;
+}
+
+namespace {
+
+} // namespace
+
+ViewUpdate ProgramSession::Open(UserDialogs& dialogs, const CallerRect& caller)
+{
+    DataFileContext context = DataContext(dialogs, caller);
+    if (!BeginOpen(context))
+        return ViewUpdate::Unchanged;
+    const std::string offered =
+        lastChosenFile_.empty() ? std::string(kDataFileName) : lastChosenFile_;
+    const std::string chosen = dialogs.ChooseOpenFile(
+        caller, EnNl(settings.LanguageCode, "Open", "Openen"), settings.DataFolder, offered,
+        "Natalium Files (*.dat);;All Files (*)");
+    if (chosen.empty())
+        return ViewUpdate::Unchanged;
+    lastChosenFile_ = chosen.substr(chosen.find_last_of('/') + 1);
+    OpenChosenFile(context, chosen);
+    return ToViewUpdate(Refresh(dialogs, caller));
+}
+
+bool ProgramSession::ShowEditor(const std::string& caption)
+{
+    if (!windows.editList)
+        return false;
+    const auto before = entries.NamesAndDates();
+    const bool ok = windows.editList(caption);
+    // Opening the editor, or the calendar from it, and leaving without a change changes
+    // nothing. A real change counts also after Cancel: the edits stay in the list, and closing
+    // must offer to keep them.
+    if (entries.NamesAndDates() != before) {
+        app.dataChanged = true;
+        app.saveEnabled = true;
+    }
+    return ok;
+}
+
+ViewUpdate ProgramSession::Edit(UserDialogs& dialogs, const CallerRect& caller)
+{
+    if (!ShowEditor({}))
+        return ViewUpdate::Unchanged;
+    return ToViewUpdate(Refresh(dialogs, caller));
+}
+
+bool ProgramSession::Save(UserDialogs& dialogs, const CallerRect& caller)
+{
+    DataFileContext context = DataContext(dialogs, caller);
+    return SpeedSaveClick(context);
+}
+
+ViewUpdate ProgramSession::ReadDefaultDataFile(UserDialogs& dialogs, const CallerRect& caller)
+{
+    DataFileContext context = DataContext(dialogs, caller);
+    ReadDataFile(context, DataFilePath(settings.DataFolder));
+    const ViewUpdate update = ToViewUpdate(Refresh(dialogs, caller));
+    app.saveEnabled = false;
+    return update;
+}
+
+bool ProgramSession::CloseRequest(UserDialogs& dialogs, const CallerRect& caller,
+                                  const std::string& caption, const WindowGeometry& geometry)
+{
+    const std::string& code = settings.LanguageCode;
+    bool stay = false;
+    if (app.saveEnabled) {
+        bool cancel = true;
+        const bool yes =
+            dialogs.AskQuestion(caller, cancel, true, EnNl(code, "Cancel", "Annuleren"),
+                                EnNl(code, "No", "Nee"), EnNl(code, "Yes", "Ja"),
+                                EnNl(code, "The birthday data have been changed. Save Changes?",
+                                     "De gegevens zijn gewijzigd. Wilt u de wijzigingen bewaren?"),
+                                caption + " - Changes");
+        stay = cancel;
+        if (!cancel && yes && app.saveEnabled) {
+            DataFileContext context = DataContext(dialogs, caller);
+            // A save that fails keeps the program, and the edits, open; the user was told why.
+            stay = AskKeepChanges(context, false) == KeepChanges::SaveFailed;
+        }
+    }
+    if (!stay)
+        app.shortDateFormat = app.savedDateFormat;
+    mainWindow = geometry;
+    std::string error;
+    if (!StoreMainWindowGeometry(error))
+        dialogs.ShowMessage(error);
+    return !stay;
+}
+
+bool ProgramSession::DateWatch(int now)
+{
+    today = now;
+    if (now == watchedDay_)
+        return false;
+    watchedDay_ = now;
+    return true;
+}
+
+void ProgramSession::InterfaceLanguageApplied()
+{
+    app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
+    app.namesRead = entries.EntryCount();
+}
+
+std::string ProgramSession::NamesReadLabel() const
+{
+    return NamesReadText(settings.LanguageCode, app.namesRead);
+}
+
+SettingsControls& ProgramSession::SettingsDialogControls()
+{
+    if (const int format = ShortDateFormatIndex(app.shortDateFormat); format >= 0)
+        controls.RadioDatum = format;
+    controls.TimerAan = settings.TimerOn;
+    return controls;
 }
 
 bool ProgramSession::StoreMainWindowGeometry(std::string& error) const

@@ -4,7 +4,7 @@
 #include "core/integration/ImportReading.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
-#include "platform/IniFile.h"
+#include "platform/FileOps.h"
 #include "platform/Utf8Text.h"
 
 #include <cstdint>
@@ -92,7 +92,10 @@ bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar, 
         mode = static_cast<unsigned>(info.st_mode & 0777);
     }
     std::string reason;
-    if (!WriteFileAtomically(path, IcsCalendarText(calendar.events, stampUtc), reason, mode)) {
+    AtomicWriteOptions options;
+    options.mode = mode;
+    options.createFolders = false; // a folder that is not there is the user's mistake to hear of
+    if (!WriteFileAtomically(path, IcsCalendarText(calendar.events, stampUtc), reason, options)) {
         error = EnNl(languageCode, "Cannot write ", "Kan niet schrijven: ") + path + " (" + reason + ")";
         return false;
     }
