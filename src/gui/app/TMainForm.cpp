@@ -7,6 +7,8 @@
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
+#include "gui/backup/TLeesBackupForm.h"
+#include "gui/backup/TSchrijfBackupForm.h"
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Fonts.h"
 #include "platform/SystemInfo.h"
@@ -212,11 +214,15 @@ void TMainForm::CreateControls()
     QAction* readBackup = PopupBackup->addAction(QStringLiteral("LeesBackup"));
     readBackup->setObjectName(QStringLiteral("LeesBackup"));
     for (QAction* action : {writeBackup, readBackup})
-        connect(action, &QAction::triggered, this, [this] {
+        connect(action, &QAction::triggered, this, [this, action, writeBackup] {
             session_.countdown.SetRunning(false);
             session_.countdown.SetPauseCaption(Countdown::PausedCaption(session_.LanguageCode()));
             SyncCommandState();
-            ShowNotBuiltYet();
+            if (action == writeBackup)
+                StartBackup(this, session_, dialogs_);
+            else if (RestoreBackup(this, session_, dialogs_))
+                RefreshView();
+            SyncCommandState();
         });
 
     connect(SpeedOpen, &QToolButton::clicked, this, &TMainForm::SpeedOpenClick);
