@@ -322,32 +322,44 @@ TEST_F(RestoreTest, ALinkInTheDataFolderStaysALink)
 
 TEST_F(RestoreTest, AKilledRestoreLeavesTheOldOrTheNewDataFile)
 {
-    // Big enough that a copy takes a while; the two versions differ in every block.
-    const std::string oldContent(8 << 20, 'o');
-    const std::string newContent(8 << 20, 'n');
+    const std::string oldContent = "15-06-1980 Anna\r\n";
     WriteAll(data / "Natalium.dat", oldContent);
-    WriteAll(backup / "Natalium.dat", newContent);
-    int sawOld = 0;
-    int sawNew = 0;
-    for (int round = 0; round < 12; ++round) {
-        WriteAll(data / "Natalium.dat", oldContent);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int error = 0;
-            const bool copied = CopyIntoDataFolder(Slashed(backup) + "Natalium.dat",
-                                                   Slashed(data) + "Natalium.dat", error);
-            ::_exit(copied ? 0 : 1);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(round * 4));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        const std::string now = ReadAll(data / "Natalium.dat");
-        ASSERT_TRUE(now == oldContent || now == newContent) << "round " << round;
-        (now == oldContent ? sawOld : sawNew)++;
+
+    // The child copies from a pipe, so it is surely part-way when it is killed: half the new
+    // file has reached the disk and the rest never comes.
+    const fs::path pipe = NewFolder("pipe") / "Natalium.dat";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int error = 0;
+        ::_exit(CopyIntoDataFolder(pipe.string(), Slashed(data) + "Natalium.dat", error) ? 0 : 1);
     }
-    EXPECT_GT(sawOld + sawNew, 0);
+    const int writer = ::open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    const std::string half(1 << 20, 'n');
+    ASSERT_EQ(::write(writer, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+    auto partial = [&] {
+        for (const auto& entry : fs::directory_iterator(data))
+            if (entry.path().filename().string().starts_with(".Natalium.dat.") &&
+                fs::file_size(entry.path()) == half.size())
+                return true;
+        return false;
+    };
+    for (int wait = 0; wait < 1000 && !partial(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(partial());
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(writer);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadAll(data / "Natalium.dat"), oldContent);
+
+    // Run to its end, the same copy puts the whole new file in place.
+    RestoreContext context = Context();
+    ASSERT_TRUE(RunRestore(context, Slashed(backup), {"Natalium.dat"}).restored);
+    EXPECT_EQ(ReadAll(data / "Natalium.dat"), "old list");
 }
 
 class ReloadTest : public RestoreTest {
