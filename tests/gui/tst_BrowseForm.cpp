@@ -229,6 +229,18 @@ private slots:
         QCOMPARE(result.path, base_ + "Backups/Natalium/2026-12-06/.hidden");
     }
 
+    void aFileNameThatIsNotUtf8ComesBackAsItIsOnDisk()
+    {
+        const std::string latin1Name = "caf\xe9.dat"; // a name from an old Windows disk
+        Touch(fs::path(base_) / "Latin" / latin1Name);
+        TBrowseForm form(*session_, dialogs_);
+        form.Prepare(FileRequest(base_ + "Latin/"));
+        QCOMPARE(form.FileListBox->count(), 1);
+        form.FileListBox->setCurrentRow(0);
+        QCOMPARE(form.Result().selectedFiles, std::vector<std::string>{latin1Name});
+        QVERIFY(fs::exists(form.Result().folder + form.Result().selectedFiles[0]));
+    }
+
     void okOnAnEmptyFileListSaysSoAndChoosesNoFile()
     {
         TBrowseForm form(*session_, dialogs_);

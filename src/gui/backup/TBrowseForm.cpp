@@ -44,6 +44,14 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// A file's name as it is on disk: a name that is not UTF-8 must still be found when copied.
+constexpr int kFileNameRole = Qt::UserRole;
+
+std::string FileNameOf(const QListWidgetItem* item)
+{
+    return item->data(kFileNameRole).toByteArray().toStdString();
+}
+
 // Headings break their lines with CR LF, or the other way round.
 QString HeadingText(const std::string& text)
 {
@@ -256,9 +264,9 @@ BrowseResult TBrowseForm::Result() const
         return result;
     for (int row = 0; row < FileListBox->count(); ++row)
         if (FileListBox->item(row)->isSelected())
-            result.selectedFiles.push_back(FileListBox->item(row)->text().toStdString());
+            result.selectedFiles.push_back(FileNameOf(FileListBox->item(row)));
     if (const QListWidgetItem* focused = FileListBox->currentItem())
-        result.focusedFile = focused->text().toStdString();
+        result.focusedFile = FileNameOf(focused);
     return result;
 }
 
@@ -289,8 +297,10 @@ void TBrowseForm::LoadFileList()
     const QSignalBlocker quiet(FileListBox);
     FileListBox->clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-    for (const std::string& name : FileNamesMatching(Tree->SelectedFolder(), request_.mask))
-        new QListWidgetItem(icon, Q(name), FileListBox);
+    for (const std::string& name : FileNamesMatching(Tree->SelectedFolder(), request_.mask)) {
+        auto* item = new QListWidgetItem(icon, Q(name), FileListBox);
+        item->setData(kFileNameRole, QByteArray::fromStdString(name));
+    }
     FileListBox->setCurrentItem(nullptr);
     UpdateCount();
 }
@@ -300,7 +310,7 @@ void TBrowseForm::ShowCurrentPath()
     std::string text = Tree->SelectedFolder();
     const QListWidgetItem* current = FileListBox->currentItem();
     if (request_.fileMode && current != nullptr && current->isSelected())
-        text += current->text().toStdString();
+        text += FileNameOf(current);
     panelText_ = Q(text);
     PanelDirectory->setToolTip(panelText_);
     ElidePathPanel();
@@ -354,7 +364,7 @@ void TBrowseForm::BtnOkClick()
     }
     path_ = Tree->SelectedFolder();
     if (request_.fileMode && FileListBox->currentItem() != nullptr)
-        path_ += FileListBox->currentItem()->text().toStdString();
+        path_ += FileNameOf(FileListBox->currentItem());
     accept();
 }
 
