@@ -15,6 +15,7 @@ packages=(
   googletest libgtest-dev fonts-dejavu-core
   xvfb xauth imagemagick xdotool xdg-utils
   openssl python3 hyperfine birthday clang libclang-rt-14-dev
+  desktop-file-utils appstream man-db libchm-bin librsvg2-bin dpkg-dev
 )
 
 missing=()

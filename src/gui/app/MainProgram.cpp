@@ -6,6 +6,7 @@
 #include "gui/app/SingleInstance.h"
 #include "gui/app/TMainForm.h"
 #include "gui/editing/TEditForm.h"
+#include "gui/integration/AboutWindows.h"
 #include "gui/support/Fonts.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
@@ -57,6 +58,12 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     });
     QObject::connect(&mainForm, &TMainForm::quitRequested, &application,
                      [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+
+    // The version is recorded, and the news shown once after a change, only at a start whose
+    // main window stays: a quiet automatic start must not take the news away.
+    QObject::connect(
+        &mainForm, &TMainForm::startupWorkDone, &mainForm,
+        [&] { ShowNewsAtStart(mainForm, session, dialogs); }, Qt::QueuedConnection);
 
     mainForm.show();
     return QApplication::exec();

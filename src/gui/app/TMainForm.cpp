@@ -10,6 +10,7 @@
 #include "gui/backup/TLeesBackupForm.h"
 #include "gui/backup/TSchrijfBackupForm.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/integration/AboutWindows.h"
 #include "gui/support/Fonts.h"
 #include "platform/SystemInfo.h"
 
@@ -291,6 +292,7 @@ bool TMainForm::RunStartupWork()
     FormResize();          // lays out and shows the new view
     RenderView();
     SyncCommandState();
+    emit startupWorkDone();
     return true;
 }
 
@@ -546,7 +548,7 @@ void TMainForm::HelpClick()
 
 void TMainForm::AboutClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { ShowAboutWindow(*this, session_, dialogs_); });
 }
 
 void TMainForm::SpeedEindeClick()

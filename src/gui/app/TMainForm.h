@@ -113,6 +113,8 @@ public:
 signals:
     // The program is to end without a question (automatic mode with nothing due).
     void quitRequested();
+    // The start-up work is done and the window stays: the reminders are shown.
+    void startupWorkDone();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

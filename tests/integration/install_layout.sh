@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix gives a desktop program: a working bin/natalium,
+# a valid menu entry, icons in every size, valid AppStream metadata, a manual page that renders
+# without warnings, and no trace of the build folder in any installed file.
+# Arguments: the natalium program of the build, the test data folder.
+set -euo pipefail
+build=$(cd "$(dirname "$1")/.." && pwd)
+source_dir=$(cd "$2/../.." && pwd)
+prefix=$NATALIUM_TEST_SCRATCH/prefix
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+
+for file in bin/natalium lib/natalium/natalium lib/natalium/libnatalium_windows.so \
+            lib/natalium/Natalium_e.chm lib/natalium/Natalium_n.chm lib/natalium/Maker.ini \
+            lib/natalium/Message.rtf lib/natalium/Bericht.rtf \
+            share/applications/natalium.desktop share/icons/hicolor/scalable/apps/natalium.svg \
+            share/metainfo/example.natalium.Natalium.metainfo.xml share/man/man1/natalium.1.gz; do
+  [ -e "$prefix/$file" ] || fail "$file is not installed"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  png=$prefix/share/icons/hicolor/${size}x${size}/apps/natalium.png
+  [ "$(identify -format '%wx%h' "$png")" = "${size}x${size}" ] || fail "$png is not ${size}x${size}"
+done
+
+desktop-file-validate "$prefix/share/applications/natalium.desktop"
+grep -qx 'Exec=natalium' "$prefix/share/applications/natalium.desktop" || fail "Exec is not natalium"
+grep -qx 'Name\[nl\]=Natalium' "$prefix/share/applications/natalium.desktop" || fail "no Dutch name"
+grep -qx 'Comment\[nl\]=.*' "$prefix/share/applications/natalium.desktop" || fail "no Dutch comment"
+grep -qx 'Categories=Office;Calendar;' "$prefix/share/applications/natalium.desktop" || fail "categories"
+appstreamcli validate --no-net "$prefix/share/metainfo/example.natalium.Natalium.metainfo.xml"
+grep -q '<release version="2.34a"' "$prefix/share/metainfo/example.natalium.Natalium.metainfo.xml" || fail "release"
+
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/natalium.1.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/share/man/man1/natalium.1.gz" 2>/dev/null)
+for option in --reminders --version --help XDG_DATA_HOME XDG_CONFIG_HOME Natalium.conf; do
+  grep -q -- "$option" <<<"$page" || fail "the manual page does not mention $option"
+done
+
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM NATALIUM_PROGRAM_FOLDER
+[ "$(LC_ALL=C.UTF-8 "$prefix/bin/natalium" --version)" = "Natalium, version 2.34a" ] || fail "--version"
+# Run from the installed folder, the program finds its templates there.
+"$prefix/bin/natalium" --reminders >/dev/null
+[ -s "$XDG_DATA_HOME/Natalium/Natalium.dat" ] || fail "the installed program did not start a list"
+
+# Sanitizer builds name their sources in the instrumentation; they are never shipped.
+if ! grep -q '^NATALIUM_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+  leaks=$(grep -r -l -a -F -e "$build" -e "$source_dir" "$prefix" || true)
+  [ -z "$leaks" ] || fail "installed files name the build or source folder: $leaks"
+fi
+echo "install layout ok"
