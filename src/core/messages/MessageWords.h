@@ -94,6 +94,16 @@ struct MessageWords {
         return values[static_cast<std::size_t>(Word::One) + static_cast<std::size_t>(n - 1)];
     }
 
+    // The line shown when no birthday is near stands on its own, so a "No BirthDays" word that
+    // starts with a letter a to z gets that letter upper-cased; any other start stays.
+    void RaiseNoBirthDays()
+    {
+        std::string& none = (*this)[Word::NoBirthDays];
+        if (!none.empty() && none[0] >= 'a' && none[0] <= 'z') {
+            none[0] = static_cast<char>(none[0] - 'a' + 'A');
+        }
+    }
+
     bool operator==(const MessageWords&) const = default;
 };
 

@@ -64,11 +64,7 @@ void Vocabulary::LoadMessageWords(std::string_view section)
     for (std::size_t i = 0; i < kWordCount; ++i) {
         words.values[i] = document.ReadString(section, kWordKeys[i]);
     }
-    // The line shown when no birthday is near stands on its own, so it starts with a capital.
-    std::string& none = words[Word::NoBirthDays];
-    if (!none.empty() && none[0] >= 'a' && none[0] <= 'z') {
-        none[0] = static_cast<char>(none[0] - 'a' + 'A');
-    }
+    words.RaiseNoBirthDays();
 }
 
 void Vocabulary::LoadWordOrder(std::string_view section)

@@ -11,6 +11,7 @@
 #include "gui/backup/TSchrijfBackupForm.h"
 #include "gui/editing/TClrBtn.h"
 #include "gui/integration/AboutWindows.h"
+#include "gui/messages/TWordOrderForm.h"
 #include "gui/support/Fonts.h"
 #include "platform/SystemInfo.h"
 
@@ -519,7 +520,7 @@ void TMainForm::SpeedOptionsClick()
 
 void TMainForm::SpeedTranslateClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { TWordOrderForm::ShowWordOrder(*this, session_, dialogs_); });
     RefreshView();
 }
 
