@@ -1,5 +1,7 @@
 #include "core/settings/SettingsStore.h"
 
+#include "core/integration/StartupEntry.h"
+
 #include "../RecordingDialogs.h"
 #include "../TestSupport.h"
 
@@ -37,6 +39,8 @@ Started StartWith(const std::string& config, const std::string& systemLanguage =
     const ConfigStore store;
     if (!config.empty())
         WriteAll(store.FilePath(), config);
+    // The autostart entry the first windowed start writes; without it the start-up box is off.
+    WriteAll(StartupEntryPath(), "[Desktop Entry]\n");
     s.controls =
         LoadAndApplyAtStartup(store, s.environment, s.app, s.settings, s.countdown, s.mainWindow);
     return s;

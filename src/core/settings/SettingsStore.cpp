@@ -1,5 +1,6 @@
 #include "core/settings/SettingsStore.h"
 
+#include "core/integration/StartupEntry.h"
 #include "core/messages/Vocabulary.h"
 #include "platform/TextHelpers.h"
 
@@ -144,7 +145,9 @@ void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
     settings.DataFilePath = std::string(defaultDataFolder) + std::string(kDataFileName);
     controls.PathEdit = store.ReadString(o, "NameOfFile", settings.DataFilePath);
     controls.CopyCheck = store.ReadBool(o, "CopyFiles", true);
-    controls.CheckStartup = store.ReadBool(o, "StartUp Aan", true);
+    // On only when the entry is really there: the box must not promise a start that will not
+    // happen (the entry may have been removed by hand or by the desktop's settings).
+    controls.CheckStartup = store.ReadBool(o, "StartUp Aan", true) && StartupEntryExists();
     controls.TimerAan = store.ReadBool(o, "Timer Aan", false);
     controls.DuurEdit = NumberFieldText(store, "Duur", kDefaultDuration);
     controls.RadioSorteer = RadioIndexFor(store.ReadInteger(o, "Sorteer op", 0));

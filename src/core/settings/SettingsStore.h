@@ -35,7 +35,8 @@ inline constexpr std::string_view kDefaultDaysAfter = "10";
 // Reads every "Options" value and the dialog's position ("OptionsTop", "OptionsLeft" of
 // "Defaults") into `controls`, creating the config file when missing, and sets StartupMode.
 // Sets settings.DataFilePath to defaultDataFolder + "Natalium.dat" first; that path is also the
-// default of "NameOfFile". The number fields are shown as their digits; a stored text without
+// default of "NameOfFile". The start-up box is on only when "StartUp Aan" is on and the
+// autostart entry exists. The number fields are shown as their digits; a stored text without
 // any digit shows the field's default.
 void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
                   SettingsControls& controls, TSettings& settings);

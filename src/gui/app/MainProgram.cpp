@@ -1,6 +1,7 @@
 #include "gui/app/MainProgram.h"
 
 #include "core/app/ProgramSession.h"
+#include "core/integration/StartupEntry.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "gui/app/QtUserDialogs.h"
 #include "gui/app/SingleInstance.h"
@@ -42,6 +43,10 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     // after it, as the settings window's creation always did.
     TMainForm mainForm(session, dialogs);
     mainForm.SetClock(today);
+    // A user's first start sets up the start at log-on, as the installer once did.
+    if (std::string error;
+        !SetUpStartupEntryAtFirstStart(session.store, session.app.programFolder, error))
+        dialogs.ShowMessage(error);
     session.ApplyStartupSettings(environment);
     mainForm.SettingsApplied();
     TEditForm editForm(session.entries, session.app, session.settings, session.controls, session.store);

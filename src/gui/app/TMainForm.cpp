@@ -12,6 +12,7 @@
 #include "gui/editing/TClrBtn.h"
 #include "gui/integration/AboutWindows.h"
 #include "gui/messages/TWordOrderForm.h"
+#include "gui/settings/OptionsCommand.h"
 #include "gui/support/Fonts.h"
 #include "platform/SystemInfo.h"
 
@@ -515,7 +516,7 @@ void TMainForm::SpeedSaveClick()
 
 void TMainForm::SpeedOptionsClick()
 {
-    RunWrapped([this] { ShowNotBuiltYet(); });
+    RunWrapped([this] { ShowOptionsDialog(*this, session_, dialogs_); });
 }
 
 void TMainForm::SpeedTranslateClick()

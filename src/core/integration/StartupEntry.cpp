@@ -1,0 +1,153 @@
+#include "core/integration/StartupEntry.h"
+
+#include "platform/IniFile.h"
+#include "platform/ProcessControl.h"
+#include "platform/SystemInfo.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace natalium {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kOptions = "Options";
+constexpr std::string_view kStartupValue = "StartUp Aan";
+
+bool RemoveEntry(const std::string& path, std::string& error)
+{
+    std::error_code code;
+    fs::remove(path, code); // a missing file is no error
+    if (code) {
+        error = path + ": " + code.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string AutostartFolder()
+{
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    std::string base = (configHome != nullptr && configHome[0] == '/') ? std::string(configHome)
+                                                                       : HomeFolder() + "/.config";
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base + "/autostart/";
+}
+
+std::string StartupEntryPath()
+{
+    return AutostartFolder() + "Natalium.desktop";
+}
+
+bool StartupEntryExists()
+{
+    std::error_code ignored;
+    return fs::is_regular_file(StartupEntryPath(), ignored);
+}
+
+std::string StartupExecLine(std::string_view programFile)
+{
+    if (programFile.empty() || programFile.front() != '/')
+        return {};
+    // Inside a quoted argument '"', '`', '$' and '\' take a backslash; then the string rules of
+    // the file double every backslash. '%' starts a field code and is written "%%".
+    std::string line = "\"";
+    for (char c : programFile) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return {};
+        switch (c) {
+        case '"':
+        case '`':
+        case '$':
+            line += "\\\\";
+            line += c;
+            break;
+        case '\\':
+            line += "\\\\\\\\";
+            break;
+        case '%':
+            line += "%%";
+            break;
+        default:
+            line += c;
+        }
+    }
+    line += "\" a";
+    return line;
+}
+
+std::string StartupEntryText(std::string_view programFile)
+{
+    const std::string exec = StartupExecLine(programFile);
+    if (exec.empty())
+        return {};
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Natalium\n"
+           "Name[nl]=Natalium\n"
+           "Comment=Shows the birthdays around today when you log on\n"
+           "Comment[nl]=Toont bij het aanmelden de verjaardagen rond vandaag\n"
+           "Exec=" +
+           exec +
+           "\n"
+           "Terminal=false\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
+
+bool SetStartupEntry(bool on, const std::string& programFolder, std::string& error)
+{
+    error.clear();
+    EndProcessesByPath(programFolder + kCompanionFileName);
+
+    const std::string folder = AutostartFolder();
+    if (!RemoveEntry(folder + "Natalium.desktop", error) ||
+        !RemoveEntry(folder + kCompanionFileName + ".desktop", error))
+        return false;
+    if (!on)
+        return true;
+
+    const std::string programFile = programFolder + kProgramFileName;
+    const std::string text = StartupEntryText(programFile);
+    if (text.empty()) {
+        error = programFile + ": " + std::strerror(EINVAL);
+        return false;
+    }
+    std::error_code code;
+    fs::create_directories(folder, code);
+    if (code) {
+        error = folder + ": " + code.message();
+        return false;
+    }
+    std::string reason;
+    if (!WriteFileAtomically(folder + "Natalium.desktop", text, reason, 0644)) {
+        error = folder + "Natalium.desktop: " + reason;
+        return false;
+    }
+    return true;
+}
+
+bool SetUpStartupEntryAtFirstStart(const ConfigStore& store, const std::string& programFolder,
+                                   std::string& error)
+{
+    error.clear();
+    // Two different defaults tell a missing value from any stored one.
+    if (store.ReadString(kOptions, kStartupValue, "0") ==
+        store.ReadString(kOptions, kStartupValue, "1"))
+        return true;
+    const bool written = SetStartupEntry(true, programFolder, error);
+    std::string storeError;
+    const bool stored = store.WriteBool(kOptions, kStartupValue, written, storeError);
+    if (written && !stored)
+        error = storeError;
+    return written && stored;
+}
+
+} // namespace natalium

@@ -1,0 +1,31 @@
+#pragma once
+// The checks the settings dialog runs when one of its number fields loses the focus: the field
+// is reduced to its digits and its value compared with the allowed range. Out of range only
+// warns (in Dutch, whatever the interface language); OK still takes the value.
+#include <string>
+#include <string_view>
+
+namespace natalium {
+
+enum class NumberField {
+    Duration,  // DuurEdit, seconds 1..255; the value is taken modulo 65536
+    DaysBack,  // AchterafEdit, days 1..10
+    DaysAhead, // VoorafEdit, days 1..30
+};
+
+struct FieldCheck {
+    std::string text; // what the field shows afterwards
+    int value = 0;    // the value of the digits (for the duration modulo 65536)
+    bool inRange = false;
+    std::string firstLine;  // the two lines of the timed message when out of range; empty
+    std::string secondLine; // when the value is fine or the field holds no digit
+};
+
+// The check of a field that is not empty. A field holding no digit at all ends up empty and
+// gets no message: at OK an empty field keeps its previous value.
+FieldCheck CheckNumberField(NumberField field, std::string_view text);
+
+// How long the out-of-range message stays, in milliseconds.
+inline constexpr int kFieldMessageMilliseconds = 5000;
+
+} // namespace natalium

@@ -1,0 +1,280 @@
+#include "core/settings/InteractiveApply.h"
+
+#include "core/app/DataFile.h"
+#include "core/integration/StartupEntry.h"
+#include "core/settings/SettingsStore.h"
+#include "core/support/DateHelpers.h"
+#include "core/support/Language.h"
+#include "platform/FileOps.h"
+#include "platform/TextHelpers.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace natalium {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DialogCaption(const ProgramSession& session)
+{
+    return session.app.productName + " - Instellingen";
+}
+
+void Tell(InteractiveApply& apply, const std::string& text)
+{
+    apply.dialogs.ShowCaptionedMessage(text, DialogCaption(apply.session));
+}
+
+// Whether the data files can live in `folder` (ending in "/"). A missing folder is created
+// when the user agrees. Tells the user why not.
+bool UsableDataFolder(InteractiveApply& apply, const std::string& folder)
+{
+    const std::string& code = apply.session.LanguageCode();
+    const std::string quoted = "\"" + folder + "\"";
+    if (folder.empty() || folder.front() != '/') {
+        Tell(apply,
+             EnNl(code, "The folder " + quoted + " is no full path: it must start with \"/\".",
+                  "De map " + quoted + " is geen volledig pad: het moet met \"/\" beginnen."));
+        return false;
+    }
+    std::error_code error;
+    // Without its final "/", so that a file is seen as the file it is.
+    const fs::file_status status =
+        fs::status(folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder, error);
+    if (fs::exists(status) && !fs::is_directory(status)) {
+        Tell(apply, EnNl(code, quoted + " is a file, not a folder.",
+                         quoted + " is een bestand, geen map."));
+        return false;
+    }
+    if (!fs::exists(status)) {
+        bool cancel = false;
+        const bool create = apply.dialogs.AskQuestion(
+            apply.dialogRect, cancel, true, "", EnNl(code, "No", "Nee"), EnNl(code, "Yes", "Ja"),
+            EnNl(code, "The folder " + quoted + " does not exist. Do you want to create it?",
+                 "De map " + quoted + " bestaat niet. Wilt u deze aanmaken?"),
+            DialogCaption(apply.session));
+        if (!create)
+            return false;
+        fs::create_directories(folder, error);
+        if (error || !fs::is_directory(folder, error)) {
+            Tell(apply, EnNl(code, "The folder " + quoted + " cannot be created:\r",
+                             "De map " + quoted + " kan niet worden aangemaakt:\r") +
+                            error.message());
+            return false;
+        }
+        // The list holds other people's personal data.
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        Tell(apply, EnNl(code, "Natalium may not write in the folder " + quoted + ".",
+                         "Natalium mag niet schrijven in de map " + quoted + "."));
+        return false;
+    }
+    return true;
+}
+
+// Copies the data and vocabulary files that are missing or older in the new folder. Returns
+// false, after telling the user which files failed, when any copy failed.
+bool CopyDataFiles(InteractiveApply& apply, const std::string& from, const std::string& to)
+{
+    std::vector<std::string> log;
+    CopyNewerFiles(from, to, "dat", nullptr, &log);
+    CopyNewerFiles(from, to, "ini", nullptr, &log);
+    std::string failures;
+    for (const std::string& line : log)
+        if (line.find(" Not copied (error ") != std::string::npos)
+            failures += "\r" + line;
+    if (failures.empty())
+        return true;
+    const std::string& code = apply.session.LanguageCode();
+    Tell(apply, EnNl(code,
+                     "Not every file could be copied to \"" + to + "\"; Natalium keeps using \"" +
+                         from + "\".",
+                     "Niet alle bestanden konden naar \"" + to +
+                         "\" worden gekopieerd; Natalium "
+                         "blijft \"" +
+                         from + "\" gebruiken.") +
+                    failures);
+    return false;
+}
+
+// A number field at OK: its digits and their value; an empty field keeps `previous`.
+int NumberAtOk(std::string& field, int previous)
+{
+    const std::string fallback = std::to_string(previous);
+    return NormalizeNumberField(field, fallback);
+}
+
+bool SaveList(InteractiveApply& apply)
+{
+    ProgramSession& session = apply.session;
+    if (!session.app.editEnabled)
+        return false; // no list was read or started: there is nothing to save
+    session.app.dataChanged = true;
+    session.app.saveEnabled = true; // stays so when the save fails, so the close asks again
+    DataFileContext context = session.DataContext(apply.dialogs, apply.mainRect);
+    return SpeedSaveClick(context);
+}
+
+void ConvertDates(InteractiveApply& apply)
+{
+    EntryList& entries = apply.session.entries;
+    const std::string& format = apply.session.app.shortDateFormat;
+    for (std::size_t row = 1; row + 1 < entries.RowCount(); ++row) {
+        const std::string dayText = WithoutBlanks(entries.Cell(kDayNumberColumn, row));
+        if (dayText.empty())
+            continue;
+        int dayNumber = 0;
+        const char* end = dayText.data() + dayText.size();
+        const auto [stop, error] = std::from_chars(dayText.data(), end, dayNumber);
+        if (error != std::errc() || stop != end) {
+            apply.dialogs.ShowTimedMessage(
+                apply.dialogRect, 5000, "De naam \"" + entries.Cell(kNameColumn, row) + "\" heeft",
+                "geen geldige datum (" + entries.Cell(kDayNumberColumn, row) + ").");
+            continue;
+        }
+        entries.SetCell(kDateColumn, row, FormatDate(dayNumber, format));
+    }
+}
+
+void SwitchSections(InteractiveApply& apply, const MessageSections& from)
+{
+    TSettings& settings = apply.session.settings;
+    const MessageSections to{settings.VocabularySection, settings.WordOrderSection};
+    const std::string error = apply.session.vocabulary.ChangeSections(from, to);
+    if (!error.empty())
+        Tell(apply, error);
+}
+
+} // namespace
+
+std::string DataFolderOfField(const std::string& field, const std::string& defaultFolder)
+{
+    std::error_code ignored;
+    if (!field.empty() && field.back() != '/' && field.front() == '/' &&
+        fs::is_directory(field, ignored))
+        return field + "/";
+    std::string folder = FolderPart(field);
+    return folder.empty() ? defaultFolder : folder;
+}
+
+bool ApplySettingsInteractive(InteractiveApply& apply)
+{
+    ProgramSession& session = apply.session;
+    SettingsControls& controls = session.controls;
+    TSettings& settings = session.settings;
+    const std::string previousFolder = settings.DataFolder;
+
+    // 1. Data folder. A folder that cannot serve is refused before anything else is applied.
+    std::string field = controls.PathEdit;
+    if (apply.painted) {
+        const std::string folder = DataFolderOfField(field, apply.environment.defaultDataFolder);
+        if (folder != previousFolder && !UsableDataFolder(apply, folder))
+            return false;
+        field = folder;
+    }
+    controls.PathEdit = field;
+    ApplyDataFolder(controls, settings, apply.environment.defaultDataFolder);
+    if (apply.painted && controls.CopyCheck && settings.DataFolder != previousFolder &&
+        !CopyDataFiles(apply, previousFolder, settings.DataFolder)) {
+        controls.PathEdit = previousFolder;
+        ApplyDataFolder(controls, settings, apply.environment.defaultDataFolder);
+    }
+    session.vocabulary.SetDataFolder(settings.DataFolder);
+
+    // 2. Start-up entry: the setting follows what really happens.
+    if (apply.painted && controls.CheckStartup != settings.StartupOn) {
+        std::string error;
+        const bool switched =
+            apply.setStartupEntry
+                ? apply.setStartupEntry(controls.CheckStartup, error)
+                : SetStartupEntry(controls.CheckStartup, session.app.programFolder, error);
+        settings.StartupOn = switched ? controls.CheckStartup : StartupEntryExists();
+        controls.CheckStartup = settings.StartupOn;
+        if (!switched)
+            Tell(apply, EnNl(session.LanguageCode(), "The start-up entry could not be changed:\r",
+                             "Het opstartitem kon niet worden gewijzigd:\r") +
+                            error);
+    }
+
+    // 3.
+    settings.TimerOn = controls.TimerAan;
+
+    // 4. Interface language.
+    if (apply.painted && controls.RadioTaal != settings.LanguageChoice) {
+        settings.LanguageChoice = controls.RadioTaal;
+        const std::string code = LanguageCodeFor(
+            controls.RadioTaal, apply.environment.systemLanguage, settings.LanguageCode);
+        if (code != settings.LanguageCode) {
+            settings.LanguageCode = code;
+            session.app.columnTitles = ProgramSession::ColumnTitlesFor(code);
+            if (apply.interfaceLanguageChanged)
+                apply.interfaceLanguageChanged();
+            const MessageSections from{settings.VocabularySection, settings.WordOrderSection};
+            if (settings.MessageChoice == kMessagesCustom) {
+                SelectSections(settings);
+                SwitchSections(apply, from);
+            } else {
+                session.vocabulary.LoadMessageWords(settings.VocabularySection);
+                session.vocabulary.LoadWordOrder(settings.WordOrderSection);
+            }
+        }
+    }
+
+    // 5. Language of the reminder sentences.
+    if (apply.painted && controls.RadioMess != settings.MessageChoice) {
+        const MessageSections from{settings.VocabularySection, settings.WordOrderSection};
+        settings.MessageChoice = controls.RadioMess;
+        SelectSections(settings);
+        SwitchSections(apply, from);
+    }
+
+    // 6 - 9.
+    settings.UpdateCheckOn = controls.UpdateCheck;
+    settings.CountdownSeconds = NumberAtOk(controls.DuurEdit, settings.CountdownSeconds);
+    session.countdown.SetSeconds(settings.CountdownSeconds);
+    settings.DaysBefore = NumberAtOk(controls.VoorafEdit, settings.DaysBefore);
+    settings.DaysAfter = NumberAtOk(controls.AchterafEdit, settings.DaysAfter);
+    settings.SoundOn = controls.GeluidCheckBox;
+
+    // 10. Date format: every date of the list is written anew from its day number, then saved.
+    if (apply.painted && controls.RadioDatum != settings.DateFormatIndex) {
+        settings.DateFormatIndex = controls.RadioDatum;
+        if (std::string format = ShortDateFormatFor(controls.RadioDatum); !format.empty()) {
+            session.app.shortDateFormat = std::move(format);
+            ConvertDates(apply);
+        }
+        SaveList(apply);
+    }
+
+    // 11. Sort order.
+    if (apply.painted && controls.RadioSorteer != settings.SortOrder) {
+        settings.SortOrder = controls.RadioSorteer;
+        SaveList(apply);
+    }
+
+    // 12 - 15.
+    settings.MailAddress = controls.MailEdit;
+    if (controls.TimerAan)
+        session.countdown.StartFromSettings(settings.LanguageCode);
+    else
+        session.countdown.SetRunning(false);
+    CheckWindowPosition(session.mainWindow, apply.environment.screen);
+    controls.StartupMode = false;
+    return true;
+}
+
+void CancelSettings(ProgramSession& session, const SettingsEnvironment& environment)
+{
+    const int dateFormatInEffect = session.settings.DateFormatIndex;
+    LoadSettings(session.store, environment.defaultDataFolder, session.controls, session.settings);
+    session.controls.RadioDatum = dateFormatInEffect;
+    ApplySettingsAtStartup(session.controls, session.settings, environment, session.app,
+                           session.countdown, session.mainWindow);
+}
+
+} // namespace natalium

@@ -1,0 +1,66 @@
+#include "gui/settings/OptionsCommand.h"
+
+#include "core/app/ProgramSession.h"
+#include "gui/app/TMainForm.h"
+#include "gui/settings/TOptionsForm.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QScreen>
+
+namespace natalium {
+
+namespace {
+
+// The folder chooser of Browse: the desktop's folder dialog, starting in the data folder.
+bool ChooseFolder(QWidget* owner, const TOptionsForm::FolderRequest& request, std::string& folder)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(
+        owner, QString::fromStdString(request.caption), QString::fromStdString(request.startPath));
+    if (chosen.isEmpty())
+        return false;
+    folder = chosen.toStdString();
+    if (folder.back() != '/')
+        folder += '/';
+    return true;
+}
+
+} // namespace
+
+TOptionsForm::MainWindowLink MainWindowLinkOf(TMainForm& mainForm, ProgramSession& session)
+{
+    TOptionsForm::MainWindowLink link;
+    link.rectangle = [&mainForm] {
+        const TMainForm::Rect r = mainForm.CallerRectangle();
+        return CallerRect{r.top, r.left, r.width, r.height};
+    };
+    link.geometry = [&mainForm] {
+        return WindowGeometry{mainForm.y(), mainForm.x(), mainForm.width(), mainForm.height()};
+    };
+    link.applyInterfaceTexts = [&mainForm] { mainForm.ApplyInterfaceTexts(); };
+    link.settingsApplied = [&mainForm, &session] {
+        mainForm.move(session.mainWindow.left, session.mainWindow.top);
+        mainForm.FormResize(); // rebuilds the view for the new time window and words
+        mainForm.SyncCommandState();
+    };
+    return link;
+}
+
+TOptionsForm& OptionsDialogOf(TMainForm& mainForm, ProgramSession& session, UserDialogs& dialogs)
+{
+    if (auto* existing = mainForm.findChild<TOptionsForm*>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+
+    const QScreen* screen = QApplication::primaryScreen();
+    const QSize size = screen != nullptr ? screen->size() : QSize(1024, 768);
+    return *new TOptionsForm(session, dialogs,
+                             SettingsEnvironment::FromSystem({size.width(), size.height()}),
+                             MainWindowLinkOf(mainForm, session), ChooseFolder, &mainForm);
+}
+
+void ShowOptionsDialog(TMainForm& mainForm, ProgramSession& session, UserDialogs& dialogs)
+{
+    OptionsDialogOf(mainForm, session, dialogs).ShowModal();
+}
+
+} // namespace natalium

@@ -1,0 +1,431 @@
+#include "gui/settings/TOptionsForm.h"
+
+#include "core/app/ProgramSession.h"
+#include "core/settings/InteractiveApply.h"
+#include "core/settings/SettingsStore.h"
+#include "core/support/Language.h"
+#include "gui/app/HelpHook.h"
+#include "gui/editing/TClrBtn.h"
+#include "gui/support/Colours.h"
+#include "gui/support/Fonts.h"
+#include "gui/support/WindowPlacement.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace natalium {
+
+namespace {
+
+constexpr int kClientWidth = 665;
+constexpr int kClientHeight = 522;
+const QColor kHoverYellow(255, 255, 0);
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QGroupBox* Group(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* box = new QGroupBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(left, top, width, height);
+    return box;
+}
+
+template <typename T>
+T* Control(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+void SetRadioIndex(QButtonGroup* group, int index)
+{
+    if (QAbstractButton* button = group->button(index)) {
+        button->setChecked(true);
+        return;
+    }
+    // No option selected: an exclusive group cannot show that, so it stops being one meanwhile.
+    group->setExclusive(false);
+    for (QAbstractButton* button : group->buttons())
+        button->setChecked(false);
+    group->setExclusive(true);
+}
+
+void SetRadioTexts(QButtonGroup* group, std::string_view code,
+                   std::initializer_list<std::pair<const char*, const char*>> texts)
+{
+    int id = 0;
+    for (const auto& [english, dutch] : texts)
+        group->button(id++)->setText(Q(EnNl(code, english, dutch)));
+}
+
+} // namespace
+
+TOptionsForm::TOptionsForm(ProgramSession& session, UserDialogs& dialogs,
+                           SettingsEnvironment environment, MainWindowLink mainWindow,
+                           FolderChooser chooseFolder, QWidget* parent)
+    : QDialog(parent), session_(session), dialogs_(dialogs), environment_(std::move(environment)),
+      mainWindow_(std::move(mainWindow)), chooseFolder_(std::move(chooseFolder))
+{
+    setObjectName(QStringLiteral("TOptionsForm"));
+    setFont(VerdanaFont());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    SetHelpContext(this, 32050);
+    CreateControls();
+    SetCaptions();
+    ShowControls();
+}
+
+TOptionsForm::~TOptionsForm()
+{
+    SettingsControls& controls = session_.controls;
+    if (placed_) {
+        controls.OptionsTop = y();
+        controls.OptionsLeft = x();
+    }
+    std::string error;
+    if (!StoreOptionsPosition(session_.store, controls, error))
+        dialogs_.ShowMessage(error);
+}
+
+QButtonGroup* TOptionsForm::MakeRadioGroup(QGroupBox* box, int* control)
+{
+    auto* group = new QButtonGroup(box);
+    for (int id = 0; id < 3; ++id) {
+        auto* button = new QRadioButton(box);
+        button->setObjectName(box->objectName() + QString::number(id));
+        button->setGeometry(12, 20 + 20 * id, box->width() - 20, 20);
+        group->addButton(button, id);
+    }
+    connect(group, &QButtonGroup::idToggled, this, [this, control](int id, bool checked) {
+        if (checked && !filling_)
+            *control = id;
+    });
+    return group;
+}
+
+void TOptionsForm::CreateControls()
+{
+    SettingsControls& controls = session_.controls;
+
+    PathBox = Group(this, "PathBox", 14, 10, 637, 106);
+    PathLabel = Control<QLabel>(PathBox, "PathLabel", 26, 23, 460, 20);
+    PathEdit = Control<QLineEdit>(PathBox, "PathEdit", 22, 46, 471, 24);
+    BtnBrowse = Control<TClrBtn>(PathBox, "BtnBrowse", 506, 42, 120, 31);
+    CopyCheck = Control<QCheckBox>(PathBox, "CopyCheck", 24, 80, 400, 22);
+
+    RadioOpstarten = Group(this, "RadioOpstarten", 14, 120, 637, 60);
+    CheckStartup = Control<QCheckBox>(RadioOpstarten, "CheckStartup", 36, 24, 580, 22);
+
+    TimerBox = Group(this, "TimerBox", 14, 187, 205, 77);
+    SetHelpContext(TimerBox, 32058);
+    TimerAan = Control<QCheckBox>(TimerBox, "TimerAan", 23, 19, 170, 22);
+    SetHelpContext(TimerAan, 32054);
+    DuurEdit = Control<QLineEdit>(TimerBox, "DuurEdit", 23, 43, 32, 24);
+    SetHelpContext(DuurEdit, 32055);
+    DuurLabel = Control<QLabel>(TimerBox, "DuurLabel", 59, 45, 140, 20);
+
+    UpdateBox = Group(this, "UpdateBox", 228, 187, 232, 77);
+    SetHelpContext(UpdateBox, 32150);
+    UpdateCheck = Control<QCheckBox>(UpdateBox, "UpdateCheck", 22, 19, 205, 22);
+    SetHelpContext(UpdateCheck, 32150);
+    BtnCheck = Control<TClrBtn>(UpdateBox, "BtnCheck", 72, 43, 106, 30);
+
+    SoundBox = Group(this, "SoundBox", 471, 187, 180, 47);
+    GeluidCheckBox = Control<QCheckBox>(SoundBox, "GeluidCheckBox", 22, 20, 150, 22);
+
+    RadioDatum = Group(this, "RadioDatum", 471, 240, 181, 91);
+    SetHelpContext(RadioDatum, 32051);
+    RadioSorteer = Group(this, "RadioSorteer", 14, 270, 205, 81);
+    SetHelpContext(RadioSorteer, 32058);
+
+    TijdBox = Group(this, "TijdBox", 228, 270, 232, 81);
+    SetHelpContext(TijdBox, 32059);
+    AchterafEdit = Control<QLineEdit>(TijdBox, "AchterafEdit", 22, 21, 33, 24);
+    SetHelpContext(AchterafEdit, 32056);
+    LabelAchter = Control<QLabel>(TijdBox, "LabelAchter", 60, 23, 170, 20);
+    VoorafEdit = Control<QLineEdit>(TijdBox, "VoorafEdit", 22, 48, 33, 24);
+    SetHelpContext(VoorafEdit, 32157);
+    LabelVoor = Control<QLabel>(TijdBox, "LabelVoor", 60, 50, 170, 20);
+
+    RadioTaal = Group(this, "RadioTaal", 14, 358, 205, 81);
+    RadioMess = Group(this, "RadioMess", 228, 358, 232, 81);
+
+    BtnOK = Control<TClrBtn>(this, "BtnOK", 513, 352, 120, 30);
+    BtnCancel = Control<TClrBtn>(this, "BtnCancel", 513, 395, 120, 31);
+
+    MailBox = Group(this, "MailBox", 14, 447, 637, 65);
+    MailEdit = Control<QLineEdit>(MailBox, "MailEdit", 22, 24, 595, 24);
+    // Enter in a field must not press a button (it would open the folder browser).
+    for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel})
+        button->setAutoDefault(false);
+
+    DatumButtons = MakeRadioGroup(RadioDatum, &controls.RadioDatum);
+    SorteerButtons = MakeRadioGroup(RadioSorteer, &controls.RadioSorteer);
+    TaalButtons = MakeRadioGroup(RadioTaal, &controls.RadioTaal);
+    MessButtons = MakeRadioGroup(RadioMess, &controls.RadioMess);
+
+    // Every change goes into the working copy at once.
+    const auto text = [this](QLineEdit* edit, std::string* field) {
+        connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& value) {
+            if (!filling_)
+                *field = value.toStdString();
+        });
+    };
+    text(PathEdit, &controls.PathEdit);
+    text(DuurEdit, &controls.DuurEdit);
+    text(AchterafEdit, &controls.AchterafEdit);
+    text(VoorafEdit, &controls.VoorafEdit);
+    text(MailEdit, &controls.MailEdit);
+    const auto box = [this](QCheckBox* check, bool* flag) {
+        connect(check, &QCheckBox::toggled, this, [this, flag](bool on) {
+            if (!filling_)
+                *flag = on;
+        });
+    };
+    box(CopyCheck, &controls.CopyCheck);
+    box(CheckStartup, &controls.CheckStartup);
+    box(TimerAan, &controls.TimerAan);
+    box(UpdateCheck, &controls.UpdateCheck);
+    box(GeluidCheckBox, &controls.GeluidCheckBox);
+
+    connect(DuurEdit, &QLineEdit::editingFinished, this,
+            [this] { CheckField(NumberField::Duration); });
+    connect(AchterafEdit, &QLineEdit::editingFinished, this,
+            [this] { CheckField(NumberField::DaysBack); });
+    connect(VoorafEdit, &QLineEdit::editingFinished, this,
+            [this] { CheckField(NumberField::DaysAhead); });
+    connect(TimerAan, &QCheckBox::clicked, this, &TOptionsForm::TimerAanClick);
+    connect(BtnOK, &QPushButton::clicked, this, &TOptionsForm::BtnOKClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &TOptionsForm::BtnCancelClick);
+    connect(BtnBrowse, &QPushButton::clicked, this, &TOptionsForm::BtnBrowseClick);
+    connect(BtnCheck, &QPushButton::clicked, this, &TOptionsForm::BtnCheckClick);
+}
+
+void TOptionsForm::SetCaptions()
+{
+    const std::string code = session_.LanguageCode();
+    const auto set = [&code](auto* widget, const char* english, const char* dutch) {
+        if constexpr (std::is_same_v<decltype(widget), QGroupBox*>)
+            widget->setTitle(Q(EnNl(code, english, dutch)));
+        else
+            widget->setText(Q(EnNl(code, english, dutch)));
+    };
+    setWindowTitle(Q(session_.app.productName + " - Instellingen"));
+    set(PathBox, " Location of Files ", " Plaats voor de bestanden ");
+    set(PathLabel, "Enter the new location", "Geef het nieuwe pad voor de bestanden:");
+    set(BtnBrowse, "Browse", "Bladeren");
+    set(CopyCheck, "Copy Files", "Bestanden kopiëren");
+    set(RadioOpstarten, " Startup ", " Opstarten ");
+    set(CheckStartup, "Natalium starts at Startup of Computer",
+        "Natalium start bij het opstarten van de computer");
+    set(TimerBox, " Timer ", " Timer ");
+    set(TimerAan, "Timer On", "Timer Aan");
+    set(DuurLabel, "Duration in Seconds", "Tijd in Seconden");
+    set(RadioSorteer, " Sort ", " Sorteren op... ");
+    SetRadioTexts(SorteerButtons, code,
+                  {{"Sort by Name", "Sorteren op Naam"},
+                   {"Sort by Date", "Sorteren op Datum"},
+                   {"Sort by Age", "Sorteren op Leeftijd"}});
+    set(RadioTaal, " Language ", " Taal ");
+    SetRadioTexts(TaalButtons, code,
+                  {{"Use System Language", "Gebruik Systeemtaal"},
+                   {"Use English", "Gebruik Engels"},
+                   {"Use Dutch", "Gebruik Nederlands"}});
+    set(UpdateBox, " Update ", " Update ");
+    set(UpdateCheck, "Check for Update On", "Check voor Update Aan");
+    set(BtnCheck, "Check Now", "Check Nu");
+    set(TijdBox, " Time Window ", " Tijdvenster ");
+    set(LabelAchter, "Days After", "Aantal dagen Achteraf");
+    set(LabelVoor, "Day Before", "Aantal dagen Vooraf");
+    set(RadioMess, " Language of Messages ", " Taal berichten ");
+    SetRadioTexts(MessButtons, code,
+                  {{"Dutch", "Nederlands"}, {"English", "Engels"}, {"Custom", "Aangepast"}});
+    set(SoundBox, " Sound ", " Geluid ");
+    set(GeluidCheckBox, "Sound On", "Geluid Aan");
+    set(RadioDatum, "Date Format", " Schrijfwijze Datums ");
+    SetRadioTexts(DatumButtons, code,
+                  {{"Year-Month-Day", "Jaar-Maand-Dag"},
+                   {"Month-Day-Year", "Maand-Dag-Jaar"},
+                   {"Day-Month-Year", "Dag-Maand-Jaar"}});
+    set(MailBox, " Mail Address ", " e-mailadres ");
+    set(BtnOK, "OK", "OK");
+    set(BtnCancel, "Cancel", "Annuleren");
+}
+
+void TOptionsForm::ShowControls()
+{
+    const SettingsControls& controls = session_.controls;
+    filling_ = true;
+    PathEdit->setText(Q(controls.PathEdit));
+    CopyCheck->setChecked(controls.CopyCheck);
+    CheckStartup->setChecked(controls.CheckStartup);
+    TimerAan->setChecked(controls.TimerAan);
+    DuurEdit->setText(Q(controls.DuurEdit));
+    SetRadioIndex(SorteerButtons, controls.RadioSorteer);
+    SetRadioIndex(TaalButtons, controls.RadioTaal);
+    UpdateCheck->setChecked(controls.UpdateCheck);
+    VoorafEdit->setText(Q(controls.VoorafEdit));
+    AchterafEdit->setText(Q(controls.AchterafEdit));
+    SetRadioIndex(MessButtons, controls.RadioMess);
+    GeluidCheckBox->setChecked(controls.GeluidCheckBox);
+    SetRadioIndex(DatumButtons, controls.RadioDatum);
+    MailEdit->setText(Q(controls.MailEdit));
+    filling_ = false;
+    EnableDuration();
+}
+
+void TOptionsForm::EnableDuration()
+{
+    DuurEdit->setEnabled(TimerAan->isChecked());
+    DuurLabel->setEnabled(TimerAan->isChecked());
+}
+
+void TOptionsForm::Place()
+{
+    const SettingsControls& controls = session_.controls;
+    const QPoint stored(controls.OptionsLeft, controls.OptionsTop);
+    if (!placed_ && QGuiApplication::screenAt(stored + QPoint(40, 10)) != nullptr)
+        move(stored);
+    else if (!placed_ && mainWindow_.rectangle)
+        CentreOnCaller(*this, mainWindow_.rectangle());
+    placed_ = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        screen != nullptr && y() + frameGeometry().height() > screen->geometry().bottom())
+        move(x(), std::max(0, screen->geometry().height() - frameGeometry().height()));
+}
+
+int TOptionsForm::ShowModal()
+{
+    return exec();
+}
+
+void TOptionsForm::showEvent(QShowEvent* event)
+{
+    // Each showing shows the working copy as it is now.
+    ShowControls();
+    Place();
+    QDialog::showEvent(event);
+}
+
+void TOptionsForm::paintEvent(QPaintEvent* event)
+{
+    if (!painted_)
+        FormPaintOnce();
+    QDialog::paintEvent(event);
+}
+
+void TOptionsForm::FormPaintOnce()
+{
+    painted_ = true;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kWindowColour);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel})
+        button->SetColors(kWindowColour, kHoverYellow);
+}
+
+void TOptionsForm::CheckField(NumberField field)
+{
+    QLineEdit* edit = field == NumberField::Duration   ? DuurEdit
+                      : field == NumberField::DaysBack ? AchterafEdit
+                                                       : VoorafEdit;
+    if (edit->text().isEmpty())
+        return;
+    const FieldCheck check = CheckNumberField(field, edit->text().toStdString());
+    edit->setText(Q(check.text)); // goes into the working copy too
+    if (!check.firstLine.empty())
+        dialogs_.ShowTimedMessage(CallerRectOf(*this), kFieldMessageMilliseconds, check.firstLine,
+                                  check.secondLine);
+    if (field == NumberField::Duration)
+        EnableDuration();
+}
+
+void TOptionsForm::TimerAanClick()
+{
+    EnableDuration();
+    CheckField(NumberField::Duration);
+}
+
+void TOptionsForm::BtnOKClick()
+{
+    InteractiveApply apply(session_, environment_, dialogs_);
+    apply.painted = painted_;
+    apply.dialogRect = CallerRectOf(*this);
+    if (mainWindow_.rectangle)
+        apply.mainRect = mainWindow_.rectangle();
+    if (mainWindow_.geometry)
+        session_.mainWindow = mainWindow_.geometry();
+    apply.interfaceLanguageChanged = [this] {
+        SetCaptions();
+        if (mainWindow_.applyInterfaceTexts)
+            mainWindow_.applyInterfaceTexts();
+    };
+    if (!ApplySettingsInteractive(apply))
+        return; // the data folder cannot serve; the user mends it or cancels
+    std::string error;
+    StoreSettings(session_.store, session_.controls, session_.settings, dialogs_, error);
+    ShowControls();
+    if (mainWindow_.settingsApplied)
+        mainWindow_.settingsApplied();
+    accept();
+}
+
+void TOptionsForm::BtnCancelClick()
+{
+    if (mainWindow_.geometry)
+        session_.mainWindow = mainWindow_.geometry();
+    CancelSettings(session_, environment_);
+    SetCaptions();
+    ShowControls();
+    if (mainWindow_.settingsApplied)
+        mainWindow_.settingsApplied();
+    QDialog::reject();
+}
+
+void TOptionsForm::BtnBrowseClick()
+{
+    const std::string code = session_.LanguageCode();
+    FolderRequest request;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    request.startPath = session_.settings.DataFolder;
+    request.mask = "*.dat";
+    request.heading = EnNl(code, "Select the Path for the Data\r\nand click OK.",
+                           "Selecteer het pad voor de bestanden\r\nen klik op OK.");
+    request.caption = session_.app.productName + EnNl(code, " - Change the Path for the Data.",
+                                                      " - Plaats voor Gegevens wijzigen.");
+    QApplication::restoreOverrideCursor();
+    std::string folder;
+    if (chooseFolder_ && chooseFolder_(this, request, folder) && !folder.empty())
+        PathEdit->setText(Q(folder)); // nothing is applied until OK
+}
+
+void TOptionsForm::BtnCheckClick()
+{
+    if (checkNow_) {
+        checkNow_(*this);
+        return;
+    }
+    dialogs_.ShowTimedMessage(CallerRectOf(*this), 3000,
+                              EnNl(session_.LanguageCode(), "This window is not available yet.",
+                                   "Dit venster is nog niet beschikbaar."),
+                              "");
+}
+
+} // namespace natalium

@@ -1,0 +1,137 @@
+#pragma once
+// The settings dialog. Its controls mirror the session's working copy of the options
+// (SettingsControls): every change the user makes goes into it at once, and each showing shows
+// it again, with whatever the editor or the data file reader set meanwhile. OK applies the
+// options interactively and stores them, Cancel reloads the stored ones, the close box leaves
+// the changes in the controls for the next showing and applies nothing.
+#include "core/app/UserDialogs.h"
+#include "core/settings/FieldChecks.h"
+#include "core/settings/SettingsEnvironment.h"
+#include "core/settings/WindowGeometry.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace natalium {
+
+class ProgramSession;
+class TClrBtn;
+
+class TOptionsForm : public QDialog {
+    Q_OBJECT
+public:
+    // What Browse asks of the folder chooser.
+    struct FolderRequest {
+        std::string startPath; // the data folder in effect
+        std::string mask;      // files to show beside the folders: "*.dat"
+        std::string caption;
+        std::string heading; // the lines above the tree, separated by "\r\n"
+    };
+    // Shows the chooser modally; on OK returns true with the chosen folder (ending in "/").
+    using FolderChooser =
+        std::function<bool(QWidget* owner, const FolderRequest& request, std::string& folder)>;
+
+    // What applying needs of the main window.
+    struct MainWindowLink {
+        std::function<CallerRect()> rectangle;    // for centring and the save's questions
+        std::function<WindowGeometry()> geometry; // its place now
+        std::function<void()> applyInterfaceTexts;
+        // The settings were applied: take session.mainWindow's place, lay out, show state.
+        std::function<void()> settingsApplied;
+    };
+
+    // `session` and `dialogs` outlive the dialog.
+    TOptionsForm(ProgramSession& session, UserDialogs& dialogs, SettingsEnvironment environment,
+                 MainWindowLink mainWindow, FolderChooser chooseFolder, QWidget* parent = nullptr);
+    ~TOptionsForm() override;
+
+    // The Options command: shows the dialog modally. Returns QDialog::Accepted after OK.
+    int ShowModal();
+
+    // Check Now; until the update check is there it tells that its window is not available.
+    void SetCheckNow(std::function<void(QWidget& dialog)> checkNow)
+    {
+        checkNow_ = std::move(checkNow);
+    }
+
+    // Handlers, as the buttons and fields run them.
+    void BtnOKClick();
+    void BtnCancelClick();
+    void BtnBrowseClick();
+    void BtnCheckClick();
+    void TimerAanClick();
+    void CheckField(NumberField field);
+
+    bool Painted() const { return painted_; }
+
+    // Controls, named as the help refers to them.
+    QGroupBox* PathBox = nullptr;
+    QLabel* PathLabel = nullptr;
+    QLineEdit* PathEdit = nullptr;
+    TClrBtn* BtnBrowse = nullptr;
+    QCheckBox* CopyCheck = nullptr;
+    QGroupBox* RadioOpstarten = nullptr;
+    QCheckBox* CheckStartup = nullptr;
+    QGroupBox* TimerBox = nullptr;
+    QCheckBox* TimerAan = nullptr;
+    QLineEdit* DuurEdit = nullptr;
+    QLabel* DuurLabel = nullptr;
+    QGroupBox* UpdateBox = nullptr;
+    QCheckBox* UpdateCheck = nullptr;
+    TClrBtn* BtnCheck = nullptr;
+    QGroupBox* SoundBox = nullptr;
+    QCheckBox* GeluidCheckBox = nullptr;
+    QGroupBox* RadioDatum = nullptr;
+    QGroupBox* RadioSorteer = nullptr;
+    QGroupBox* TijdBox = nullptr;
+    QLineEdit* AchterafEdit = nullptr;
+    QLabel* LabelAchter = nullptr;
+    QLineEdit* VoorafEdit = nullptr;
+    QLabel* LabelVoor = nullptr;
+    QGroupBox* RadioTaal = nullptr;
+    QGroupBox* RadioMess = nullptr;
+    TClrBtn* BtnOK = nullptr;
+    TClrBtn* BtnCancel = nullptr;
+    QGroupBox* MailBox = nullptr;
+    QLineEdit* MailEdit = nullptr;
+
+    // The option buttons of the four radio groups, ids 0..2.
+    QButtonGroup* DatumButtons = nullptr;
+    QButtonGroup* SorteerButtons = nullptr;
+    QButtonGroup* TaalButtons = nullptr;
+    QButtonGroup* MessButtons = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    QButtonGroup* MakeRadioGroup(QGroupBox* box, int* control);
+    void SetCaptions();
+    void ShowControls(); // the working copy into the widgets
+    void FormPaintOnce();
+    void EnableDuration();
+    void Place();
+
+    ProgramSession& session_;
+    UserDialogs& dialogs_;
+    SettingsEnvironment environment_;
+    MainWindowLink mainWindow_;
+    FolderChooser chooseFolder_;
+    std::function<void(QWidget&)> checkNow_;
+    bool painted_ = false;
+    bool placed_ = false;
+    bool filling_ = false; // the widgets are being filled: their signals change nothing
+};
+
+} // namespace natalium

@@ -1,0 +1,426 @@
+// The settings dialog's OK and Cancel on a real session: data folder, config file, vocabulary
+// file and data file in temporary folders.
+#include "core/app/ProgramSession.h"
+#include "core/integration/StartupEntry.h"
+#include "core/settings/FieldChecks.h"
+#include "core/settings/InteractiveApply.h"
+#include "core/settings/SettingsStore.h"
+#include "core/support/DateHelpers.h"
+#include "platform/FileOps.h"
+#include "platform/IniFile.h"
+
+#include "../RecordingDialogs.h"
+#include "../TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sys/stat.h>
+
+namespace natalium::test {
+namespace {
+
+std::string Options(const std::string& lines)
+{
+    return "[Options]\n" + lines;
+}
+
+// A started program: settings applied, data file and vocabulary read, view built.
+struct Started {
+    RecordingDialogs dialogs;
+    SettingsEnvironment environment;
+    std::string dataFolder;
+    std::unique_ptr<ProgramSession> session;
+    int languageSwitches = 0;
+    std::vector<bool> startupSwitches;
+
+    explicit Started(const std::string& config = "",
+                     const std::string& data = "17-05-1990 Anna\r\n03-06-1985 Bert\r\n")
+    {
+        dataFolder = Slashed(NewFolder("data"));
+        environment.systemLanguage = "ENU";
+        environment.defaultDataFolder = dataFolder;
+        environment.screen = {1920, 1080};
+        WriteAll(ConfigStore().FilePath(), config);
+        WriteAll(dataFolder + "Natalium.dat", data);
+        fs::copy_file(NATALIUM_SOURCE_DATA "/Default.ini", dataFolder + "Natalium.ini");
+        session = std::make_unique<ProgramSession>(NATALIUM_PROGRAM_DIR "/", ConfigStore());
+        session->Create(false, "dd-mm-yyyy", dataFolder);
+        session->today = DayNumberFromCivil(2026, 6, 15);
+        session->ApplyStartupSettings(environment);
+        EXPECT_EQ(session->RunStartupWork(dialogs, {}), StartupOutcome::Shown);
+        EXPECT_TRUE(dialogs.Silent());
+    }
+
+    SettingsControls& Controls() { return session->controls; }
+    TSettings& Settings() { return session->settings; }
+
+    bool Ok(bool painted = true)
+    {
+        InteractiveApply apply(*session, environment, dialogs);
+        apply.painted = painted;
+        apply.interfaceLanguageChanged = [this] { ++languageSwitches; };
+        apply.setStartupEntry = [this](bool on, std::string&) {
+            startupSwitches.push_back(on);
+            return true;
+        };
+        if (!ApplySettingsInteractive(apply))
+            return false;
+        std::string error;
+        EXPECT_TRUE(StoreSettings(session->store, Controls(), Settings(), dialogs, error));
+        return true;
+    }
+
+    std::string Stored(const std::string& name) const
+    {
+        return ConfigStore().ReadString("Options", name, "<missing>");
+    }
+    std::string Ini(const std::string& section, const std::string& key) const
+    {
+        return IniFile::Load(dataFolder + "Natalium.ini").ReadString(section, key);
+    }
+    std::string DataFile() const { return ReadAll(dataFolder + "Natalium.dat"); }
+};
+
+TEST(SettingsFieldCheck, DigitsRangesAndTheDutchMessage)
+{
+    const struct {
+        NumberField field;
+        const char* typed;
+        const char* shown;
+        bool inRange;
+        const char* secondLine; // empty: no message
+    } cases[] = {
+        {NumberField::Duration, "12a3", "123", true, ""},
+        {NumberField::Duration, "0045", "45", true, ""},
+        {NumberField::Duration, "65537", "1", true, ""},
+        {NumberField::Duration, "300", "300", false, "bereik van 1..255 seconden"},
+        {NumberField::Duration, "65536", "65536", false, "bereik van 1..255 seconden"},
+        {NumberField::Duration, "99999999999999999999", "99999999999999999999", false,
+         "bereik van 1..255 seconden"},
+        {NumberField::DaysBack, "0", "0", false, "bereik van 1..10 dagen"},
+        {NumberField::DaysBack, "11", "11", false, "bereik van 1..10 dagen"},
+        {NumberField::DaysBack, "1x0", "10", true, ""},
+        {NumberField::DaysAhead, "0", "0", false, "bereik van 1..30 dagen"},
+        {NumberField::DaysAhead, "31", "31", false, "bereik van 1..30 dagen"},
+        {NumberField::DaysAhead, "30", "30", true, ""},
+        {NumberField::DaysAhead, "abc", "", false, ""},
+    };
+    for (const auto& c : cases) {
+        const FieldCheck check = CheckNumberField(c.field, c.typed);
+        EXPECT_EQ(check.text, c.shown) << c.typed;
+        EXPECT_EQ(check.inRange, c.inRange) << c.typed;
+        EXPECT_EQ(check.secondLine, c.secondLine) << c.typed;
+        EXPECT_EQ(check.firstLine,
+                  *c.secondLine ? std::string(c.shown) + " is buiten het toegestane " : "")
+            << c.typed;
+    }
+}
+
+TEST(SettingsApply, OutOfRangeDurationIsStillAppliedAndStored)
+{
+    Started s(Options("Timer Aan=1\n"));
+    s.Controls().DuurEdit = "300";
+    ASSERT_TRUE(s.Ok());
+    EXPECT_EQ(s.Stored("Duur"), "300");
+    EXPECT_EQ(s.session->countdown.GaugeMaximum(), 2700);
+    EXPECT_TRUE(s.session->countdown.Running());
+}
+
+TEST(SettingsApply, AnEmptyNumberFieldKeepsItsPreviousValue)
+{
+    const struct {
+        std::string SettingsControls::*field;
+        const char* name;
+        const char* previous;
+    } cases[] = {
+        {&SettingsControls::DuurEdit, "Duur", "45"},
+        {&SettingsControls::VoorafEdit, "Vooraf", "12"},
+        {&SettingsControls::AchterafEdit, "Achteraf", "4"},
+    };
+    for (const auto& c : cases) {
+        Started s(Options("Duur=45\nVooraf=12\nAchteraf=4\n"));
+        s.Controls().*c.field = "";
+        ASSERT_TRUE(s.Ok());
+        EXPECT_EQ(s.Controls().*c.field, c.previous) << c.name;
+        EXPECT_EQ(s.Stored(c.name), c.previous) << c.name;
+        EXPECT_EQ(s.Settings().CountdownSeconds, 45);
+        EXPECT_EQ(s.Settings().DaysBefore, 12);
+        EXPECT_EQ(s.Settings().DaysAfter, 4);
+        EXPECT_EQ(s.session->countdown.GaugeMaximum(), 405);
+    }
+}
+
+TEST(SettingsApply, InterfaceSwitchWithCustomWordsSavesTheDutchSetAndLoadsTheEnglishOne)
+{
+    Started s(Options("Taal=Dutch\nMessages=Custom\n"));
+    ASSERT_EQ(s.Settings().VocabularySection, "Trans_cu_nl");
+    s.session->vocabulary.words[Word::Today] = "vandaag!";
+    s.Controls().RadioTaal = 1;
+    ASSERT_TRUE(s.Ok());
+
+    EXPECT_EQ(s.languageSwitches, 1);
+    EXPECT_EQ(s.Settings().LanguageCode, "ENU");
+    EXPECT_EQ(s.Settings().VocabularySection, "Trans_cu_us");
+    EXPECT_EQ(s.Settings().WordOrderSection, "Order_cu_us");
+    EXPECT_EQ(s.Ini("Trans_cu_nl", "Today"), "vandaag!");
+    EXPECT_EQ(s.session->vocabulary.words[Word::Today], s.Ini("Trans_cu_us", "Today"));
+    EXPECT_EQ(s.session->app.columnTitles[0], "Name");
+    EXPECT_EQ(s.Stored("Taal"), "English");
+}
+
+TEST(SettingsApply, MessageLanguageSwitchSavesTheOldSectionAndLoadsTrans_us)
+{
+    Started s(Options("Taal=English\nMessages=Dutch\n"));
+    s.session->vocabulary.words[Word::Today] = "vandaag!";
+    s.Controls().RadioMess = 1;
+    ASSERT_TRUE(s.Ok());
+    EXPECT_EQ(s.languageSwitches, 0);
+    EXPECT_EQ(s.Ini("Trans_nl", "Today"), "vandaag!");
+    EXPECT_EQ(s.Settings().VocabularySection, "Trans_us");
+    EXPECT_EQ(s.Settings().WordOrderSection, "Order_us");
+    EXPECT_EQ(s.session->vocabulary.words[Word::Today], "today");
+    EXPECT_EQ(s.Stored("Messages"), "English");
+}
+
+TEST(SettingsApply, ANewDateFormatRewritesEveryDateAndSavesTheList)
+{
+    Started s("", "17-05-1990 Anna\r\n17-05-1990 Bert\r\n01-02-2003 Carla\r\n");
+    EntryList& entries = s.session->entries;
+    ASSERT_EQ(entries.EntryCount(), 3u);
+    // A row whose day number is not a whole number keeps its date and is reported.
+    std::size_t bad = 0;
+    for (std::size_t row = 1; row <= 3; ++row)
+        if (entries.Cell(kNameColumn, row) == "Carla")
+            bad = row;
+    entries.SetCell(kDayNumberColumn, bad, "37653.5");
+    const std::string before = s.DataFile();
+
+    s.Controls().RadioDatum = 0;
+    ASSERT_TRUE(s.Ok());
+    EXPECT_EQ(s.session->app.shortDateFormat, "yyyy-mm-dd");
+    for (std::size_t row = 1; row <= 3; ++row)
+        EXPECT_EQ(entries.Cell(kDateColumn, row), row == bad ? "01-02-2003" : "1990-05-17");
+    ASSERT_EQ(s.dialogs.timed.size(), 1u);
+    EXPECT_EQ(s.dialogs.timed[0].milliseconds, 5000);
+    EXPECT_EQ(s.dialogs.timed[0].firstLine, "De naam \"Carla\" heeft");
+    EXPECT_EQ(s.dialogs.timed[0].secondLine, "geen geldige datum (37653.5).");
+    const std::string after = s.DataFile();
+    EXPECT_NE(after, before);
+    EXPECT_NE(after.find("1990-05-17 Anna"), std::string::npos) << after;
+    EXPECT_FALSE(s.session->app.dataChanged);
+    EXPECT_TRUE(fs::exists(s.dataFolder + "Natalium!.dat")); // the previous version is kept
+    EXPECT_EQ(s.Stored("ShortDate"), "0");
+}
+
+TEST(SettingsApply, ANewSortOrderSavesTheSortedList)
+{
+    Started s("", "03-06-1985 Bert\r\n17-05-1990 Anna\r\n");
+    s.Controls().RadioSorteer = 1; // by date: Anna (May) before Bert (June)
+    ASSERT_TRUE(s.Ok());
+    const std::string saved = s.DataFile();
+    EXPECT_LT(saved.find("Anna"), saved.find("Bert")) << saved;
+    EXPECT_EQ(s.Settings().SortOrder, 1);
+    EXPECT_EQ(s.Stored("Sorteer op"), "1");
+}
+
+TEST(SettingsApply, ANewFolderWithTheCopyBoxGetsNewerDatAndIniFiles)
+{
+    Started s;
+    WriteAll(s.dataFolder + "Other.dat", "other");
+    WriteAll(s.dataFolder + "Extra.ini", "extra");
+    WriteAll(s.dataFolder + "Notes.txt", "not ours");
+    const std::string target = Slashed(NewFolder("new place"));
+    // A newer copy already in the new folder stays as it is.
+    WriteAll(target + "Other.dat", "newer there");
+
+    s.Controls().PathEdit = target;
+    ASSERT_TRUE(s.Ok());
+    EXPECT_EQ(s.Settings().DataFolder, target);
+    EXPECT_EQ(s.Settings().DataFilePath, target + "Natalium.dat");
+    EXPECT_EQ(s.session->vocabulary.DataFolder(), target);
+    EXPECT_EQ(NamesIn(target),
+              (std::vector<std::string>{"Extra.ini", "Natalium.dat", "Natalium.ini", "Other.dat"}));
+    EXPECT_EQ(ReadAll(target + "Natalium.dat"), s.DataFile());
+    EXPECT_EQ(ReadAll(target + "Other.dat"), "newer there");
+    EXPECT_EQ(s.Stored("NameOfFile"), target + "Natalium.dat");
+    EXPECT_TRUE(s.dialogs.Silent());
+}
+
+TEST(SettingsApply, TheSameFolderTypedWithoutItsSlashCopiesNothing)
+{
+    Started s;
+    const std::string parent = fs::path(s.dataFolder).parent_path().parent_path().string() + "/";
+    s.Controls().PathEdit = s.dataFolder.substr(0, s.dataFolder.size() - 1);
+    ASSERT_TRUE(s.Ok());
+    EXPECT_EQ(s.Settings().DataFolder, s.dataFolder); // not its parent
+    EXPECT_FALSE(fs::exists(parent + "Natalium.dat"));
+    EXPECT_TRUE(s.dialogs.Silent());
+}
+
+TEST(SettingsApply, AFolderThatCannotServeIsRefusedAndNothingIsApplied)
+{
+    Started s;
+    const std::string file = s.dataFolder + "Notes.txt";
+    WriteAll(file, "a file");
+    const std::string missing = Slashed(ScratchRoot() / "work" / "not there" / "deeper");
+    const struct {
+        std::string typed;
+        std::optional<Answer> answer; // the question about creating a missing folder
+    } cases[] = {
+        {file + "/", std::nullopt},
+        {"relative/folder/", std::nullopt},
+        {missing, Answer::No},
+        {file + "/below/", Answer::Yes}, // cannot be created under a file
+    };
+    for (const auto& c : cases) {
+        s.dialogs = RecordingDialogs();
+        if (c.answer)
+            s.dialogs.answers.push_back(*c.answer);
+        s.Controls().PathEdit = c.typed;
+        s.Controls().TimerAan = true;
+        EXPECT_FALSE(s.Ok()) << c.typed;
+        EXPECT_EQ(s.dialogs.questions.size(), c.answer ? 1u : 0u) << c.typed;
+        EXPECT_EQ(s.dialogs.messages.size(), c.answer == Answer::No ? 0u : 1u) << c.typed;
+        EXPECT_EQ(s.Controls().PathEdit, c.typed); // the user's text stays to be mended
+        EXPECT_EQ(s.Settings().DataFolder, s.dataFolder) << c.typed;
+        EXPECT_FALSE(s.Settings().TimerOn) << c.typed;
+        EXPECT_EQ(s.Stored("NameOfFile"), "<missing>");
+    }
+    EXPECT_FALSE(fs::exists(missing));
+
+    // Agreeing to create a missing folder: it is made, private, and used.
+    s.dialogs = RecordingDialogs();
+    s.dialogs.answers.push_back(Answer::Yes);
+    s.Controls().PathEdit = missing;
+    ASSERT_TRUE(s.Ok());
+    EXPECT_EQ(s.Settings().DataFolder, missing);
+    EXPECT_EQ(PermissionsOf(missing), fs::perms::owner_all);
+    EXPECT_TRUE(fs::exists(missing + "Natalium.dat"));
+}
+
+TEST(SettingsApply, AFailedCopyIsReportedPerFileAndTheOldFolderStaysInUse)
+{
+    Started s;
+    const std::string target = Slashed(NewFolder("target"));
+    // A folder where the vocabulary file should go: that copy cannot succeed, not even as root.
+    fs::create_directory(target + "Natalium.ini");
+    fs::last_write_time(target + "Natalium.ini",
+                        fs::file_time_type::clock::now() - std::chrono::hours(48));
+    s.Controls().PathEdit = target;
+    ASSERT_TRUE(s.Ok());
+
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    const std::string& message = s.dialogs.messages[0];
+    EXPECT_NE(message.find(s.dataFolder + "Natalium.ini Not copied (error "), std::string::npos)
+        << message;
+    EXPECT_EQ(message.find("Natalium.dat Not copied"), std::string::npos) << message;
+    EXPECT_EQ(s.Settings().DataFolder, s.dataFolder);
+    EXPECT_EQ(s.Controls().PathEdit, s.dataFolder);
+    EXPECT_EQ(s.Stored("NameOfFile"), s.dataFolder + "Natalium.dat");
+    EXPECT_EQ(s.session->vocabulary.DataFolder(), s.dataFolder);
+}
+
+TEST(SettingsApply, TheStartupBoxSwitchesTheEntry)
+{
+    Started s(Options("StartUp Aan=0\n"));
+    ASSERT_FALSE(s.Settings().StartupOn);
+    s.Controls().CheckStartup = true;
+    ASSERT_TRUE(s.Ok());
+    EXPECT_EQ(s.startupSwitches, std::vector<bool>{true});
+    EXPECT_EQ(s.Stored("StartUp Aan"), "1");
+    ASSERT_TRUE(s.Ok()); // unchanged: not switched again
+    EXPECT_EQ(s.startupSwitches.size(), 1u);
+}
+
+TEST(SettingsApply, NothingInteractiveBeforeTheFirstPaint)
+{
+    Started s(Options("Taal=Dutch\nMessages=Dutch\nStartUp Aan=0\n"));
+    const std::string ini = ReadAll(s.dataFolder + "Natalium.ini");
+    const std::string data = s.DataFile();
+    const std::string target = Slashed(NewFolder("target"));
+    SettingsControls& c = s.Controls();
+    c.PathEdit = target;
+    c.CheckStartup = true;
+    c.RadioTaal = 1;
+    c.RadioMess = 2;
+    c.RadioDatum = 0;
+    c.RadioSorteer = 2;
+    c.TimerAan = true;
+    c.VoorafEdit = "7";
+    ASSERT_TRUE(s.Ok(false));
+
+    EXPECT_TRUE(NamesIn(target).empty());
+    EXPECT_TRUE(s.startupSwitches.empty());
+    EXPECT_FALSE(s.Settings().StartupOn);
+    EXPECT_EQ(s.languageSwitches, 0);
+    EXPECT_EQ(s.Settings().LanguageCode, "NLD");
+    EXPECT_EQ(s.Settings().VocabularySection, "Trans_nl");
+    EXPECT_EQ(ReadAll(s.dataFolder + "Natalium.ini"), ini);
+    EXPECT_EQ(s.DataFile(), data);
+    EXPECT_EQ(s.session->entries.Cell(kDateColumn, 1), "17-05-1990");
+    EXPECT_TRUE(s.dialogs.Silent());
+    // The plain values are applied all the same.
+    EXPECT_EQ(s.Settings().DataFolder, target);
+    EXPECT_TRUE(s.Settings().TimerOn);
+    EXPECT_EQ(s.Settings().DaysBefore, 7);
+}
+
+TEST(SettingsApply, CancelPutsEveryControlBackAndLeavesTheFilesAlone)
+{
+    Started s(Options("Timer Aan=1\nDuur=45\nSorteer op=1\nTaal=English\nVooraf=12\n"
+                      "Achteraf=4\nMessages=English\nGeluid Aan=0\nUpdatesCheck Aan=0\n"
+                      "ShortDate=2\ne-mail=me@example.org\nStartUp Aan=0\n"));
+    const SettingsControls stored = s.Controls();
+    const std::string data = s.DataFile();
+    const std::string config = ReadAll(ConfigStore().FilePath());
+
+    SettingsControls& c = s.Controls();
+    c.PathEdit = "/elsewhere/";
+    c.CopyCheck = false;
+    c.CheckStartup = true;
+    c.TimerAan = false;
+    c.DuurEdit = "99";
+    c.RadioSorteer = 2;
+    c.RadioTaal = 2;
+    c.UpdateCheck = true;
+    c.VoorafEdit = "3";
+    c.AchterafEdit = "2";
+    c.RadioMess = 2;
+    c.GeluidCheckBox = true;
+    c.RadioDatum = 0;
+    c.MailEdit = "other@example.org";
+    s.session->countdown.SetRunning(false);
+    CancelSettings(*s.session, s.environment);
+
+    const auto same = [](const SettingsControls& a, const SettingsControls& b) {
+        return std::tie(a.PathEdit, a.CopyCheck, a.CheckStartup, a.TimerAan, a.DuurEdit,
+                        a.RadioSorteer, a.RadioTaal, a.UpdateCheck, a.VoorafEdit, a.AchterafEdit,
+                        a.RadioMess, a.GeluidCheckBox, a.RadioDatum, a.MailEdit) ==
+               std::tie(b.PathEdit, b.CopyCheck, b.CheckStartup, b.TimerAan, b.DuurEdit,
+                        b.RadioSorteer, b.RadioTaal, b.UpdateCheck, b.VoorafEdit, b.AchterafEdit,
+                        b.RadioMess, b.GeluidCheckBox, b.RadioDatum, b.MailEdit);
+    };
+    EXPECT_TRUE(same(s.Controls(), stored));
+    EXPECT_FALSE(s.Controls().StartupMode);
+    EXPECT_EQ(s.DataFile(), data);
+    EXPECT_EQ(ReadAll(ConfigStore().FilePath()), config);
+    EXPECT_EQ(s.Settings().LanguageCode, "ENU");
+    EXPECT_TRUE(s.session->countdown.Running()); // the stored timer runs again
+}
+
+TEST(SettingsApply, CancelKeepsTheDateFormatTheListIsWrittenIn)
+{
+    // Stored dd-mm-yyyy, but the file is written year first: the reader took that format.
+    Started s(Options("ShortDate=2\n"), "1990-05-17 Anna\r\n");
+    ASSERT_EQ(s.session->app.shortDateFormat, "yyyy-mm-dd");
+    CancelSettings(*s.session, s.environment);
+    EXPECT_EQ(s.session->app.shortDateFormat, "yyyy-mm-dd");
+    EXPECT_EQ(s.Controls().RadioDatum, 0);
+    RecordingDialogs dialogs;
+    EXPECT_EQ(s.session->Refresh(dialogs, {}), RefreshOutcome::Shown);
+    EXPECT_TRUE(dialogs.Silent());
+}
+
+} // namespace
+} // namespace natalium::test

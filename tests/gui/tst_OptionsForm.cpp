@@ -1,0 +1,301 @@
+// The settings dialog driven as a user drives it, on top of a real main window: OK applies and
+// stores, Cancel puts the stored values back, the close box keeps the changes in the dialog and
+// applies nothing, Browse fills the path field, and the Options button opens the dialog.
+#include "core/app/ProgramSession.h"
+#include "core/settings/SettingsEnvironment.h"
+#include "core/support/DateHelpers.h"
+#include "gui/app/TMainForm.h"
+#include "gui/editing/TClrBtn.h"
+#include "gui/settings/OptionsCommand.h"
+#include "gui/settings/TOptionsForm.h"
+#include "platform/ConfigStore.h"
+#include "platform/SystemInfo.h"
+
+#include "../RecordingDialogs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace natalium;
+using natalium::test::RecordingDialogs;
+
+namespace {
+
+std::string DataFolder()
+{
+    return DataFolderFor("Natalium");
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Stored(const char* name)
+{
+    return ConfigStore().ReadString("Options", name, "<missing>");
+}
+
+// A started main window with the settings dialog beside it.
+struct Fixture {
+    RecordingDialogs dialogs;
+    SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
+    ProgramSession session{ProgramFolder(), ConfigStore()};
+    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<TOptionsForm> form;
+    std::vector<TOptionsForm::FolderRequest> requests;
+    std::optional<std::string> chosenFolder; // nullopt: the chooser is cancelled
+
+    Fixture()
+    {
+        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
+        session.today = DayNumberFromCivil(2026, 6, 15);
+        main = std::make_unique<TMainForm>(session, dialogs);
+        session.ApplyStartupSettings(environment);
+        main->SettingsApplied();
+        main->RunStartupWork();
+        main->show();
+        dialogs = RecordingDialogs(); // what the start said is not the dialog's
+        form = std::make_unique<TOptionsForm>(
+            session, dialogs, environment, MainWindowLinkOf(*main, session),
+            [this](QWidget*, const TOptionsForm::FolderRequest& request, std::string& folder) {
+                requests.push_back(request);
+                if (!chosenFolder)
+                    return false;
+                folder = *chosenFolder;
+                return true;
+            });
+    }
+
+    void Show()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTRY_VERIFY(form->Painted());
+    }
+
+    static void Type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+};
+
+} // namespace
+
+class TestOptionsForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        // Every test starts from these settings alone.
+        std::filesystem::remove(ConfigStore::DefaultPath());
+        ConfigStore store;
+        std::string error;
+        QVERIFY(store.WriteString("Options", "Taal", "English", error));
+        QVERIFY(store.WriteString("Options", "Messages", "English", error));
+        QVERIFY(store.WriteString("Options", "Duur", "60", error));
+        QVERIFY(store.WriteString("Options", "StartUp Aan", "0", error));
+        std::ofstream(DataFolder() + "Natalium.dat", std::ios::trunc)
+            << "16-06-1990 Bert\r\n15-06-1980 Anna\r\n";
+    }
+
+    void okAppliesAndStores()
+    {
+        Fixture f;
+        f.Show();
+        QCOMPARE(f.form->PathEdit->text().toStdString(), DataFolder());
+        QCOMPARE(f.form->windowTitle(), QStringLiteral("Natalium - Instellingen"));
+        QCOMPARE(f.form->PathBox->title(), QStringLiteral(" Location of Files "));
+        QVERIFY(!f.form->DuurEdit->isEnabled());
+        QVERIFY(!f.main->GaugePanel->isVisible());
+
+        QTest::mouseClick(f.form->TimerAan, Qt::LeftButton);
+        QVERIFY(f.form->DuurEdit->isEnabled());
+        Fixture::Type(f.form->DuurEdit, QStringLiteral("300"));
+        f.form->MailEdit->setFocus(); // leaving the field checks it
+        QCOMPARE(f.dialogs.timed.size(), std::size_t{1});
+        QCOMPARE(f.dialogs.timed[0].firstLine, std::string("300 is buiten het toegestane "));
+        QCOMPARE(f.dialogs.timed[0].secondLine, std::string("bereik van 1..255 seconden"));
+        QTest::keyClicks(f.form->MailEdit, QStringLiteral("me@example.org"));
+        QTest::mouseClick(f.form->TaalButtons->button(2), Qt::LeftButton);
+        QTest::mouseClick(f.form->SorteerButtons->button(1), Qt::LeftButton);
+        const std::string before = ReadFile(DataFolder() + "Natalium.dat");
+
+        QTest::mouseClick(f.form->BtnOK, Qt::LeftButton);
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(f.form->result(), int(QDialog::Accepted));
+
+        // Stored.
+        QCOMPARE(Stored("Timer Aan"), std::string("1"));
+        QCOMPARE(Stored("Duur"), std::string("300"));
+        QCOMPARE(Stored("Taal"), std::string("Dutch"));
+        QCOMPARE(Stored("Sorteer op"), std::string("1"));
+        QCOMPARE(Stored("e-mail"), std::string("me@example.org"));
+        QCOMPARE(Stored("StartUp Aan"), std::string("0"));
+        // Applied: the main window speaks Dutch at once, the countdown runs and shows.
+        QCOMPARE(f.main->SpeedOpen->toolTip(),
+                 QStringLiteral("Lees de verjaardagen\nRechtsklik voor Help"));
+        QCOMPARE(f.main->AantalLabel->text(), QStringLiteral("2 Namen gelezen"));
+        QVERIFY(f.main->GaugePanel->isVisible());
+        QCOMPARE(f.main->Gauge->maximum(), 2700);
+        QCOMPARE(f.main->BtnPauze->text(), QStringLiteral("Pauze"));
+        QVERIFY(f.main->Timer->isActive());
+        // The dialog's own captions follow.
+        QCOMPARE(f.form->PathBox->title(), QStringLiteral(" Plaats voor de bestanden "));
+        QCOMPARE(f.form->BtnCancel->text(), QStringLiteral("Annuleren"));
+        // The new sort order saved the list, by date: Anna (15 June) first.
+        const std::string saved = ReadFile(DataFolder() + "Natalium.dat");
+        QVERIFY(saved != before);
+        QVERIFY2(saved.find("Anna") < saved.find("Bert"), saved.c_str());
+    }
+
+    void cancelPutsTheStoredValuesBack()
+    {
+        Fixture f;
+        f.Show();
+        const std::string config = ReadFile(ConfigStore::DefaultPath());
+        QTest::mouseClick(f.form->TimerAan, Qt::LeftButton);
+        Fixture::Type(f.form->PathEdit, QStringLiteral("/somewhere/else/"));
+        Fixture::Type(f.form->VoorafEdit, QStringLiteral("5"));
+        QTest::mouseClick(f.form->MessButtons->button(0), Qt::LeftButton);
+        QTest::mouseClick(f.form->DatumButtons->button(0), Qt::LeftButton);
+        QTest::mouseClick(f.form->CopyCheck, Qt::LeftButton);
+
+        QTest::mouseClick(f.form->BtnCancel, Qt::LeftButton);
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(f.form->PathEdit->text().toStdString(), DataFolder());
+        QVERIFY(!f.form->TimerAan->isChecked());
+        QVERIFY(!f.form->DuurEdit->isEnabled());
+        QCOMPARE(f.form->VoorafEdit->text(), QStringLiteral("30"));
+        QVERIFY(f.form->MessButtons->button(1)->isChecked());
+        QVERIFY(f.form->DatumButtons->button(2)->isChecked());
+        QVERIFY(f.form->CopyCheck->isChecked());
+        QCOMPARE(ReadFile(ConfigStore::DefaultPath()), config);
+        QCOMPARE(f.session.settings.DaysBefore, 30);
+        QCOMPARE(f.session.app.shortDateFormat, std::string("dd-mm-yyyy"));
+        QVERIFY(!f.main->GaugePanel->isVisible());
+    }
+
+    void closeBoxAppliesAndStoresNothing()
+    {
+        Fixture f;
+        f.Show();
+        const std::string config = ReadFile(ConfigStore::DefaultPath());
+        QTest::mouseClick(f.form->TimerAan, Qt::LeftButton);
+        Fixture::Type(f.form->AchterafEdit, QStringLiteral("3"));
+        f.form->PathEdit->setFocus();
+        QTest::mouseClick(f.form->TaalButtons->button(2), Qt::LeftButton);
+        f.form->close();
+        QVERIFY(!f.form->isVisible());
+
+        QCOMPARE(ReadFile(ConfigStore::DefaultPath()), config);
+        QVERIFY(!f.session.settings.TimerOn);
+        QCOMPARE(f.session.settings.DaysAfter, 10);
+        QCOMPARE(f.session.settings.LanguageCode, std::string("ENU"));
+        QVERIFY(!f.main->GaugePanel->isVisible());
+        // The next showing still has the user's changes.
+        f.Show();
+        QVERIFY(f.form->TimerAan->isChecked());
+        QCOMPARE(f.form->AchterafEdit->text(), QStringLiteral("3"));
+        QVERIFY(f.form->TaalButtons->button(2)->isChecked());
+    }
+
+    void positionIsKeptBetweenRuns()
+    {
+        {
+            Fixture f;
+            f.Show();
+            f.form->move(150, 120);
+            QTest::mouseClick(f.form->BtnCancel, Qt::LeftButton);
+        } // the dialog is destroyed with the program
+        QCOMPARE(ConfigStore().ReadInteger("Defaults", "OptionsLeft", 0), 150);
+        QCOMPARE(ConfigStore().ReadInteger("Defaults", "OptionsTop", 0), 120);
+        Fixture f;
+        f.Show();
+        QCOMPARE(f.form->pos(), QPoint(150, 120));
+    }
+
+    void browseFillsThePathField()
+    {
+        Fixture f;
+        f.Show();
+        f.chosenFolder = "/chosen/folder/";
+        QTest::mouseClick(f.form->BtnBrowse, Qt::LeftButton);
+        QCOMPARE(f.requests.size(), std::size_t{1});
+        QCOMPARE(f.requests[0].startPath, DataFolder());
+        QCOMPARE(f.requests[0].mask, std::string("*.dat"));
+        QCOMPARE(f.requests[0].caption, std::string("Natalium - Change the Path for the Data."));
+        QCOMPARE(f.requests[0].heading,
+                 std::string("Select the Path for the Data\r\nand click OK."));
+        QCOMPARE(f.form->PathEdit->text(), QStringLiteral("/chosen/folder/"));
+        QCOMPARE(f.session.controls.PathEdit, std::string("/chosen/folder/"));
+        QCOMPARE(f.session.settings.DataFolder, DataFolder()); // nothing applied before OK
+
+        // Enter in a field presses no button.
+        Fixture::Type(f.form->PathEdit, QStringLiteral("/typed/"));
+        QTest::keyClick(f.form->PathEdit, Qt::Key_Return);
+        QCOMPARE(f.requests.size(), std::size_t{1});
+        QVERIFY(f.form->isVisible());
+
+        // A cancelled chooser leaves the field alone.
+        f.chosenFolder.reset();
+        QTest::mouseClick(f.form->BtnBrowse, Qt::LeftButton);
+        QCOMPARE(f.form->PathEdit->text(), QStringLiteral("/typed/"));
+    }
+
+    void aFolderThatCannotServeKeepsTheDialogOpen()
+    {
+        Fixture f;
+        f.Show();
+        Fixture::Type(f.form->PathEdit, QStringLiteral("relative/folder/"));
+        QTest::mouseClick(f.form->BtnOK, Qt::LeftButton);
+        QVERIFY(f.form->isVisible());
+        QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(f.form->PathEdit->text(), QStringLiteral("relative/folder/"));
+        QCOMPARE(Stored("NameOfFile"), std::string("<missing>"));
+    }
+
+    void optionsButtonOpensTheDialogCreatedOnce()
+    {
+        Fixture f;
+        f.form.reset();
+        QVERIFY(f.main->findChildren<TOptionsForm*>().isEmpty()); // not before it is needed
+        TOptionsForm* seen = nullptr;
+        for (int round = 0; round < 2; ++round) {
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+                QVERIFY(dialog != nullptr);
+                if (seen != nullptr)
+                    QCOMPARE(dialog, seen);
+                seen = dialog;
+                QTRY_VERIFY(dialog->Painted());
+                // Check Now still waits for the update check.
+                QTest::mouseClick(dialog->BtnCheck, Qt::LeftButton);
+                dialog->close();
+            });
+            QTest::mouseClick(f.main->SpeedOptions, Qt::LeftButton);
+        }
+        QVERIFY(seen != nullptr);
+        QCOMPARE(f.main->findChildren<TOptionsForm*>().size(), 1);
+        QCOMPARE(f.dialogs.timed.size(), std::size_t{2});
+        QCOMPARE(f.dialogs.timed[0].firstLine, std::string("This window is not available yet."));
+    }
+};
+
+QTEST_MAIN(TestOptionsForm)
+#include "tst_OptionsForm.moc"
