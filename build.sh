@@ -15,6 +15,7 @@ packages=(
   googletest libgtest-dev fonts-dejavu-core
   xvfb xauth imagemagick xdotool xdg-utils libglib2.0-bin
   openssl python3 hyperfine birthday clang libclang-rt-14-dev
+  cups cups-client printer-driver-cups-pdf poppler-utils libreoffice-writer-nogui
   desktop-file-utils appstream man-db libchm-bin librsvg2-bin dpkg-dev
 )
 

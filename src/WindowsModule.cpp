@@ -2,10 +2,16 @@
 // the text mode and an automatic start with nothing due start without the window libraries.
 #include "core/app/WindowsEntry.h"
 #include "gui/app/MainProgram.h"
+#include "gui/lists/ListCommandLine.h"
 
-extern "C" __attribute__((visibility("default"))) int NataliumRunWindows(int* argc, char** argv,
-                                                                         int autoMode,
-                                                                         int (*today)())
+extern "C" __attribute__((visibility("default"))) int
+NataliumRunWindows(int* argc, char** argv, int autoMode, int (*today)())
 {
     return natalium::RunMainProgram(*argc, argv, autoMode != 0, today);
+}
+
+extern "C" __attribute__((visibility("default"))) int
+NataliumWriteList(int* argc, char** argv, int kind, const char* file, int (*today)())
+{
+    return natalium::WriteListFromCommandLine(*argc, argv, kind == 0, file, today);
 }

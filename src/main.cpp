@@ -68,6 +68,28 @@ int RunAsText(bool autoMode, std::string note = {})
     return RunTextMode(*session, environment, options, std::cout, std::cerr);
 }
 
+// --year-calendar and --name-list: the windows module measures the text as the window does,
+// on Qt's offscreen platform, so no display is needed.
+int WriteList(const natalium::CommandLine& commandLine, int argc, char** argv)
+{
+    using namespace natalium;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string module = ProgramFolder() + kWindowsModuleName;
+    void* windows = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto entry = windows != nullptr
+                     ? reinterpret_cast<WriteListEntry>(dlsym(windows, kWriteListEntryName))
+                     : nullptr;
+    if (entry == nullptr) {
+        const char* reason = dlerror();
+        std::fprintf(stderr, "natalium: the lists cannot be made (%s)\n",
+                     reason != nullptr ? reason : module.c_str());
+        return 1;
+    }
+    const bool calendar = !commandLine.yearCalendarFile.empty();
+    const std::string& file = calendar ? commandLine.yearCalendarFile : commandLine.nameListFile;
+    return entry(&argc, argv, calendar ? 0 : 1, file.c_str(), &TodayFromClock);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,6 +111,9 @@ int main(int argc, char** argv)
                      CommandLineHelp().c_str());
         return 2;
     }
+
+    if (!commandLine.yearCalendarFile.empty() || !commandLine.nameListFile.empty())
+        return WriteList(commandLine, argc, argv);
 
     if (commandLine.reminders || !HasDisplay()) {
         return RunAsText(commandLine.autoMode,

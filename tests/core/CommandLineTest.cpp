@@ -33,6 +33,20 @@ TEST(CommandLine, Options)
     EXPECT_NE(CommandLineHelp().find("--reminders"), std::string::npos);
 }
 
+TEST(CommandLine, ListOptionsTakeTheFollowingArgumentAsTheirFile)
+{
+    const CommandLine calendar = ParseCommandLine({"--year-calendar", "-"});
+    EXPECT_EQ(calendar.yearCalendarFile, "-");
+    EXPECT_TRUE(calendar.unknown.empty());
+    EXPECT_EQ(ParseCommandLine({"--name-list", "--lijst.rtf"}).nameListFile, "--lijst.rtf");
+    // Without its file the option is not understood, so the user sees the usage.
+    const CommandLine missing = ParseCommandLine({"--name-list"});
+    EXPECT_TRUE(missing.nameListFile.empty());
+    EXPECT_EQ(missing.unknown, "--name-list");
+    for (const char* option : {"--year-calendar FILE", "--name-list FILE"})
+        EXPECT_NE(CommandLineHelp().find(option), std::string::npos) << option;
+}
+
 TEST(ConsoleDialogs, MessagesGoToTheStreamAndQuestionsChangeNothing)
 {
     std::ostringstream errors;

@@ -19,6 +19,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             result.version = true;
         else if (argument == "--help" || argument == "-h")
             result.help = true;
+        else if ((argument == "--year-calendar" || argument == "--name-list") &&
+                 i + 1 < arguments.size())
+            (argument == "--name-list" ? result.nameListFile : result.yearCalendarFile) =
+                arguments[++i];
         else if (argument.rfind("--", 0) == 0 && result.unknown.empty())
             result.unknown = argument;
     }
@@ -27,13 +31,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 
 std::string CommandLineHelp()
 {
-    return "Usage: natalium [a] [--reminders] [--version] [--help]\n"
+    return "Usage: natalium [a] [--reminders] [--year-calendar FILE] [--name-list FILE]\n"
+           "                [--version] [--help]\n"
            "\n"
            "Shows the birthdays that fall a few days back or ahead of today.\n"
            "\n"
            "  a             automatic mode, as started at log-on: ends at once when no\n"
            "                birthday is due\n"
            "  --reminders   print the reminder lines to standard output and end\n"
+           "  --year-calendar FILE\n"
+           "                write the year calendar as RTF to FILE (- for standard output)\n"
+           "                and end\n"
+           "  --name-list FILE\n"
+           "                write the list of all names as RTF to FILE (- for standard\n"
+           "                output) and end\n"
            "  --version     print the version and end\n"
            "  --help        print this text and end\n"
            "\n"

@@ -5,11 +5,13 @@
 namespace natalium {
 
 struct CommandLine {
-    bool autoMode = false;   // "a" in one of the first three positions, lower case only
-    bool reminders = false;  // --reminders: print the reminder view and end
-    bool version = false;    // --version
-    bool help = false;       // --help
-    std::string unknown;     // first option we do not know, for the error message
+    bool autoMode = false;        // "a" in one of the first three positions, lower case only
+    bool reminders = false;       // --reminders: print the reminder view and end
+    bool version = false;         // --version
+    bool help = false;            // --help
+    std::string yearCalendarFile; // --year-calendar FILE: write the year calendar as RTF
+    std::string nameListFile;     // --name-list FILE: write the list of all names as RTF
+    std::string unknown;          // first option we do not know, for the error message
 };
 
 // Arguments without the program name.

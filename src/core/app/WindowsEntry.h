@@ -10,4 +10,10 @@ inline constexpr const char* kWindowsEntryName = "NataliumRunWindows";
 // number. Returns the exit status.
 using WindowsEntry = int (*)(int* argc, char** argv, int autoMode, int (*today)());
 
+// Writes a lists document as RTF without showing a window (the offscreen platform measures the
+// text as the window does). kind 0 is the year calendar, 1 the list of all names; file "-" is
+// standard output. Returns the exit status.
+inline constexpr const char* kWriteListEntryName = "NataliumWriteList";
+using WriteListEntry = int (*)(int* argc, char** argv, int kind, const char* file, int (*today)());
+
 } // namespace natalium

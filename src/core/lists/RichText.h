@@ -44,6 +44,7 @@ struct Paragraph {
 
 struct RichDocument {
     std::string fontName = "Verdana";
+    double defaultTabStop = 36; // points between the tab stops beyond a paragraph's own
     std::vector<Paragraph> paragraphs;
 
     std::string PlainText() const // paragraphs joined by "\n"

@@ -8,6 +8,7 @@
 #include "gui/app/TMainForm.h"
 #include "gui/editing/TEditForm.h"
 #include "gui/integration/AboutWindows.h"
+#include "gui/lists/TShowListsForm.h"
 #include "gui/support/Fonts.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
@@ -54,6 +55,24 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     // Edit, and a new list started by Open or at start-up, show the editor.
     mainForm.SetEditor([&editForm](const std::string& caption) { return editForm.EditList(caption); });
     session.windows.openEditor = [&mainForm](const std::string& caption) { mainForm.EditList(caption); };
+
+    // The lists window is made when first asked for; the main window owns it from then on.
+    TShowListsForm* lists = nullptr;
+    mainForm.SetListsWindow([&](bool yearCalendar) {
+        if (lists == nullptr) {
+            TShowListsForm::MainWindowHooks hooks;
+            hooks.save = [&mainForm] { mainForm.SpeedSaveClick(); };
+            // A date that cannot be read is reported by the list itself, once.
+            hooks.sortEntries = [&editForm] { editForm.SortList(false); };
+            hooks.caption = [&mainForm] { return mainForm.windowTitle().toStdString(); };
+            hooks.stateChanged = [&mainForm] { mainForm.SyncCommandState(); };
+            lists = new TShowListsForm(session, dialogs, std::move(hooks), &mainForm);
+        }
+        if (yearCalendar)
+            lists->ShowYearCalendar();
+        else
+            lists->ShowNameList();
+    });
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainForm, [&mainForm] {
         if (mainForm.isMinimized())

@@ -206,10 +206,10 @@ void TMainForm::CreateControls()
     PopupPrint = new QMenu(this);
     QAction* calendar = PopupPrint->addAction(QString());
     calendar->setObjectName(QStringLiteral("ToonKalender"));
-    connect(calendar, &QAction::triggered, this, [this] { RunWrapped([this] { ShowNotBuiltYet(); }); });
+    connect(calendar, &QAction::triggered, this, [this] { RunWrapped([this] { ShowList(true); }); });
     QAction* names = PopupPrint->addAction(QString());
     names->setObjectName(QStringLiteral("ToonNamen"));
-    connect(names, &QAction::triggered, this, [this] { RunWrapped([this] { ShowNotBuiltYet(); }); });
+    connect(names, &QAction::triggered, this, [this] { RunWrapped([this] { ShowList(false); }); });
 
     PopupBackup = new QMenu(this);
     QAction* writeBackup = PopupBackup->addAction(QStringLiteral("SchrijfBackup"));
@@ -445,6 +445,14 @@ void TMainForm::ShowNotBuiltYet()
                               EnNl(session_.LanguageCode(), "This window is not available yet.",
                                    "Dit venster is nog niet beschikbaar."),
                               "");
+}
+
+void TMainForm::ShowList(bool yearCalendar)
+{
+    if (lists_)
+        lists_(yearCalendar);
+    else
+        ShowNotBuiltYet();
 }
 
 void TMainForm::SpeedOpenClick()

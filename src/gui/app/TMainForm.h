@@ -96,6 +96,10 @@ public:
     using EditorHook = std::function<bool(const std::string& caption)>;
     void SetEditor(EditorHook editor) { editor_ = std::move(editor); }
 
+    // The lists window: the year calendar (true) or the list of all names, shown modally.
+    using ListsHook = std::function<void(bool yearCalendar)>;
+    void SetListsWindow(ListsHook lists) { lists_ = std::move(lists); }
+
     // The file chooser of Open; returns the chosen path or an empty text. Tests replace it.
     using OpenFileHook = std::function<std::string(TMainForm&, const std::string& folder,
                                                    const std::string& fileName)>;
@@ -130,12 +134,14 @@ private:
     void ShowPopup(QMenu* menu, QPoint at);
     void RenderView();
     void ShowNotBuiltYet();
+    void ShowList(bool yearCalendar);
     bool FormClose();
 
     ProgramSession& session_;
     UserDialogs& dialogs_;
     std::unique_ptr<HelpHook> helpHook_;
     EditorHook editor_;
+    ListsHook lists_;
     OpenFileHook chooseOpenFile_;
     std::string lastChosenFile_;
     std::function<int()> clock_;

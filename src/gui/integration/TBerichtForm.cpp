@@ -3,7 +3,7 @@
 #include "core/integration/NewsLayout.h"
 #include "core/lists/RtfReader.h"
 #include "gui/editing/TClrBtn.h"
-#include "gui/integration/RichDocumentView.h"
+#include "gui/lists/RichTextConversion.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
 

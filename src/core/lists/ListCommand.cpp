@@ -1,0 +1,70 @@
+#include "core/lists/ListCommand.h"
+
+#include "core/app/ConsoleDialogs.h"
+#include "core/app/DataFile.h"
+#include "core/app/ProgramSession.h"
+#include "core/editing/SortGrid.h"
+#include "core/lists/ListPreparation.h"
+#include "core/lists/RtfWriter.h"
+#include "platform/IniFile.h"
+
+namespace natalium {
+
+int RunListCommand(ProgramSession& session, const SettingsEnvironment& environment,
+                   const ListCommand& command, std::ostream& out, std::ostream& errors)
+{
+    ConsoleDialogs dialogs(errors);
+    session.ApplyStartupSettings(environment);
+    session.app.columnTitles = ProgramSession::ColumnTitlesFor(session.LanguageCode());
+
+    DataFileContext context = session.DataContext(dialogs, CallerRect{});
+    const ReadOutcome read =
+        ReadDataFile(context, session.settings.DataFolder, session.app.productName);
+    if (!read.found) {
+        errors << "natalium: no list to write\n";
+        return 1;
+    }
+
+    ListPreparation preparation(session.app, session.entries, session.settings, session.controls,
+                                dialogs);
+    std::string sortError;
+    preparation.sortEntries = [&session, &sortError] {
+        const SortOutcome sorted =
+            SortGrid(session.entries, session.settings.SortOrder, 1, session.app.editEnabled,
+                     session.app.shortDateFormat, session.LanguageCode());
+        if (sortError.empty())
+            sortError = sorted.error;
+    };
+
+    ListSource source;
+    source.mainCaption = command.mainCaption;
+    source.today = session.today;
+    source.shortDateFormat = session.app.shortDateFormat;
+    source.languageCode = session.LanguageCode();
+    source.longMonthNames = command.longMonthNames;
+    source.textWidth = command.textWidth;
+    const ListBuild build = PrepareAndBuildList(preparation, command.kind, std::move(source));
+    if (!build.error.empty() || !sortError.empty()) {
+        errors << "natalium: " << (build.error.empty() ? sortError : build.error) << '\n';
+        return 1;
+    }
+
+    const std::string rtf = WriteRtf(build.document);
+    if (command.file == "-") {
+        out << rtf;
+        out.flush();
+        if (!out.good()) {
+            errors << "natalium: the list could not be written to standard output\n";
+            return 1;
+        }
+        return 0;
+    }
+    std::string error;
+    if (!WriteFileAtomically(command.file, rtf, error, 0600)) {
+        errors << "natalium: " << command.file << ": " << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace natalium

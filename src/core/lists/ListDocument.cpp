@@ -1,0 +1,115 @@
+#include "core/lists/ListDocument.h"
+
+#include "core/lists/AgeColumnText.h"
+#include "platform/TextHelpers.h"
+
+namespace natalium {
+
+namespace {
+
+constexpr double kBodyPoints = 11;
+
+TextRun Run(std::string text, double points = kBodyPoints, bool bold = false)
+{
+    TextRun run;
+    run.text = std::move(text);
+    run.pointSize = points;
+    run.bold = bold;
+    return run;
+}
+
+Paragraph Line(std::vector<double> tabStops, std::vector<TextRun> runs = {})
+{
+    Paragraph paragraph;
+    paragraph.tabStops = std::move(tabStops);
+    // An empty line keeps the body format, so its height is that of a body line.
+    if (runs.empty())
+        runs.push_back(Run(""));
+    paragraph.runs = std::move(runs);
+    return paragraph;
+}
+
+} // namespace
+
+std::vector<ListEntry> ListEntriesOf(const EntryList& list)
+{
+    std::vector<ListEntry> entries;
+    for (std::size_t row = 1; row + 1 < list.RowCount(); ++row) {
+        const std::string& name = list.Cell(kNameColumn, row);
+        const std::string& date = list.Cell(kDateColumn, row);
+        if (WithoutBlanks(name).empty() && WithoutBlanks(date).empty())
+            continue;
+        entries.push_back({name, date});
+    }
+    return entries;
+}
+
+std::string ListTitle(ListKind kind, int today)
+{
+    const std::string year = std::to_string(CivilFromDayNumber(today).year);
+    return kind == ListKind::YearCalendar ? "Jaarkalender (" + year + ")"
+                                          : "Lijst met alle namen (" + year + ")";
+}
+
+ListBuild BuildListDocument(ListKind kind, const ListSource& source)
+{
+    const bool calendar = kind == ListKind::YearCalendar;
+    ListBuild build;
+    // The dates line up on the default tab stops (every half inch): a dot leader always ends
+    // past the second tab stop of the body, a little beyond the measured limit.
+    build.document.defaultTabStop = 36;
+    std::vector<Paragraph>& lines = build.document.paragraphs;
+
+    // Header line, an empty line and the title share one tab stop.
+    const std::vector<double> headerTabs{165};
+    lines.push_back(Line(headerTabs, {Run("\t" + source.mainCaption + ", " +
+                                          FormatDate(source.today, source.shortDateFormat))}));
+    lines.push_back(Line(headerTabs));
+    lines.push_back(
+        Line(headerTabs, {Run(ListTitle(kind, source.today), calendar ? 24 : 20, true)}));
+
+    const std::vector<double> bodyTabs =
+        calendar ? std::vector<double>{20, 210} : std::vector<double>{0, 210};
+    lines.push_back(Line(bodyTabs, {Run(calendar ? "" : "     ")}));
+
+    const double dotLimit = calendar ? kYearCalendarDotLimit : kNameListDotLimit;
+    int previousMonth = 0;
+    for (const ListEntry& entry : source.entries) {
+        int dateOfBirth = 0;
+        try {
+            dateOfBirth =
+                ParseDateText(entry.dateText, source.shortDateFormat, source.languageCode);
+        } catch (const DateConversionError& error) {
+            build.error = error.what();
+            return build;
+        }
+        // A short date format with month names reports an unreadable date as day 0.
+        if (dateOfBirth == 0) {
+            build.error = NotAValidDateMessage(source.languageCode, entry.dateText);
+            return build;
+        }
+        const std::string dots = DotLeader(entry.name, dotLimit, source.textWidth);
+        const std::string age = AgeColumnText(dateOfBirth, source.today);
+        const CivilDate date = CivilFromDayNumber(dateOfBirth);
+
+        if (!calendar) {
+            lines.push_back(Line(
+                bodyTabs, {Run(entry.name + "  " + dots + "\t" + entry.dateText + "  " + age)}));
+            continue;
+        }
+        if (date.month != previousMonth) {
+            lines.push_back(Line(bodyTabs));
+            lines.push_back(
+                Line(bodyTabs,
+                     {Run("\t" + source.longMonthNames[static_cast<std::size_t>(date.month - 1)],
+                          14, true)}));
+            lines.push_back(Line(bodyTabs));
+            previousMonth = date.month;
+        }
+        lines.push_back(Line(bodyTabs, {Run(TwoDigitNumber(date.day) + "\t" + entry.name + "  " +
+                                            dots + "\t  " + entry.dateText + " " + age)}));
+    }
+    return build;
+}
+
+} // namespace natalium

@@ -1,0 +1,50 @@
+#include "core/lists/ListPreparation.h"
+
+#include "core/editing/SortGrid.h"
+
+namespace natalium {
+
+namespace {
+
+void ClearUnsavedState(AppState& app)
+{
+    app.dataChanged = false;
+    app.saveEnabled = false;
+}
+
+} // namespace
+
+ListBuild PrepareAndBuildList(ListPreparation& p, ListKind kind, ListSource source)
+{
+    if (p.app.saveEnabled) {
+        bool cancel = false; // the third button is not offered
+        // This question is English in both interface languages.
+        if (p.dialogs.AskQuestion(p.caller, cancel, true, "Cancel", "No", "Yes",
+                                  "The birthday data have been changed. Save Changes ?",
+                                  p.listsCaption + " - Changes") &&
+            p.save)
+            p.save();
+        // Unsaved edits stay in the list and appear in the document; they just no longer
+        // count as unsaved.
+        ClearUnsavedState(p.app);
+    }
+
+    const int mode = kind == ListKind::YearCalendar ? kSortByDate : kSortByName;
+    p.settings.SortOrder = mode;
+    if (p.sortEntries)
+        p.sortEntries();
+
+    source.entries = ListEntriesOf(p.entries);
+    ListBuild build = BuildListDocument(kind, source);
+
+    if (p.controls.RadioSorteer != mode) {
+        p.settings.SortOrder = p.controls.RadioSorteer;
+        if (p.sortEntries)
+            p.sortEntries();
+    }
+    // Sorting enables Save; the order is not a change of the user's.
+    ClearUnsavedState(p.app);
+    return build;
+}
+
+} // namespace natalium

@@ -1,0 +1,40 @@
+#pragma once
+// What happens to the birthday list around building a lists document: the question whether
+// unsaved edits are to be saved first, the sort the document needs, and putting the list back
+// in the order the settings ask for, with the unsaved state cleared.
+#include "core/app/AppState.h"
+#include "core/app/EntryList.h"
+#include "core/app/UserDialogs.h"
+#include "core/lists/ListDocument.h"
+#include "core/settings/SettingsControls.h"
+#include "core/settings/TSettings.h"
+
+#include <functional>
+#include <string>
+
+namespace natalium {
+
+struct ListPreparation {
+    ListPreparation(AppState& appState, EntryList& entryList, TSettings& appliedSettings,
+                    const SettingsControls& settingsControls, UserDialogs& userDialogs)
+        : app(appState), entries(entryList), settings(appliedSettings), controls(settingsControls),
+          dialogs(userDialogs)
+    {
+    }
+
+    AppState& app;
+    EntryList& entries;
+    TSettings& settings;              // SortOrder is the sort mode the grid is sorted by
+    const SettingsControls& controls; // RadioSorteer: the order the grid is to be left in
+    UserDialogs& dialogs;
+    CallerRect caller;                 // the lists window, for centring the question
+    std::string listsCaption;          // the lists window's caption
+    std::function<void()> save;        // the main window's Save command
+    std::function<void()> sortEntries; // sorts the grid by settings.SortOrder
+};
+
+// Runs the save prompt, sorts the list for `kind`, builds the document from `source` (its
+// entries are taken from the sorted list), restores the sort and clears the unsaved state.
+ListBuild PrepareAndBuildList(ListPreparation& preparation, ListKind kind, ListSource source);
+
+} // namespace natalium

@@ -1,0 +1,38 @@
+#include "gui/lists/ListCommandLine.h"
+
+#include "core/app/ProgramIdentity.h"
+#include "core/app/ProgramSession.h"
+#include "core/lists/ListCommand.h"
+#include "core/settings/SettingsEnvironment.h"
+#include "gui/lists/TShowListsForm.h"
+#include "platform/ConfigStore.h"
+#include "platform/SystemInfo.h"
+
+#include <QGuiApplication>
+
+#include <iostream>
+
+namespace natalium {
+
+int WriteListFromCommandLine(int& argc, char** argv, bool yearCalendar, const char* file,
+                             int (*today)())
+{
+    // Fonts and their measures need the application object, not a screen.
+    QGuiApplication application(argc, argv);
+
+    ProgramSession session(ProgramFolder(), ConfigStore());
+    const SettingsEnvironment environment = SettingsEnvironment::FromSystem({});
+    session.Create(false, SystemShortDateFormat(), environment.defaultDataFolder);
+    session.today = today();
+
+    ListCommand command;
+    command.kind = yearCalendar ? ListKind::YearCalendar : ListKind::NameList;
+    command.file = file;
+    command.longMonthNames = TShowListsForm::LongMonthNames();
+    command.textWidth = TShowListsForm::ListTextWidth();
+    // The main window's caption follows the system language.
+    command.mainCaption = MainCaption(SystemLanguageCode());
+    return RunListCommand(session, environment, command, std::cout, std::cerr);
+}
+
+} // namespace natalium

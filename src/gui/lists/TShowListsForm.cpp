@@ -1,0 +1,335 @@
+#include "gui/lists/TShowListsForm.h"
+
+#include "core/app/ProgramSession.h"
+#include "core/lists/ListActions.h"
+#include "core/lists/ListPreparation.h"
+#include "core/support/Language.h"
+#include "gui/app/HelpHook.h"
+#include "gui/editing/TClrBtn.h"
+#include "gui/lists/RichTextConversion.h"
+#include "gui/support/Fonts.h"
+#include "gui/support/WindowPlacement.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace natalium {
+
+namespace {
+
+const QColor kListsColour(255, 255, 200);
+const QColor kMailColour(0, 0, 255);
+
+constexpr int kHelpContext = 41600;
+constexpr int kPanelHeight = 49;
+constexpr int kButtonWidth = 139;
+constexpr int kButtonHeight = 29;
+constexpr int kButtonGap = 10;
+constexpr int kTextLeft = 50;
+constexpr int kTextWidth = 580;
+constexpr int kClientWidth = kTextLeft + kTextWidth + 37;
+constexpr const char* kDefaults = "Defaults";
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+TShowListsForm::TShowListsForm(ProgramSession& session, UserDialogs& dialogs, MainWindowHooks hooks,
+                               QWidget* parent)
+    : QDialog(parent), session_(session), dialogs_(dialogs), hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("TShowListsForm"));
+    // The window's texts are Dutch whatever the interface language.
+    setWindowTitle(Q(session_.app.productName + " - Toon/Mail/Print Lijsten"));
+    setFont(VerdanaFont());
+    SetHelpContext(this, kHelpContext);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kListsColour);
+    setPalette(colours);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    Panel1->setPalette(colours);
+
+    const auto button = [this](const char* name, const char* caption) {
+        auto* b = new TClrBtn(QString::fromUtf8(caption), Panel1);
+        b->setObjectName(QLatin1String(name));
+        b->SetColors(kListsColour, QColor(255, 255, 136));
+        b->setFixedSize(kButtonWidth, kButtonHeight);
+        return b;
+    };
+    PrintBtn = button("PrintBtn", "Druk af");
+    WordBtn = button("WordBtn", "Open in tekstverwerker");
+    MailBtn = button("MailBtn", "Mail");
+    CloseBtn = button("CloseBtn", "Sluit venster");
+    // The longest caption gets a smaller font where it would not fit the button.
+    QFont smaller = WordBtn->font();
+    while (QFontMetrics(smaller).horizontalAdvance(WordBtn->text()) > kButtonWidth - 10 &&
+           smaller.pixelSize() > 9)
+        smaller.setPixelSize(smaller.pixelSize() - 1);
+    WordBtn->setFont(smaller);
+    MailBtn->SetForeColor(kMailColour);
+    QFont underlined = MailBtn->font();
+    underlined.setUnderline(true);
+    MailBtn->setFont(underlined);
+    MailBtn->setToolTip(QStringLiteral("Mail"));
+
+    RichEdit = new QTextEdit(this);
+    RichEdit->setObjectName(QStringLiteral("RichEdit"));
+    RichEdit->setFont(ListFont());
+    RichEdit->document()->setDefaultFont(ListFont());
+    RichEdit->setFrameShape(QFrame::NoFrame);
+    RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit->setTabChangesFocus(false);
+    RichEdit->setAcceptRichText(true);
+
+    connect(PrintBtn, &QPushButton::clicked, this, [this] {
+        PrintBtnClick();
+        accept();
+    });
+    connect(WordBtn, &QPushButton::clicked, this, &TShowListsForm::WordBtnClick);
+    connect(MailBtn, &QPushButton::clicked, this, &TShowListsForm::MailBtnClick);
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    const ConfigStore& store = session_.store;
+    const int top = store.ReadInteger(kDefaults, "ListsTop", 50);
+    const int left = store.ReadInteger(kDefaults, "ListsLeft", 150);
+    const int height = store.ReadInteger(kDefaults, "ListsHeight", 800);
+    resize(kClientWidth, std::max(height, kPanelHeight + 100));
+    move(left, top);
+    FormResize();
+}
+
+TShowListsForm::~TShowListsForm()
+{
+    std::string error;
+    StoreGeometry(error); // at program end nobody is left to tell
+}
+
+bool TShowListsForm::StoreGeometry(std::string& error) const
+{
+    const QRect frame = frameGeometry();
+    const ConfigStore& store = session_.store;
+    return store.WriteInteger(kDefaults, "ListsTop", frame.top(), error) &&
+           store.WriteInteger(kDefaults, "ListsLeft", frame.left(), error) &&
+           store.WriteInteger(kDefaults, "ListsHeight", height(), error);
+}
+
+QFont TShowListsForm::ListFont()
+{
+    QFont font = VerdanaFont();
+    font.setPixelSize(15);
+    return font;
+}
+
+TextWidth TShowListsForm::ListTextWidth()
+{
+    return [metrics = QFontMetricsF(ListFont())](const std::string& text) {
+        return metrics.horizontalAdvance(Q(text));
+    };
+}
+
+MonthNames TShowListsForm::LongMonthNames()
+{
+    MonthNames names;
+    const QLocale locale = QLocale::system();
+    for (int month = 1; month <= 12; ++month)
+        names[static_cast<std::size_t>(month - 1)] =
+            locale.standaloneMonthName(month, QLocale::LongFormat).toStdString();
+    return names;
+}
+
+void TShowListsForm::FormResize()
+{
+    Panel1->setGeometry(0, 0, width(), kPanelHeight);
+    const int firstLeft = (width() - 4 * (kButtonWidth + kButtonGap)) / 2 + 12;
+    int left = firstLeft;
+    for (TClrBtn* b : {PrintBtn, WordBtn, MailBtn, CloseBtn}) {
+        b->move(left, (kPanelHeight - kButtonHeight) / 2);
+        left += kButtonWidth + kButtonGap;
+    }
+    RichEdit->setGeometry(kTextLeft, kPanelHeight + 25, kTextWidth,
+                          std::max(0, height() - kPanelHeight - 66));
+}
+
+void TShowListsForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TShowListsForm::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (firstPaintDone_)
+        return;
+    firstPaintDone_ = true;
+    // Not from inside the paint: the check may show a message box.
+    QTimer::singleShot(0, this, &TShowListsForm::CheckPrinter);
+}
+
+void TShowListsForm::CheckPrinter()
+{
+    // Queues without a default still print (the print dialog lets the user choose one); only
+    // a system without any printer cannot.
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        return;
+    PrintBtn->setEnabled(false);
+    dialogs_.ShowCaptionedMessage(
+        EnNl(session_.LanguageCode(), "No Printer Found.", "Er is geen Printer gevonden."),
+        "Print Error");
+}
+
+CallerRect TShowListsForm::OwnRectangle() const
+{
+    return CallerRectOf(*this);
+}
+
+bool TShowListsForm::BuildList(ListKind kind)
+{
+    ListPreparation preparation(session_.app, session_.entries, session_.settings,
+                                session_.controls, dialogs_);
+    preparation.caller = OwnRectangle();
+    preparation.listsCaption = windowTitle().toStdString();
+    preparation.save = hooks_.save;
+    preparation.sortEntries = hooks_.sortEntries;
+
+    ListSource source;
+    source.mainCaption = hooks_.caption ? hooks_.caption() : session_.app.productName;
+    source.today = session_.today;
+    source.shortDateFormat = session_.app.shortDateFormat;
+    source.languageCode = session_.LanguageCode();
+    source.longMonthNames = LongMonthNames();
+    source.textWidth = ListTextWidth();
+
+    RichEdit->hide();
+    const ListBuild build = PrepareAndBuildList(preparation, kind, std::move(source));
+    if (hooks_.stateChanged)
+        hooks_.stateChanged();
+    if (!build.error.empty()) {
+        dialogs_.ShowMessage(build.error);
+        RichEdit->show();
+        return false;
+    }
+    FillTextDocument(*RichEdit->document(), build.document);
+    RichEdit->moveCursor(QTextCursor::Start);
+    RichEdit->show();
+    return true;
+}
+
+void TShowListsForm::ShowList(ListKind kind)
+{
+    if (BuildList(kind))
+        exec();
+}
+
+void TShowListsForm::ShowYearCalendar()
+{
+    ShowList(ListKind::YearCalendar);
+}
+
+void TShowListsForm::ShowNameList()
+{
+    ShowList(ListKind::NameList);
+}
+
+RichDocument TShowListsForm::EditedDocument() const
+{
+    return ToRichDocument(*RichEdit->document(), RichDocument{}.fontName);
+}
+
+bool TShowListsForm::SaveListToTemp()
+{
+    std::string error;
+    if (natalium::SaveListToTemp(session_.settings.DataFolder, EditedDocument(),
+                                 session_.LanguageCode(), error))
+        return true;
+    dialogs_.ShowMessage(error);
+    return false;
+}
+
+void TShowListsForm::PrintBtnClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    int copies = 1;
+    bool chosen = false;
+    if (printDialogHook) {
+        chosen = printDialogHook(printer, copies);
+    } else {
+        QPrintDialog dialog(&printer, this);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        chosen = dialog.exec() == QDialog::Accepted;
+        copies = printer.copyCount();
+    }
+    if (!chosen)
+        return;
+
+    const std::string printerName = printer.printerName().toStdString();
+    if (!printerName.empty())
+        MakeDefaultPrinter(printerName);
+    // A working file that cannot be written is reported; the printer does not need it.
+    SaveListToTemp();
+
+    const QTextDocument* shown = RichEdit->document();
+    int code = kPrintNotDone;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // "Print to file" in the dialog: the file is the copy.
+        printer.setCopyCount(1);
+        code = PrintCopies(copies, [&printer, shown] {
+            if (printer.outputFileName().isEmpty())
+                return false;
+            shown->print(&printer);
+            return printer.printerState() != QPrinter::Error;
+        });
+    } else {
+        // The document is laid out once for the chosen paper, then handed to CUPS as one job
+        // per copy, so that every copy is the whole document and a refused job is noticed.
+        QTemporaryDir folder;
+        const QString pdf = folder.path() + QStringLiteral("/Natalium.pdf");
+        QPrinter file(QPrinter::HighResolution);
+        file.setOutputFormat(QPrinter::PdfFormat);
+        file.setOutputFileName(pdf);
+        file.setPageLayout(printer.pageLayout());
+        file.setDocName(Q(session_.app.productName));
+        shown->print(&file);
+        const bool rendered = folder.isValid() && file.printerState() != QPrinter::Error;
+        code = PrintCopies(copies, [&] {
+            return rendered &&
+                   SubmitPrintJob(printerName, session_.app.productName, pdf.toStdString());
+        });
+    }
+    const auto [first, second] = PrintFailureMessage(code);
+    if (!first.empty())
+        dialogs_.ShowTimedMessage(OwnRectangle(), 5000, first, second);
+}
+
+void TShowListsForm::WordBtnClick()
+{
+    if (SaveListToTemp())
+        OpenInWordProcessor(WorkingFilePath(session_.settings.DataFolder));
+}
+
+void TShowListsForm::MailBtnClick()
+{
+    if (!SaveListToTemp())
+        return;
+    if (!StartSendMail(session_.app.programFolder, session_.app.productName,
+                       WorkingFilePath(session_.settings.DataFolder)))
+        dialogs_.ShowTimedMessage(OwnRectangle(), 5000, kMailFailedMessage, "");
+}
+
+} // namespace natalium

@@ -1,0 +1,95 @@
+#pragma once
+// The lists window: the year calendar or the list of all names as an editable document, with
+// buttons that print it, open it in the user's word processor or mail it. What the user types
+// into the document is what these actions use.
+#include "core/app/UserDialogs.h"
+#include "core/lists/ListDocument.h"
+#include "core/lists/RichText.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QFrame;
+class QPrinter;
+class QTextEdit;
+
+namespace natalium {
+
+class ProgramSession;
+class TClrBtn;
+
+class TShowListsForm : public QDialog {
+    Q_OBJECT
+public:
+    // What the window needs of the main window, which outlives it.
+    struct MainWindowHooks {
+        std::function<void()> save;           // the Save command
+        std::function<void()> sortEntries;    // the editor's sort by the session's sort mode
+        std::function<std::string()> caption; // the main window's current caption
+        std::function<void()> stateChanged;   // the unsaved state changed: update the buttons
+    };
+
+    // Reads its position and height from "Defaults"; writes them back when destroyed.
+    TShowListsForm(ProgramSession& session, UserDialogs& dialogs, MainWindowHooks hooks,
+                   QWidget* parent = nullptr);
+    ~TShowListsForm() override;
+
+    // Build the document and show the window modally; return when it closes.
+    void ShowYearCalendar();
+    void ShowNameList();
+
+    // Builds the document into the text control without showing the window. False when a
+    // date could not be read (the message was shown; the window is not to be shown).
+    bool BuildList(ListKind kind);
+
+    // The three actions and the printer check of the first paint.
+    void PrintBtnClick();
+    void WordBtnClick();
+    void MailBtnClick();
+    void CheckPrinter();
+
+    // The document as the text control holds it now.
+    RichDocument EditedDocument() const;
+    // Writes the working file from the edited document; reports a failure to the user.
+    bool SaveListToTemp();
+
+    // The print dialog: returns false when cancelled, else leaves the chosen printer in
+    // `printer` and the number of copies in `copies`. Window tests replace it.
+    using PrintDialogHook = std::function<bool(QPrinter& printer, int& copies)>;
+    static inline PrintDialogHook printDialogHook;
+
+    // The text control's font (Verdana, 15 pixels), the font the dot leaders are measured in.
+    static QFont ListFont();
+    // Measures texts in ListFont, in pixels. Keep it no longer than the application object.
+    static TextWidth ListTextWidth();
+    // The locale's long month names.
+    static MonthNames LongMonthNames();
+
+    bool StoreGeometry(std::string& error) const;
+
+    // Controls, named as the help refers to them.
+    QFrame* Panel1 = nullptr;
+    TClrBtn* PrintBtn = nullptr;
+    TClrBtn* WordBtn = nullptr;
+    TClrBtn* MailBtn = nullptr;
+    TClrBtn* CloseBtn = nullptr;
+    QTextEdit* RichEdit = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormResize();
+    void ShowList(ListKind kind);
+    CallerRect OwnRectangle() const;
+
+    ProgramSession& session_;
+    UserDialogs& dialogs_;
+    MainWindowHooks hooks_;
+    bool firstPaintDone_ = false;
+};
+
+} // namespace natalium

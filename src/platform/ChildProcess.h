@@ -1,0 +1,27 @@
+#pragma once
+// Other programs started without a shell: the arguments go to the program as they are, so no
+// name or path is ever read as shell syntax.
+#include <string>
+#include <vector>
+
+namespace natalium {
+
+struct ProgramRun {
+    bool started = false; // false: the program could not be started (`error` says why)
+    int exitStatus = -1;  // the exit status, or -1 when it did not end normally
+    std::string output;   // what it wrote to standard output
+    std::string error;
+};
+
+// Runs `arguments` (the first is the program, looked up in PATH when it holds no "/") and
+// waits for it to end. `environment` holds extra "NAME=value" entries that replace the
+// inherited ones of the same name. Standard input is /dev/null.
+ProgramRun RunProgram(const std::vector<std::string>& arguments,
+                      const std::vector<std::string>& environment = {});
+
+// Starts the program and returns at once, without waiting for it: true when it started. It
+// runs on in a session of its own, so it outlives this process and leaves no zombie.
+bool StartProgram(const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& environment, std::string& error);
+
+} // namespace natalium

@@ -1,0 +1,263 @@
+// The lists' documents: the age column, the dot leaders, the year calendar and the name list
+// as built from a list, and what happens to the list around the build.
+#include "../TestSupport.h"
+
+#include "../RecordingDialogs.h"
+#include "core/editing/SortGrid.h"
+#include "core/lists/AgeColumnText.h"
+#include "core/lists/ListPreparation.h"
+
+#include <gtest/gtest.h>
+
+namespace natalium::test {
+
+namespace {
+
+int Day(int year, int month, int day)
+{
+    return DayNumberFromCivil(year, month, day);
+}
+
+// Every character 6 pixels wide: widths are easy to reckon with.
+double SixPerCharacter(const std::string& text)
+{
+    return 6.0 * static_cast<double>(text.size());
+}
+
+MonthNames TestMonths()
+{
+    return {"Januari", "Februari", "Maart",     "April",   "Mei",      "Juni",
+            "Juli",    "Augustus", "September", "Oktober", "November", "December"};
+}
+
+ListSource SourceOf(std::vector<ListEntry> entries, int today = Day(2026, 6, 15))
+{
+    ListSource source;
+    source.entries = std::move(entries);
+    source.mainCaption = "Natalium, version 2.34a";
+    source.today = today;
+    source.shortDateFormat = "dd-mm-yyyy";
+    source.longMonthNames = TestMonths();
+    source.textWidth = &SixPerCharacter;
+    return source;
+}
+
+std::vector<std::string> Lines(const RichDocument& document)
+{
+    std::vector<std::string> lines;
+    for (const Paragraph& p : document.paragraphs)
+        lines.push_back(p.PlainText());
+    return lines;
+}
+
+std::string Dots(std::size_t n)
+{
+    return std::string(n, '.');
+}
+
+} // namespace
+
+TEST(AgeColumnText, PadsOneAndTwoDigitAgesAndKnowsTheUnknownYear)
+{
+    const int today = Day(2026, 1, 10);
+    const struct {
+        int born;
+        std::string text;
+    } cases[] = {
+        {Day(2019, 12, 31), "wordt     7"}, // calendar years only: not yet 7 on 10 January
+        {Day(1986, 5, 1), "wordt   40"},    {Day(1925, 1, 1), "wordt 101"},
+        {Day(2026, 3, 1), "wordt     0"},   {Day(3000, 2, 29), "onbekend"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AgeColumnText(c.born, today), c.text) << CivilFromDayNumber(c.born).year;
+}
+
+TEST(DotLeader, FewestDotsThatPassTheLimitAndNeverNone)
+{
+    // "A" + two spaces = 18 px; 290 px is passed with 46 dots (294 px), not with 45 (288).
+    EXPECT_EQ(DotLeader("A", 290, &SixPerCharacter), Dots(46));
+    // A name already past the limit with one dot gets exactly one.
+    const std::string wide(60, 'W'); // 60 + 2 + 1 characters = 378 px
+    EXPECT_EQ(DotLeader(wide, 318, &SixPerCharacter), ".");
+    // A measurement that never grows cannot hang the build.
+    const std::string many = DotLeader("A", 290, [](const std::string&) { return 0.0; });
+    EXPECT_GT(many.size(), 1u);
+    EXPECT_LE(many.size(), 1000u);
+}
+
+TEST(ListDocument, YearCalendarGroupsByMonthWithHeadingsOnlyWhereBirthdaysAre)
+{
+    // Already in calendar order, as the sort before the build leaves them.
+    const ListBuild build = BuildListDocument(
+        ListKind::YearCalendar,
+        SourceOf({{"Anne", "02-01-3000"}, {"Bob", "05-03-1980"}, {"Carla", "17-03-1990"}},
+                 Day(2026, 12, 13)));
+    ASSERT_EQ(build.error, "");
+    const std::vector<std::string> expected = {
+        "\tNatalium, version 2.34a, 13-12-2026",
+        "",
+        "Jaarkalender (2026)",
+        "",
+        "",
+        "\tJanuari",
+        "",
+        "02\tAnne  " + Dots(47 - 4) + "\t  02-01-3000 onbekend",
+        "",
+        "\tMaart",
+        "",
+        "05\tBob  " + Dots(47 - 3) + "\t  05-03-1980 wordt   46",
+        "17\tCarla  " + Dots(47 - 5) + "\t  17-03-1990 wordt   36",
+    };
+    EXPECT_EQ(Lines(build.document), expected);
+
+    const auto& p = build.document.paragraphs;
+    EXPECT_EQ(p[0].tabStops, std::vector<double>{165});
+    EXPECT_EQ(p[2].runs.at(0).pointSize, 24);
+    EXPECT_TRUE(p[2].runs.at(0).bold);
+    EXPECT_EQ(p[5].runs.at(0).pointSize, 14);
+    EXPECT_TRUE(p[5].runs.at(0).bold);
+    EXPECT_EQ(p[7].tabStops, (std::vector<double>{20, 210}));
+    EXPECT_EQ(p[7].runs.at(0).pointSize, 11);
+    EXPECT_FALSE(p[7].runs.at(0).bold);
+}
+
+TEST(ListDocument, NameListLinesAndTheEmptyList)
+{
+    const ListBuild names = BuildListDocument(
+        ListKind::NameList, SourceOf({{"Bob", "05-03-1980"}, {"Baby", "01-02-2026"}}));
+    ASSERT_EQ(names.error, "");
+    const std::vector<std::string> expected = {
+        "\tNatalium, version 2.34a, 15-06-2026",
+        "",
+        "Lijst met alle namen (2026)",
+        "     ",
+        "Bob  " + Dots(52 - 3) + "\t05-03-1980  wordt   46",
+        "Baby  " + Dots(52 - 4) + "\t01-02-2026  wordt     0",
+    };
+    EXPECT_EQ(Lines(names.document), expected);
+    EXPECT_EQ(names.document.paragraphs[2].runs.at(0).pointSize, 20);
+    EXPECT_EQ(names.document.paragraphs[4].tabStops, (std::vector<double>{0, 210}));
+
+    for (const ListKind kind : {ListKind::YearCalendar, ListKind::NameList}) {
+        const ListBuild empty = BuildListDocument(kind, SourceOf({}));
+        EXPECT_EQ(empty.error, "");
+        ASSERT_EQ(empty.document.paragraphs.size(), 4u);
+        EXPECT_EQ(empty.document.paragraphs[3].PlainText(),
+                  kind == ListKind::NameList ? "     " : "");
+    }
+}
+
+TEST(ListDocument, ADateThatCannotBeReadStopsTheBuildWithTheParsersMessage)
+{
+    const ListBuild build =
+        BuildListDocument(ListKind::NameList, SourceOf({{"Bob", "31-02-1980"}}));
+    EXPECT_NE(build.error.find("31-02-1980"), std::string::npos) << build.error;
+}
+
+TEST(ListDocument, EntriesLeaveOutTheHeadingTheLastRowAndBlankRows)
+{
+    EntryList list;
+    list.Reset({"Name", "Date", "Age"});
+    for (const ListEntry& e : std::vector<ListEntry>{{"Bob", "05-03-1980"}, {" ", ""}, {"Ann", ""}})
+        list.InsertRow(list.RowCount() - 1, EntryRow{e.name, e.dateText});
+    const std::vector<ListEntry> entries = ListEntriesOf(list);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "Bob");
+    EXPECT_EQ(entries[1].name, "Ann"); // a name without a date is an entry: its date is reported
+}
+
+namespace {
+
+struct PreparationFixture {
+    AppState app;
+    EntryList entries;
+    TSettings settings;
+    SettingsControls controls;
+    RecordingDialogs dialogs;
+    int saves = 0;
+    std::vector<int> sortModes;
+
+    PreparationFixture()
+    {
+        entries.Reset({"Name", "Date", "Age"});
+        for (const ListEntry& e : std::vector<ListEntry>{
+                 {"Ann", "20-12-1970"}, {"Bob", "05-03-1980"}, {"Cor", "17-07-1990"}})
+            entries.InsertRow(entries.RowCount() - 1, EntryRow{e.name, e.dateText});
+        app.editEnabled = true;
+        app.shortDateFormat = "dd-mm-yyyy";
+    }
+
+    ListBuild Build(ListKind kind)
+    {
+        ListPreparation p(app, entries, settings, controls, dialogs);
+        p.listsCaption = "Natalium - Toon/Mail/Print Lijsten";
+        p.save = [this] { ++saves; };
+        p.sortEntries = [this] {
+            sortModes.push_back(settings.SortOrder);
+            SortGrid(entries, settings.SortOrder, 1, app.editEnabled, app.shortDateFormat, "ENU");
+        };
+        return PrepareAndBuildList(p, kind, SourceOf({}));
+    }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const ListEntry& e : ListEntriesOf(entries))
+            names.push_back(e.name);
+        return names;
+    }
+};
+
+} // namespace
+
+TEST(ListPreparation, SavePromptSavesOnYesAndClearsTheUnsavedStateEitherWay)
+{
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        PreparationFixture f;
+        f.app.saveEnabled = f.app.dataChanged = true;
+        f.dialogs.answers.push_back(answer);
+        f.Build(ListKind::NameList);
+        ASSERT_EQ(f.dialogs.questions.size(), 1u);
+        const RecordedQuestion& q = f.dialogs.questions[0];
+        EXPECT_EQ(q.caption, "Natalium - Toon/Mail/Print Lijsten - Changes");
+        EXPECT_EQ(q.message, "The birthday data have been changed. Save Changes ?");
+        EXPECT_FALSE(q.cancelShown);
+        EXPECT_TRUE(q.defaultYes);
+        EXPECT_EQ(f.saves, answer == Answer::Yes ? 1 : 0);
+        EXPECT_FALSE(f.app.saveEnabled);
+        EXPECT_FALSE(f.app.dataChanged);
+    }
+    PreparationFixture unchanged;
+    unchanged.Build(ListKind::NameList);
+    EXPECT_TRUE(unchanged.dialogs.questions.empty());
+}
+
+TEST(ListPreparation, TheDocumentsOrderAndTheSortRestoredToTheSettingsOption)
+{
+    PreparationFixture f;
+    f.controls.RadioSorteer = kSortByName;
+    const ListBuild calendar = f.Build(ListKind::YearCalendar);
+    // Built in calendar order, then put back in name order.
+    EXPECT_EQ(f.sortModes, (std::vector<int>{kSortByDate, kSortByName}));
+    EXPECT_EQ(f.Names(), (std::vector<std::string>{"Ann", "Bob", "Cor"}));
+    EXPECT_EQ(f.settings.SortOrder, kSortByName);
+    EXPECT_FALSE(f.app.saveEnabled);
+    const std::vector<std::string> lines = Lines(calendar.document);
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "\tMaart");
+    EXPECT_EQ(lines.back().substr(0, 6), "20\tAnn");
+
+    // The name list with the option by name needs no second sort.
+    f.sortModes.clear();
+    f.Build(ListKind::NameList);
+    EXPECT_EQ(f.sortModes, std::vector<int>{kSortByName});
+
+    // With the option by date the year calendar leaves the list in calendar order.
+    PreparationFixture byDate;
+    byDate.controls.RadioSorteer = kSortByDate;
+    byDate.Build(ListKind::YearCalendar);
+    EXPECT_EQ(byDate.sortModes, std::vector<int>{kSortByDate});
+    EXPECT_EQ(byDate.Names(), (std::vector<std::string>{"Bob", "Cor", "Ann"}));
+}
+
+} // namespace natalium::test

@@ -1,0 +1,357 @@
+// The lists window on a real session: the save prompt, the sorts around the build, the
+// document the user edits and what the actions write from it, the mail helper, the layout and
+// geometry, and the command line writing the same documents.
+#include "ListsFixture.h"
+
+#include "core/lists/ListActions.h"
+#include "core/lists/RtfWriter.h"
+#include "gui/app/TMainForm.h"
+#include "gui/editing/BirthdayTableModel.h"
+#include "gui/editing/TClrBtn.h"
+#include "platform/IniFile.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+using namespace natalium;
+using namespace natalium::test;
+
+namespace {
+
+const char* const kList =
+    "17-03-1990 Bert\r\n05-03-1980 Anna\r\n02-01-3000 Carla\r\n20-12-1970 Daan\r\n";
+
+std::string ReadFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+std::string WorkingFile(const ListsWindow& w)
+{
+    return WorkingFilePath(w.session.settings.DataFolder);
+}
+
+} // namespace
+
+class TestShowListsForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { WriteDataFile(kList); }
+
+    void savePromptNoClearsTheUnsavedStateAndTheEditsAppear()
+    {
+        ListsWindow w;
+        const std::string before = ReadFile(w.session.settings.DataFilePath);
+        // An edit made in the editor and not saved.
+        w.session.entries.SetCell(kNameColumn, 1, "Bert Gewijzigd");
+        w.session.app.dataChanged = w.session.app.saveEnabled = true;
+        w.dialogs.answers.push_back(Answer::No);
+
+        QVERIFY(w.form->BuildList(ListKind::NameList));
+        QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
+        QCOMPARE(w.dialogs.questions[0].caption,
+                 std::string("Natalium - Toon/Mail/Print Lijsten - Changes"));
+        QCOMPARE(w.saves, 0);
+        QVERIFY(!w.session.app.saveEnabled);
+        QVERIFY(!w.session.app.dataChanged);
+        QVERIFY(w.form->RichEdit->toPlainText().contains(QStringLiteral("Bert Gewijzigd  .")));
+        QCOMPARE(ReadFile(w.session.settings.DataFilePath), before);
+    }
+
+    void yearCalendarLeavesTheGridInNameOrder()
+    {
+        ListsWindow w;
+        QCOMPARE(w.session.controls.RadioSorteer, 0);
+        QVERIFY(w.form->BuildList(ListKind::YearCalendar));
+        const std::vector<std::string> byName = {"Anna", "Bert", "Carla", "Daan"};
+        QCOMPARE(w.Names(), byName);
+        // The editor's grid shows that order too.
+        QCOMPARE(w.editor->Model()->IndexOf(kNameColumn, 1).data().toString(),
+                 QStringLiteral("Anna"));
+        QVERIFY(!w.session.app.saveEnabled);
+
+        const QStringList lines = w.form->RichEdit->toPlainText().split(QChar('\n'));
+        const auto at = [&lines](const char* start) {
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                if (lines[i].startsWith(QString::fromUtf8(start)))
+                    return i;
+            return qsizetype(-1);
+        };
+        QVERIFY(at("02\tCarla") >= 0);
+        QVERIFY(at("02\tCarla") < at("05\tAnna"));
+        QVERIFY(at("05\tAnna") < at("17\tBert"));
+        QVERIFY(at("17\tBert") < at("20\tDaan"));
+        QVERIFY(lines[2].startsWith(QStringLiteral("Jaarkalender (")));
+    }
+
+    void aDateThatCannotBeReadIsReportedOnceAndTheWindowNotShown()
+    {
+        WriteDataFile("05-03-1980 Anna\r\n31-02-1990 Bert\r\n");
+        ListsWindow w;
+        bool opened = false; // set only if the modal loop runs
+        QTimer::singleShot(0, w.form.get(), [&] {
+            opened = true;
+            w.form->reject();
+        });
+        w.form->ShowYearCalendar();
+        QVERIFY(!opened);
+        QCOMPARE(w.dialogs.messages.size(), std::size_t(1));
+        QVERIFY2(w.dialogs.messages[0].find("31-02-1990") != std::string::npos,
+                 w.dialogs.messages[0].c_str());
+        QVERIFY(!w.session.app.saveEnabled);
+    }
+
+    void theActionsUseTheEditedDocument()
+    {
+        ListsWindow w;
+        QVERIFY(w.form->BuildList(ListKind::NameList));
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        w.form->RichEdit->setFocus();
+        w.form->RichEdit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w.form->RichEdit, QStringLiteral("Nog een\tregel {\\}"));
+
+        QTest::mouseClick(w.form->WordBtn, Qt::LeftButton);
+        QVERIFY(w.form->isVisible()); // this action leaves the window open
+        const std::string rtf = ReadFile(WorkingFile(w));
+        QVERIFY2(rtf.find("Nog een\\tab regel \\{\\\\\\}") != std::string::npos, rtf.c_str());
+        QCOMPARE(rtf, WriteRtf(w.form->EditedDocument()));
+        struct stat info {};
+        QCOMPARE(::stat((w.session.settings.DataFolder + "Temp").c_str(), &info), 0);
+        QCOMPARE(info.st_mode & 0777u, 0700u);
+    }
+
+    void anUnwritableDataFolderIsReportedAndTheDocumentKept()
+    {
+        ListsWindow w;
+        QVERIFY(w.form->BuildList(ListKind::NameList));
+        const QString shown = w.form->RichEdit->toPlainText();
+        const std::string blocker = w.session.settings.DataFolder + "not-a-folder";
+        std::string error;
+        QVERIFY(WriteFileAtomically(blocker, "x", error));
+        w.session.settings.DataFolder = blocker + "/";
+
+        QTest::mouseClick(w.form->WordBtn, Qt::LeftButton);
+        QTest::mouseClick(w.form->MailBtn, Qt::LeftButton);
+        QCOMPARE(w.dialogs.messages.size(), std::size_t(2));
+        QVERIFY(w.dialogs.messages[0].find("The list could not be written to " + blocker) == 0);
+        QVERIFY(w.dialogs.timed.empty()); // no mail was attempted
+        QCOMPARE(w.form->RichEdit->toPlainText(), shown);
+    }
+
+    void mailStartsTheHelperWithTheWorkingFileOrSaysItCannot()
+    {
+        ListsWindow w;
+        QVERIFY(w.form->BuildList(ListKind::YearCalendar));
+        QTemporaryDir program;
+        const std::string folder = program.path().toStdString() + "/";
+        const std::string marker = folder + "called";
+        {
+            std::ofstream script(folder + "SendMail");
+            script << "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$NATALIUM_WORKING_FILE\" > '" << marker
+                   << ".tmp'\nmv '" << marker << ".tmp' '" << marker << "'\n";
+        }
+        ::chmod((folder + "SendMail").c_str(), 0700);
+        w.session.app.programFolder = folder;
+
+        QTest::mouseClick(w.form->MailBtn, Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(QString::fromStdString(marker)));
+        QCOMPARE(ReadFile(marker), "Natalium|" + WorkingFile(w));
+        QVERIFY(ReadFile(WorkingFile(w)).find("Jaarkalender") != std::string::npos);
+        QVERIFY(w.dialogs.timed.empty());
+
+        w.session.app.programFolder = folder + "missing/";
+        QTest::mouseClick(w.form->MailBtn, Qt::LeftButton);
+        QCOMPARE(w.dialogs.timed.size(), std::size_t(1));
+        QCOMPARE(w.dialogs.timed[0].firstLine,
+                 std::string("Er is iets fout gegaan bij het versturen van de e-mail"));
+        QCOMPARE(w.dialogs.timed[0].milliseconds, 5000);
+    }
+
+    void openInTekstverwerkerUsesTheDefaultRtfApplicationOnly()
+    {
+        // Stand-ins for xdg-mime and xdg-open on the PATH record what they are asked.
+        QTemporaryDir bin;
+        const std::string folder = bin.path().toStdString() + "/";
+        const auto tool = [&folder](const char* name, const std::string& body) {
+            std::ofstream script(folder + name);
+            script << "#!/bin/sh\n" << body;
+            script.close();
+            ::chmod((folder + name).c_str(), 0700);
+        };
+        tool("xdg-mime", "[ -f '" + folder + "registered' ] && echo writer.desktop\nexit 0\n");
+        tool("xdg-open", "printf '%s\\n' \"$@\" > '" + folder + "opened.tmp'\nmv '" + folder +
+                             "opened.tmp' '" + folder + "opened'\n");
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString(folder) + ":" + path);
+
+        ListsWindow w;
+        QVERIFY(w.form->BuildList(ListKind::NameList));
+        QTest::mouseClick(w.form->WordBtn, Qt::LeftButton); // none registered: nothing happens
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(QString::fromStdString(folder + "opened")));
+        QVERIFY(QFile::exists(QString::fromStdString(WorkingFile(w)))); // but the file is written
+
+        std::ofstream(folder + "registered") << "";
+        QTest::mouseClick(w.form->WordBtn, Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(QString::fromStdString(folder + "opened")));
+        QCOMPARE(ReadFile(folder + "opened"), WorkingFile(w) + "\n");
+        QVERIFY(w.dialogs.Silent());
+        qputenv("PATH", path);
+    }
+
+    void theShippedMailHelperHandsTheFileToXdgEmail()
+    {
+        // A stand-in xdg-email on the PATH records what the helper passes on.
+        QTemporaryDir bin;
+        const std::string log = bin.path().toStdString() + "/args";
+        {
+            std::ofstream fake(bin.path().toStdString() + "/xdg-email");
+            fake << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << log
+                 << "'\n";
+        }
+        ::chmod((bin.path().toStdString() + "/xdg-email").c_str(), 0700);
+        QProcess helper;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), bin.path() + ":" + environment.value("PATH"));
+        environment.insert(QStringLiteral("NATALIUM_WORKING_FILE"),
+                           QStringLiteral("/tmp/a b/Tmp.rtf"));
+        helper.setProcessEnvironment(environment);
+        // A working file that does not exist is refused before the mail program starts.
+        helper.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/SendMail"),
+                     {QStringLiteral("Natalium")});
+        QVERIFY(helper.waitForFinished());
+        QVERIFY(helper.exitCode() != 0);
+
+        QTemporaryDir data;
+        const QString file = data.path() + "/Tmp.rtf";
+        QFile(file).open(QIODevice::WriteOnly);
+        environment.insert(QStringLiteral("NATALIUM_WORKING_FILE"), file);
+        helper.setProcessEnvironment(environment);
+        helper.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/SendMail"),
+                     {QStringLiteral("Natalium")});
+        QVERIFY(helper.waitForFinished());
+        QCOMPARE(helper.exitCode(), 0);
+        QCOMPARE(ReadFile(log), "--subject\nNatalium\n--attach\n" + file.toStdString() + "\n");
+    }
+
+    void theCommandLineWritesWhatTheWindowWrites()
+    {
+        for (const ListKind kind : {ListKind::YearCalendar, ListKind::NameList}) {
+            ListsWindow w;
+            QVERIFY(w.form->BuildList(kind));
+            QVERIFY(w.form->SaveListToTemp());
+            QProcess natalium;
+            natalium.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/natalium"),
+                           {kind == ListKind::YearCalendar ? QStringLiteral("--year-calendar")
+                                                           : QStringLiteral("--name-list"),
+                            QStringLiteral("-")});
+            QVERIFY(natalium.waitForFinished(60000));
+            QCOMPARE(natalium.exitCode(), 0);
+            QCOMPARE(natalium.readAllStandardOutput().toStdString(), ReadFile(WorkingFile(w)));
+        }
+    }
+
+    void theCommandLineReportsABadDateAndAnUnwritableFile()
+    {
+        QProcess natalium;
+        natalium.start(
+            QStringLiteral(NATALIUM_PROGRAM_DIR "/natalium"),
+            {QStringLiteral("--name-list"), QStringLiteral("/nonexistent/folder/list.rtf")});
+        QVERIFY(natalium.waitForFinished(60000));
+        QVERIFY(natalium.exitCode() != 0);
+        QVERIFY(natalium.readAllStandardError().contains("/nonexistent/folder/list.rtf"));
+
+        const std::string before = "05-03-1980 Anna\r\n31-02-1990 Bert\r\n";
+        WriteDataFile(before);
+        natalium.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/natalium"),
+                       {QStringLiteral("--year-calendar"), QStringLiteral("-")});
+        QVERIFY(natalium.waitForFinished(60000));
+        QVERIFY(natalium.exitCode() != 0);
+        QVERIFY(natalium.readAllStandardOutput().isEmpty());
+        QVERIFY(natalium.readAllStandardError().contains("31-02-1990"));
+        QCOMPARE(ReadFile(DataFolderFor("Natalium") + "Natalium.dat"), before);
+    }
+
+    void layoutAndGeometry()
+    {
+        std::string error;
+        const ConfigStore store;
+        QVERIFY(store.WriteInteger("Defaults", "ListsTop", 60, error));
+        QVERIFY(store.WriteInteger("Defaults", "ListsLeft", 170, error));
+        QVERIFY(store.WriteInteger("Defaults", "ListsHeight", 500, error));
+        {
+            ListsWindow w;
+            TShowListsForm& f = *w.form;
+            QCOMPARE(f.windowTitle(), QStringLiteral("Natalium - Toon/Mail/Print Lijsten"));
+            QCOMPARE(f.width(), 667);
+            QCOMPARE(f.height(), 500);
+            QCOMPARE(f.pos(), QPoint(170, 60));
+            QCOMPARE(f.RichEdit->geometry(), QRect(50, 74, 580, 500 - 49 - 66));
+            // Four buttons centred, 10 apart.
+            const int first = (667 - 4 * 149) / 2 + 12;
+            int left = first;
+            for (TClrBtn* b : {f.PrintBtn, f.WordBtn, f.MailBtn, f.CloseBtn}) {
+                QCOMPARE(b->geometry(), QRect(left, 10, 139, 29));
+                left += 149;
+            }
+            QCOMPARE(f.PrintBtn->text(), QStringLiteral("Druk af"));
+            QCOMPARE(f.WordBtn->text(), QStringLiteral("Open in tekstverwerker"));
+            QCOMPARE(f.CloseBtn->text(), QStringLiteral("Sluit venster"));
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            f.resize(667, 600);
+            QCOMPARE(f.RichEdit->height(), 600 - 49 - 66);
+        }
+        QCOMPARE(store.ReadInteger("Defaults", "ListsHeight", 0), 600);
+    }
+
+    void theMainWindowsPrintMenuOpensTheListsWithTheCountdownPaused()
+    {
+        ListsWindow w;
+        TMainForm main(w.session, w.dialogs);
+        std::vector<bool> shown;
+        bool ranMeanwhile = false;
+        main.SetListsWindow([&](bool yearCalendar) {
+            shown.push_back(yearCalendar);
+            ranMeanwhile = ranMeanwhile || w.session.countdown.Running();
+        });
+        w.session.countdown.SetRunning(true);
+        main.SyncCommandState();
+        for (const char* item : {"ToonKalender", "ToonNamen"}) {
+            QAction* action = main.PopupPrint->findChild<QAction*>(QLatin1String(item));
+            QVERIFY2(action != nullptr, item);
+            action->trigger();
+        }
+        QCOMPARE(shown, (std::vector<bool>{true, false}));
+        QVERIFY(!ranMeanwhile);
+        QVERIFY(w.session.countdown.Running());
+    }
+
+    void showingIsModalAndSluitVensterClosesIt()
+    {
+        ListsWindow w;
+        bool sawIt = false;
+        QTimer::singleShot(0, [&] {
+            sawIt = w.form->isVisible() &&
+                    w.form->RichEdit->toPlainText().contains("Lijst met alle namen");
+            QTest::mouseClick(w.form->CloseBtn, Qt::LeftButton);
+        });
+        w.form->ShowNameList();
+        QVERIFY(sawIt);
+        QVERIFY(!w.form->isVisible());
+    }
+};
+
+QTEST_MAIN(TestShowListsForm)
+#include "tst_ShowListsForm.moc"

@@ -1,0 +1,84 @@
+// The lists window with the year calendar and with the list of all names.
+#include "ScreenshotRegistry.h"
+
+#include "core/app/ProgramIdentity.h"
+#include "core/app/ProgramSession.h"
+#include "core/editing/SortGrid.h"
+#include "core/support/DateHelpers.h"
+#include "gui/lists/TShowListsForm.h"
+#include "platform/ConfigStore.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace natalium;
+
+// Says nothing: a missing printer only greys out "Druk af" in the picture.
+class QuietDialogs : public UserDialogs {
+public:
+    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
+                     const std::string&, const std::string&, const std::string&) override
+    {
+        cancel = false;
+        return false;
+    }
+    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
+    {
+        return false;
+    }
+    void ShowTimedMessage(const CallerRect&, int, const std::string&, const std::string&) override
+    {
+    }
+    void ShowMessage(const std::string&) override {}
+};
+
+struct ListsData {
+    QuietDialogs dialogs;
+    ProgramSession session{"/nonexistent/", ConfigStore()};
+};
+
+std::unique_ptr<QWidget> MakeLists(const QString& code, ListKind kind)
+{
+    static std::vector<std::unique_ptr<ListsData>> kept;
+    ListsData& data = *kept.emplace_back(std::make_unique<ListsData>());
+    ProgramSession& session = data.session;
+    session.settings.LanguageCode = code.toStdString();
+    session.app.shortDateFormat = "dd-mm-yyyy";
+    session.app.editEnabled = true;
+    session.today = DayNumberFromCivil(2026, 6, 15);
+    session.entries.Reset(ProgramSession::ColumnTitlesFor(session.settings.LanguageCode));
+    const struct {
+        const char* name;
+        const char* date;
+    } people[] = {
+        {"Anna de Vries", "12-03-1965"},     {"Bert Jansen", "29-02-1988"},
+        {"Carla Smit", "01-01-3000"},        {"Daan Bakker", "31-12-1999"},
+        {"Eva Mulder", "17-05-2012"},        {"Frank van den Heuvel-Zoëtermeer", "03-05-1926"},
+        {"Gerda Łukasiewicz", "14-09-1950"}, {"Hans Baby", "02-02-2026"}};
+    for (const auto& p : people) {
+        EntryRow row{};
+        row[kNameColumn] = p.name;
+        row[kDateColumn] = p.date;
+        session.entries.InsertRow(session.entries.RowCount() - 1, row);
+    }
+    TShowListsForm::MainWindowHooks hooks;
+    hooks.caption = [language = code.toStdString()] { return MainCaption(language); };
+    hooks.sortEntries = [&session] {
+        SortGrid(session.entries, session.settings.SortOrder, 1, true, "dd-mm-yyyy",
+                 session.settings.LanguageCode);
+    };
+    auto form = std::make_unique<TShowListsForm>(session, data.dialogs, std::move(hooks));
+    form->resize(form->width(), 720);
+    form->BuildList(kind);
+    return form;
+}
+
+shots::Registration calendar("TShowListsForm-YearCalendar", [](const QString& code) {
+    return MakeLists(code, ListKind::YearCalendar);
+});
+shots::Registration names("TShowListsForm-NameList",
+                          [](const QString& code) { return MakeLists(code, ListKind::NameList); });
+
+} // namespace
