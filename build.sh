@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev libqt6svg6 libcurl4-openssl-dev libchm-dev fp-utils
   googletest libgtest-dev fonts-dejavu-core
   xvfb xauth imagemagick xdotool xdg-utils libglib2.0-bin
-  openssl python3 hyperfine birthday clang libclang-rt-14-dev
+  openssl python3 hyperfine birthday clang libclang-rt-14-dev clang-format
   cups cups-client printer-driver-cups-pdf poppler-utils libreoffice-writer-nogui
   desktop-file-utils appstream man-db libchm-bin librsvg2-bin dpkg-dev
 )

@@ -1,5 +1,6 @@
 #include "platform/ConfigStore.h"
 
+#include "platform/FileOps.h"
 #include "platform/IniFile.h"
 #include "platform/SystemInfo.h"
 
@@ -50,40 +51,57 @@ ConfigStore::ConfigStore(std::string filePath) : path_(std::move(filePath)) {}
 
 void ConfigStore::Touch() const
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::exists(path_, ec))
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) == 0)
         return;
-    const fs::path folder = fs::path(path_).parent_path();
-    if (!folder.empty() && !fs::is_directory(folder, ec)) {
-        if (folder.has_parent_path())
-            fs::create_directories(folder.parent_path(), ec);
-        // The settings are the user's own business: only the user may look into the folder.
-        ::mkdir(folder.c_str(), 0700);
-    }
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
+    // The settings are the user's own business: only the user may look into the file and any
+    // folder made for it. An existing file, of whatever kind, is never replaced.
+    AtomicWriteOptions options;
+    options.failIfExists = true;
+    std::string ignored;
+    WriteFileAtomically(path_, "", ignored, options);
+}
+
+ConfigSnapshot ConfigStore::Snapshot() const
+{
+    Touch();
+    ConfigSnapshot snapshot;
+    snapshot.document_ = IniFile::Load(path_);
+    return snapshot;
 }
 
 std::string ConfigStore::ReadString(std::string_view section, std::string_view name,
                                     std::string_view fallback) const
 {
-    Touch();
-    const auto value = IniFile::Load(path_).Find(section, name);
-    return value ? *value : std::string(fallback);
+    return Snapshot().ReadString(section, name, fallback);
 }
 
 int ConfigStore::ReadInteger(std::string_view section, std::string_view name, int fallback) const
 {
-    Touch();
-    const auto value = IniFile::Load(path_).Find(section, name);
+    return Snapshot().ReadInteger(section, name, fallback);
+}
+
+bool ConfigStore::ReadBool(std::string_view section, std::string_view name, bool fallback) const
+{
+    return Snapshot().ReadBool(section, name, fallback);
+}
+
+std::string ConfigSnapshot::ReadString(std::string_view section, std::string_view name,
+                                       std::string_view fallback) const
+{
+    const auto value = document_.Find(section, name);
+    return value ? *value : std::string(fallback);
+}
+
+int ConfigSnapshot::ReadInteger(std::string_view section, std::string_view name, int fallback) const
+{
+    const auto value = document_.Find(section, name);
     if (!value)
         return fallback;
     return StrictInteger(*value).value_or(fallback);
 }
 
-bool ConfigStore::ReadBool(std::string_view section, std::string_view name, bool fallback) const
+bool ConfigSnapshot::ReadBool(std::string_view section, std::string_view name, bool fallback) const
 {
     return ReadInteger(section, name, fallback ? 1 : 0) != 0;
 }

@@ -2,11 +2,33 @@
 // Where the program keeps its settings: an INI file, one section per settings group ("Options",
 // "Defaults"), every value a string, section and value names compared without regard to case.
 // Each access reads the file afresh and each write rewrites it atomically, so no state is held
-// between accesses. Odd lines of a hand-edited file are kept through a rewrite.
+// between accesses; a group of reads (loading the settings, a window's geometry) takes one
+// Snapshot and so reads the file once. Odd lines of a hand-edited file are kept through a rewrite.
+#include "platform/IniFile.h"
+
 #include <string>
 #include <string_view>
 
 namespace natalium {
+
+// The values as the settings file held them when the snapshot was taken.
+class ConfigSnapshot {
+public:
+    // Every value as the file holds them now, read once (after Touch). A file that cannot be
+    // read (a FIFO or a folder in its place, no permission) gives an empty snapshot, so every
+    // read returns its default.
+    ConfigSnapshot Snapshot() const;
+
+    // Single reads, each from a fresh snapshot (see ConfigSnapshot).
+    std::string ReadString(std::string_view section, std::string_view name,
+                           std::string_view fallback) const;
+    int ReadInteger(std::string_view section, std::string_view name, int fallback) const;
+    bool ReadBool(std::string_view section, std::string_view name, bool fallback) const;
+
+private:
+    friend class ConfigStore;
+    IniFile document_;
+};
 
 class ConfigStore {
 public:
@@ -21,12 +43,15 @@ public:
     // silently, reads then return their defaults.
     void Touch() const;
 
-    // The stored text, or `fallback` when the value is missing.
+    // Every value as the file holds them now, read once (after Touch). A file that cannot be
+    // read (a FIFO or a folder in its place, no permission) gives an empty snapshot, so every
+    // read returns its default.
+    ConfigSnapshot Snapshot() const;
+
+    // Single reads, each from a fresh snapshot (see ConfigSnapshot).
     std::string ReadString(std::string_view section, std::string_view name,
                            std::string_view fallback) const;
-    // The stored text as a decimal integer; `fallback` when missing or not a valid integer.
     int ReadInteger(std::string_view section, std::string_view name, int fallback) const;
-    // An integer read with default 1 or 0; any non-zero integer is true.
     bool ReadBool(std::string_view section, std::string_view name, bool fallback) const;
 
     // Each write is saved at once. On failure returns false and sets `error` to

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -151,6 +152,12 @@ public:
             ::close(fd_);
     }
     int get() const { return fd_; }
+    void reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
     int release() { return std::exchange(fd_, -1); }
 
 private:
@@ -183,8 +190,165 @@ bool CopyContent(int from, int to)
     }
 }
 
+std::string Reason(int code)
+{
+    return std::generic_category().message(code);
+}
+
+constexpr const char* kNotRegular = "not a regular file";
+
+// A failed step: the system's code and the reason in words.
+struct Failure {
+    int code = 0;
+    std::string reason;
+};
+
+Failure SystemFailure(int code)
+{
+    return {code, Reason(code)};
+}
+
+Failure NotRegular(mode_t mode)
+{
+    return {S_ISDIR(mode) ? EISDIR : EINVAL, kNotRegular};
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The end of the chain of symbolic links that starts at `path` (`path` itself when it is no
+// link). False with errno set when the chain cannot be followed.
+bool EndOfLinks(const std::string& path, std::string& end, bool& wasLink)
+{
+    std::string current = path;
+    wasLink = false;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            end = current;
+            return true;
+        }
+        wasLink = true;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1,
+                           '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length < 0)
+            return false;
+        target.resize(static_cast<std::size_t>(length));
+        current =
+            (!target.empty() && target.front() == '/') ? target : FolderOf(current) + "/" + target;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Creates the missing folders of `folder`, owner only; an existing one is left as it is.
+void CreateFolders(const std::string& folder)
+{
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (!part.empty())
+            ::mkdir(part.c_str(), 0700);
+        if (slash == std::string::npos)
+            return;
+    }
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool IsTemporarySuffix(std::string_view suffix)
+{
+    if (suffix == "new" || suffix == "old")
+        return true;
+    return suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+// A fresh temporary name for `target`: "." + its name + "." + six letters or digits.
+std::string TemporaryNameFor(const std::string& target)
+{
+    static constexpr std::string_view kLetters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+    std::string suffix(6, 'x');
+    for (char& c : suffix)
+        c = kLetters[pick(random)];
+    return FolderOf(target) + "/." + NameOf(target) + "." + suffix;
+}
+
+// A second name for the file `source` at a fresh temporary name beside `target`: a hard link
+// when `shareable` (keeps the file's time), else a copy with the same modification time and
+// `mode`. The temporary name is returned in `made`.
+std::optional<Failure> SecondName(const std::string& source, bool shareable, unsigned mode,
+                                  const std::string& target, std::string& made)
+{
+    for (int attempt = 0; shareable && attempt < 100; ++attempt) {
+        made = TemporaryNameFor(target);
+        if (::link(source.c_str(), made.c_str()) == 0) {
+            if (::chmod(made.c_str(), static_cast<mode_t>(mode)) == 0)
+                return std::nullopt;
+            const int code = errno;
+            ::unlink(made.c_str());
+            made.clear();
+            return SystemFailure(code);
+        }
+        if (errno != EEXIST)
+            break; // no hard links here (another file system, or not supported): copy
+    }
+    made.clear();
+
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (in.get() < 0 || ::fstat(in.get(), &info) != 0)
+        return SystemFailure(errno);
+    if (!S_ISREG(info.st_mode))
+        return NotRegular(info.st_mode);
+    std::string name = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
+    Descriptor out(::mkstemp(name.data()));
+    if (out.get() < 0)
+        return SystemFailure(errno);
+    const timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+    if (!CopyContent(in.get(), out.get()) || ::fchmod(out.get(), static_cast<mode_t>(mode)) != 0 ||
+        ::futimens(out.get(), times) != 0 || ::fsync(out.get()) != 0 ||
+        ::close(out.release()) != 0) {
+        const int code = errno;
+        ::unlink(name.c_str());
+        return SystemFailure(code);
+    }
+    made = name;
+    return std::nullopt;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
 // Puts the finished temporary file in place; with `failIfExists` an existing target (even one
-// that appeared while copying) is never replaced.
+// that appeared while writing) is never replaced.
 bool Publish(const std::string& temporary, const std::string& target, bool failIfExists)
 {
     if (!failIfExists)
@@ -198,6 +362,157 @@ bool Publish(const std::string& temporary, const std::string& target, bool failI
         return false;
     ::unlink(temporary.c_str());
     return true;
+}
+
+// The write itself; `content` or `source` gives the bytes.
+std::optional<Failure> WriteAtomically(const std::string& path, const std::string_view* content,
+                                       const CopySource* source, const AtomicWriteOptions& options)
+{
+    std::vector<std::string> temporaries;
+    const auto cleanUp = [&] {
+        for (const std::string& name : temporaries)
+            if (!name.empty())
+                ::unlink(name.c_str());
+    };
+
+    Descriptor in;
+    struct stat sourceInfo {};
+    if (source != nullptr) {
+        in.reset(::open(source->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (in.get() < 0 || ::fstat(in.get(), &sourceInfo) != 0)
+            return SystemFailure(errno);
+        if (!S_ISREG(sourceInfo.st_mode))
+            return NotRegular(sourceInfo.st_mode);
+    }
+
+    if (options.createFolders)
+        CreateFolders(FolderOf(path));
+
+    // Where the new content goes: the path itself, or the end of a link standing there.
+    std::string target = path;
+    bool throughLink = false;
+    if (options.failIfExists && Exists(path))
+        return SystemFailure(EEXIST);
+    if (options.links == LinkRule::Follow && !EndOfLinks(path, target, throughLink))
+        return SystemFailure(errno);
+    struct stat existing {};
+    const bool targetExists = ::stat(target.c_str(), &existing) == 0;
+    if (targetExists && !S_ISREG(existing.st_mode))
+        return NotRegular(existing.st_mode);
+    if (!targetExists && errno != ENOENT)
+        return SystemFailure(errno);
+
+    unsigned mode = options.mode;
+    if (targetExists && (throughLink || options.modeFrom == ModeFrom::ExistingFile))
+        mode = existing.st_mode & 07777;
+    else if (source != nullptr && options.modeFrom == ModeFrom::Source)
+        mode = sourceInfo.st_mode & 07777;
+
+    // The new content, complete and on disk under a temporary name.
+    std::string fresh = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
+    {
+        Descriptor out(::mkstemp(fresh.data()));
+        if (out.get() < 0)
+            return SystemFailure(errno);
+        temporaries.push_back(fresh);
+        bool written = true;
+        if (source != nullptr) {
+            written = CopyContent(in.get(), out.get());
+        } else {
+            std::size_t done = 0;
+            while (written && done < content->size()) {
+                const ssize_t count =
+                    ::write(out.get(), content->data() + done, content->size() - done);
+                if (count < 0 && errno != EINTR)
+                    written = false;
+                else if (count > 0)
+                    done += static_cast<std::size_t>(count);
+            }
+        }
+        const timespec times[2] = {{0, UTIME_OMIT}, {sourceInfo.st_mtim.tv_sec, 0}};
+        if (!written || ::fchmod(out.get(), static_cast<mode_t>(mode)) != 0 ||
+            (source != nullptr && source->keepTime && ::futimens(out.get(), times) != 0) ||
+            ::fsync(out.get()) != 0 || ::close(out.release()) != 0) {
+            const Failure failure = SystemFailure(errno);
+            cleanUp();
+            return failure;
+        }
+    }
+
+    // Every generation's next content and a way back to its present one, all under temporary
+    // names, before anything visible changes. A previous version is shared by a hard link only
+    // when nothing else refers to the file (a file reached through a link, or one with other
+    // names, is copied), so that giving the generation its mode changes no file elsewhere.
+    const std::vector<std::string>& generations = options.generations;
+    const std::size_t count = generations.size();
+    std::vector<struct stat> present(count);
+    std::vector<bool> exists(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        exists[i] = ::lstat(generations[i].c_str(), &present[i]) == 0;
+        if (exists[i] && !S_ISREG(present[i].st_mode)) {
+            cleanUp();
+            return Failure{EINVAL, generations[i] + ": " + kNotRegular};
+        }
+    }
+    std::vector<std::string> next(count);
+    std::vector<std::string> previous(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool fromExists = i == 0 ? targetExists : static_cast<bool>(exists[i - 1]);
+        const bool shareable =
+            i == 0 ? !throughLink && existing.st_nlink == 1 : present[i - 1].st_nlink == 1;
+        if (fromExists) {
+            const std::string& from = i == 0 ? target : generations[i - 1];
+            if (auto failed = SecondName(from, shareable, options.mode, generations[i], next[i])) {
+                cleanUp();
+                return failed;
+            }
+            temporaries.push_back(next[i]);
+        }
+        if (exists[i]) {
+            if (auto failed = SecondName(generations[i], present[i].st_nlink == 1,
+                                         present[i].st_mode & 07777, generations[i], previous[i])) {
+                cleanUp();
+                return failed;
+            }
+            temporaries.push_back(previous[i]);
+        }
+    }
+
+    // The switch-over: the oldest generation first, the target last. Should a step fail, the
+    // generations switched so far get their present content back.
+    std::size_t switched = 0;
+    std::optional<Failure> failure;
+    for (std::size_t k = count; k-- > 0;) {
+        const bool done = next[k].empty()
+                              ? (::unlink(generations[k].c_str()) == 0 || errno == ENOENT)
+                              : ::rename(next[k].c_str(), generations[k].c_str()) == 0;
+        if (!done) {
+            failure = SystemFailure(errno);
+            break;
+        }
+        ++switched;
+    }
+    if (!failure && !Publish(fresh, target, options.failIfExists))
+        failure = SystemFailure(errno);
+    if (failure) {
+        for (std::size_t j = 0; j < switched; ++j) {
+            const std::size_t k = count - 1 - j;
+            if (previous[k].empty())
+                ::unlink(generations[k].c_str());
+            else
+                ::rename(previous[k].c_str(), generations[k].c_str());
+        }
+        cleanUp();
+        return failure;
+    }
+    cleanUp(); // what is left are the ways back, no longer needed
+
+    // Make the renames themselves durable. The new file is in place by now, so a failure here is
+    // not reported as a failed write.
+    SyncFolder(FolderOf(target));
+    if (!generations.empty() && FolderOf(generations.front()) != FolderOf(target))
+        SyncFolder(FolderOf(generations.front()));
+    return std::nullopt;
 }
 
 } // namespace
@@ -263,55 +578,75 @@ std::string VolumeLabel(const std::string& path)
     return "";
 }
 
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error,
+                         const AtomicWriteOptions& options)
+{
+    if (const auto failure = WriteAtomically(path, &content, nullptr, options)) {
+        error = failure->reason;
+        errno = failure->code;
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const CopySource& source, std::string& error,
+                         const AtomicWriteOptions& options)
+{
+    if (const auto failure = WriteAtomically(path, nullptr, &source, options)) {
+        error = failure->reason;
+        errno = failure->code;
+        return false;
+    }
+    return true;
+}
+
+int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names,
+                           std::time_t changedBefore)
+{
+    int removed = 0;
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr)
+        return 0;
+    const std::string slashed = Slashed(folder);
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() < 2 || name.front() != '.')
+            continue;
+        const bool ours = std::any_of(names.begin(), names.end(), [&](const std::string& own) {
+            return name.size() > own.size() + 2 && name.substr(1, own.size()) == own &&
+                   name[own.size() + 1] == '.' && IsTemporarySuffix(name.substr(own.size() + 2));
+        });
+        if (!ours)
+            continue;
+        const std::string path = slashed + std::string(name);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        // A hard link made while a save prepares its generations keeps the file's old time, but
+        // the link itself changes the file's status time.
+        if (std::max(info.st_mtim.tv_sec, info.st_ctim.tv_sec) >= changedBefore)
+            continue;
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(listing);
+    return removed;
+}
+
 bool CopyFileKeepTime(const std::string& source, const std::string& target, bool failIfExists,
                       int* errorCode)
 {
-    std::string temporary;
-    auto fail = [&](int code) {
-        if (!temporary.empty())
-            ::unlink(temporary.c_str());
-        if (errorCode != nullptr)
-            *errorCode = code;
-        errno = code;
-        return false;
-    };
-
-    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
-        return fail(errno);
-    struct stat info {};
-    if (::fstat(in.get(), &info) != 0)
-        return fail(errno);
-    if (S_ISDIR(info.st_mode))
-        return fail(EISDIR);
-
-    const fs::path targetPath(target);
-    const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-
-    struct stat existing {};
-    if (failIfExists && ::lstat(target.c_str(), &existing) == 0)
-        return fail(EEXIST);
-
-    temporary = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
-    Descriptor out(::mkstemp(temporary.data()));
-    if (out.get() < 0) {
-        const int code = errno;
-        temporary.clear();
-        return fail(code);
-    }
-    if (!CopyContent(in.get(), out.get()))
-        return fail(errno);
-    const timespec times[2] = {{0, UTIME_OMIT}, {info.st_mtim.tv_sec, 0}};
-    if (::fchmod(out.get(), info.st_mode & 0777) != 0 || ::futimens(out.get(), times) != 0 ||
-        ::fsync(out.get()) != 0)
-        return fail(errno);
-    if (::close(out.release()) != 0)
-        return fail(errno);
-    if (!Publish(temporary, target, failIfExists))
-        return fail(errno);
-    return true;
+    AtomicWriteOptions options;
+    options.modeFrom = ModeFrom::Source;
+    options.links = LinkRule::Replace;
+    options.failIfExists = failIfExists;
+    std::string ignored;
+    if (WriteFileAtomically(target, CopySource{source, true}, ignored, options))
+        return true;
+    if (errorCode != nullptr)
+        *errorCode = errno;
+    return false;
 }
 
 void CopyNewerFiles(const std::string& sourceFolder, const std::string& targetFolder,

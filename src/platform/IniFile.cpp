@@ -1,9 +1,9 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileOps.h"
 #include "platform/Utf8Text.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 
 #include <fcntl.h>
@@ -122,14 +122,23 @@ IniFile IniFile::FromText(std::string_view text)
 bool IniFile::LoadChecked(const std::string& path, IniFile& document, std::string& error)
 {
     document = IniFile();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never blocks: a FIFO (or any other file that is not a regular one) at the path is refused
+    // before a single byte is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return true;
         error = SystemReason(errno);
         return false;
     }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : "not a regular file";
+        ::close(fd);
+        return false;
+    }
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[8192];
     for (;;) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
@@ -276,76 +285,9 @@ std::string IniFile::ToText() const
 
 bool IniFile::Save(const std::string& path, std::string& error) const
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target(path);
-    // Writing through a symbolic link updates the file it points to instead of replacing the
-    // link with a plain file.
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::canonical(target, ec);
-        if (!ec)
-            target = resolved;
-    }
-    if (target.has_parent_path() && !fs::is_directory(target.parent_path(), ec)) {
-        fs::create_directories(target.parent_path(), ec);
-        if (ec) {
-            error = ec.message();
-            return false;
-        }
-    }
-    unsigned mode = 0600;
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        mode = static_cast<unsigned>(info.st_mode & 07777);
-    return WriteFileAtomically(target.string(), ToText(), error, mode);
-}
-
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error,
-                         unsigned mode)
-{
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = SystemReason(errno);
-        return false;
-    }
-    auto fail = [&](int code, bool open) {
-        if (open)
-            ::close(fd);
-        ::unlink(temporary.c_str());
-        error = SystemReason(code);
-        return false;
-    };
-
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t count = ::write(fd, content.data() + written, content.size() - written);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno, true);
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0 || ::fsync(fd) != 0)
-        return fail(errno, true);
-    if (::close(fd) != 0)
-        return fail(errno, false);
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return fail(errno, false);
-
-    // Make the rename itself durable. The new file is in place by now, so a failure here is not
-    // reported as a failed save.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
+    AtomicWriteOptions options;
+    options.modeFrom = ModeFrom::ExistingFile;
+    return WriteFileAtomically(path, ToText(), error, options);
 }
 
 } // namespace natalium

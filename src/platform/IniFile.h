@@ -39,9 +39,10 @@ public:
     // (LF for a new document).
     std::string ToText() const;
 
-    // Writes the document to a temporary file beside `path`, flushes it to disk and renames it
-    // over `path`, creating the folder when missing. On failure returns false, sets `error` to
-    // the reason and leaves an existing file unchanged.
+    // Writes the document with WriteFileAtomically (platform/FileOps.h), creating the folder
+    // when missing. An existing file keeps its mode (a new one is owner only), and a link there
+    // stays a link to the file it names. On failure returns false, sets `error` to the reason
+    // and leaves an existing file unchanged.
     bool Save(const std::string& path, std::string& error) const;
 
 private:
@@ -56,11 +57,5 @@ private:
     std::optional<std::size_t> FindKeyLine(std::string_view section, std::string_view key) const;
     std::optional<std::size_t> FindHeaderLine(std::string_view section) const;
 };
-
-// Writes `content` to `path` safely: a temporary file in the same folder, flushed to disk, then
-// renamed over the target. The new file gets `mode`. Returns false and sets `error` (the
-// system's reason) when any step fails; the existing file is then unchanged.
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error,
-                         unsigned mode = 0600);
 
 } // namespace natalium

@@ -107,9 +107,15 @@ std::string DataFolderFor(std::string_view productName)
     const std::filesystem::path folder = base / productName;
     std::error_code ec;
     std::filesystem::create_directories(base, ec);
-    // The data file holds other people's birthdays: only the user may read it. A folder that
-    // already exists keeps the mode its owner gave it.
-    ::mkdir(folder.c_str(), 0700);
+    // The data file holds other people's birthdays: only the user may look into the folder, also
+    // one that an earlier version or a file manager made open to others. A link standing in its
+    // place leads to a folder the user chose elsewhere, which is left as it is.
+    if (::mkdir(folder.c_str(), 0700) != 0) {
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+            info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
+            ::chmod(folder.c_str(), info.st_mode & 07700);
+    }
     return WithSlash(folder.string());
 }
 

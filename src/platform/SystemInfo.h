@@ -16,7 +16,8 @@ std::string LanguageCodeForLocale(std::string_view localeName);
 std::string SystemLanguageCode();
 
 // The per-user data folder ($XDG_DATA_HOME/<product>/, default ~/.local/share/<product>/),
-// ending in "/". It is created with its parents; the product folder itself is private (0700).
+// ending in "/". It is created with its parents; the product folder itself is private (0700),
+// and an existing one is made so (a link in its place is left alone).
 std::string DataFolderFor(std::string_view productName);
 
 // The user's Downloads folder (XDG_DOWNLOAD_DIR of user-dirs.dirs, default ~/Downloads/),

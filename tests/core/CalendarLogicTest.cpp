@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace natalium {
 namespace {
 
@@ -31,6 +33,13 @@ TEST(CalendarLogic, MonthGridStartsOnSunday)
     // February 2024 (leap) ends on Thursday the 29th.
     const MonthCells leap = CalendarLogic::MonthGrid(year(2024), February);
     EXPECT_EQ(leap[4][4], 29);
+
+    // The unknown-age year shows a 29 February, so that such a birthday can be picked.
+    int last = 0;
+    for (const auto& week : CalendarLogic::MonthGrid(year(3000), February))
+        for (const int day : week)
+            last = std::max(last, day);
+    EXPECT_EQ(last, 29);
 }
 
 TEST(CalendarLogic, CellOfAgreesWithGrid)

@@ -126,7 +126,15 @@ TEST(DataFile, ReadsEntriesByTheLenientRules)
     EXPECT_FALSE(f.state.dataChanged);
     EXPECT_FALSE(f.state.saveEnabled);
     EXPECT_FALSE(f.state.foreignFileLoaded);
-    EXPECT_TRUE(f.dialogs.messages.empty());
+    // The first entry makes the format year-first; the dates written otherwise cannot be read
+    // with it, and are named together, once.
+    EXPECT_EQ(outcome.unreadableDates, 5U);
+    ASSERT_EQ(f.dialogs.messages.size(), 1U);
+    const std::string& report = f.dialogs.messages[0];
+    for (const char* line :
+         {"Line 3 of ", "Line 7 of ", "Line 8 of ", "Line 10 of ", "Line 11 of "})
+        EXPECT_NE(report.find(line), std::string::npos) << line << " in " << report;
+    EXPECT_EQ(report.find("Line 2 of "), std::string::npos) << report;
     EXPECT_EQ(ReadAll(kFixtures + "mixed.dat"), before);
 }
 
@@ -197,8 +205,12 @@ TEST(DataFile, UnreadableDateDoesNotCutTheListShort)
     EXPECT_EQ(f.entries.Cell(kNameColumn, 4), "Marie");
     EXPECT_EQ(f.entries.Row(5), EntryRow{});
     EXPECT_EQ(outcome.dateFormat, 2);
+    EXPECT_EQ(outcome.unreadableDates, 1U);
     ASSERT_EQ(f.dialogs.messages.size(), 1U);
-    EXPECT_EQ(f.dialogs.messages[0], "Line 2 of " + path + ":\r'1x-05-1970' is not a valid date");
+    EXPECT_EQ(f.dialogs.messages[0],
+              "Line 2 of " + path +
+                  ":\r'1x-05-1970' is not a valid date\rThese lines are left out of the "
+                  "reminders; the file is not changed.");
 
     // Saving the list keeps every entry, the unreadable one included.
     f.state.dataChanged = f.state.saveEnabled = true;
@@ -301,6 +313,32 @@ TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
     // Only the three files remain: no temporary file is left behind.
     EXPECT_EQ(NamesIn(f.folder),
               (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat", "Natalium.dat"}));
+}
+
+// A list kept in a synced folder, reached through a link in the data folder.
+TEST(DataFile, SaveThroughALinkKeepsTheLinkAndTouchesNoModeOutside)
+{
+    Fixture f("linked");
+    const fs::path synced = NewFolder("synced") / "birthdays.dat";
+    WriteAll(synced, Line40("01-01-1990", "Before"));
+    fs::permissions(synced, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    fs::create_symlink(synced, f.folder + "Natalium.dat");
+    f.ReadDefault();
+    f.SetEntries({{"After", "02-02-2002"}});
+    ASSERT_TRUE(f.Save());
+
+    EXPECT_TRUE(fs::is_symlink(f.folder + "Natalium.dat"));
+    EXPECT_EQ(fs::read_symlink(f.folder + "Natalium.dat"), synced);
+    EXPECT_EQ(ReadAll(synced), Line40("02-02-2002", "After"));
+    EXPECT_EQ(PermissionsOf(synced), fs::perms::owner_read | fs::perms::owner_write |
+                                         fs::perms::group_read | fs::perms::others_read);
+    // The generation is a file of its own in the data folder, private like every other.
+    EXPECT_FALSE(fs::is_symlink(f.folder + "Natalium!.dat"));
+    EXPECT_EQ(ReadAll(f.folder + "Natalium!.dat"), Line40("01-01-1990", "Before"));
+    EXPECT_EQ(PermissionsOf(f.folder + "Natalium!.dat"),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(NamesIn(synced.parent_path()), std::vector<std::string>{"birthdays.dat"});
 }
 
 TEST(DataFile, NewListKeepsAnExistingDataFileAsBackup)

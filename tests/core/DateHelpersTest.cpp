@@ -21,13 +21,42 @@ TEST(DateHelpers, DayNumbersAndWeekdays)
         const CivilDate date = CivilFromDayNumber(dayNumber);
         EXPECT_EQ(Day(date.year, date.month, date.day), dayNumber);
     }
-    EXPECT_EQ(CivilFromDayNumber(Day(3000, 2, 28) + 1), (CivilDate{3000, 3, 1}));
 
     EXPECT_EQ(WeekdaySundayFirst(0), 7);                 // Saturday
     EXPECT_EQ(WeekdaySundayFirst(Day(2024, 12, 29)), 1); // Sunday
     EXPECT_EQ(WeekdaySundayFirst(-1), 6);                // Friday, before day 0
     EXPECT_EQ(WeekdayMondayFirst(Day(2024, 12, 29)), 7);
     EXPECT_EQ(WeekdayMondayFirst(Day(2024, 12, 30)), 1);
+}
+
+// 29-02-3000 is a 29 February birthday of unknown age; 3000 itself is no leap year.
+TEST(DateHelpers, TheUnknownAgeYearHasA29FebruaryThatSurvivesEveryRoundTrip)
+{
+    EXPECT_TRUE(IsValidCivilDate(3000, 2, 29));
+    EXPECT_EQ(DaysInMonth(3000, 2), 29);
+    for (const int year : {2100, 2999, 3001})
+        EXPECT_FALSE(IsValidCivilDate(year, 2, 29)) << year;
+    EXPECT_EQ(Day(3000, 2, 29), Day(3000, 2, 28) + 1);
+    EXPECT_EQ(Day(3000, 3, 1), Day(3000, 2, 29) + 1);
+    for (const int dayNumber : {Day(3000, 2, 28), Day(3000, 2, 29), Day(3000, 3, 1),
+                                Day(3000, 12, 31), Day(3001, 1, 1)}) {
+        const CivilDate date = CivilFromDayNumber(dayNumber);
+        EXPECT_EQ(Day(date.year, date.month, date.day), dayNumber);
+    }
+
+    const std::pair<const char*, const char*> texts[] = {
+        {"dd-mm-yyyy", "29-02-3000"}, {"mm-dd-yyyy", "02-29-3000"}, {"yyyy-mm-dd", "3000-02-29"}};
+    for (const auto& [format, text] : texts) {
+        int dayNumber = 0;
+        ASSERT_TRUE(TryParseDate(text, format, dayNumber)) << text;
+        EXPECT_EQ(CivilFromDayNumber(dayNumber), (CivilDate{3000, 2, 29})) << text;
+        EXPECT_EQ(FormatDate(dayNumber, format), text);
+        // The date-format conversion: from one format into every other and back.
+        for (const auto& [other, otherText] : texts)
+            EXPECT_EQ(FormatDate(ParseDate(FormatDate(dayNumber, other), other, "ENU"), format),
+                      text)
+                << other;
+    }
 }
 
 TEST(DateHelpers, ValidCivilDates)

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -206,6 +207,199 @@ TEST(FileOps, CopyNewerFilesLogsFailures)
     EXPECT_TRUE(copied.empty());
     EXPECT_EQ(log, std::vector<std::string>{Slashed(from) + "Natalium.dat Not copied (error " +
                                             std::to_string(ENOTDIR) + ")"});
+}
+
+TEST(WriteFileAtomically, FailureReportsReasonAndLeavesNoTrace)
+{
+    const fs::path folder = NewFolder("atomic");
+    std::string error;
+
+    // The parent "folder" is a regular file.
+    WriteAll(folder / "plain", "x");
+    EXPECT_FALSE(WriteFileAtomically((folder / "plain" / "f.ini").string(), "data", error));
+    EXPECT_EQ(error, "Not a directory");
+
+    // The rename fails because a folder stands at the target path: the temporary file must go.
+    fs::create_directory(folder / "target");
+    WriteAll(folder / "target" / "inside", "keep");
+    error.clear();
+    EXPECT_FALSE(WriteFileAtomically((folder / "target").string(), "data", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"plain", "target"}));
+    EXPECT_EQ(ReadAll(folder / "target" / "inside"), "keep");
+}
+
+TEST(WriteFileAtomically, ReplacesContentWithGivenMode)
+{
+    const fs::path file = NewFolder("atomic") / "f.txt";
+    WriteAll(file, "a much longer old content");
+    std::string error;
+    AtomicWriteOptions options;
+    options.mode = 0640;
+    ASSERT_TRUE(WriteFileAtomically(file.string(), "new", error, options)) << error;
+    EXPECT_EQ(ReadAll(file), "new");
+    EXPECT_EQ(PermissionsOf(file),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(WriteFileAtomically, KeepsGenerationsNewestFirst)
+{
+    const fs::path folder = NewFolder("generations");
+    const fs::path target = folder / "Natalium.dat";
+    AtomicWriteOptions options;
+    options.generations = {(folder / "Natalium!.dat").string(),
+                           (folder / "Natalium!!.dat").string()};
+    std::string error;
+    WriteAll(target, "one");
+    ::chmod(target.c_str(), 0644); // made by hand: the generations are private all the same
+    for (const char* text : {"two", "three"})
+        ASSERT_TRUE(WriteFileAtomically(target.string(), text, error, options)) << error;
+
+    EXPECT_EQ(ReadAll(target), "three");
+    EXPECT_EQ(ReadAll(folder / "Natalium!.dat"), "two");
+    EXPECT_EQ(ReadAll(folder / "Natalium!!.dat"), "one");
+    for (const char* name : {"Natalium.dat", "Natalium!.dat", "Natalium!!.dat"})
+        EXPECT_EQ(PermissionsOf(folder / name), fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+    EXPECT_EQ(NamesIn(folder),
+              (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat", "Natalium.dat"}));
+
+    // Without a current file there is nothing to keep: the newest generation moves down and
+    // its own place is left empty.
+    fs::remove(target);
+    ASSERT_TRUE(WriteFileAtomically(target.string(), "four", error, options)) << error;
+    EXPECT_EQ(ReadAll(target), "four");
+    EXPECT_FALSE(fs::exists(folder / "Natalium!.dat"));
+    EXPECT_EQ(ReadAll(folder / "Natalium!!.dat"), "two");
+}
+
+// A list kept elsewhere (a synced folder) and reached through a link in the data folder.
+TEST(WriteFileAtomically, LinkStaysALinkAndItsFileKeepsItsMode)
+{
+    const fs::path root = NewFolder("linked");
+    const fs::path data = root / "data";
+    const fs::path sync = root / "sync";
+    fs::create_directories(data);
+    WriteAll(sync / "list.dat", "old");
+    ::chmod((sync / "list.dat").c_str(), 0644);
+    const fs::path link = data / "Natalium.dat";
+    fs::create_symlink("../sync/list.dat", link);
+    AtomicWriteOptions options;
+    options.generations = {(data / "Natalium!.dat").string()};
+    std::string error;
+
+    ASSERT_TRUE(WriteFileAtomically(link.string(), "new", error, options)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(sync / "list.dat"), "new");
+    EXPECT_EQ(PermissionsOf(sync / "list.dat"), fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(fs::is_symlink(data / "Natalium!.dat"));
+    EXPECT_EQ(ReadAll(data / "Natalium!.dat"), "old");
+    EXPECT_EQ(PermissionsOf(data / "Natalium!.dat"),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(NamesIn(sync), std::vector<std::string>{"list.dat"});
+    EXPECT_EQ(NamesIn(data), (std::vector<std::string>{"Natalium!.dat", "Natalium.dat"}));
+
+    // A link whose file is missing gets it created, when its folder is there.
+    fs::remove(sync / "list.dat");
+    ASSERT_TRUE(WriteFileAtomically(link.string(), "created", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(sync / "list.dat"), "created");
+    // ... and when the folder is missing (a drive not mounted), the write fails and the link
+    // stays as it is.
+    fs::remove_all(sync);
+    EXPECT_FALSE(WriteFileAtomically(link.string(), "lost", error));
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(fs::read_symlink(link), "../sync/list.dat");
+    EXPECT_FALSE(fs::exists(sync));
+
+    // Asked to, the link itself is replaced.
+    options.links = LinkRule::Replace;
+    options.generations.clear();
+    ASSERT_TRUE(WriteFileAtomically(link.string(), "plain", error, options)) << error;
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(link), "plain");
+}
+
+TEST(WriteFileAtomically, NeverReplacesWhatIsNotARegularFile)
+{
+    const fs::path folder = NewFolder("special");
+    const fs::path fifo = folder / "Natalium.conf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("Natalium.conf", folder / "link.conf");
+    fs::create_directory(folder / "Natalium!.dat");
+    WriteAll(folder / "Natalium.dat", "keep");
+    std::string error;
+
+    EXPECT_FALSE(WriteFileAtomically(fifo.string(), "x", error));
+    EXPECT_EQ(error, "not a regular file");
+    EXPECT_FALSE(WriteFileAtomically((folder / "link.conf").string(), "x", error));
+    EXPECT_EQ(error, "not a regular file");
+    AtomicWriteOptions options;
+    options.generations = {(folder / "Natalium!.dat").string()};
+    EXPECT_FALSE(WriteFileAtomically((folder / "Natalium.dat").string(), "x", error, options));
+    // A FIFO as the source of a copy is refused at once instead of waiting for a writer.
+    EXPECT_FALSE(WriteFileAtomically((folder / "copy").string(), CopySource{fifo.string()}, error));
+    EXPECT_EQ(error, "not a regular file");
+
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(ReadAll(folder / "Natalium.dat"), "keep");
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"Natalium!.dat", "Natalium.conf",
+                                                         "Natalium.dat", "link.conf"}));
+}
+
+TEST(WriteFileAtomically, CopyOfATemplateIsPrivateAndKeepsItsTime)
+{
+    const fs::path root = NewFolder("template");
+    WriteAll(root / "Default.ini", "[Trans_us]\n");
+    ::chmod((root / "Default.ini").c_str(), 0644);
+    SetModified(root / "Default.ini", kNoon2020);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically((root / "data" / "Natalium.ini").string(),
+                                    CopySource{(root / "Default.ini").string()}, error))
+        << error;
+    EXPECT_EQ(ReadAll(root / "data" / "Natalium.ini"), "[Trans_us]\n");
+    EXPECT_EQ(PermissionsOf(root / "data" / "Natalium.ini"),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(PermissionsOf(root / "data"), fs::perms::owner_all);
+    EXPECT_EQ(ModifiedOf(root / "data" / "Natalium.ini").tv_sec, kNoon2020);
+}
+
+TEST(RemoveStaleTemporaries, RemovesOnlyOldTemporariesOfOurOwnNames)
+{
+    const fs::path folder = NewFolder("stale");
+    const std::vector<std::string> stale = {
+        ".Natalium.dat.a1B2c3",      // an interrupted write
+        "..Natalium.dat.new.Xy12Zq", // an earlier version's data save
+        ".Natalium!.dat.new",        // its fixed names
+        ".Natalium!!.dat.old",       ".Natalium.conf.abcdef",
+    };
+    const std::vector<std::string> kept = {
+        "Natalium.dat",        ".Natalium.dat.abc",       ".Natalium.dat.abcdef.txt",
+        ".Natalium.dat.abcd!", ".Other.dat.abcdef",       ".Natalium.datXabcdef",
+        "Natalium.dat.abcdef", ".Natalium.conf.abcdef.d",
+    };
+    for (const auto& name : stale)
+        WriteAll(folder / name, "personal data");
+    for (const auto& name : kept)
+        WriteAll(folder / name, "someone else's");
+    fs::create_directory(folder / ".Natalium.dat.folder");
+    fs::create_symlink("Natalium.dat", folder / ".Natalium.dat.qwerty");
+    const std::vector<std::string> names = {"Natalium.dat", "Natalium!.dat", "Natalium!!.dat",
+                                            ".Natalium.dat.new", "Natalium.conf"};
+
+    // Everything is new: a write could still be running.
+    EXPECT_EQ(RemoveStaleTemporaries(folder.string(), names, std::time(nullptr) - 3600), 0);
+    EXPECT_EQ(NamesIn(folder).size(), stale.size() + kept.size() + 2);
+
+    EXPECT_EQ(RemoveStaleTemporaries(folder.string(), names, std::time(nullptr) + 60),
+              static_cast<int>(stale.size()));
+    std::vector<std::string> left = kept;
+    left.push_back(".Natalium.dat.folder");
+    left.push_back(".Natalium.dat.qwerty");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(NamesIn(folder), left);
+    EXPECT_EQ(RemoveStaleTemporaries((folder / "missing").string(), names, 0), 0);
 }
 
 TEST(FileOps, DeleteFileAt)

@@ -186,36 +186,5 @@ TEST(IniFile, SaveThroughSymlinkUpdatesTheLinkedFile)
     EXPECT_EQ(ReadAll(folder / "real.ini"), "[A]\nK=2\n");
 }
 
-TEST(WriteFileAtomically, FailureReportsReasonAndLeavesNoTrace)
-{
-    const fs::path folder = NewFolder("atomic");
-    std::string error;
-
-    // The parent "folder" is a regular file.
-    WriteAll(folder / "plain", "x");
-    EXPECT_FALSE(WriteFileAtomically((folder / "plain" / "f.ini").string(), "data", error));
-    EXPECT_EQ(error, "Not a directory");
-
-    // The rename fails because a folder stands at the target path: the temporary file must go.
-    fs::create_directory(folder / "target");
-    WriteAll(folder / "target" / "inside", "keep");
-    error.clear();
-    EXPECT_FALSE(WriteFileAtomically((folder / "target").string(), "data", error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"plain", "target"}));
-    EXPECT_EQ(ReadAll(folder / "target" / "inside"), "keep");
-}
-
-TEST(WriteFileAtomically, ReplacesContentWithGivenMode)
-{
-    const fs::path file = NewFolder("atomic") / "f.txt";
-    WriteAll(file, "a much longer old content");
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(file.string(), "new", error, 0640)) << error;
-    EXPECT_EQ(ReadAll(file), "new");
-    EXPECT_EQ(PermissionsOf(file),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-}
-
 } // namespace
 } // namespace natalium::test

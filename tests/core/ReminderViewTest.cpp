@@ -1,6 +1,6 @@
+#include "core/app/ReminderView.h"
 #include "core/app/Countdown.h"
 #include "core/app/EntryList.h"
-#include "core/app/ReminderView.h"
 #include "core/messages/MessageWords.h"
 #include "core/messages/WordOrder.h"
 #include "core/support/DateHelpers.h"
@@ -21,17 +21,28 @@ MessageWords EnglishWords()
 {
     MessageWords words;
     const std::pair<Word, const char*> values[] = {
-        {Word::In, "in"}, {Word::TheDayBeforeYesterday, "the day before yesterday"},
-        {Word::Yesterday, "yesterday"}, {Word::Today, "today"}, {Word::Tomorrow, "tomorrow"},
-        {Word::TheDayAfterTomorrow, "the day after tomorrow"}, {Word::Ago, "ago"},
-        {Word::Has, "has"}, {Word::Had, "had"}, {Word::Turns, "turns"}, {Word::Turned, "turned"},
-        {Word::Days, "days"}, {Word::Year, "years"}, {Word::Birthday, "birthday"},
+        {Word::In, "in"},
+        {Word::TheDayBeforeYesterday, "the day before yesterday"},
+        {Word::Yesterday, "yesterday"},
+        {Word::Today, "today"},
+        {Word::Tomorrow, "tomorrow"},
+        {Word::TheDayAfterTomorrow, "the day after tomorrow"},
+        {Word::Ago, "ago"},
+        {Word::Has, "has"},
+        {Word::Had, "had"},
+        {Word::Turns, "turns"},
+        {Word::Turned, "turned"},
+        {Word::Days, "days"},
+        {Word::Year, "years"},
+        {Word::Birthday, "birthday"},
         {Word::NoBirthDays, "No Birthdays"}};
     for (const auto& [word, text] : values)
         words[word] = text;
-    const char* weekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const char* weekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                              "Thursday", "Friday", "Saturday"};
     for (int i = 0; i < 7; ++i)
-        words.values[static_cast<std::size_t>(Word::Sunday) + static_cast<std::size_t>(i)] = weekdays[i];
+        words.values[static_cast<std::size_t>(Word::Sunday) + static_cast<std::size_t>(i)] =
+            weekdays[i];
     const char* counts[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
     for (int i = 0; i < 9; ++i)
         words.values[static_cast<std::size_t>(Word::One) + static_cast<std::size_t>(i)] = counts[i];
@@ -42,11 +53,15 @@ WordOrder EnglishOrder()
 {
     WordOrder order;
     order.unknownAge = {"#Period ", "#DayOfWeek ", "#Name ", "has ", "birthday ", "- ", "- ", "- "};
-    order.knownAge = {"#Period ", "#DayOfWeek ", "#Name ", "turns ", "#Age ", "year ", "- ", "- ", "- "};
+    order.knownAge = {"#Period ", "#DayOfWeek ", "#Name ", "turns ", "#Age ",
+                      "year ",    "- ",          "- ",     "- "};
     return order;
 }
 
-int Day(int y, int m, int d) { return DayNumberFromCivil(y, m, d); }
+int Day(int y, int m, int d)
+{
+    return DayNumberFromCivil(y, m, d);
+}
 
 struct Fixture {
     EntryList entries;
@@ -97,6 +112,8 @@ TEST(ReminderScan, OffsetsAndAgesAcrossTheYear)
         {"more than 333 days ahead is last year's", Day(2026, 1, 5), "20-12-1990", -16, 35},
         {"more than 333 days back is next year's", Day(2026, 12, 20), "03-01-1990", 14, 36},
         {"age unknown", Day(2026, 12, 10), "12-12-3000", 2, 0},
+        {"age unknown, 29 Feb, common year", Day(2025, 2, 27), "29-02-3000", 2, 0},
+        {"age unknown, 29 Feb, leap year", Day(2024, 2, 29), "29-02-3000", 0, 0},
         {"child before its first birthday", Day(2026, 12, 10), "20-12-2026", 10, 0},
         {"child on its first birthday", Day(2026, 12, 10), "10-12-2025", 0, 1},
         {"age wraps as a byte", Day(2026, 6, 1), "01-06-1700", 0, (2026 - 1700) % 256},
@@ -116,8 +133,10 @@ TEST(ReminderScan, OffsetsAndAgesAcrossTheYear)
 TEST(ReminderScan, SentencesColoursAndTheAgeToBeReached)
 {
     // 10 December 2026 is a Thursday.
-    Fixture f(Day(2026, 12, 10), {{"Peter", "11-12-1986"}, {"Anna", "10-12-1990"},
-                                  {"Kees", "07-12-3000"}, {"Baby", "20-12-2026"}});
+    Fixture f(Day(2026, 12, 10), {{"Peter", "11-12-1986"},
+                                  {"Anna", "10-12-1990"},
+                                  {"Kees", "07-12-3000"},
+                                  {"Baby", "20-12-2026"}});
     ASSERT_EQ(f.Refresh(), RefreshOutcome::Shown);
     const std::vector<std::string> expected = {
         "Three days ago (Monday) Kees had birthday ",
@@ -136,9 +155,13 @@ TEST(ReminderScan, SentencesColoursAndTheAgeToBeReached)
 TEST(ReminderScan, WindowLimitsAndTiesInAlphabeticalOrder)
 {
     const int today = Day(2026, 6, 15);
-    Fixture f(today, {{"eleven back", "04-06-1980"}, {"ten back", "05-06-1980"},
-                      {"thirty ahead", "15-07-1980"}, {"thirty-one ahead", "16-07-1980"},
-                      {"zoe", "20-06-1980"}, {"Adam", "20-06-1981"}, {"bert", "20-06-1982"}});
+    Fixture f(today, {{"eleven back", "04-06-1980"},
+                      {"ten back", "05-06-1980"},
+                      {"thirty ahead", "15-07-1980"},
+                      {"thirty-one ahead", "16-07-1980"},
+                      {"zoe", "20-06-1980"},
+                      {"Adam", "20-06-1981"},
+                      {"bert", "20-06-1982"}});
     f.inputs.daysAfter = 10;
     f.inputs.daysBefore = 30;
     ASSERT_EQ(f.Refresh(), RefreshOutcome::Shown);
@@ -150,6 +173,44 @@ TEST(ReminderScan, WindowLimitsAndTiesInAlphabeticalOrder)
         "In 30 days (Wednesday) thirty ahead turns 46 years ",
     };
     EXPECT_EQ(f.Texts(), expected);
+}
+
+// Windows wider than the settings dialog allows come from hand-edited files; they are used
+// within its limits, so that no coming birthday shows as past.
+TEST(ReminderScan, WindowIsHeldWithinThirtyDaysAheadAndTenBack)
+{
+    struct Case {
+        int daysBefore; // ahead
+        int daysAfter;  // back
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> all = {
+        "10 days ago (Friday) ten back turned 46 years ",
+        "Yesterday (Sunday) one back turned 46 years ",
+        "Tomorrow (Tuesday) one ahead turns 46 years ",
+        "In 30 days (Wednesday) thirty ahead turns 46 years ",
+    };
+    const Case cases[] = {
+        {200, 50, all},
+        {31, 11, all},
+        {0, 0, {all[1], all[2]}},
+        {-5, -5, {all[1], all[2]}},
+    };
+    for (const Case& c : cases) {
+        Fixture f(Day(2026, 6, 15), {{"hundred ahead", "23-09-1980"},
+                                     {"thirty ahead", "15-07-1980"},
+                                     {"one ahead", "16-06-1980"},
+                                     {"one back", "14-06-1980"},
+                                     {"ten back", "05-06-1980"},
+                                     {"forty back", "06-05-1980"}});
+        f.inputs.daysBefore = c.daysBefore;
+        f.inputs.daysAfter = c.daysAfter;
+        ASSERT_EQ(f.Refresh(), RefreshOutcome::Shown);
+        EXPECT_EQ(f.Texts(), c.expected) << c.daysBefore << " " << c.daysAfter;
+        ASSERT_FALSE(f.view.empty());
+        EXPECT_EQ(f.view.front().colour, kPastText);
+        EXPECT_EQ(f.view.back().colour, kComingText);
+    }
 }
 
 TEST(ReminderScan, LongSentenceIsCutTo79Characters)
@@ -191,14 +252,17 @@ TEST(ReminderScan, EmptyWindowAndAutomaticMode)
 
 TEST(ReminderScan, BadDatesAndFutureDates)
 {
-    // A date that cannot be read stops the refresh and leaves the view as it was.
-    Fixture f(Day(2026, 6, 15), {{"Good", "15-06-1980"}, {"Bad", "31-02-1980"}});
+    // A date that cannot be read is left out; every other entry is reminded. The reader has
+    // named it already, so the refresh says nothing.
+    Fixture f(Day(2026, 6, 15),
+              {{"Good", "15-06-1980"}, {"Bad", "31-02-1980"}, {"Also", "16-06-1980"}});
     f.view = {{"previous", std::nullopt}};
-    EXPECT_EQ(f.Refresh(), RefreshOutcome::Failed);
-    EXPECT_EQ(f.Texts(), std::vector<std::string>{"previous"});
-    ASSERT_EQ(f.dialogs.Count(), 1u);
-    ASSERT_EQ(f.dialogs.messages.size(), 1u);
-    EXPECT_NE(f.dialogs.messages[0].find("31-02-1980"), std::string::npos);
+    EXPECT_EQ(f.Refresh(), RefreshOutcome::Shown);
+    EXPECT_EQ(f.Texts(), (std::vector<std::string>{"Today (Monday) Good turns 46 years ",
+                                                   "Tomorrow (Tuesday) Also turns 46 years "}));
+    EXPECT_TRUE(f.dialogs.Silent());
+    for (const EntryColumn column : {kAgeColumn, kOffsetColumn, kDayNumberColumn})
+        EXPECT_EQ(f.entries.Cell(column, 2), "") << column;
 
     // A date in a later year: the Dutch message, age 0, otherwise reminded as usual.
     Fixture g(Day(2026, 6, 15), {{"Later", "16-06-2030"}});
@@ -212,7 +276,8 @@ TEST(ReminderScan, BadDatesAndFutureDates)
     EXPECT_EQ(g.Texts(), std::vector<std::string>{"Tomorrow (Tuesday) Later has birthday "});
 
     // A row without a date ends the scan: entries below it are not reminded.
-    Fixture h(Day(2026, 6, 15), {{"First", "15-06-1980"}, {"No date", ""}, {"Below", "15-06-1981"}});
+    Fixture h(Day(2026, 6, 15),
+              {{"First", "15-06-1980"}, {"No date", ""}, {"Below", "15-06-1981"}});
     ASSERT_EQ(h.Refresh(), RefreshOutcome::Shown);
     EXPECT_EQ(h.Texts(), std::vector<std::string>{"Today (Monday) First turns 46 years "});
     EXPECT_EQ(h.entries.Cell(kOffsetColumn, 3), "");

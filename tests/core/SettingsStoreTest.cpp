@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -93,6 +94,35 @@ TEST(SettingsStore, FirstRunTakesEveryDefaultAndCreatesTheConfigFile)
     // The store exists after the first access, and nothing was written into it.
     ASSERT_TRUE(fs::is_regular_file(store.FilePath()));
     EXPECT_EQ(ReadAll(store.FilePath()).find('='), std::string::npos);
+}
+
+// A large hand-edited settings file made every start slow when each value read it again.
+TEST(SettingsStore, LoadingReadsTheFileOnce)
+{
+    const ConfigStore store;
+    WriteAll(store.FilePath(),
+             Options("Duur=30\nVooraf=20\nTaal=Dutch\n") + "[Defaults]\nOptionsTop=5\n");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Closes between the opens keep the kernel from folding repeated opens into one event.
+    ASSERT_GE(::inotify_add_watch(watch, store.FilePath().c_str(), IN_OPEN | IN_CLOSE), 0);
+
+    const Started s = StartWith("");
+    EXPECT_EQ(s.settings.CountdownSeconds, 30);
+    EXPECT_EQ(s.settings.DaysBefore, 20);
+    EXPECT_EQ(s.settings.LanguageCode, "NLD");
+    EXPECT_EQ(s.controls.OptionsTop, 5);
+
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    EXPECT_EQ(opens, 1);
 }
 
 TEST(SettingsStore, ReadsSectionAndValueNamesInAnyCase)

@@ -83,6 +83,15 @@ TEST(SortGrid, ByDateUsesMonthAndDayOnly)
     ExpectEmptyLastRow(list);
 }
 
+TEST(SortGrid, ByDateTakesAnUnknownAgeLeapDayAsAnyOther29February)
+{
+    EntryList list =
+        MakeList({{"March", "01-03-1999"}, {"Unknown", "29-02-3000"}, {"Feb", "28-02-1980"}});
+    const SortOutcome outcome = SortGrid(list, kSortByDate, 1, true, kFormat, "ENU");
+    ASSERT_TRUE(outcome.sorted) << outcome.error;
+    EXPECT_EQ(Column(list, kNameColumn), (std::vector<std::string>{"Feb", "Unknown", "March"}));
+}
+
 TEST(SortGrid, ByDateInEachFormatAndWithoutDates)
 {
     EntryList list = MakeList({{"No date yet", ""},

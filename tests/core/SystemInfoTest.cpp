@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace natalium::test {
 namespace {
@@ -84,6 +85,19 @@ TEST(SystemInfo, DataFolderIsCreatedPrivate)
     EXPECT_EQ(folder, Env("XDG_DATA_HOME") + "/Natalium/");
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(PermissionsOf(folder), fs::perms::owner_all);
+    // An existing folder that others may look into is closed to them.
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(DataFolderFor("Natalium"), folder);
+    EXPECT_EQ(PermissionsOf(folder), fs::perms::owner_all);
+    // A link to a folder elsewhere is the user's choice, and that folder keeps its mode.
+    const fs::path elsewhere = NewFolder("shared");
+    ::chmod(elsewhere.c_str(), 0755);
+    fs::remove(folder);
+    fs::create_directory_symlink(elsewhere, Env("XDG_DATA_HOME") + "/Natalium");
+    EXPECT_EQ(DataFolderFor("Natalium"), folder);
+    EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                  fs::perms::others_read | fs::perms::others_exec);
 
     // Without a usable XDG_DATA_HOME the folder lies below the home folder, parents included.
     setenv("XDG_DATA_HOME", "relative", 1);

@@ -1,6 +1,7 @@
 #include "core/messages/Vocabulary.h"
 #include "core/messages/MessageComposer.h"
 
+#include "../RecordingDialogs.h"
 #include "../TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,41 @@ TEST(Vocabulary, LoadsWordsAndRaisesOnlyTheNoBirthdaysWord)
         other.LoadMessageWords("W");
         EXPECT_EQ(other.words[Word::NoBirthDays], c.loaded) << c.stored;
     }
+}
+
+// A hand-made file, large enough to pass as up to date, holding other sections only.
+TEST(Vocabulary, MissingSectionsAreReportedAndTakenFromTheTemplate)
+{
+    const fs::path folder = NewFolder("data");
+    const std::string own =
+        "[Trans_cu_us]\nToday=right now\n; " + std::string(4000, 'x') + "\n[Order_us]\n";
+    WriteAll(folder / kVocabularyFileName, own);
+    Vocabulary fromTemplate(DataFolderWith(kTemplate));
+    fromTemplate.LoadMessageWords("Trans_us");
+    fromTemplate.LoadWordOrder("Order_us");
+
+    Vocabulary vocabulary(Slashed(folder));
+    RecordingDialogs dialogs;
+    EXPECT_FALSE(
+        vocabulary.LoadForView({"Trans_us", "Order_us"}, kTemplate.string(), "ENU", dialogs));
+    EXPECT_EQ(vocabulary.words.values, fromTemplate.words.values);
+    EXPECT_EQ(vocabulary.order.knownAge, fromTemplate.order.knownAge);
+    EXPECT_FALSE(vocabulary.words[Word::Today].empty());
+    ASSERT_EQ(dialogs.messages.size(), 1U);
+    EXPECT_EQ(dialogs.messages[0], "The words of the messages are missing from " +
+                                       (folder / kVocabularyFileName).string() +
+                                       " ([Trans_us]), so the words of the template " +
+                                       kTemplate.string() +
+                                       " are used. The file is left as it is.");
+    EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Natalium - Translations"});
+    EXPECT_EQ(ReadAll(folder / kVocabularyFileName), own);
+
+    // With its sections in place the file itself serves, silently.
+    RecordingDialogs quiet;
+    EXPECT_TRUE(
+        vocabulary.LoadForView({"Trans_cu_us", "Order_us"}, kTemplate.string(), "NLD", quiet));
+    EXPECT_EQ(vocabulary.words[Word::Today], "right now");
+    EXPECT_TRUE(quiet.Silent());
 }
 
 TEST(Vocabulary, WordOrderPositionsEndInOneBlank)

@@ -8,7 +8,7 @@
 #include "gui/app/TMainForm.h"
 #include "gui/editing/BirthdayTableModel.h"
 #include "gui/editing/TClrBtn.h"
-#include "platform/IniFile.h"
+#include "platform/FileOps.h"
 
 #include <QAction>
 #include <QFile>

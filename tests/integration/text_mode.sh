@@ -85,8 +85,25 @@ out=$("$natalium" a 2>stderr.txt) || fail "automatic mode status without a displ
 out=$("$natalium" --reminders 2>/dev/null) || fail "status with nothing due"
 [ "$out" = "No birthdays" ] || [ "$out" = "No Birthdays" ] || fail "no-birthdays line: '$out'"
 
-# A date that cannot be read: a message on standard error and a non-zero status.
-printf '31-02-1980 Broken\r\n20-01-1980 Fine\r\n' > "$data/Natalium.dat"
-if "$natalium" --reminders >out.txt 2>stderr.txt; then fail "a broken date gave status 0"; fi
-grep -q "31-02-1980" stderr.txt || fail "the broken date is not named: $(cat stderr.txt)"
+# A date that cannot be read: named once on standard error, left out, every other reminder
+# printed, and status 1. The file stays as it was.
+printf '31-02-1980 Broken\r\n%s Fine\r\n' "$(birth 0 40)" > "$data/Natalium.dat"
+before=$(sha256sum "$data/Natalium.dat")
+status=0
+"$natalium" --reminders >out.txt 2>stderr.txt || status=$?
+[ "$status" = 1 ] || fail "a broken date gave status $status"
+[ "$(grep -c "31-02-1980" stderr.txt)" = 1 ] || fail "the broken date is not named once: $(cat stderr.txt)"
+grep -q "Line 1 of " stderr.txt || fail "the broken line is not named: $(cat stderr.txt)"
+[ "$(cat out.txt)" = "Today ($(weekday 0)) Fine turns 40 " ] || fail "the other reminders: $(cat out.txt)"
+[ "$(sha256sum "$data/Natalium.dat")" = "$before" ] || fail "the data file was changed"
+# A FIFO in the place of the list or of the settings never holds the start-up up, and stays.
+rm -f "$data/Natalium.dat" && mkfifo "$data/Natalium.dat"
+mv "$config/Natalium.conf" "$config/saved.conf" && mkfifo "$config/Natalium.conf"
+status=0
+timeout 20 "$natalium" --reminders >out.txt 2>stderr.txt || status=$?
+[ "$status" = 1 ] || fail "a FIFO as the list gave status $status ($(cat stderr.txt))"
+[ -p "$data/Natalium.dat" ] && [ -p "$config/Natalium.conf" ] || fail "a FIFO was replaced"
+grep -q "Natalium.dat is not a regular file" stderr.txt || fail "the list FIFO: $(cat stderr.txt)"
+grep -q "Natalium.conf is not a regular file" stderr.txt || fail "the settings FIFO: $(cat stderr.txt)"
+rm -f "$data/Natalium.dat" "$config/Natalium.conf"
 echo "text mode: all checks passed"

@@ -5,16 +5,19 @@
 #include "core/app/EntryList.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
-#include "platform/IniFile.h"
+#include "platform/FileOps.h"
 #include "platform/TextHelpers.h"
 #include "platform/Utf8Text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace natalium {
 
@@ -24,150 +27,58 @@ namespace {
 
 constexpr int kNotFoundMilliseconds = 5000;
 
-std::string Reason(const std::error_code& error)
-{
-    return error.message();
-}
-
-// A second name for `source` at `target`: a hard link where the file system has them (keeps the
-// file's time and mode), else a copy with the same modification time.
-bool LinkOrCopy(const fs::path& source, const fs::path& target, std::string& error)
-{
-    std::error_code code;
-    fs::create_hard_link(source, target, code);
-    if (!code)
-        return true;
-    std::error_code copyCode;
-    if (!fs::is_regular_file(source, copyCode) ||
-        !fs::copy_file(source, target, fs::copy_options::overwrite_existing, copyCode)) {
-        error = source.string() + ": " + Reason(code);
-        return false;
-    }
-    const auto time = fs::last_write_time(source, copyCode);
-    if (!copyCode)
-        fs::last_write_time(target, time, copyCode);
-    return true;
-}
-
-bool Exists(const fs::path& path)
-{
-    std::error_code ignored;
-    return fs::exists(fs::symlink_status(path, ignored));
-}
-
-// The data folder, created (owner only) when missing.
-bool EnsureFolder(const fs::path& folder, std::string& error)
-{
-    std::error_code code;
-    if (fs::is_directory(folder, code))
-        return true;
-    fs::create_directories(folder, code);
-    if (code) {
-        error = folder.string() + ": " + Reason(code);
-        return false;
-    }
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, code);
-    return true;
-}
-
 // Writes `text` as the data file, keeping the previous file and the one before it as the two
-// backup generations when `rotate` is set. Every new name is prepared under a temporary name
-// first, so that a failure leaves every file as it was; the switch-over is a few renames in one
-// folder, and should one of those fail the generations are put back.
+// backup generations when `rotate` is set (platform/FileOps.h does the whole transaction).
 bool WriteWithGenerations(const std::string& dataFolder, std::string_view text, bool rotate,
                           std::string& error)
 {
-    const fs::path folder(dataFolder);
-    if (!EnsureFolder(folder, error))
-        return false;
-    const fs::path data = DataFilePath(dataFolder);
-    const fs::path first = FirstBackupPath(dataFolder);
-    const fs::path second = SecondBackupPath(dataFolder);
-    const fs::path fresh = folder / ".Natalium.dat.new";
-    const fs::path nextFirst = folder / ".Natalium!.dat.new";
-    const fs::path nextSecond = folder / ".Natalium!!.dat.new";
-    const fs::path oldFirst = folder / ".Natalium!.dat.old";
-    const fs::path oldSecond = folder / ".Natalium!!.dat.old";
-    const fs::path temporaries[] = {fresh, nextFirst, nextSecond, oldFirst, oldSecond};
-    const auto removeTemporaries = [&] {
-        std::error_code ignored;
-        for (const fs::path& path : temporaries)
-            fs::remove(path, ignored);
-    };
-    removeTemporaries(); // left over from an interrupted save
-
-    if (!WriteFileAtomically(fresh.string(), text, error, 0600)) {
-        error = data.string() + ": " + error;
-        removeTemporaries();
-        return false;
-    }
-    if (!rotate) {
-        std::error_code code;
-        fs::rename(fresh, data, code);
-        if (code) {
-            error = data.string() + ": " + Reason(code);
-            removeTemporaries();
-            return false;
-        }
+    AtomicWriteOptions options;
+    options.mode = 0600; // other people's birthdays are nobody else's business
+    if (rotate)
+        options.generations = {FirstBackupPath(dataFolder), SecondBackupPath(dataFolder)};
+    if (WriteFileAtomically(DataFilePath(dataFolder), text, error, options))
         return true;
-    }
+    error = DataFilePath(dataFolder) + ": " + error;
+    return false;
+}
 
-    const bool hadData = Exists(data);
-    const bool hadFirst = Exists(first);
-    const bool hadSecond = Exists(second);
-    if ((hadData && !LinkOrCopy(data, nextFirst, error)) ||
-        (hadFirst && !LinkOrCopy(first, nextSecond, error)) ||
-        (hadFirst && !LinkOrCopy(first, oldFirst, error)) ||
-        (hadSecond && !LinkOrCopy(second, oldSecond, error))) {
-        removeTemporaries();
-        return false;
-    }
+// The list's file is there but cannot be read: a link whose file cannot be reached (a drive
+// not mounted), or a file without permission.
+std::string UnreachableListMessage(std::string_view language, const std::string& path, int reason)
+{
+    const std::string why = std::generic_category().message(reason);
+    std::error_code notALink;
+    const fs::path target = fs::read_symlink(path, notALink);
+    if (notALink)
+        return EnNl(language, "The birthday list ", "De verjaardagslijst ") + path +
+               EnNl(language, " cannot be read (", " kan niet worden gelezen (") + why +
+               EnNl(language, "). It is left as it is, and no birthdays are shown.",
+                    "). Het bestand blijft zoals het is, en er worden geen verjaardagen getoond.");
+    return EnNl(language, "The birthday list ", "De verjaardagslijst ") + path +
+           EnNl(language, " cannot be reached: it is a link to ",
+                " is niet bereikbaar: het is een koppeling naar ") +
+           target.string() + " (" + why +
+           EnNl(language,
+                "). Is that drive mounted? The link is left as it is, and no birthdays are shown.",
+                "). Is die schijf aangekoppeld? De koppeling blijft zoals ze is, en er worden "
+                "geen verjaardagen getoond.");
+}
 
-    // Natalium!.dat becomes Natalium!!.dat, Natalium.dat becomes Natalium!.dat (a generation
-    // whose source is missing is dropped), then the new file takes its place.
-    std::error_code code;
-    bool secondChanged = false;
-    bool firstChanged = false;
-    if (hadFirst)
-        fs::rename(nextSecond, second, code);
-    else if (hadSecond)
-        fs::remove(second, code);
-    secondChanged = !code;
-    if (!code) {
-        if (hadData)
-            fs::rename(nextFirst, first, code);
-        else if (hadFirst)
-            fs::remove(first, code);
-        firstChanged = !code;
-    }
-    if (!code)
-        fs::rename(fresh, data, code);
-    if (code) {
-        error = data.string() + ": " + Reason(code);
-        std::error_code ignored;
-        if (secondChanged) {
-            if (hadSecond)
-                fs::rename(oldSecond, second, ignored);
-            else
-                fs::remove(second, ignored);
-        }
-        if (firstChanged) {
-            if (hadFirst)
-                fs::rename(oldFirst, first, ignored);
-            else
-                fs::remove(first, ignored);
-        }
-        removeTemporaries();
-        return false;
-    }
-    removeTemporaries();
-    // The generations are the user's data too: owner only, like the data file.
-    std::error_code ignored;
-    for (const fs::path& backup : {first, second})
-        if (fs::is_regular_file(backup, ignored))
-            fs::permissions(backup, fs::perms::owner_read | fs::perms::owner_write,
-                            fs::perm_options::replace, ignored);
-    return true;
+// A list that cannot be read is reported and left alone: no birthdays, and no new list that a
+// save could write over it.
+ReadOutcome LeaveUnread(DataFileContext& context, const std::string& message)
+{
+    AppState& state = context.state;
+    context.entries.Reset(state.columnTitles);
+    state.dataLoaded = false;
+    state.editEnabled = false;
+    state.dataChanged = false;
+    state.saveEnabled = false;
+    state.foreignFileLoaded = false;
+    context.dialogs.ShowMessage(message);
+    ReadOutcome outcome;
+    outcome.unreadable = true;
+    return outcome;
 }
 
 std::string UnreadableDateMessage(std::string_view languageCode, std::size_t lineNumber,
@@ -176,6 +87,25 @@ std::string UnreadableDateMessage(std::string_view languageCode, std::size_t lin
     return EnNl(languageCode, "Line ", "Regel ") + std::to_string(lineNumber) +
            EnNl(languageCode, " of ", " van ") + path + ":\r" +
            NotAValidDateMessage(languageCode, date);
+}
+
+// One message for all unreadable dates of a file: a file from elsewhere may hold many, and a
+// box for each would bury the user.
+std::string UnreadableDatesReport(std::string_view languageCode,
+                                  const std::vector<std::string>& lines)
+{
+    constexpr std::size_t kShown = 10;
+    std::string report;
+    for (std::size_t i = 0; i < lines.size() && i < kShown; ++i)
+        report += lines[i] + "\r";
+    if (lines.size() > kShown)
+        report += EnNl(languageCode, "... and ", "... en nog ") +
+                  std::to_string(lines.size() - kShown) +
+                  EnNl(languageCode, " more lines like these.", " zulke regels.") + "\r";
+    return report + EnNl(languageCode,
+                         "These lines are left out of the reminders; the file is not changed.",
+                         "Deze regels worden bij de herinneringen overgeslagen; het bestand "
+                         "wordt niet gewijzigd.");
 }
 
 } // namespace
@@ -212,11 +142,18 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
     const std::string& language = context.languageCode;
     const std::string path = folder + baseName + "." + state.dataFileExt;
 
-    std::error_code code;
-    std::ifstream in;
-    if (fs::is_regular_file(path, code))
-        in.open(path, std::ios::binary);
-    if (!in.is_open()) {
+    // Opened without waiting, so a FIFO in the list's place cannot hold the start-up up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int openError = errno;
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) != 0)
+        info.st_mode = 0;
+    if (fd < 0 || S_ISDIR(info.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        struct stat entry {};
+        if (fd < 0 && ::lstat(path.c_str(), &entry) == 0)
+            return LeaveUnread(context, UnreachableListMessage(language, path, openError));
         context.dialogs.ShowTimedMessage(
             context.caller, kNotFoundMilliseconds,
             EnNl(language, "Natalium data file not found.", "Natalium-gegevens niet gevonden."),
@@ -224,6 +161,17 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
                  "U kunt nu een nieuw bestand aanmaken."));
         MakeNewFile(context);
         return {};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return LeaveUnread(
+            context,
+            EnNl(language, "The birthday list ", "De verjaardagslijst ") + path +
+                EnNl(language,
+                     " is not a regular file. Natalium neither reads nor replaces it, and no "
+                     "birthdays are shown.",
+                     " is geen gewoon bestand. Natalium leest noch vervangt het, en er worden geen "
+                     "verjaardagen getoond."));
     }
 
     ReadOutcome outcome;
@@ -235,17 +183,21 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
     // Read in blocks so that a read error of the file system is seen (and reported after the
     // rows read so far are in the list) rather than taken for the end of the file.
     std::string bytes;
-    if (const auto size = fs::file_size(path, code); !code)
-        bytes.reserve(static_cast<std::size_t>(size));
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::string readError;
     std::vector<char> block(1 << 16);
-    while (in) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    for (;;) {
+        const ssize_t count = ::read(fd, block.data(), block.size());
+        if (count > 0) {
+            bytes.append(block.data(), static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            readError = path + ":\r" + std::error_code(errno, std::generic_category()).message();
+            break;
+        }
     }
-    if (in.bad())
-        readError = path + ":\r" + std::error_code(errno, std::generic_category()).message();
-    in.close();
+    ::close(fd);
 
     // Each line is taken as UTF-8 when it is valid UTF-8 and as Windows-1252 otherwise, so a
     // file from Windows to which lines were added here reads right throughout.
@@ -255,7 +207,7 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
     // Only the first entries take part in telling the date format.
     constexpr std::size_t kDetectionEntries = 50;
     std::vector<std::string> dates;
-    std::vector<std::size_t> lineNumbers;
+    std::vector<std::size_t> entryLines; // the line number of every entry
     std::size_t lineNumber = 0;
     entries.Reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 3);
     ForEachLine(text, [&](std::string_view rawLine) {
@@ -264,10 +216,9 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
                                           : ParseDataLine(Windows1252ToUtf8(rawLine));
         if (!entry)
             return;
-        if (dates.size() < kDetectionEntries) {
+        if (dates.size() < kDetectionEntries)
             dates.push_back(entry->date);
-            lineNumbers.push_back(lineNumber);
-        }
+        entryLines.push_back(lineNumber);
         EntryRow row;
         row[kNameColumn] = std::move(entry->name);
         row[kDateColumn] = std::move(entry->date);
@@ -288,11 +239,18 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
 
     if (!readError.empty())
         context.dialogs.ShowMessage(readError);
-    if (detection.badDate) {
-        const std::size_t index = *detection.badDate;
-        context.dialogs.ShowMessage(
-            UnreadableDateMessage(language, lineNumbers[index], path, dates[index]));
+    // Every date that the detected format cannot read is named here, once; the reminder view
+    // leaves those lines out and shows all others.
+    std::vector<std::string> unreadable;
+    for (std::size_t i = 0; i < entryLines.size(); ++i) {
+        const std::string& date = entries.Cell(kDateColumn, i + 1);
+        int ignored = 0;
+        if (!TryParseDate(date, state.shortDateFormat, ignored))
+            unreadable.push_back(UnreadableDateMessage(language, entryLines[i], path, date));
     }
+    outcome.unreadableDates = unreadable.size();
+    if (!unreadable.empty())
+        context.dialogs.ShowMessage(UnreadableDatesReport(language, unreadable));
     return outcome;
 }
 

@@ -53,16 +53,23 @@ std::string NamesReadText(std::string_view languageCode, std::size_t count);
 std::string DateFormatLabelText(std::string_view languageCode, std::string_view pattern);
 
 struct ReadOutcome {
-    bool found = false; // false: the file could not be read and a new list was started
-    int dateFormat = 0; // the detected format (0..2); set the settings dialog's option to it
+    bool found = false;      // false: the file could not be read and a new list was started
+    bool unreadable = false; // the file is there but could not be read (a link to nothing, a
+                             // FIFO): it was reported and left alone, and the list is empty
+    int dateFormat = 0;      // the detected format (0..2); set the settings dialog's option to it
     std::size_t entryCount = 0;
+    std::size_t unreadableDates = 0; // entries whose date the detected format cannot read
 };
 
 // Reads folder + baseName + "." + state.dataFileExt into the birthday list and detects the date
-// format, which becomes state.shortDateFormat (and state.dateFormatPattern). A file that cannot
-// be opened gives the timed "not found" message and MakeNewFile. Every line that is an entry is
-// read, also when a date cannot be understood; such a date is reported in a message naming its
-// line. The file itself is never changed.
+// format, which becomes state.shortDateFormat (and state.dateFormatPattern). Every line that is
+// an entry is read, also when its date cannot be understood with that format (31-02-1980): all
+// such lines are named, with their dates, in one message, and the reminder view leaves them out.
+// The file itself is never changed.
+// A missing file gives the timed "not found" message and MakeNewFile. A file that is there but
+// cannot be read (a link whose file cannot be reached, a FIFO or device, no permission) is
+// reported, never waited for and never replaced: the list is left empty with editing off, so no
+// save can write over it.
 ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
                          const std::string& baseName);
 

@@ -1,11 +1,13 @@
 #include "core/app/ProgramSession.h"
 
 #include "core/app/ProgramIdentity.h"
+#include "core/app/StartupFiles.h"
 #include "core/editing/SortGrid.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/Language.h"
 #include "platform/FileOps.h"
 
+#include <ctime>
 #include <filesystem>
 
 namespace natalium {
@@ -19,10 +21,11 @@ ProgramSession::ProgramSession(std::string programFolder, ConfigStore configStor
 void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
                             const std::string& defaultDataFolder)
 {
-    mainWindow.top = store.ReadInteger(kDefaultsSection, "Top", 100);
-    mainWindow.left = store.ReadInteger(kDefaultsSection, "Left", 100);
-    mainWindow.width = store.ReadInteger(kDefaultsSection, "Width", 700);
-    mainWindow.height = store.ReadInteger(kDefaultsSection, "Height", 400);
+    const ConfigSnapshot stored = store.Snapshot();
+    mainWindow.top = stored.ReadInteger(kDefaultsSection, "Top", 100);
+    mainWindow.left = stored.ReadInteger(kDefaultsSection, "Left", 100);
+    mainWindow.width = stored.ReadInteger(kDefaultsSection, "Width", 700);
+    mainWindow.height = stored.ReadInteger(kDefaultsSection, "Height", 400);
     if (!systemDateFormat.empty())
         app.shortDateFormat = systemDateFormat;
     app.savedDateFormat = app.shortDateFormat.substr(0, 10);
@@ -38,6 +41,7 @@ void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
 void ProgramSession::ApplyStartupSettings(const SettingsEnvironment& environment)
 {
     controls = LoadAndApplyAtStartup(store, environment, app, settings, countdown, mainWindow);
+    RemoveStaleTemporaryFiles(settings.DataFolder, store.FilePath(), std::time(nullptr));
 }
 
 std::array<std::string, 3> ProgramSession::ColumnTitlesFor(std::string_view languageCode)
@@ -69,28 +73,25 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const Caller
 {
     app.firstPaintDone = true;
 
-    // A first start has no list yet: begin from the template shipped with the program.
-    const std::string dataFile = settings.DataFolder + kDataFileName;
-    std::error_code ignored;
-    if (!std::filesystem::exists(dataFile, ignored) &&
-        CopyFileKeepTime(app.programFolder + kTemplateDataFileName, dataFile, false))
-        // The list holds other people's personal data: readable by the user alone.
-        std::filesystem::permissions(dataFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::replace, ignored);
+    CopyDataFileTemplate(app.programFolder, settings.DataFolder);
+    if (const std::string problem = SettingsFileProblem(store.FilePath(), settings.LanguageCode);
+        !problem.empty())
+        dialogs.ShowMessage(problem);
 
     UpgradeVocabularyFile(app.programFolder, settings.DataFolder, settings.LanguageCode, dialogs);
 
     app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
 
     vocabulary.SetDataFolder(settings.DataFolder);
-    vocabulary.LoadWordOrder(settings.WordOrderSection);
-    vocabulary.LoadMessageWords(settings.VocabularySection);
+    vocabulary.LoadForView({settings.VocabularySection, settings.WordOrderSection},
+                           app.programFolder + kVocabularyTemplateName, settings.LanguageCode,
+                           dialogs);
 
     DataFileContext context = DataContext(dialogs, caller);
-    const ReadOutcome read = ReadDataFile(context, settings.DataFolder, app.productName);
-    if (read.found) {
-        controls.RadioDatum = read.dateFormat;
-        settings.DateFormatIndex = read.dateFormat;
+    startupRead = ReadDataFile(context, settings.DataFolder, app.productName);
+    if (startupRead.found) {
+        controls.RadioDatum = startupRead.dateFormat;
+        settings.DateFormatIndex = startupRead.dateFormat;
     }
 
     switch (Refresh(dialogs, caller)) {
@@ -141,14 +142,16 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
     std::error_code ignored;
     // Whatever the first paint would copy, upgrade or report needs the window.
     if (!std::filesystem::exists(settings.DataFolder + kDataFileName, ignored) ||
+        !SettingsFileProblem(store.FilePath(), settings.LanguageCode).empty() ||
         FileSizeOf(settings.DataFolder + kVocabularyFileName) <
             static_cast<std::uint64_t>(kMinimumVocabularySize) ||
         !std::filesystem::exists(helpFilePath, ignored))
         return false;
     SilentDialogs silent;
     vocabulary.SetDataFolder(settings.DataFolder);
-    vocabulary.LoadWordOrder(settings.WordOrderSection);
-    vocabulary.LoadMessageWords(settings.VocabularySection);
+    vocabulary.LoadForView({settings.VocabularySection, settings.WordOrderSection},
+                           app.programFolder + kVocabularyTemplateName, settings.LanguageCode,
+                           silent);
     app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
     DataFileContext context = DataContext(silent, CallerRect{});
     const ReadOutcome read = ReadDataFile(context, settings.DataFolder, app.productName);

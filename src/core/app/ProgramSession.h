@@ -49,6 +49,9 @@ public:
     ConfigStore store;
     SessionWindows windows;
     int today = 0; // day number; the caller keeps it current
+    // What reading the data file at start-up found; the text mode's exit status tells the
+    // user's scripts whether the whole list was shown.
+    ReadOutcome startupRead;
 
     // Creation of the main window: the program identity, the window geometry from "Defaults",
     // the start-up date format and the default data folder.

@@ -15,7 +15,6 @@ namespace natalium {
 
 namespace {
 
-constexpr int kUnknownAgeYear = 3000;
 constexpr std::size_t kMaxSentenceCharacters = 79;
 
 // The birthday of `month`-`day` in `year`; 29 February falls on 1 March in a common year.
@@ -69,7 +68,13 @@ void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDia
     const CivilDate now = CivilFromDayNumber(inputs.today);
     for (std::size_t row = 1; row < entries.RowCount() && HasDate(entries, row); ++row) {
         const std::string& dateText = entries.Cell(kDateColumn, row);
-        const int birth = ParseDate(dateText, inputs.shortDateFormat, inputs.languageCode);
+        int birth = 0;
+        if (!TryParseDate(dateText, inputs.shortDateFormat, birth)) {
+            // Left out of the view; the reader has named the line to the user.
+            for (const EntryColumn column : {kAgeColumn, kOffsetColumn, kDayNumberColumn})
+                entries.SetCell(column, row, "");
+            continue;
+        }
         const CivilDate b = CivilFromDayNumber(birth);
         entries.SetCell(kDayNumberColumn, row, std::to_string(birth));
 
@@ -85,7 +90,8 @@ void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDia
         if (b.year > now.year) {
             if (b.year != kUnknownAgeYear)
                 dialogs.ShowTimedMessage(caller, 5000,
-                                         "De datum (" + TrimTrailingBlanks(entries.Cell(kNameColumn, row)) +
+                                         "De datum (" +
+                                             TrimTrailingBlanks(entries.Cell(kNameColumn, row)) +
                                              " - " + dateText + ") mag",
                                          "niet in de toekomst liggen.");
         } else {
@@ -105,14 +111,22 @@ void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDia
     }
 }
 
-std::vector<std::string> CollectReminderLines(const EntryList& entries, const ReminderInputs& inputs,
+std::vector<std::string> CollectReminderLines(const EntryList& entries,
+                                              const ReminderInputs& inputs,
                                               MessageComposer& composer)
 {
     composer.ReminderLines().clear();
+    // A window wider than the settings dialog allows (a hand-edited file) would bring birthdays
+    // whose sort key no longer tells past from coming; the settings keep what the user wrote.
+    const int daysAhead = std::clamp(inputs.daysBefore, 1, kMaxDaysAhead);
+    const int daysBack = std::clamp(inputs.daysAfter, 1, kMaxDaysBack);
     for (std::size_t row = 1; row < entries.RowCount() && HasDate(entries, row); ++row) {
-        const int offset = ToInt(entries.Cell(kOffsetColumn, row));
+        const std::string& offsetText = entries.Cell(kOffsetColumn, row);
+        if (offsetText.find_first_not_of(' ') == std::string::npos)
+            continue; // a date that could not be read
+        const int offset = ToInt(offsetText);
         auto age = static_cast<std::uint8_t>(ToInt(entries.Cell(kAgeColumn, row)) & 0xFF);
-        if (offset < -inputs.daysAfter || offset > inputs.daysBefore)
+        if (offset < -daysBack || offset > daysAhead)
             continue;
         if (offset > 0 && age != 0)
             ++age; // the age to be reached
@@ -142,13 +156,14 @@ std::vector<ReminderLine> BuildViewLines(const std::vector<std::string>& sortedL
 {
     std::vector<ReminderLine> view;
     if (sortedLines.empty()) {
-        view.push_back({Utf8Left("  " + noBirthdaysWord, 2 + kMaxSentenceCharacters).substr(2),
-                        std::nullopt});
+        view.push_back(
+            {Utf8Left("  " + noBirthdaysWord, 2 + kMaxSentenceCharacters).substr(2), std::nullopt});
         return view;
     }
     view.reserve(sortedLines.size());
     for (const std::string& line : sortedLines) {
-        const std::string_view key = std::string_view(line).substr(0, std::min<std::size_t>(2, line.size()));
+        const std::string_view key =
+            std::string_view(line).substr(0, std::min<std::size_t>(2, line.size()));
         const std::string_view sentence = std::string_view(line).substr(key.size());
         view.push_back({Utf8Left(sentence, kMaxSentenceCharacters), ColourOfKey(key)});
     }
@@ -156,16 +171,10 @@ std::vector<ReminderLine> BuildViewLines(const std::vector<std::string>& sortedL
 }
 
 RefreshOutcome RefreshView(EntryList& entries, const ReminderInputs& inputs,
-                           const MessageWords& words, const WordOrder& order,
-                           UserDialogs& dialogs, const CallerRect& caller,
-                           std::vector<ReminderLine>& view)
+                           const MessageWords& words, const WordOrder& order, UserDialogs& dialogs,
+                           const CallerRect& caller, std::vector<ReminderLine>& view)
 {
-    try {
-        ComputeDayOffsets(entries, inputs, dialogs, caller);
-    } catch (const DateConversionError& error) {
-        dialogs.ShowMessage(error.what());
-        return RefreshOutcome::Failed;
-    }
+    ComputeDayOffsets(entries, inputs, dialogs, caller);
     MessageComposer composer(words, order, WeekdaySundayFirst(inputs.today));
     std::vector<std::string> lines = CollectReminderLines(entries, inputs, composer);
     if (lines.empty() && inputs.autoMode)

@@ -22,18 +22,23 @@ struct ReminderLine {
     bool operator==(const ReminderLine&) const = default;
 };
 
+// The widest reminder window: the sort keys and colours tell past, today and coming apart only
+// within it.
+inline constexpr int kMaxDaysAhead = 30;
+inline constexpr int kMaxDaysBack = 10;
+
 struct ReminderInputs {
-    int today = 0;                         // today's day number
-    std::string shortDateFormat;           // how column 1 is written
-    std::string languageCode = "ENU";      // for the conversion error
-    int daysBefore = 30;                   // days ahead that are shown
-    int daysAfter = 10;                    // days back that are shown
-    bool autoMode = false;                 // end the program when nothing is due
+    int today = 0;                    // today's day number
+    std::string shortDateFormat;      // how column 1 is written
+    std::string languageCode = "ENU"; // the language of the messages
+    int daysBefore = 30;              // days ahead that are shown, used within 1..30
+    int daysAfter = 10;               // days back that are shown, used within 1..10
+    bool autoMode = false;            // end the program when nothing is due
 };
 
 enum class RefreshOutcome {
     Shown,      // the view holds the new lines
-    Failed,     // a date could not be converted; the error was shown, the view is unchanged
+    Failed,     // the view could not be built; the error was shown, the view is unchanged
     EndProgram, // automatic mode with nothing due: end at once, ask nothing, save nothing
 };
 
@@ -45,15 +50,16 @@ std::optional<TextColour> ColourOfKey(std::string_view key);
 
 // Writes age (column 2), day offset (column 6) and day number (column 7) into every entry row
 // from the first down to the first row without a date. Dates in a later year than today's
-// (other than 3000, the unknown-age year) are reported with a timed message. Throws
-// DateConversionError, carrying the message for the user, for a date that cannot be read;
-// the rows before it are updated.
+// (other than 3000, the unknown-age year) are reported with a timed message. A date that cannot
+// be read with the short date format gets those columns emptied and is left out of the view
+// (ReadDataFile reports such lines, once); every other row is computed as usual.
 void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDialogs& dialogs,
                        const CallerRect& caller);
 
-// The sorted reminder lines (sort key + sentence) of the entries inside the window, collected
-// down to the first row without a date.
-std::vector<std::string> CollectReminderLines(const EntryList& entries, const ReminderInputs& inputs,
+// The sorted reminder lines (sort key + sentence) of the entries inside the window (its days
+// held within 1..30 ahead and 1..10 back), collected down to the first row without a date.
+std::vector<std::string> CollectReminderLines(const EntryList& entries,
+                                              const ReminderInputs& inputs,
                                               MessageComposer& composer);
 
 // The view from the sorted lines: the colour of each key and the sentence cut to 79
@@ -63,8 +69,7 @@ std::vector<ReminderLine> BuildViewLines(const std::vector<std::string>& sortedL
 
 // The whole refresh. On Shown, `view` holds the new lines; otherwise it is left as it was.
 RefreshOutcome RefreshView(EntryList& entries, const ReminderInputs& inputs,
-                           const MessageWords& words, const WordOrder& order,
-                           UserDialogs& dialogs, const CallerRect& caller,
-                           std::vector<ReminderLine>& view);
+                           const MessageWords& words, const WordOrder& order, UserDialogs& dialogs,
+                           const CallerRect& caller, std::vector<ReminderLine>& view);
 
 } // namespace natalium

@@ -32,7 +32,7 @@ int RunTextMode(ProgramSession& session, const SettingsEnvironment& environment,
     const CallerRect caller{};
     switch (session.RunStartupWork(dialogs, caller)) {
     case StartupOutcome::EndProgram:
-        return 0;
+        return session.startupRead.unreadable ? 1 : 0;
     case StartupOutcome::Failed:
         errors << "natalium: the reminders could not be shown\n";
         return 1;
@@ -52,7 +52,9 @@ int RunTextMode(ProgramSession& session, const SettingsEnvironment& environment,
             out << line.text << '\n';
     }
     out.flush();
-    return out.good() ? 0 : 1;
+    // The reminders shown are not the whole list: a script must not take them for it.
+    const ReadOutcome& read = session.startupRead;
+    return out.good() && !read.unreadable && read.unreadableDates == 0 ? 0 : 1;
 }
 
 } // namespace natalium

@@ -17,7 +17,8 @@ struct TextModeOptions {
 };
 
 // Returns the exit status: 0 when the view was printed (or, in automatic mode, when nothing
-// was due and nothing was printed), 1 when it could not be built.
+// was due and nothing was printed), 1 when it could not be built or does not cover the whole
+// list (the data file could not be read).
 int RunTextMode(ProgramSession& session, const SettingsEnvironment& environment,
                 const TextModeOptions& options, std::ostream& out, std::ostream& errors);
 

@@ -1,6 +1,6 @@
 #include "core/integration/StartupEntry.h"
 
-#include "platform/IniFile.h"
+#include "platform/FileOps.h"
 #include "platform/ProcessControl.h"
 #include "platform/SystemInfo.h"
 
@@ -11,6 +11,15 @@
 #include <system_error>
 
 namespace natalium {
+
+namespace {
+// The desktop reads the entry; it holds nothing private.
+const AtomicWriteOptions kReadableByAll = [] {
+    AtomicWriteOptions options;
+    options.mode = 0644;
+    return options;
+}();
+} // namespace
 
 namespace {
 
@@ -127,7 +136,7 @@ bool SetStartupEntry(bool on, const std::string& programFolder, std::string& err
         return false;
     }
     std::string reason;
-    if (!WriteFileAtomically(folder + "Natalium.desktop", text, reason, 0644)) {
+    if (!WriteFileAtomically(folder + "Natalium.desktop", text, reason, kReadableByAll)) {
         error = folder + "Natalium.desktop: " + reason;
         return false;
     }

@@ -3,7 +3,7 @@
 #include "core/lists/RtfWriter.h"
 #include "core/support/Language.h"
 #include "platform/ChildProcess.h"
-#include "platform/IniFile.h"
+#include "platform/FileOps.h"
 
 #include <cerrno>
 #include <cstring>
@@ -26,7 +26,7 @@ bool SaveListToTemp(const std::string& dataFolder, const RichDocument& document,
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         reason = std::strerror(errno);
     else
-        WriteFileAtomically(path, WriteRtf(document), reason, 0600);
+        WriteFileAtomically(path, WriteRtf(document), reason);
     if (reason.empty())
         return true;
     error = EnNl(languageCode, "The list could not be written to ",

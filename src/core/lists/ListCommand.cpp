@@ -6,7 +6,7 @@
 #include "core/editing/SortGrid.h"
 #include "core/lists/ListPreparation.h"
 #include "core/lists/RtfWriter.h"
-#include "platform/IniFile.h"
+#include "platform/FileOps.h"
 
 namespace natalium {
 
@@ -60,7 +60,10 @@ int RunListCommand(ProgramSession& session, const SettingsEnvironment& environme
         return 0;
     }
     std::string error;
-    if (!WriteFileAtomically(command.file, rtf, error, 0600)) {
+    // The user named the file: a folder that is not there is a mistake to report, not to make.
+    AtomicWriteOptions options;
+    options.createFolders = false;
+    if (!WriteFileAtomically(command.file, rtf, error, options)) {
         errors << "natalium: " << command.file << ": " << error << '\n';
         return 1;
     }

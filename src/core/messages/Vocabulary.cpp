@@ -1,5 +1,7 @@
 #include "core/messages/Vocabulary.h"
 
+#include "core/app/UserDialogs.h"
+#include "core/support/Language.h"
 #include "platform/IniFile.h"
 #include "platform/TextHelpers.h"
 
@@ -58,18 +60,16 @@ MessageSections SelectMessageSections(int choice, bool interfaceIsEnglish)
 
 Vocabulary::Vocabulary(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
 
-void Vocabulary::LoadMessageWords(std::string_view section)
+void Vocabulary::WordsFrom(const IniFile& document, std::string_view section)
 {
-    const IniFile document = IniFile::Load(FilePath());
     for (std::size_t i = 0; i < kWordCount; ++i) {
         words.values[i] = document.ReadString(section, kWordKeys[i]);
     }
     words.RaiseNoBirthDays();
 }
 
-void Vocabulary::LoadWordOrder(std::string_view section)
+void Vocabulary::OrderFrom(const IniFile& document, std::string_view section)
 {
-    const IniFile document = IniFile::Load(FilePath());
     for (std::size_t i = 0; i < kUnknownAgePositions; ++i) {
         order.unknownAge[i] =
             WordOrder::PositionText(document.ReadString(section, PositionKey('u', i + 1)));
@@ -78,6 +78,55 @@ void Vocabulary::LoadWordOrder(std::string_view section)
         order.knownAge[i] =
             WordOrder::PositionText(document.ReadString(section, PositionKey('k', i + 1)));
     }
+}
+
+void Vocabulary::LoadMessageWords(std::string_view section)
+{
+    WordsFrom(IniFile::Load(FilePath()), section);
+}
+
+void Vocabulary::LoadWordOrder(std::string_view section)
+{
+    OrderFrom(IniFile::Load(FilePath()), section);
+}
+
+bool Vocabulary::LoadForView(const MessageSections& sections, const std::string& templatePath,
+                             std::string_view languageCode, UserDialogs& dialogs)
+{
+    IniFile document;
+    std::string error;
+    const bool readable = IniFile::LoadChecked(FilePath(), document, error);
+    std::string missing;
+    for (const std::string& section : {sections.vocabularySection, sections.wordOrderSection}) {
+        if (readable && !document.HasSection(section)) {
+            missing += (missing.empty() ? "[" : ", [") + section + "]";
+        }
+    }
+    if (readable && missing.empty()) {
+        OrderFrom(document, sections.wordOrderSection);
+        WordsFrom(document, sections.vocabularySection);
+        return true;
+    }
+
+    const IniFile shipped = IniFile::Load(templatePath);
+    OrderFrom(shipped, sections.wordOrderSection);
+    WordsFrom(shipped, sections.vocabularySection);
+    const std::string why =
+        readable
+            ? EnNl(languageCode, "The words of the messages are missing from ",
+                   "De woorden van de berichten ontbreken in ") +
+                  FilePath() + " (" + missing + ")"
+            : FilePath() + EnNl(languageCode, " cannot be read (", " kan niet worden gelezen (") +
+                  error + ")";
+    dialogs.ShowCaptionedMessage(
+        why +
+            EnNl(languageCode, ", so the words of the template ",
+                 ", dus de woorden van het sjabloon ") +
+            templatePath +
+            EnNl(languageCode, " are used. The file is left as it is.",
+                 " worden gebruikt. Het bestand blijft zoals het is."),
+        EnNl(languageCode, "Natalium - Translations", "Natalium - Vertalingen"));
+    return false;
 }
 
 bool Vocabulary::SaveMessageWords(std::string_view section, std::string& error) const

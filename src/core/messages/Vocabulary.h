@@ -13,6 +13,7 @@
 
 namespace natalium {
 
+class IniFile;
 class UserDialogs;
 
 inline constexpr const char* kVocabularyFileName = "Natalium.ini";
@@ -60,6 +61,14 @@ public:
     // Reads "Textu1".."Textu8" and "Textk1".."Textk9" as position texts.
     void LoadWordOrder(std::string_view section);
 
+    // The loading for the reminder view: the word order and the words of `sections`. When the
+    // file cannot be read (a FIFO in its place, no permission) or lacks either section, both
+    // come from the template at `templatePath` instead, so the sentences are not left blank;
+    // the user's file is not touched, and the user is told with a message (captioned like the
+    // vocabulary update's). Returns true when the file itself served.
+    bool LoadForView(const MessageSections& sections, const std::string& templatePath,
+                     std::string_view languageCode, UserDialogs& dialogs);
+
     // Writes all 32 word keys, empty ones and "Day" included.
     bool SaveMessageWords(std::string_view section, std::string& error) const;
     // Writes "Textu1".."Textu6" and "Textk1".."Textk7", each with its one trailing blank;
@@ -73,6 +82,9 @@ public:
 
 private:
     std::string dataFolder_;
+
+    void WordsFrom(const IniFile& document, std::string_view section);
+    void OrderFrom(const IniFile& document, std::string_view section);
 };
 
 // At start-up: when the data folder's "Natalium.ini" is missing or smaller than 4000 bytes it

@@ -44,16 +44,23 @@ bool UpgradeVocabularyFile(const std::string& programFolder, const std::string& 
     if (liveExists && !error && size >= static_cast<std::uintmax_t>(kMinimumVocabularySize)) {
         return false;
     }
+    // A FIFO, a folder or a link to nothing is not an outdated vocabulary: it is never renamed
+    // or replaced. Loading the words reports it.
+    if (liveExists && !fs::is_regular_file(live, error)) {
+        return false;
+    }
 
-    const std::string caption = EnNl(languageCode, "Natalium - Translations", "Natalium - Vertalingen");
+    const std::string caption =
+        EnNl(languageCode, "Natalium - Translations", "Natalium - Vertalingen");
     auto failed = [&](const std::string& reason) {
-        dialogs.ShowCaptionedMessage(EnNl(languageCode,
-                                 "The File with the translation, \"Natalium.ini\", could not be "
-                                 "updated: ",
-                                 "Het bestand met de vertaling, \"Natalium.ini\", kon niet worden "
-                                 "vernieuwd: ") +
-                            reason,
-                                     caption);
+        dialogs.ShowCaptionedMessage(
+            EnNl(languageCode,
+                 "The File with the translation, \"Natalium.ini\", could not be "
+                 "updated: ",
+                 "Het bestand met de vertaling, \"Natalium.ini\", kon niet worden "
+                 "vernieuwd: ") +
+                reason,
+            caption);
         return false;
     };
 
@@ -72,28 +79,30 @@ bool UpgradeVocabularyFile(const std::string& programFolder, const std::string& 
         }
     }
 
-    int copyError = 0;
-    if (!CopyFileKeepTime(templatePath, live, false, &copyError)) {
+    // The user's own words are personal like the rest: owner only, whatever the template's mode.
+    std::string copyError;
+    if (!WriteFileAtomically(live, CopySource{templatePath}, copyError)) {
         // Put the user's own file back rather than leave the vocabulary empty.
         if (liveExists) {
             std::error_code ignored;
             fs::rename(dataFolder + oldName, live, ignored);
         }
-        return failed(std::generic_category().message(copyError));
+        return failed(copyError);
     }
 
     // The message names the file the old vocabulary was kept in; "Natalium_Old.ini" is how the
     // message has always spelled the usual name.
     const std::string kept =
         oldName == kOldVocabularyFileName ? std::string("Natalium_Old.ini") : oldName;
-    dialogs.ShowCaptionedMessage(EnNl(languageCode,
-                             "The File with the translation, \"Natalium.ini\", has been updated, "
-                             "The old file has been renamed to \"" +
-                                 kept + "\".",
-                             "Het bestand met de vertaling, \"Natalium.ini\", is vernieuwd, De "
-                             "oude versie is hernoemd naar \"" +
-                                 kept + "\"."),
-                                 caption);
+    dialogs.ShowCaptionedMessage(
+        EnNl(languageCode,
+             "The File with the translation, \"Natalium.ini\", has been updated, "
+             "The old file has been renamed to \"" +
+                 kept + "\".",
+             "Het bestand met de vertaling, \"Natalium.ini\", is vernieuwd, De "
+             "oude versie is hernoemd naar \"" +
+                 kept + "\"."),
+        caption);
     return true;
 }
 

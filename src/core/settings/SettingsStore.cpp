@@ -33,10 +33,10 @@ std::size_t FolderEnd(std::string_view path)
 }
 
 // A number field as read: its digits, or the default when the stored text holds none.
-std::string NumberFieldText(const ConfigStore& store, std::string_view name,
+std::string NumberFieldText(const ConfigSnapshot& stored, std::string_view name,
                             std::string_view defaultText)
 {
-    std::string digits = DigitsOnly(store.ReadString(kOptionsSection, name, defaultText));
+    std::string digits = DigitsOnly(stored.ReadString(kOptionsSection, name, defaultText));
     return digits.empty() ? std::string(defaultText) : digits;
 }
 
@@ -139,32 +139,33 @@ void CheckWindowPosition(WindowGeometry& window, ScreenSize screen)
 void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
                   SettingsControls& controls, TSettings& settings)
 {
-    store.Touch();
+    // One read of the file for all values: a large hand-edited file is not read fifteen times.
+    const ConfigSnapshot stored = store.Snapshot();
     const std::string_view o = kOptionsSection;
 
     settings.DataFilePath = std::string(defaultDataFolder) + std::string(kDataFileName);
-    controls.PathEdit = store.ReadString(o, "NameOfFile", settings.DataFilePath);
-    controls.CopyCheck = store.ReadBool(o, "CopyFiles", true);
+    controls.PathEdit = stored.ReadString(o, "NameOfFile", settings.DataFilePath);
+    controls.CopyCheck = stored.ReadBool(o, "CopyFiles", true);
     // On only when the entry is really there: the box must not promise a start that will not
     // happen (the entry may have been removed by hand or by the desktop's settings).
-    controls.CheckStartup = store.ReadBool(o, "StartUp Aan", true) && StartupEntryExists();
-    controls.TimerAan = store.ReadBool(o, "Timer Aan", false);
-    controls.DuurEdit = NumberFieldText(store, "Duur", kDefaultDuration);
-    controls.RadioSorteer = RadioIndexFor(store.ReadInteger(o, "Sorteer op", 0));
-    controls.RadioTaal = IndexOf(kLanguageNames, store.ReadString(o, "Taal", "System"));
-    controls.UpdateCheck = store.ReadBool(o, "UpdatesCheck Aan", true);
-    controls.VoorafEdit = NumberFieldText(store, "Vooraf", kDefaultDaysBefore);
-    controls.AchterafEdit = NumberFieldText(store, "Achteraf", kDefaultDaysAfter);
+    controls.CheckStartup = stored.ReadBool(o, "StartUp Aan", true) && StartupEntryExists();
+    controls.TimerAan = stored.ReadBool(o, "Timer Aan", false);
+    controls.DuurEdit = NumberFieldText(stored, "Duur", kDefaultDuration);
+    controls.RadioSorteer = RadioIndexFor(stored.ReadInteger(o, "Sorteer op", 0));
+    controls.RadioTaal = IndexOf(kLanguageNames, stored.ReadString(o, "Taal", "System"));
+    controls.UpdateCheck = stored.ReadBool(o, "UpdatesCheck Aan", true);
+    controls.VoorafEdit = NumberFieldText(stored, "Vooraf", kDefaultDaysBefore);
+    controls.AchterafEdit = NumberFieldText(stored, "Achteraf", kDefaultDaysAfter);
     // The message language follows an explicit English interface; a system-language interface
     // starts with Dutch sentences whatever the system speaks.
     const std::string_view messagesDefault = controls.RadioTaal == 1 ? "English" : "Dutch";
-    controls.RadioMess = IndexOf(kMessageNames, store.ReadString(o, "Messages", messagesDefault));
-    controls.GeluidCheckBox = store.ReadBool(o, "Geluid Aan", true);
-    controls.RadioDatum = RadioIndexFor(store.ReadInteger(o, "ShortDate", 2));
-    controls.MailEdit = store.ReadString(o, "e-mail", "");
+    controls.RadioMess = IndexOf(kMessageNames, stored.ReadString(o, "Messages", messagesDefault));
+    controls.GeluidCheckBox = stored.ReadBool(o, "Geluid Aan", true);
+    controls.RadioDatum = RadioIndexFor(stored.ReadInteger(o, "ShortDate", 2));
+    controls.MailEdit = stored.ReadString(o, "e-mail", "");
 
-    controls.OptionsTop = store.ReadInteger(kDefaultsSection, "OptionsTop", 100);
-    controls.OptionsLeft = store.ReadInteger(kDefaultsSection, "OptionsLeft", 100);
+    controls.OptionsTop = stored.ReadInteger(kDefaultsSection, "OptionsTop", 100);
+    controls.OptionsLeft = stored.ReadInteger(kDefaultsSection, "OptionsLeft", 100);
     controls.StartupMode = true;
 }
 

@@ -1,5 +1,7 @@
 #include "core/support/CalendarLogic.h"
 
+#include "core/support/DateHelpers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,9 +11,10 @@ using namespace std::chrono;
 
 namespace {
 
+// The unknown-age year 3000 has a 29 February too (core/support/DateHelpers.h).
 int DaysIn(year y, month m)
 {
-    return static_cast<int>(static_cast<unsigned>((y / m / last).day()));
+    return DaysInMonth(static_cast<int>(y), static_cast<int>(static_cast<unsigned>(m)));
 }
 
 int SundayFirstColumn(year_month_day date)

@@ -82,19 +82,27 @@ std::string_view TrimBlanks(std::string_view text)
 
 bool IsLeapYear(int year)
 {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return year == kUnknownAgeYear || (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    return (month == 2 && IsLeapYear(year)) ? 29 : kDays[month - 1];
 }
 
 bool IsValidCivilDate(int year, int month, int day)
 {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
         return false;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int last = (month == 2 && IsLeapYear(year)) ? 29 : kDays[month - 1];
-    return day <= last;
+    return day <= DaysInMonth(year, month);
 }
 
-int DayNumberFromCivil(int year, int month, int day)
+namespace {
+
+int GregorianDayNumber(int year, int month, int day)
 {
     const sys_days date = std::chrono::year{year} /
                           std::chrono::month{static_cast<unsigned>(month)} /
@@ -102,9 +110,26 @@ int DayNumberFromCivil(int year, int month, int day)
     return static_cast<int>((date - kDayZero).count());
 }
 
+// The day number of 29-02-3000, the day the unknown-age year has beyond the Gregorian calendar.
+const int kUnknownAgeLeapDay = GregorianDayNumber(kUnknownAgeYear, 3, 1);
+
+} // namespace
+
+int DayNumberFromCivil(int year, int month, int day)
+{
+    if (year == kUnknownAgeYear && month == 2 && day == 29)
+        return kUnknownAgeLeapDay;
+    const int gregorian = GregorianDayNumber(year, month, day);
+    return year > kUnknownAgeYear || (year == kUnknownAgeYear && month > 2) ? gregorian + 1
+                                                                            : gregorian;
+}
+
 CivilDate CivilFromDayNumber(int dayNumber)
 {
-    const std::chrono::year_month_day date{kDayZero + std::chrono::days{dayNumber}};
+    if (dayNumber == kUnknownAgeLeapDay)
+        return {kUnknownAgeYear, 2, 29};
+    const int gregorian = dayNumber > kUnknownAgeLeapDay ? dayNumber - 1 : dayNumber;
+    const std::chrono::year_month_day date{kDayZero + std::chrono::days{gregorian}};
     return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
             static_cast<int>(static_cast<unsigned>(date.day()))};
 }

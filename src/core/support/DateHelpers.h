@@ -19,9 +19,16 @@ struct CivilDate {
     friend bool operator==(const CivilDate&, const CivilDate&) = default;
 };
 
-// Proleptic Gregorian calendar, years 1 to 9999.
+// A date of birth in this year means the age is unknown: only day and month count.
+inline constexpr int kUnknownAgeYear = 3000;
+
+// Proleptic Gregorian calendar, years 1 to 9999, with one exception: the unknown-age year 3000
+// counts as a leap year, so that a 29 February birthday of unknown age (29-02-3000) is a date
+// and survives every conversion to a day number and back. From 1 March 3000 on, day numbers are
+// therefore one higher than a plain Gregorian count; no real date lies there.
 bool IsValidCivilDate(int year, int month, int day);
 bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
 // The date must be valid (see IsValidCivilDate).
 int DayNumberFromCivil(int year, int month, int day);
 CivilDate CivilFromDayNumber(int dayNumber);

@@ -1,0 +1,72 @@
+#include "core/app/StartupFiles.h"
+
+#include "core/app/DataFile.h"
+#include "core/messages/Vocabulary.h"
+#include "core/support/Language.h"
+#include "platform/FileOps.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace natalium {
+
+namespace fs = std::filesystem;
+
+void RemoveStaleTemporaryFiles(const std::string& dataFolder, const std::string& settingsPath,
+                               std::time_t now)
+{
+    const std::time_t changedBefore = now - kStaleTemporarySeconds;
+    // ".Natalium.dat.new" and its like were the fixed temporary names of earlier versions'
+    // saves, which made their own temporary files of them in turn.
+    RemoveStaleTemporaries(dataFolder,
+                           {kDataFileName, "Natalium!.dat", "Natalium!!.dat", ".Natalium.dat.new",
+                            ".Natalium!.dat.new", ".Natalium!!.dat.new", kVocabularyFileName},
+                           changedBefore);
+    const fs::path settings(settingsPath);
+    RemoveStaleTemporaries(settings.parent_path().string(), {settings.filename().string()},
+                           changedBefore);
+
+    // A list kept elsewhere through a link is written beside the file the link names.
+    std::error_code error;
+    const fs::path data = DataFilePath(dataFolder);
+    if (fs::is_symlink(data, error)) {
+        const fs::path target = fs::weakly_canonical(data, error);
+        if (!error && target.has_parent_path())
+            RemoveStaleTemporaries(target.parent_path().string(), {target.filename().string()},
+                                   changedBefore);
+    }
+}
+
+bool CopyDataFileTemplate(const std::string& programFolder, const std::string& dataFolder)
+{
+    struct stat info {};
+    const std::string dataFile = DataFilePath(dataFolder);
+    if (::lstat(dataFile.c_str(), &info) == 0)
+        return false;
+    AtomicWriteOptions options;
+    options.failIfExists = true; // never over a file that appeared meanwhile
+    std::string ignored;
+    return WriteFileAtomically(dataFile, CopySource{programFolder + kTemplateDataFileName}, ignored,
+                               options);
+}
+
+std::string SettingsFileProblem(const std::string& settingsPath, std::string_view languageCode)
+{
+    struct stat entry {};
+    if (::lstat(settingsPath.c_str(), &entry) != 0)
+        return {};
+    struct stat file {};
+    if (::stat(settingsPath.c_str(), &file) == 0 && S_ISREG(file.st_mode))
+        return {};
+    return EnNl(languageCode, "The settings file ", "Het instellingenbestand ") + settingsPath +
+           EnNl(languageCode,
+                " is not a regular file. Natalium neither reads nor replaces it and starts with "
+                "the default settings.",
+                " is geen gewoon bestand. Natalium leest noch vervangt het en begint met de "
+                "standaardinstellingen.");
+}
+
+} // namespace natalium

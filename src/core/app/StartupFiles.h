@@ -1,0 +1,33 @@
+#pragma once
+// Care of the user's files at start-up, before anything is read: what interrupted writes left
+// behind is cleared away, the data file template is put in place only where nothing stands, and
+// a settings file that is not what it seems is reported rather than read or replaced.
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace natalium {
+
+// No write takes this long, so a temporary file this old belongs to no running instance.
+inline constexpr std::time_t kStaleTemporarySeconds = 3600;
+
+// Removes the temporary files that interrupted writes left (each a full copy of personal data)
+// when they were last changed more than kStaleTemporarySeconds before `now`: those of the data
+// file, its generations and the vocabulary file in the data folder (for a data file reached
+// through a link also those beside the file it names), and those of the settings file.
+// Folders end in "/".
+void RemoveStaleTemporaryFiles(const std::string& dataFolder, const std::string& settingsPath,
+                               std::time_t now);
+
+// A first start has no list yet: copies the program folder's template "Default.dat" to the
+// data folder as "Natalium.dat" (owner only, with the template's time) when nothing at all stands
+// there. A link, also one whose file cannot be reached, and any other kind of file are left
+// alone; reading the data file reports them. True when the template was copied.
+bool CopyDataFileTemplate(const std::string& programFolder, const std::string& dataFolder);
+
+// The message for a settings file that exists but is not a regular file (a FIFO, a folder, a
+// device, a link to nothing): the settings then start from their defaults and the file is never
+// replaced. Empty when the file is fine or missing.
+std::string SettingsFileProblem(const std::string& settingsPath, std::string_view languageCode);
+
+} // namespace natalium

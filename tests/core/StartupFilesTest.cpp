@@ -1,0 +1,255 @@
+// What the start-up makes of files that are not what they seem: the leftovers of saves that were
+// killed half way, a data file that is a link (also one to nothing), FIFOs in the places of the
+// settings, vocabulary and data files, a vocabulary without the sections in use, and the modes
+// of the files and folders it creates.
+#include "core/app/StartupFiles.h"
+#include "core/app/ProgramSession.h"
+#include "core/app/TextMode.h"
+#include "core/support/DateHelpers.h"
+#include "platform/SystemInfo.h"
+#include "platform/TextHelpers.h"
+
+#include "../RecordingDialogs.h"
+#include "../TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace natalium::test {
+namespace {
+
+const std::string kProgramFolder = std::string(NATALIUM_PROGRAM_DIR) + "/";
+
+// A text-mode start on the test's own XDG folders, as `natalium --reminders` runs it.
+struct TextStart {
+    SettingsEnvironment environment;
+    ProgramSession session{kProgramFolder, ConfigStore()};
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    TextStart()
+    {
+        environment.defaultDataFolder = DataFolderFor("Natalium");
+        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
+        session.today = DayNumberFromCivil(2024, 6, 15);
+    }
+    std::string DataFolder() const { return environment.defaultDataFolder; }
+    int Run() { return RunTextMode(session, environment, {}, out, errors); }
+};
+
+// Runs the text mode in a child process, so that a start that blocks fails the test instead of
+// hanging it. Returns the exit status, or -1 when it did not end within ten seconds; standard
+// error goes to `errorsFile`.
+int TextModeInChild(const std::string& errorsFile)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TextStart start;
+        const int status = start.Run();
+        std::ofstream(errorsFile) << start.errors.str();
+        ::_exit(status);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Line40(const std::string& date, const std::string& name)
+{
+    std::string line = date + " " + name;
+    line.resize(40, ' ');
+    return line + "\r\n";
+}
+
+TEST(StartupFiles, FifoInPlaceOfAFileNeverBlocksAndIsLeftAlone)
+{
+    struct Case {
+        const char* file;
+        bool inConfig;
+        const char* named; // what the message must say
+        int status;
+    };
+    const Case cases[] = {
+        {"Natalium.conf", true, "is not a regular file", 0},
+        {"Natalium.ini", false, "Natalium.ini cannot be read", 0},
+        {"Natalium.dat", false, "Natalium.dat is not a regular file", 1},
+    };
+    for (const Case& c : cases) {
+        const std::string data = DataFolderFor("Natalium");
+        const fs::path config = fs::path(ConfigStore::DefaultPath()).parent_path();
+        fs::remove_all(data);
+        fs::remove_all(config);
+        fs::create_directories(data);
+        fs::create_directories(config);
+        WriteAll(data + "Natalium.dat", Line40("15-06-1990", "Anna"));
+        fs::copy_file(kProgramFolder + "Default.ini", data + "Natalium.ini");
+        const fs::path fifo = (c.inConfig ? config : fs::path(data)) / c.file;
+        fs::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+        const std::string errorsFile = (NewFolder("errors") / "stderr.txt").string();
+        EXPECT_EQ(TextModeInChild(errorsFile), c.status) << c.file;
+        EXPECT_TRUE(fs::is_fifo(fifo)) << c.file;
+        const std::string errors = ReadAll(errorsFile);
+        EXPECT_NE(errors.find(c.named), std::string::npos) << c.file << ": " << errors;
+        EXPECT_NE(errors.find(fifo.string()), std::string::npos) << c.file << ": " << errors;
+        EXPECT_FALSE(fs::exists(data + "Natalium_old.ini")) << c.file;
+    }
+}
+
+// The list lives on a drive that is not mounted: the link in the data folder leads nowhere.
+TEST(StartupFiles, DanglingDataFileLinkIsReportedAndLeftAlone)
+{
+    TextStart start;
+    const std::string link = start.DataFolder() + "Natalium.dat";
+    const std::string target = (NewFolder("drive") / "unmounted" / "list.dat").string();
+    fs::create_symlink(target, link);
+
+    EXPECT_EQ(start.Run(), 1);
+    const std::string errors = start.errors.str();
+    EXPECT_NE(
+        errors.find("The birthday list " + link + " cannot be reached: it is a link to " + target),
+        std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("not found"), std::string::npos) << errors;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), target);
+    EXPECT_FALSE(fs::exists(target)); // no template copied through the link either
+    EXPECT_FALSE(start.session.app.editEnabled);
+    EXPECT_FALSE(start.session.app.saveEnabled);
+}
+
+TEST(StartupFiles, CreatedFilesAndTheDefaultDataFolderArePrivate)
+{
+    const std::string data = DataFolderFor("Natalium");
+    ::chmod(data.c_str(), 0755); // as an earlier version left it
+    // The templates are shipped readable by all; the copies made of them are the user's own.
+    ASSERT_NE(fs::status(kProgramFolder + "Default.ini").permissions() & fs::perms::others_read,
+              fs::perms::none);
+    TextStart start;
+    start.Run();
+    for (const char* name : {"Natalium.dat", "Natalium.ini"})
+        EXPECT_EQ(PermissionsOf(data + name), fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+    EXPECT_EQ(PermissionsOf(data), fs::perms::owner_all);
+}
+
+// Saves killed part-way by SIGKILL, as a crash or a shutdown would end them.
+TEST(StartupFiles, LeftoversOfKilledSavesGoAfterAnHourAndTheListSurvives)
+{
+    const std::string data = Slashed(NewFolder("data"));
+    const std::string settings = (NewFolder("config") / "Natalium.conf").string();
+    // Two different lists, large enough that a save takes a while.
+    std::string lists[2];
+    for (int which = 0; which < 2; ++which)
+        for (int i = 0; i < 60000; ++i)
+            lists[which] +=
+                Line40("01-01-1990", (which == 0 ? "Even " : "Odd ") + std::to_string(i));
+    WriteAll(data + "Natalium.dat", lists[0]);
+
+    const auto leftovers = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : NamesIn(data))
+            if (name.front() == '.')
+                found.push_back(name);
+        return found;
+    };
+    for (int attempt = 0; attempt < 10 && leftovers().empty(); ++attempt) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            AppState state;
+            state.columnTitles = {"Name", "Date", "Age"};
+            EntryList entries[2];
+            for (int which = 0; which < 2; ++which) {
+                entries[which].ResetToHeading(state.columnTitles);
+                const std::string& text = lists[which];
+                for (std::size_t at = 0; at < text.size(); at += 42) {
+                    EntryRow row;
+                    row[kDateColumn] = text.substr(at, 10);
+                    row[kNameColumn] = TrimTrailingBlanks(text.substr(at + 11, 29));
+                    entries[which].AppendRow(std::move(row));
+                }
+                entries[which].AppendRow();
+            }
+            RecordingDialogs dialogs;
+            for (int save = 0;; ++save) {
+                DataFileContext context(state, entries[save % 2], dialogs);
+                context.dataFolder = data;
+                SpeedSaveClick(context);
+                if (save == 0)
+                    static_cast<void>(::write(ready[1], "x", 1));
+            }
+        }
+        // After a first whole save, the kill comes as soon as (or a little after) a save is seen
+        // under way.
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (leftovers().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(attempt % 3));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    const std::vector<std::string> left = leftovers();
+    ASSERT_FALSE(left.empty()) << "no save was caught half way";
+
+    // Whatever moment the kill hit, every file in place is one whole list.
+    for (const char* name : {"Natalium.dat", "Natalium!.dat", "Natalium!!.dat"}) {
+        if (!fs::exists(data + name))
+            continue;
+        const std::string content = ReadAll(data + name);
+        EXPECT_TRUE(content == lists[0] || content == lists[1]) << name;
+    }
+    EXPECT_TRUE(fs::exists(data + "Natalium.dat"));
+
+    // Earlier versions' leftovers and a settings write's.
+    WriteAll(data + "..Natalium.dat.new.Ab12Cd", "old personal data");
+    WriteAll(settings + ".x", "");
+    const std::string settingsLeftover =
+        (fs::path(settings).parent_path() / ".Natalium.conf.Qw34Er").string();
+    WriteAll(settingsLeftover, "[Options]\n");
+
+    // A start within the hour leaves them: a save could still be running.
+    RemoveStaleTemporaryFiles(data, settings, std::time(nullptr));
+    EXPECT_EQ(leftovers().size(), left.size() + 1);
+    EXPECT_TRUE(fs::exists(settingsLeftover));
+
+    // An hour later they are gone, and nothing else is.
+    const auto before = NamesIn(data);
+    RemoveStaleTemporaryFiles(data, settings, std::time(nullptr) + kStaleTemporarySeconds + 5);
+    EXPECT_TRUE(leftovers().empty());
+    EXPECT_FALSE(fs::exists(settingsLeftover));
+    EXPECT_TRUE(fs::exists(settings + ".x"));
+    std::vector<std::string> kept;
+    for (const std::string& name : before)
+        if (name.front() != '.')
+            kept.push_back(name);
+    EXPECT_EQ(NamesIn(data), kept);
+}
+
+} // namespace
+} // namespace natalium::test
