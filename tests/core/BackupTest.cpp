@@ -14,11 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -324,42 +323,33 @@ TEST_F(RestoreTest, AKilledRestoreLeavesTheOldOrTheNewDataFile)
 {
     const std::string oldContent = "15-06-1980 Anna\r\n";
     WriteAll(data / "Natalium.dat", oldContent);
+    const std::string newContent(2 << 20, 'n');
+    WriteAll(backup / "Natalium.dat", newContent);
 
-    // The child copies from a pipe, so it is surely part-way when it is killed: half the new
-    // file has reached the disk and the rest never comes.
-    const fs::path pipe = NewFolder("pipe") / "Natalium.dat";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The child may write only half the new file: the kernel kills it (SIGXFSZ) right there,
+    // part-way through the copy.
+    const rlim_t half = newContent.size() / 2;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        const rlimit limit{half, half};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
         int error = 0;
-        ::_exit(CopyIntoDataFolder(pipe.string(), Slashed(data) + "Natalium.dat", error) ? 0 : 1);
+        ::_exit(CopyIntoDataFolder(Slashed(backup) + "Natalium.dat", Slashed(data) + "Natalium.dat",
+                                   error)
+                    ? 0
+                    : 1);
     }
-    const int writer = ::open(pipe.c_str(), O_WRONLY);
-    ASSERT_GE(writer, 0);
-    const std::string half(1 << 20, 'n');
-    ASSERT_EQ(::write(writer, half.data(), half.size()), static_cast<ssize_t>(half.size()));
-    auto partial = [&] {
-        for (const auto& entry : fs::directory_iterator(data))
-            if (entry.path().filename().string().starts_with(".Natalium.dat.") &&
-                fs::file_size(entry.path()) == half.size())
-                return true;
-        return false;
-    };
-    for (int wait = 0; wait < 1000 && !partial(); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(partial());
-    ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::close(writer);
-    EXPECT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the copy was not stopped part-way";
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_EQ(ReadAll(data / "Natalium.dat"), oldContent);
 
     // Run to its end, the same copy puts the whole new file in place.
     RestoreContext context = Context();
     ASSERT_TRUE(RunRestore(context, Slashed(backup), {"Natalium.dat"}).restored);
-    EXPECT_EQ(ReadAll(data / "Natalium.dat"), "old list");
+    EXPECT_EQ(ReadAll(data / "Natalium.dat"), newContent);
 }
 
 class ReloadTest : public RestoreTest {

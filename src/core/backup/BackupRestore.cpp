@@ -4,34 +4,12 @@
 #include "platform/FileOps.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 namespace natalium {
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kReportMilliseconds = 10000;
-constexpr int kMaximumLinks = 40; // as the kernel's own limit on a chain of links
-
-// The file a chain of links at `path` ends in (`path` itself when it is no link); empty when
-// the chain loops.
-std::string EndOfLinks(const std::string& path)
-{
-    fs::path current(path);
-    for (int step = 0; step < kMaximumLinks; ++step) {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(current, ec)))
-            return current.string();
-        const fs::path next = fs::read_symlink(current, ec);
-        if (ec)
-            return current.string();
-        current = next.is_absolute() ? next : current.parent_path() / next;
-    }
-    return {};
-}
 
 void ShowNothingRestored(RestoreContext& context)
 {
@@ -45,12 +23,15 @@ void ShowNothingRestored(RestoreContext& context)
 
 bool CopyIntoDataFolder(const std::string& source, const std::string& target, int& errorCode)
 {
-    const std::string file = EndOfLinks(target);
-    if (file.empty()) {
-        errorCode = ELOOP;
-        return false;
-    }
-    return CopyFileKeepTime(source, file, false, &errorCode);
+    AtomicWriteOptions options;
+    options.links = LinkRule::Follow;          // a data file kept elsewhere stays linked
+    options.modeFrom = ModeFrom::ExistingFile; // the replaced file keeps its mode
+    std::string error;
+    errno = 0;
+    if (WriteFileAtomically(target, CopySource{source}, error, options))
+        return true;
+    errorCode = errno != 0 ? errno : EIO;
+    return false;
 }
 
 RestoreRun RunRestore(RestoreContext& context, const std::string& sourceFolder,

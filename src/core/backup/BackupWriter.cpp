@@ -4,7 +4,6 @@
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/FileOps.h"
-#include "platform/IniFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -142,7 +141,7 @@ bool WriteBackupList(const std::string& targetFolder, std::string_view productNa
     const std::string path = Slashed(targetFolder) + std::string(productName) + ".lst";
     for (int attempt = 0; attempt < 2; ++attempt) {
         error.clear();
-        if (WriteFileAtomically(path, text, error, 0644))
+        if (WriteFileAtomically(path, text, error))
             return true;
     }
     error = path + ":\r" + error;
