@@ -4,7 +4,11 @@
 #      people (both files written from one generated list);
 #   2. `natalium a` with 1,000 people and nothing due, offscreen, which ends at its first
 #      refresh, against the least Qt program that shows one window and quits after its first
-#      paint (built here). The goal: at most 1.5 times the floor.
+#      paint (built here). The goal: at most 1.5 times the floor;
+#   3. `natalium a` with 1,000 people and reminders due, on an X server (Xvfb), from exec until
+#      its main window is mapped, against the floor program kept open (--stay) until its window
+#      is mapped; both timed by window_shown/wait_window (built here), which ends each program
+#      once its window is there. The goal: at most 1.2 times the floor.
 # Usage: bench/run.sh [build folder]   (default: build; build it first with ./build.sh test)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,9 +17,11 @@ natalium="$build/program/natalium"
 [ -x "$natalium" ] || { echo "no $natalium: build first" >&2; exit 1; }
 command -v hyperfine >/dev/null || { echo "hyperfine is missing: apt-get install hyperfine" >&2; exit 1; }
 command -v birthday >/dev/null || { echo "birthday is missing: apt-get install birthday" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb is missing: apt-get install xvfb" >&2; exit 1; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb_pid=
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
 
 echo "== 1. reminders of 100,000 people"
@@ -41,7 +47,23 @@ hyperfine -N --warmup 3 --runs 20 --export-json "$work/startup.json" \
   "$natalium a" \
   "$work/floor-build/startup_floor"
 
-python3 - "$work/reminders.json" "$work/startup.json" <<'PY'
+echo "== 3. start with a window, 1,000 people with reminders due, on Xvfb"
+cc -O2 -o "$work/wait_window" "$here/window_shown/wait_window.c" -lX11
+mkdir -p "$work/shown/config" "$work/shown/data/Natalium" "$work/shown/runtime"
+chmod 700 "$work/shown/runtime"
+python3 "$here/generate_people.py" 1000 "$work/shown/data/Natalium/Natalium.dat" "$work/shown/birthdays"
+# No window manager: top-level windows are children of the root window, where wait_window looks.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME="$work/shown/config" XDG_DATA_HOME="$work/shown/data" XDG_RUNTIME_DIR="$work/shown/runtime"
+"$work/wait_window" "Natalium," "$natalium" a # first start: vocabulary file in place
+hyperfine -N --warmup 3 --runs 20 --export-json "$work/shown.json" \
+  "$work/wait_window Natalium, $natalium a" \
+  "$work/wait_window startup_floor $work/floor-build/startup_floor --stay"
+
+python3 - "$work/reminders.json" "$work/startup.json" "$work/shown.json" <<'PY'
 import json, sys
 rem = json.load(open(sys.argv[1]))["results"]
 start = json.load(open(sys.argv[2]))["results"]
@@ -50,4 +72,7 @@ print(f"reminders: natalium {rem[0]['mean']*1000:.1f} ms, birthday {rem[1]['mean
       f"-> natalium takes {rem[0]['mean']/rem[1]['mean']:.2f} x the time of birthday (goal: below 1)")
 print(f"start-up:  natalium a {start[0]['mean']*1000:.1f} ms, floor {start[1]['mean']*1000:.1f} ms "
       f"-> {start[0]['mean']/start[1]['mean']:.2f} x the floor (goal: at most 1.5)")
+shown = json.load(open(sys.argv[3]))["results"]
+print(f"window:    natalium a {shown[0]['mean']*1000:.1f} ms, floor {shown[1]['mean']*1000:.1f} ms "
+      f"-> {shown[0]['mean']/shown[1]['mean']:.2f} x the floor (goal: at most 1.2)")
 PY

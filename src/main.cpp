@@ -5,16 +5,18 @@
 #include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
 #include "core/app/TextMode.h"
+#include "core/app/WindowsEntry.h"
+#include "core/integration/CheckUpdateCommand.h"
+#include "core/integration/UpdateCheck.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
-#include "core/app/WindowsEntry.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
 
 #include <cstdio>
-#include <dlfcn.h>
 #include <cstdlib>
 #include <ctime>
+#include <dlfcn.h>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -115,10 +117,21 @@ int main(int argc, char** argv)
     if (!commandLine.yearCalendarFile.empty() || !commandLine.nameListFile.empty())
         return WriteList(commandLine, argc, argv);
 
+    if (commandLine.checkUpdate) {
+        SettingsEnvironment environment;
+        const std::unique_ptr<ProgramSession> session(NewSession(false, environment));
+        session->ApplyStartupSettings(environment);
+        return RunCheckUpdateCommand(UpdateEnvironmentFor(session->store,
+                                                          session->app.programFolder,
+                                                          session->LanguageCode()),
+                                     std::cout);
+    }
+
     if (commandLine.reminders || !HasDisplay()) {
         return RunAsText(commandLine.autoMode,
-                         commandLine.reminders ? std::string()
-                                               : "natalium: no display found; showing the reminders as text");
+                         commandLine.reminders
+                             ? std::string()
+                             : "natalium: no display found; showing the reminders as text");
     }
 
     // Started at log-on with no birthday due: end before any window exists, so that nothing
@@ -126,21 +139,24 @@ int main(int argc, char** argv)
     if (commandLine.autoMode) {
         SettingsEnvironment environment;
         const std::unique_ptr<ProgramSession> session(NewSession(true, environment));
-        if (session->NothingDueQuietly(environment, HelpFilePathFor(session->app.programFolder,
-                                                                    SystemLanguageCode())))
+        if (session->NothingDueQuietly(
+                environment, HelpFilePathFor(session->app.programFolder, SystemLanguageCode())))
             return 0;
     }
 
     const std::string module = ProgramFolder() + kWindowsModuleName;
-    void* windows = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Symbols are bound as they are first called: binding all of Qt's at once would add to
+    // every start. A missing library still fails here, and the text mode takes over.
+    void* windows = dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
     auto entry = windows != nullptr
                      ? reinterpret_cast<WindowsEntry>(dlsym(windows, kWindowsEntryName))
                      : nullptr;
     if (entry == nullptr) {
         const char* reason = dlerror();
-        return RunAsText(commandLine.autoMode, std::string("natalium: the windows cannot be shown (") +
-                                                   (reason != nullptr ? reason : module.c_str()) +
-                                                   "); showing the reminders as text");
+        return RunAsText(commandLine.autoMode,
+                         std::string("natalium: the windows cannot be shown (") +
+                             (reason != nullptr ? reason : module.c_str()) +
+                             "); showing the reminders as text");
     }
     return entry(&argc, argv, commandLine.autoMode ? 1 : 0, &TodayFromClock);
 }

@@ -42,13 +42,15 @@ public:
     // Scripts, taken from the front one call at a time.
     std::deque<Answer> answers;
     std::deque<std::optional<std::string>> textAnswers; // a text for OK, nullopt for Cancel
+    std::deque<std::string> filesToOpen; // the file dialog's answers; none left: nothing chosen
 
     // What was shown, in order per kind.
     std::vector<RecordedQuestion> questions;
     std::vector<RecordedTextRequest> textRequests;
     std::vector<RecordedTimedMessage> timed;
-    std::vector<std::string> messages; // plain message boxes
-    std::vector<std::string> captions; // their captions, where one was given
+    std::vector<std::string> messages;     // plain message boxes
+    std::vector<std::string> captions;     // their captions, where one was given
+    std::vector<std::string> offeredFiles; // folder + file name each file dialog started with
 
     // Everything shown, of every kind.
     std::size_t Count() const
@@ -90,6 +92,17 @@ public:
                           const std::string& secondLine) override
     {
         timed.push_back({milliseconds, firstLine, secondLine});
+    }
+
+    std::string ChooseOpenFile(const CallerRect&, const std::string&, const std::string& folder,
+                               const std::string& fileName, const std::string&) override
+    {
+        offeredFiles.push_back(folder + fileName);
+        if (filesToOpen.empty())
+            return {};
+        std::string chosen = filesToOpen.front();
+        filesToOpen.pop_front();
+        return chosen;
     }
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }

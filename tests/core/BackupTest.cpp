@@ -362,7 +362,7 @@ protected:
         session->settings.LanguageCode = "ENU";
         WriteAll(data / "Natalium.dat", "15-06-1980 Anna\r\n16-06-1990 Bert\r\n");
         DataFileContext context = session->DataContext(dialogs, {});
-        ASSERT_TRUE(ReadDataFile(context, Slashed(data), "Natalium").found);
+        ASSERT_TRUE(ReadDataFile(context, Slashed(data) + "Natalium.dat").found);
         ASSERT_EQ(session->entries.EntryCount(), 2u);
     }
 
@@ -427,6 +427,7 @@ TEST_F(ReloadTest, ARestoredFileThatIsNoListKeepsTheListShown)
     EXPECT_EQ(session->entries.EntryCount(), 2u);
     EXPECT_EQ(session->entries.Row(1)[0], "Anna");
     EXPECT_EQ(ReadAll(data / "Natalium.dat"), binary);
+    EXPECT_FALSE(session->app.editEnabled); // no save can write over the restored file
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_NE(dialogs.messages.back().find("The list shown is kept"), std::string::npos);
 }

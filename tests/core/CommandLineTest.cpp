@@ -24,13 +24,17 @@ TEST(CommandLine, AutomaticModeOnlyFromALowerCaseAInTheFirstThreePositions)
 
 TEST(CommandLine, Options)
 {
-    const CommandLine line = ParseCommandLine({"--reminders", "--version", "--bogus"});
+    const CommandLine line =
+        ParseCommandLine({"--reminders", "--version", "--bogus", "--check-update"});
     EXPECT_TRUE(line.reminders);
+    EXPECT_TRUE(line.checkUpdate);
+    EXPECT_FALSE(ParseCommandLine({"--reminders"}).checkUpdate);
     EXPECT_TRUE(line.version);
     EXPECT_FALSE(line.help);
     EXPECT_EQ(line.unknown, "--bogus");
     EXPECT_TRUE(ParseCommandLine({"--help"}).help);
     EXPECT_NE(CommandLineHelp().find("--reminders"), std::string::npos);
+    EXPECT_NE(CommandLineHelp().find("--check-update"), std::string::npos);
 }
 
 TEST(CommandLine, ListOptionsTakeTheFollowingArgumentAsTheirFile)

@@ -4,6 +4,7 @@
 #include "../TestSupport.h"
 #include "core/app/AppState.h"
 #include "core/app/EntryList.h"
+#include "core/support/DateHelpers.h"
 #include "platform/Utf8Text.h"
 
 #include <gtest/gtest.h>
@@ -60,13 +61,7 @@ struct Fixture {
     ReadOutcome Read(const std::string& path)
     {
         auto context = Context();
-        const fs::path file(path);
-        const std::string name = file.filename().string();
-        state.dataFileExt = name.substr(name.find('.') + 1);
-        const ReadOutcome outcome =
-            ReadDataFile(context, Slashed(file.parent_path()), name.substr(0, name.find('.')));
-        state.dataFileExt = "dat";
-        return outcome;
+        return ReadDataFile(context, path);
     }
     ReadOutcome ReadDefault() { return Read(folder + "Natalium.dat"); }
     bool Save()
@@ -118,8 +113,9 @@ TEST(DataFile, ReadsEntriesByTheLenientRules)
 
     EXPECT_EQ(outcome.dateFormat, 0);
     EXPECT_EQ(f.state.shortDateFormat, "yyyy-mm-dd");
-    EXPECT_EQ(DateFormatLabelText("ENU", f.state.dateFormatPattern), "Date Format: jjjj-mm-dd");
-    EXPECT_EQ(DateFormatLabelText("NLD", f.state.dateFormatPattern), "Datumformaat: jjjj-mm-dd");
+    const std::string pattern = DateFormatPattern(ShortDateFormatIndex(f.state.shortDateFormat));
+    EXPECT_EQ(DateFormatLabelText("ENU", pattern), "Date Format: jjjj-mm-dd");
+    EXPECT_EQ(DateFormatLabelText("NLD", pattern), "Datumformaat: jjjj-mm-dd");
 
     EXPECT_TRUE(f.state.dataLoaded);
     EXPECT_TRUE(f.state.editEnabled);
@@ -482,32 +478,36 @@ TEST(DataFile, AskKeepChanges)
     f.ReadDefault();
     auto context = f.Context();
 
-    bool showCancel = true;
-    AskKeepChanges(context, showCancel); // nothing changed: no question
+    EXPECT_EQ(AskKeepChanges(context, true), KeepChanges::NotAsked); // nothing changed
     EXPECT_TRUE(f.dialogs.questions.empty());
-    EXPECT_FALSE(showCancel);
 
     f.state.dataChanged = f.state.saveEnabled = true;
     f.SetEntries({{"New", "02-02-2002"}});
     f.dialogs.answers = {Answer::Cancel, Answer::No, Answer::Yes};
-    showCancel = true;
-    AskKeepChanges(context, showCancel);
-    EXPECT_TRUE(showCancel);
-    EXPECT_EQ(f.dialogs.questions.at(0).caption, "Velko - Bewaren");
+    EXPECT_EQ(AskKeepChanges(context, true), KeepChanges::Cancelled);
+    EXPECT_EQ(f.dialogs.questions.at(0).caption, "Natalium - Bewaren");
     EXPECT_EQ(f.dialogs.questions.at(0).message,
               "De gegevens zijn gewijzigd. Wilt U deze wijzigingen bewaren ?");
     EXPECT_TRUE(f.dialogs.questions.at(0).cancelShown);
-    showCancel = false;
-    AskKeepChanges(context, showCancel);
-    EXPECT_FALSE(showCancel);
+    EXPECT_EQ(AskKeepChanges(context, false), KeepChanges::Dropped);
     EXPECT_FALSE(f.dialogs.questions.at(1).cancelShown);
     EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("01-01-2000", "Old"));
     EXPECT_TRUE(f.state.saveEnabled);
 
-    AskKeepChanges(context, showCancel);
+    EXPECT_EQ(AskKeepChanges(context, false), KeepChanges::Saved);
     EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("02-02-2002", "New"));
     EXPECT_FALSE(f.state.dataChanged);
     EXPECT_FALSE(f.state.saveEnabled);
+}
+
+TEST(DataFile, KeepChangesCaptionNamesTheProgram)
+{
+    Fixture f("keepcaption", "ENU");
+    f.state.dataChanged = f.state.saveEnabled = true;
+    auto context = f.Context();
+    f.dialogs.answers = {Answer::No};
+    AskKeepChanges(context, false);
+    EXPECT_EQ(f.dialogs.questions.at(0).caption, "Natalium - Save File");
 }
 
 TEST(DataFile, OpenTellsTheDefaultFileFromOthers)
@@ -538,8 +538,6 @@ TEST(DataFile, OpenTellsTheDefaultFileFromOthers)
         EXPECT_EQ(f.dialogs.timed.size(), c.found ? 0U : 1U) << c.path;
         EXPECT_EQ(f.state.foreignFileLoaded, c.foreign) << c.path;
         EXPECT_EQ(f.state.saveEnabled, c.foreign) << c.path;
-        EXPECT_EQ(f.state.dataFileBase, "Natalium");
-        EXPECT_EQ(f.state.dataFileExt, "dat");
         if (c.found) {
             EXPECT_EQ(f.Entries(), (Pairs{{"Jan", "12-03-1965"}})) << c.path;
             EXPECT_FALSE(f.state.dataChanged);

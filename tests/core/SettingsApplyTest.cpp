@@ -237,7 +237,7 @@ TEST(SettingsApply, ANewFolderWithTheCopyBoxGetsNewerDatAndIniFiles)
     s.Controls().PathEdit = target;
     ASSERT_TRUE(s.Ok());
     EXPECT_EQ(s.Settings().DataFolder, target);
-    EXPECT_EQ(s.Settings().DataFilePath, target + "Natalium.dat");
+    EXPECT_EQ(DataFilePath(s.Settings().DataFolder), target + "Natalium.dat");
     EXPECT_EQ(s.session->vocabulary.DataFolder(), target);
     EXPECT_EQ(NamesIn(target),
               (std::vector<std::string>{"Extra.ini", "Natalium.dat", "Natalium.ini", "Other.dat"}));

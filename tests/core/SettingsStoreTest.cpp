@@ -74,11 +74,8 @@ TEST(SettingsStore, FirstRunTakesEveryDefaultAndCreatesTheConfigFile)
     EXPECT_TRUE(t.SoundOn);
     EXPECT_TRUE(t.UpdateCheckOn);
     EXPECT_TRUE(t.StartupOn);
-    EXPECT_EQ(t.DateFormatIndex, 2);
     EXPECT_EQ(s.app.shortDateFormat, "dd-mm-yyyy");
     EXPECT_EQ(t.DataFolder, s.environment.defaultDataFolder);
-    EXPECT_EQ(t.DataFileName, "Natalium.dat");
-    EXPECT_EQ(t.DataFilePath, s.environment.defaultDataFolder + "Natalium.dat");
     EXPECT_EQ(t.MailAddress, "");
 
     // The controls as the dialog will show them.
@@ -142,10 +139,9 @@ TEST(SettingsStore, ReadsSectionAndValueNamesInAnyCase)
     EXPECT_FALSE(t.SoundOn);
     EXPECT_FALSE(t.UpdateCheckOn);
     EXPECT_FALSE(t.StartupOn);
-    EXPECT_EQ(t.DateFormatIndex, 0);
     EXPECT_EQ(s.app.shortDateFormat, "yyyy-mm-dd");
     EXPECT_EQ(t.MailAddress, "me@example.org");
-    EXPECT_EQ(t.DataFilePath, "/srv/birthdays/Natalium.dat");
+    EXPECT_EQ(DataFilePath(t.DataFolder), "/srv/birthdays/Natalium.dat");
     EXPECT_FALSE(s.controls.CopyCheck);
     EXPECT_EQ(s.controls.OptionsTop, 250);
     EXPECT_EQ(s.controls.OptionsLeft, -5); // put right only when written back
@@ -168,8 +164,6 @@ TEST(SettingsStore, DataFolderIsTheFolderPartOfTheStoredPath)
         const Started s = StartWith(Options("NameOfFile=" + c.stored + "\n"));
         const std::string folder = c.folder.empty() ? s.environment.defaultDataFolder : c.folder;
         EXPECT_EQ(s.settings.DataFolder, folder) << c.stored;
-        EXPECT_EQ(s.settings.DataFileName, "Natalium.dat") << c.stored;
-        EXPECT_EQ(s.settings.DataFilePath, folder + "Natalium.dat") << c.stored;
         EXPECT_EQ(s.controls.PathEdit, folder) << c.stored;
     }
 }
@@ -192,7 +186,7 @@ TEST(SettingsStore, StoredValuesOutOfTheirRange)
         const Started s = StartWith(Options(c.line + "\n"));
         EXPECT_EQ(s.settings.SortOrder, c.sortOrder) << c.line;
         EXPECT_EQ(s.controls.RadioSorteer, c.sortOrder) << c.line;
-        EXPECT_EQ(s.settings.DateFormatIndex, c.dateFormat) << c.line;
+        EXPECT_EQ(s.controls.RadioDatum, c.dateFormat) << c.line;
         EXPECT_EQ(s.app.shortDateFormat, c.shortDateFormat) << c.line;
     }
 

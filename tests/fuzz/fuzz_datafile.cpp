@@ -151,7 +151,7 @@ void Read(Reading& r)
     context.stopCountdown = [] {};
     context.openEditor = [](const std::string&) {};
     context.sortEntries = [] {};
-    r.outcome = ReadDataFile(context, Folder(), "Natalium");
+    r.outcome = ReadDataFile(context, Folder() + "Natalium.dat");
 }
 
 } // namespace

@@ -54,6 +54,7 @@ private slots:
     void timeFieldsShowTheFraction();
     void todayReturnsTrueWithTodaysDate();
     void okAndCancelResults();
+    void enterAfterClickingADayIsOk();
     void captionAndFocus();
     void dutchTexts();
 };
@@ -222,6 +223,23 @@ void CalendarDlgTest::okAndCancelResults()
     });
     QVERIFY(!f.dlg.PickDate(true, QStringLiteral("Natalium")));
     QCOMPARE(f.dlg.SelectedDateText(), std::string("03-12-1990"));
+}
+
+void CalendarDlgTest::enterAfterClickingADayIsOk()
+{
+    Fixture f;
+    f.dlg.SetDateTime(Day(2015, 8, 14));
+    QTimer::singleShot(0, &f.dlg, [&f] {
+        QTRY_VERIFY(f.dlg.isVisible());
+        f.dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        QTableWidget* grid = f.dlg.Calendar1;
+        const QRect cell = grid->visualRect(grid->model()->index(6, 1)); // 31 August
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    QVERIFY(f.dlg.PickDate(true, QStringLiteral("Natalium")));
+    QCOMPARE(f.dlg.SelectedDateText(), std::string("31-08-2015"));
 }
 
 void CalendarDlgTest::captionAndFocus()

@@ -7,6 +7,7 @@
 #include "gui/editing/TMessageForm.h"
 #include "gui/editing/TYesNoDlg.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtTranslations.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -403,6 +404,19 @@ private slots:
             for (int y = 0; y < image.height() && !captionInForeColor; ++y)
                 captionInForeColor = image.pixelColor(x, y) == QColor(Qt::darkBlue);
         QVERIFY(captionInForeColor);
+    }
+
+    void qtsOwnTextsFollowTheInterfaceLanguage()
+    {
+        // The standard buttons and the file dialog speak Dutch with a Dutch interface, whatever
+        // the system language (C here), and English again after a switch.
+        QVERIFY(ApplyQtTranslations("NLD"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                 QStringLiteral("Annuleren"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"),
+                 QStringLiteral("Zoeken in:"));
+        QVERIFY(ApplyQtTranslations("ENU"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     }
 };
 

@@ -57,7 +57,7 @@ private slots:
     void hookAnswersOnlyTheShowCommands();
     void hookWithoutHelpFileShowsNothing();
     void hooksNestAndPutBackThePreviousOne();
-    void helpFilePathAndMissingFileMessage();
+    void helpFilePathFollowsTheLanguage();
     void f1FindsTheNearestHelpContext();
     void rightClickOpensHelpInsteadOfClicking();
     void helpIsUsableWhileAModalDialogRuns();
@@ -147,9 +147,13 @@ void TestHelpViewer::pagesLinksPicturesAndContents()
     QVERIFY(missing.contains(QStringLiteral("Deze pagina staat niet in het help-bestand.")));
 
     // A relative link resolves against the page; Back and Forward walk the history.
+    QTreeWidget* contents = viewer.Contents();
     emit browser->anchorClicked(QUrl(QStringLiteral("toolbar.htm")));
     QCOMPARE(viewer.CurrentPage(), QStringLiteral("/toolbar.htm"));
     QCOMPARE(viewer.PageTitle(), QStringLiteral("De werkbalk"));
+    // The contents highlight the page shown, not the one before it.
+    QVERIFY(contents->currentItem() != nullptr);
+    QCOMPARE(contents->currentItem()->text(0), QStringLiteral("De werkbalk"));
     QVERIFY(browser->isBackwardAvailable());
     browser->backward();
     QCOMPARE(viewer.CurrentPage(), QStringLiteral("/main.htm"));
@@ -157,15 +161,19 @@ void TestHelpViewer::pagesLinksPicturesAndContents()
     QCOMPARE(viewer.CurrentPage(), QStringLiteral("/toolbar.htm"));
 
     // The contents mirror the page shown and open the page clicked.
-    QTreeWidget* contents = viewer.Contents();
     QVERIFY(contents->topLevelItemCount() > 5);
     QVERIFY(contents->currentItem() != nullptr);
     QCOMPARE(contents->currentItem()->text(0), QStringLiteral("De werkbalk"));
     const QList<QTreeWidgetItem*> found =
         contents->findItems(QStringLiteral("Instellingen"), Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY(!found.isEmpty());
-    emit contents->itemClicked(found.first(), 0);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    contents->scrollToItem(found.first());
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
+                      contents->visualItemRect(found.first()).center());
     QCOMPARE(viewer.CurrentPage(), QStringLiteral("/settings.htm"));
+    QCOMPARE(contents->currentItem(), found.first());
 }
 
 void TestHelpViewer::hookAnswersOnlyTheShowCommands()
@@ -215,7 +223,7 @@ void TestHelpViewer::hooksNestAndPutBackThePreviousOne()
     QVERIFY(HelpHook::Current() == nullptr);
 }
 
-void TestHelpViewer::helpFilePathAndMissingFileMessage()
+void TestHelpViewer::helpFilePathFollowsTheLanguage()
 {
     QCOMPARE(HelpFilePath("/opt/natalium/", "ENU"), std::string("/opt/natalium/Natalium_e.chm"));
     QCOMPARE(HelpFilePath("/opt/natalium/", "NLD"), std::string("/opt/natalium/Natalium_n.chm"));
@@ -225,22 +233,6 @@ void TestHelpViewer::helpFilePathAndMissingFileMessage()
     const std::string relative = HelpFilePath("program/", "ENU");
     QVERIFY(relative.front() == '/');
     QVERIFY(relative.ends_with("/program/Natalium_e.chm"));
-
-    QCOMPARE(HelpFileNotFoundText("ENU", "/x/Natalium_e.chm"),
-             QStringLiteral("Help file not found\n/x/Natalium_e.chm"));
-    QCOMPARE(HelpFileNotFoundText("NLD", "/x/Natalium_n.chm"),
-             QStringLiteral("Help-bestand niet gevonden\n/x/Natalium_n.chm"));
-
-    QVERIFY(CheckHelpFile(HelpFile("ENU"), "ENU"));
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    QVERIFY(!CheckHelpFile("/nonexistent/Natalium_n.chm", "NLD"));
-    QCOMPARE(shown, QStringLiteral("Help-bestand niet gevonden\n/nonexistent/Natalium_n.chm"));
 }
 
 void TestHelpViewer::f1FindsTheNearestHelpContext()

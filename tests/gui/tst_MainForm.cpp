@@ -4,9 +4,11 @@
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
 #include "gui/app/HelpHook.h"
+#include "gui/app/QtUserDialogs.h"
 #include "gui/app/THelpViewer.h"
 #include "gui/app/TMainForm.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/editing/TMessageForm.h"
 #include "platform/ConfigStore.h"
 #include "platform/IniFile.h"
 #include "platform/SystemInfo.h"
@@ -14,14 +16,16 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
-#include <QTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
 #include <fstream>
+#include <utility>
 
 using namespace natalium;
 
@@ -30,7 +34,8 @@ namespace {
 class ScriptedDialogs : public UserDialogs {
 public:
     bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string& message, const std::string& caption) override
+                     const std::string&, const std::string& message,
+                     const std::string& caption) override
     {
         questions.push_back(caption + ": " + message);
         const bool answer = answers.empty() ? false : answers.front();
@@ -39,13 +44,27 @@ public:
         cancel = cancelNext;
         return answer;
     }
-    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override { return false; }
-    void ShowTimedMessage(const CallerRect&, int, const std::string& a, const std::string& b) override
+    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
+    {
+        return false;
+    }
+    void ShowTimedMessage(const CallerRect&, int, const std::string& a,
+                          const std::string& b) override
     {
         messages.push_back(a + " " + b);
     }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    std::string ChooseOpenFile(const CallerRect&, const std::string&, const std::string& folder,
+                               const std::string& fileName, const std::string&) override
+    {
+        offeredFolder = folder;
+        offeredFile = fileName;
+        return std::exchange(fileToOpen, std::string());
+    }
 
+    std::string fileToOpen; // what the next file dialog answers; empty: nothing chosen
+    std::string offeredFolder;
+    std::string offeredFile;
     std::vector<bool> answers;
     bool cancelNext = false;
     std::vector<std::string> questions;
@@ -144,7 +163,8 @@ private slots:
         QTest::mousePress(w.form->SpeedSave, Qt::RightButton);
         QVERIFY(w.form->Timer->isActive());
         QVERIFY(HelpHook::Current() != nullptr);
-        QVERIFY(HelpHook::Current()->Viewer() == nullptr || !HelpHook::Current()->Viewer()->isVisible());
+        QVERIFY(HelpHook::Current()->Viewer() == nullptr ||
+                !HelpHook::Current()->Viewer()->isVisible());
 
         // Open is enabled: its topic opens and the countdown stops, the caption unchanged.
         QSignalSpy clicked(w.form->SpeedOpen, &QToolButton::clicked);
@@ -176,7 +196,8 @@ private slots:
     {
         WriteData("20-01-1980 Far Away\r\n");
         const std::string settingsBefore = IniFile::Load(ConfigStore::DefaultPath()).ToText();
-        const std::string dataBefore = IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
+        const std::string dataBefore =
+            IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
         Window w(true);
         QVERIFY(!w.form->RunStartupWork());
         QVERIFY(w.dialogs.questions.empty());
@@ -189,9 +210,10 @@ private slots:
     {
         QIcon::setThemeName(QString()); // no desktop theme: the bundled images must do
         Window w;
-        for (QToolButton* button : {w.form->SpeedOpen, w.form->SpeedEdit, w.form->SpeedSave,
-                                    w.form->SpeedOptions, w.form->SpeedTranslate, w.form->SpeedBackup,
-                                    w.form->SpeedPrint, w.form->SpeedInfo, w.form->SpeedEinde}) {
+        for (QToolButton* button :
+             {w.form->SpeedOpen, w.form->SpeedEdit, w.form->SpeedSave, w.form->SpeedOptions,
+              w.form->SpeedTranslate, w.form->SpeedBackup, w.form->SpeedPrint, w.form->SpeedInfo,
+              w.form->SpeedEinde}) {
             const QImage image = button->icon().pixmap(20, 20).toImage();
             QVERIFY2(!image.isNull(), qPrintable(button->objectName()));
             // Not an empty picture: some pixel is drawn.
@@ -216,22 +238,21 @@ private slots:
             std::ofstream out(other, std::ios::trunc);
             out << "15-06-1950 Grandma\r\n17-06-1980 Uncle Bob\r\n20-01-1990 Cousin\r\n";
         }
-        std::string offeredFolder;
-        w.form->SetOpenFileChooser([&](TMainForm&, const std::string& folder, const std::string&) {
-            offeredFolder = folder;
-            return other;
-        });
+        w.dialogs.fileToOpen = other;
         QTest::mouseClick(w.form->SpeedOpen, Qt::LeftButton);
-        QCOMPARE(offeredFolder, DataFolderFor("Natalium"));
+        QCOMPARE(w.dialogs.offeredFolder, DataFolderFor("Natalium"));
+        QCOMPARE(w.dialogs.offeredFile, std::string("Natalium.dat"));
         const QString text = w.form->DagenMemo->toPlainText();
-        QVERIFY2(text.contains(QStringLiteral("Grandma")) && !text.contains(QStringLiteral("Anna")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Grandma")) && !text.contains(QStringLiteral("Anna")),
+                 qPrintable(text));
         QCOMPARE(w.form->AantalLabel->text(), QStringLiteral("3 Names read"));
         QVERIFY(w.session.app.foreignFileLoaded);
         QVERIFY(w.form->SpeedSave->isEnabled()); // a foreign list may be saved as the default one
-        QVERIFY(w.form->Timer->isActive());       // the countdown goes on as before
+        QVERIFY(w.form->Timer->isActive());      // the countdown goes on as before
 
         // Saving it over the non-empty default file asks first; No writes nothing.
-        const std::string before = IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
+        const std::string before =
+            IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
         w.dialogs.answers = {false};
         QTest::mouseClick(w.form->SpeedSave, Qt::LeftButton);
         QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
@@ -247,8 +268,8 @@ private slots:
         int today = Today();
         w.form->SetClock([&today] { return today; });
         w.form->DagenMemo->clear();
-        w.form->TimerDatumTimer(); // the first tick always rebuilds, even on the same day
-        QVERIFY(w.form->DagenMemo->toPlainText().contains(QStringLiteral("Anna")));
+        w.form->TimerDatumTimer(); // the same day: nothing to rebuild, nothing said again
+        QVERIFY(w.form->DagenMemo->toPlainText().isEmpty());
         today += 1; // midnight passed
         w.form->TimerDatumTimer();
         QCOMPARE(w.form->LabelDatum->text(), QStringLiteral("di 16-06-2026"));
@@ -275,9 +296,11 @@ private slots:
         Window w; // the settings say English
         qputenv("LC_ALL", "C.UTF-8");
         QCOMPARE(w.form->windowTitle(), QStringLiteral("Natalium, versie 2.34a"));
-        QVERIFY(QString::fromStdString(w.session.app.helpFilePath).endsWith(QStringLiteral("/Natalium_n.chm")));
+        QVERIFY(QString::fromStdString(w.session.app.helpFilePath)
+                    .endsWith(QStringLiteral("/Natalium_n.chm")));
         QVERIFY(w.form->RunStartupWork());
-        QCOMPARE(w.form->SpeedOpen->toolTip(), QStringLiteral("Read Set of Birthdays\nRight Click  for Help"));
+        QCOMPARE(w.form->SpeedOpen->toolTip(),
+                 QStringLiteral("Read Set of Birthdays\nRight Click  for Help"));
     }
 
     void paintingAgainDoesNotReadTheFileAgain()
@@ -319,8 +342,119 @@ private slots:
         QCOMPARE(w.dialogs.questions.size(), std::size_t(3));
         QCOMPARE(w.session.app.shortDateFormat, std::string("yyyy-mm-dd")); // put back
         QVERIFY(!w.session.app.dataChanged);
-        const std::string saved = IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
+        const std::string saved =
+            IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
         QVERIFY(saved.find("Anna") != std::string::npos);
+    }
+
+    void closingTheMainWindowEndsTheProgramWithItsHelpWindow()
+    {
+        Window w;
+        QVERIFY(w.form->RunStartupWork());
+        w.form->show();
+        QSignalSpy quit(w.form.get(), &TMainForm::quitRequested);
+        w.form->HelpClick();
+        THelpViewer* viewer = HelpHook::Current()->Viewer();
+        QVERIFY(viewer != nullptr && viewer->isVisible());
+        QVERIFY(w.form->Timer->isActive()); // Help lets the countdown run on
+        // F1 in the reminder text asks for the window's own topic.
+        QCOMPARE(HelpContextOf(w.form->DagenMemo), 1000);
+        QVERIFY(w.form->close());
+        QVERIFY(!viewer->isVisible());
+        QCOMPARE(quit.count(), 1);
+    }
+
+    void popUpMenusOpenAtTheirButtonAndTheCountdownRunsOnAfterTheirCommands()
+    {
+        Window w;
+        QVERIFY(w.form->RunStartupWork());
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        QPoint infoAt;
+        bool stoppedMeanwhile = false;
+        QTimer::singleShot(0, w.form.get(), [&] {
+            infoAt = w.form->PopupInfo->pos();
+            stoppedMeanwhile = !w.form->Timer->isActive();
+            w.form->PopupInfo->actions().at(0)->trigger(); // Help
+            w.form->PopupInfo->close();
+        });
+        w.form->SpeedInfoClick();
+        QCOMPARE(infoAt, w.form->SpeedInfo->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(stoppedMeanwhile);
+        QVERIFY(w.form->Timer->isActive());
+        QCOMPARE(w.form->BtnPauze->text(), QStringLiteral("Pause"));
+
+        QPoint printAt;
+        QTimer::singleShot(0, w.form.get(), [&] {
+            printAt = w.form->PopupPrint->pos();
+            w.form->PopupPrint->close(); // nothing chosen
+        });
+        w.form->SpeedPrintClick();
+        QCOMPARE(printAt, w.form->SpeedPrint->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(w.form->Timer->isActive());
+    }
+
+    void theViewFillsTheSpaceTheBarsLeave()
+    {
+        Window w;
+        QVERIFY(w.form->RunStartupWork());
+        w.form->show();
+        const auto viewFills = [&w] {
+            const int bottom = w.form->GaugePanel->isVisible() ? w.form->GaugePanel->y()
+                                                               : w.form->StatusPanel->y();
+            return w.form->DagenMemo->geometry().bottom() + 1 == bottom;
+        };
+        QVERIFY(viewFills());
+
+        // Paused, then Open: the bar stays with Continue on it, and no strip is left empty.
+        QTest::mouseClick(w.form->BtnPauze, Qt::LeftButton);
+        w.dialogs.fileToOpen = DataFolderFor("Natalium") + "Natalium.dat";
+        QTest::mouseClick(w.form->SpeedOpen, Qt::LeftButton);
+        QVERIFY(w.form->GaugePanel->isVisible());
+        QCOMPARE(w.form->BtnPauze->text(), QStringLiteral("Continue"));
+        QVERIFY(!w.form->Timer->isActive());
+        QVERIFY(viewFills());
+
+        // The countdown switched off in the settings: the bar goes and the view takes its place.
+        w.session.settings.TimerOn = false;
+        w.session.countdown.SetRunning(false);
+        QVERIFY(!w.form->GaugePanel->isVisible());
+        QVERIFY(viewFills());
+    }
+
+    void aMissingFileIsReportedBeforeTheEditorOpens()
+    {
+        struct Dialogs : QtUserDialogs {
+            Dialogs() : QtUserDialogs([] { return std::string("ENU"); }) {}
+            std::string ChooseOpenFile(const CallerRect&, const std::string&, const std::string&,
+                                       const std::string&, const std::string&) override
+            {
+                return qgetenv("NATALIUM_TEST_SCRATCH").toStdString() + "/gone.dat";
+            }
+        } dialogs;
+        ProgramSession session{ProgramFolder(), ConfigStore()};
+        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
+        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
+        session.today = Today();
+        TMainForm form(session, dialogs);
+        session.ApplyStartupSettings(environment);
+        form.SettingsApplied();
+        QVERIFY(form.RunStartupWork());
+        form.show();
+
+        bool messageShown = false;
+        bool messageOnTopOfTheEditor = true;
+        session.windows.editList = [&](const std::string&) {
+            messageOnTopOfTheEditor = dialogs.MessageForm().isVisible();
+            return false;
+        };
+        QTimer::singleShot(50, &form, [&] {
+            messageShown = dialogs.MessageForm().isVisible();
+            dialogs.MessageForm().close(); // as a click on it does
+        });
+        form.SpeedOpenClick();
+        QVERIFY(messageShown);
+        QVERIFY(!messageOnTopOfTheEditor);
     }
 };
 

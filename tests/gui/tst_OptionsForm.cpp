@@ -272,6 +272,9 @@ private slots:
 
     void optionsButtonOpensTheDialogCreatedOnce()
     {
+        // Check Now asks a server on this machine that refuses at once, never another address.
+        std::string error;
+        QVERIFY(ConfigStore().WriteString("Options", "UpdateServer", "https://127.0.0.1:1/", error));
         Fixture f;
         f.form.reset();
         QVERIFY(f.main->findChildren<TOptionsForm*>().isEmpty()); // not before it is needed
@@ -284,16 +287,29 @@ private slots:
                     QCOMPARE(dialog, seen);
                 seen = dialog;
                 QTRY_VERIFY(dialog->Painted());
-                // Check Now still waits for the update check.
+                // Check Now opens the update window over the dialog. The check runs inside the
+                // click, so the window is watched for without blocking it.
+                bool updateShown = false;
+                auto* watch = new QTimer(dialog);
+                QObject::connect(watch, &QTimer::timeout, dialog, [&updateShown, dialog, watch] {
+                    QWidget* update = QApplication::activeModalWidget();
+                    if (update == nullptr || update == dialog)
+                        return;
+                    updateShown = update->objectName() == QStringLiteral("TVersionsForm");
+                    update->close();
+                    watch->stop();
+                    watch->deleteLater();
+                });
+                watch->start(50);
                 QTest::mouseClick(dialog->BtnCheck, Qt::LeftButton);
+                QVERIFY(updateShown);
                 dialog->close();
             });
             QTest::mouseClick(f.main->SpeedOptions, Qt::LeftButton);
         }
         QVERIFY(seen != nullptr);
         QCOMPARE(f.main->findChildren<TOptionsForm*>().size(), 1);
-        QCOMPARE(f.dialogs.timed.size(), std::size_t{2});
-        QCOMPARE(f.dialogs.timed[0].firstLine, std::string("This window is not available yet."));
+        QVERIFY(f.dialogs.timed.empty());
     }
 };
 

@@ -51,7 +51,7 @@ private slots:
     void savePromptNoClearsTheUnsavedStateAndTheEditsAppear()
     {
         ListsWindow w;
-        const std::string before = ReadFile(w.session.settings.DataFilePath);
+        const std::string before = ReadFile(DataFilePath(w.session.settings.DataFolder));
         // An edit made in the editor and not saved.
         w.session.entries.SetCell(kNameColumn, 1, "Bert Gewijzigd");
         w.session.app.dataChanged = w.session.app.saveEnabled = true;
@@ -65,7 +65,7 @@ private slots:
         QVERIFY(!w.session.app.saveEnabled);
         QVERIFY(!w.session.app.dataChanged);
         QVERIFY(w.form->RichEdit->toPlainText().contains(QStringLiteral("Bert Gewijzigd  .")));
-        QCOMPARE(ReadFile(w.session.settings.DataFilePath), before);
+        QCOMPARE(ReadFile(DataFilePath(w.session.settings.DataFolder)), before);
     }
 
     void yearCalendarLeavesTheGridInNameOrder()

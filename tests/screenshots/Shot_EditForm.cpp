@@ -47,7 +47,6 @@ shots::Registration editor("TEditForm", [](const QString& code) {
     }
     data.state.editEnabled = true;
     data.state.shortDateFormat = "dd-mm-yyyy";
-    data.state.dateFormatPattern = "dd-mm-jjjj";
     data.settings.LanguageCode = code.toStdString();
     auto form = std::make_unique<TEditForm>(data.entries, data.state, data.settings, data.controls,
                                             ConfigStore());

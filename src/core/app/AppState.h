@@ -2,6 +2,7 @@
 // The state the main window keeps for every other window: program identity, which data file is
 // loaded, whether it was changed, and the process-wide short date format.
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace natalium {
@@ -13,29 +14,33 @@ struct AppState {
     std::string productName = kProductName;
     std::string programFolder; // ends in "/"
 
-    // Data file that is read: DataFileBase + "." + DataFileExt in the data folder.
-    std::string dataFileBase = kProductName;
-    std::string dataFileExt = "dat";
+    // The data file is always DataFilePath(settings.DataFolder) (core/app/DataFile.h); Open
+    // reads another file by its own path and only notes that it did.
     bool foreignFileLoaded = false;
     bool newFileCreated = false;
     bool autoMode = false;
 
     bool firstPaintDone = false;
     bool dataLoaded = false;
+    // The edit flags. ProgramSession's commands (Open, Edit, Save, the close request) are the
+    // only ones that change them; the main window shows them on its Edit and Save buttons.
     bool dataChanged = false;
-    bool saveEnabled = false; // mirrors SpeedSave's enabled state
-    bool editEnabled = false; // mirrors SpeedEdit's enabled state: a list was read or started
+    bool saveEnabled = false; // Save can be chosen
+    bool editEnabled = false; // Edit can be chosen: a list was read or started
 
     std::array<std::string, 3> columnTitles;
+    // The count of the status bar: set when a list is read or started and when the interface
+    // language changes, not by edits.
+    std::size_t namesRead = 0;
     std::string helpFilePath;
 
-    // The current short date format ("yyyy-mm-dd", "mm-dd-yyyy" or "dd-mm-yyyy") and the one in
-    // effect at start-up, put back when the program closes.
+    // The current short date format ("yyyy-mm-dd", "mm-dd-yyyy" or "dd-mm-yyyy"): the one
+    // place it is kept. Its number (ShortDateFormatIndex), the pattern shown to the user
+    // (DateFormatPattern) and the settings dialog's date option are derived from it. Set by
+    // reading a data file and by applying the settings.
     std::string shortDateFormat = "dd-mm-yyyy";
+    // The one in effect at start-up, put back when the program closes.
     std::string savedDateFormat;
-    // The date format found in the data file as the user sees it ("dd-mm-jjjj" and the like),
-    // shown by the editor's date-format label.
-    std::string dateFormatPattern = "dd-mm-jjjj";
 
     // The countdown and its tick count live in Countdown (core/app/Countdown.h).
 };

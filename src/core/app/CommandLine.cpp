@@ -15,6 +15,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             result.autoMode = true;
         else if (argument == "--reminders")
             result.reminders = true;
+        else if (argument == "--check-update")
+            result.checkUpdate = true;
         else if (argument == "--version")
             result.version = true;
         else if (argument == "--help" || argument == "-h")
@@ -32,7 +34,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 std::string CommandLineHelp()
 {
     return "Usage: natalium [a] [--reminders] [--year-calendar FILE] [--name-list FILE]\n"
-           "                [--version] [--help]\n"
+           "                [--check-update] [--version] [--help]\n"
            "\n"
            "Shows the birthdays that fall a few days back or ahead of today.\n"
            "\n"
@@ -45,6 +47,10 @@ std::string CommandLineHelp()
            "  --name-list FILE\n"
            "                write the list of all names as RTF to FILE (- for standard\n"
            "                output) and end\n"
+           "  --check-update\n"
+           "                ask the update server whether a newer version exists, print\n"
+           "                the answer and end: status 0 when none is needed, 1 when an\n"
+           "                update is advised, 2 when the check could not be made\n"
            "  --version     print the version and end\n"
            "  --help        print this text and end\n"
            "\n"

@@ -11,6 +11,7 @@ struct CommandLine {
     bool help = false;            // --help
     std::string yearCalendarFile; // --year-calendar FILE: write the year calendar as RTF
     std::string nameListFile;     // --name-list FILE: write the list of all names as RTF
+    bool checkUpdate = false;     // --check-update: print the update check's result and end
     std::string unknown;          // first option we do not know, for the error message
 };
 

@@ -135,12 +135,10 @@ std::string SecondBackupPath(const std::string& dataFolder)
     return dataFolder + "Natalium!!.dat";
 }
 
-ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
-                         const std::string& baseName)
+ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
 {
     AppState& state = context.state;
     const std::string& language = context.languageCode;
-    const std::string path = folder + baseName + "." + state.dataFileExt;
 
     // Opened without waiting, so a FIFO in the list's place cannot hold the start-up up.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -228,7 +226,6 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
     const DateFormatDetection detection = DetectDateFormat(dates);
     outcome.dateFormat = detection.format;
     state.shortDateFormat = ShortDateFormat(detection.format);
-    state.dateFormatPattern = DateFormatPattern(detection.format);
 
     entries.AppendRow();
     state.editEnabled = true;
@@ -236,6 +233,7 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
     state.saveEnabled = false;
     state.foreignFileLoaded = false;
     outcome.entryCount = entries.EntryCount();
+    state.namesRead = outcome.entryCount;
 
     if (!readError.empty())
         context.dialogs.ShowMessage(readError);
@@ -263,6 +261,7 @@ void MakeNewFile(DataFileContext& context)
     state.editEnabled = true;
     state.saveEnabled = true;
     context.entries.Reset(state.columnTitles);
+    state.namesRead = 0;
     if (context.openEditor)
         context.openEditor(state.productName + EnNl(context.languageCode, " - Creating New File",
                                                     " - Aanmaken nieuw bestand"));
@@ -315,13 +314,11 @@ bool SpeedSaveClick(DataFileContext& context)
     return true;
 }
 
-void AskKeepChanges(DataFileContext& context, bool& showCancel)
+KeepChanges AskKeepChanges(DataFileContext& context, bool showCancel)
 {
     AppState& state = context.state;
-    if (!state.dataChanged || !state.saveEnabled) {
-        showCancel = false;
-        return;
-    }
+    if (!state.dataChanged || !state.saveEnabled)
+        return KeepChanges::NotAsked;
     const std::string& language = context.languageCode;
     bool cancel = showCancel;
     const bool yes = context.dialogs.AskQuestion(
@@ -329,20 +326,23 @@ void AskKeepChanges(DataFileContext& context, bool& showCancel)
         EnNl(language, "No", "Nee"), EnNl(language, "Yes", "Ja"),
         EnNl(language, "The Data have been changed. Do you want to keep the changes ?",
              "De gegevens zijn gewijzigd. Wilt U deze wijzigingen bewaren ?"),
-        EnNl(language, "Velko - Save File", "Velko - Bewaren"));
-    showCancel = cancel;
-    if (yes && !cancel)
-        SpeedSaveClick(context);
+        state.productName + EnNl(language, " - Save File", " - Bewaren"));
+    if (cancel)
+        return KeepChanges::Cancelled;
+    if (!yes)
+        return KeepChanges::Dropped;
+    return SpeedSaveClick(context) ? KeepChanges::Saved : KeepChanges::SaveFailed;
 }
 
-void BeginOpen(DataFileContext& context)
+bool BeginOpen(DataFileContext& context)
 {
-    if (context.state.saveEnabled) {
-        bool showCancel = false;
-        AskKeepChanges(context, showCancel);
-    }
+    // Edits that the user wants kept but that could not be saved are not thrown away by
+    // reading another list over them.
+    if (context.state.saveEnabled && AskKeepChanges(context, false) == KeepChanges::SaveFailed)
+        return false;
     context.state.dataLoaded = false;
     context.state.newFileCreated = false;
+    return true;
 }
 
 ReadOutcome OpenChosenFile(DataFileContext& context, const std::string& chosenPath)
@@ -351,19 +351,18 @@ ReadOutcome OpenChosenFile(DataFileContext& context, const std::string& chosenPa
     const std::size_t slash = chosenPath.rfind('/');
     const std::string folder =
         slash == std::string::npos ? std::string() : chosenPath.substr(0, slash + 1);
+    // The name is taken apart at its first dot, as the file is then read by its base name and
+    // extension: a name without a dot reads "folder/." and so takes the missing-file path.
     const std::string name = TextAfterLastChar('/', "/" + chosenPath);
-    state.dataFileExt = TextAfterChar('.', name);
-    state.dataFileBase = TextBeforeChar('.', name);
+    const std::string extension = TextAfterChar('.', name);
+    const std::string baseName = TextBeforeChar('.', name);
 
-    const ReadOutcome outcome = ReadDataFile(context, folder, state.dataFileBase);
+    const ReadOutcome outcome = ReadDataFile(context, folder + baseName + "." + extension);
 
-    const bool defaultFile = folder == context.dataFolder &&
-                             EqualNoCase(state.dataFileBase, kProductName) &&
-                             EqualNoCase(state.dataFileExt, "dat");
+    const bool defaultFile = folder == context.dataFolder && EqualNoCase(baseName, kProductName) &&
+                             EqualNoCase(extension, "dat");
     state.foreignFileLoaded = !defaultFile;
     state.saveEnabled = state.foreignFileLoaded;
-    state.dataFileBase = state.productName;
-    state.dataFileExt = "dat";
     return outcome;
 }
 

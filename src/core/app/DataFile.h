@@ -49,7 +49,7 @@ struct DataFileContext {
 std::string NamesReadText(std::string_view languageCode, std::size_t count);
 
 // The editor's date-format label: "Date Format: " / "Datumformaat: " + the pattern
-// ("dd-mm-jjjj" and the like, AppState::dateFormatPattern).
+// ("dd-mm-jjjj" and the like, DateFormatPattern of the current format).
 std::string DateFormatLabelText(std::string_view languageCode, std::string_view pattern);
 
 struct ReadOutcome {
@@ -61,17 +61,15 @@ struct ReadOutcome {
     std::size_t unreadableDates = 0; // entries whose date the detected format cannot read
 };
 
-// Reads folder + baseName + "." + state.dataFileExt into the birthday list and detects the date
-// format, which becomes state.shortDateFormat (and state.dateFormatPattern). Every line that is
-// an entry is read, also when its date cannot be understood with that format (31-02-1980): all
-// such lines are named, with their dates, in one message, and the reminder view leaves them out.
-// The file itself is never changed.
+// Reads the file at `path` into the birthday list and detects the date format, which becomes
+// state.shortDateFormat. Every line that is an entry is read, also when its date cannot be
+// understood with that format (31-02-1980): all such lines are named, with their dates, in one
+// message, and the reminder view leaves them out. The file itself is never changed.
 // A missing file gives the timed "not found" message and MakeNewFile. A file that is there but
 // cannot be read (a link whose file cannot be reached, a FIFO or device, no permission) is
 // reported, never waited for and never replaced: the list is left empty with editing off, so no
 // save can write over it.
-ReadOutcome ReadDataFile(DataFileContext& context, const std::string& folder,
-                         const std::string& baseName);
+ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path);
 
 // Starts an empty list (heading row and one empty row) and opens the editor.
 void MakeNewFile(DataFileContext& context);
@@ -84,13 +82,22 @@ void MakeNewFile(DataFileContext& context);
 // written.
 bool SpeedSaveClick(DataFileContext& context);
 
-// Asks whether the edited list is to be kept and saves on Yes; does nothing unless the list was
-// changed and Save is enabled. `showCancel` tells on entry whether Cancel is offered and on
-// return whether it was chosen.
-void AskKeepChanges(DataFileContext& context, bool& showCancel);
+// The answer to the keep-changes question, and what came of it.
+enum class KeepChanges {
+    NotAsked,   // nothing was changed, or Save is not enabled
+    Saved,      // Yes, and the list was saved
+    SaveFailed, // Yes, but the save failed (the user was told); the edits are only in memory
+    Dropped,    // No
+    Cancelled,  // Cancel (offered only when `showCancel`)
+};
+
+// Asks whether the edited list is to be kept ("Natalium - Save File") and saves on Yes; does
+// nothing unless the list was changed and Save is enabled.
+KeepChanges AskKeepChanges(DataFileContext& context, bool showCancel);
 
 // The Open command before the file dialog: keep or drop unsaved edits, forget the loaded state.
-void BeginOpen(DataFileContext& context);
+// False when the user wanted the edits kept and they could not be saved: the Open stops there.
+bool BeginOpen(DataFileContext& context);
 
 // The Open command once `chosenPath` was picked: reads it and sets whether the list now comes
 // from a file other than the default one. The caller refreshes the reminder view and restores

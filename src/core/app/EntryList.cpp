@@ -103,4 +103,18 @@ void EntryList::EnsureEmptyLastRow()
         rows_.emplace_back();
 }
 
+EntryList::Content EntryList::NamesAndDates() const
+{
+    Content content;
+    content.reserve(rows_.size());
+    for (std::size_t row = 1; row < rows_.size(); ++row)
+        content.emplace_back(rows_[row][kNameColumn], rows_[row][kDateColumn]);
+    const auto blank = [](const std::string& text) {
+        return text.find_first_not_of(' ') == std::string::npos;
+    };
+    while (!content.empty() && blank(content.back().first) && blank(content.back().second))
+        content.pop_back();
+    return content;
+}
+
 } // namespace natalium

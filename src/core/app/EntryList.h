@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace natalium {
@@ -59,6 +60,12 @@ public:
 
     // Appends an empty row when the name of the last row, with blanks removed, is not empty.
     void EnsureEmptyLastRow();
+
+    // The names and dates of the entries in list order, without the empty rows at the end:
+    // all that an edit can change that is kept. Two lists with the same content differ only
+    // in what is computed or in spare rows.
+    using Content = std::vector<std::pair<std::string, std::string>>;
+    Content NamesAndDates() const;
 
 private:
     std::vector<EntryRow> rows_;

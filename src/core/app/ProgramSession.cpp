@@ -4,6 +4,7 @@
 #include "core/app/StartupFiles.h"
 #include "core/editing/SortGrid.h"
 #include "core/settings/SettingsStore.h"
+#include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/FileOps.h"
 
@@ -30,8 +31,6 @@ void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
         app.shortDateFormat = systemDateFormat;
     app.savedDateFormat = app.shortDateFormat.substr(0, 10);
     settings.DataFolder = defaultDataFolder;
-    app.dataFileBase = kProductName;
-    app.dataFileExt = "dat";
     app.foreignFileLoaded = false;
     app.newFileCreated = false;
     app.dataChanged = false;
@@ -42,6 +41,16 @@ void ProgramSession::ApplyStartupSettings(const SettingsEnvironment& environment
 {
     controls = LoadAndApplyAtStartup(store, environment, app, settings, countdown, mainWindow);
     RemoveStaleTemporaryFiles(settings.DataFolder, store.FilePath(), std::time(nullptr));
+}
+
+void ProgramSession::LocateHelpFile(std::string_view languageCode, UserDialogs& dialogs)
+{
+    app.helpFilePath = HelpFilePathFor(app.programFolder, languageCode);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(app.helpFilePath, error))
+        dialogs.ShowMessage(
+            EnNl(languageCode, "Help file not found", "Help-bestand niet gevonden") + "\r" +
+            app.helpFilePath);
 }
 
 std::array<std::string, 3> ProgramSession::ColumnTitlesFor(std::string_view languageCode)
@@ -59,7 +68,12 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRe
     context.mainCaption = MainCaption(settings.LanguageCode);
     context.caller = caller;
     context.stopCountdown = [this] { countdown.SetRunning(false); };
-    context.openEditor = windows.openEditor ? windows.openEditor : [](const std::string&) {};
+    // A new list opens the editor as Edit does; the caller rebuilds the view afterwards.
+    // The message that the file was not found comes first, then the editor.
+    context.openEditor = [this, &dialogs](const std::string& caption) {
+        dialogs.WaitForTimedMessages();
+        ShowEditor(caption);
+    };
     context.sortEntries = windows.sortEntries ? windows.sortEntries : [this, &dialogs] {
         const SortOutcome sorted = SortGrid(entries, settings.SortOrder, 1, app.editEnabled,
                                             app.shortDateFormat, settings.LanguageCode);
@@ -72,6 +86,7 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRe
 StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const CallerRect& caller)
 {
     app.firstPaintDone = true;
+    watchedDay_ = today;
 
     CopyDataFileTemplate(app.programFolder, settings.DataFolder);
     if (const std::string problem = SettingsFileProblem(store.FilePath(), settings.LanguageCode);
@@ -88,11 +103,7 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const Caller
                            dialogs);
 
     DataFileContext context = DataContext(dialogs, caller);
-    startupRead = ReadDataFile(context, settings.DataFolder, app.productName);
-    if (startupRead.found) {
-        controls.RadioDatum = startupRead.dateFormat;
-        settings.DateFormatIndex = startupRead.dateFormat;
-    }
+    startupRead = ReadDataFile(context, DataFilePath(settings.DataFolder));
 
     switch (Refresh(dialogs, caller)) {
     case RefreshOutcome::EndProgram:
@@ -154,7 +165,7 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
                            silent);
     app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
     DataFileContext context = DataContext(silent, CallerRect{});
-    const ReadOutcome read = ReadDataFile(context, settings.DataFolder, app.productName);
+    const ReadOutcome read = ReadDataFile(context, DataFilePath(settings.DataFolder));
     if (!read.found || silent.spoke)
         return false;
     return Refresh(silent, CallerRect{}) == RefreshOutcome::EndProgram && !silent.spoke;
@@ -170,6 +181,135 @@ RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs, const CallerRect& c
     inputs.daysAfter = settings.DaysAfter;
     inputs.autoMode = app.autoMode;
     return RefreshView(entries, inputs, vocabulary.words, vocabulary.order, dialogs, caller, view);
+}
+
+ViewUpdate ToViewUpdate(RefreshOutcome outcome)
+{
+    switch (outcome) {
+    case RefreshOutcome::Shown:
+        return ViewUpdate::Rebuilt;
+    case RefreshOutcome::Failed:
+        return ViewUpdate::Failed;
+    case RefreshOutcome::EndProgram:
+        break;
+    }
+    return ViewUpdate::EndProgram;
+}
+
+namespace {
+
+} // namespace
+
+ViewUpdate ProgramSession::Open(UserDialogs& dialogs, const CallerRect& caller)
+{
+    DataFileContext context = DataContext(dialogs, caller);
+    if (!BeginOpen(context))
+        return ViewUpdate::Unchanged;
+    const std::string offered =
+        lastChosenFile_.empty() ? std::string(kDataFileName) : lastChosenFile_;
+    const std::string chosen = dialogs.ChooseOpenFile(
+        caller, EnNl(settings.LanguageCode, "Open", "Openen"), settings.DataFolder, offered,
+        "Natalium Files (*.dat);;All Files (*)");
+    if (chosen.empty())
+        return ViewUpdate::Unchanged;
+    lastChosenFile_ = chosen.substr(chosen.find_last_of('/') + 1);
+    OpenChosenFile(context, chosen);
+    return ToViewUpdate(Refresh(dialogs, caller));
+}
+
+bool ProgramSession::ShowEditor(const std::string& caption)
+{
+    if (!windows.editList)
+        return false;
+    const auto before = entries.NamesAndDates();
+    const bool ok = windows.editList(caption);
+    // Opening the editor, or the calendar from it, and leaving without a change changes
+    // nothing. A real change counts also after Cancel: the edits stay in the list, and closing
+    // must offer to keep them.
+    if (entries.NamesAndDates() != before) {
+        app.dataChanged = true;
+        app.saveEnabled = true;
+    }
+    return ok;
+}
+
+ViewUpdate ProgramSession::Edit(UserDialogs& dialogs, const CallerRect& caller)
+{
+    if (!ShowEditor({}))
+        return ViewUpdate::Unchanged;
+    return ToViewUpdate(Refresh(dialogs, caller));
+}
+
+bool ProgramSession::Save(UserDialogs& dialogs, const CallerRect& caller)
+{
+    DataFileContext context = DataContext(dialogs, caller);
+    return SpeedSaveClick(context);
+}
+
+ViewUpdate ProgramSession::ReadDefaultDataFile(UserDialogs& dialogs, const CallerRect& caller)
+{
+    DataFileContext context = DataContext(dialogs, caller);
+    ReadDataFile(context, DataFilePath(settings.DataFolder));
+    const ViewUpdate update = ToViewUpdate(Refresh(dialogs, caller));
+    app.saveEnabled = false;
+    return update;
+}
+
+bool ProgramSession::CloseRequest(UserDialogs& dialogs, const CallerRect& caller,
+                                  const std::string& caption, const WindowGeometry& geometry)
+{
+    const std::string& code = settings.LanguageCode;
+    bool stay = false;
+    if (app.saveEnabled) {
+        bool cancel = true;
+        const bool yes =
+            dialogs.AskQuestion(caller, cancel, true, EnNl(code, "Cancel", "Annuleren"),
+                                EnNl(code, "No", "Nee"), EnNl(code, "Yes", "Ja"),
+                                EnNl(code, "The birthday data have been changed. Save Changes?",
+                                     "De gegevens zijn gewijzigd. Wilt u de wijzigingen bewaren?"),
+                                caption + " - Changes");
+        stay = cancel;
+        if (!cancel && yes && app.saveEnabled) {
+            DataFileContext context = DataContext(dialogs, caller);
+            // A save that fails keeps the program, and the edits, open; the user was told why.
+            stay = AskKeepChanges(context, false) == KeepChanges::SaveFailed;
+        }
+    }
+    if (!stay)
+        app.shortDateFormat = app.savedDateFormat;
+    mainWindow = geometry;
+    std::string error;
+    if (!StoreMainWindowGeometry(error))
+        dialogs.ShowMessage(error);
+    return !stay;
+}
+
+bool ProgramSession::DateWatch(int now)
+{
+    today = now;
+    if (now == watchedDay_)
+        return false;
+    watchedDay_ = now;
+    return true;
+}
+
+void ProgramSession::InterfaceLanguageApplied()
+{
+    app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
+    app.namesRead = entries.EntryCount();
+}
+
+std::string ProgramSession::NamesReadLabel() const
+{
+    return NamesReadText(settings.LanguageCode, app.namesRead);
+}
+
+SettingsControls& ProgramSession::SettingsDialogControls()
+{
+    if (const int format = ShortDateFormatIndex(app.shortDateFormat); format >= 0)
+        controls.RadioDatum = format;
+    controls.TimerAan = settings.TimerOn;
+    return controls;
 }
 
 bool ProgramSession::StoreMainWindowGeometry(std::string& error) const

@@ -22,10 +22,23 @@
 
 namespace natalium {
 
-// Hooks into the windows that the data file operations need; empty in the text mode.
+// The windows the session's commands open; empty in the text mode. Tests put their own answers
+// here, as they answer the dialogs with their own UserDialogs.
 struct SessionWindows {
-    std::function<void(const std::string& caption)> openEditor;
+    // Shows the birthday editor modally on the list; a non-empty `caption` replaces its usual
+    // caption for this showing. True when it was closed with OK.
+    std::function<bool(const std::string& caption)> editList;
+    // Sorts the list by the sort setting as the editor does; when empty, the session sorts it
+    // itself.
     std::function<void()> sortEntries;
+};
+
+// What a command did to the reminder view.
+enum class ViewUpdate {
+    Unchanged,  // nothing to show anew
+    Rebuilt,    // `view` holds new lines
+    Failed,     // the view could not be rebuilt; the error was shown
+    EndProgram, // automatic mode with nothing due: end at once, ask nothing, save nothing
 };
 
 enum class StartupOutcome {
@@ -33,6 +46,8 @@ enum class StartupOutcome {
     Failed,     // the view could not be built (a date that cannot be read); the error was shown
     EndProgram, // automatic mode with nothing due
 };
+
+ViewUpdate ToViewUpdate(RefreshOutcome outcome);
 
 class ProgramSession {
 public:
@@ -78,6 +93,55 @@ public:
     // The context of the data file operations for the current state.
     DataFileContext DataContext(UserDialogs& dialogs, const CallerRect& caller);
 
+    // The main window's commands. The window holds a CommandPause around each (Open: Resume,
+    // Edit: StayStopped) and shows the flags and the view afterwards.
+
+    // Open: offers to keep unsaved edits, asks for a file (UserDialogs::ChooseOpenFile, in the
+    // data folder, "Natalium.dat" the first time and the file chosen last afterwards), reads it
+    // and rebuilds the view. Unchanged when no file was chosen or unsaved edits could not be
+    // saved.
+    ViewUpdate Open(UserDialogs& dialogs, const CallerRect& caller);
+    // Edit: shows the editor (SessionWindows::editList). Only a real change of a name, a date,
+    // a row or the order marks the list as changed and enables Save; the view is rebuilt after
+    // OK.
+    ViewUpdate Edit(UserDialogs& dialogs, const CallerRect& caller);
+    // Save, from the tool bar. True when written.
+    bool Save(UserDialogs& dialogs, const CallerRect& caller);
+    // Reads the default data file again, as after a restore from a backup, and rebuilds the view;
+    // Save is disabled afterwards.
+    ViewUpdate ReadDefaultDataFile(UserDialogs& dialogs, const CallerRect& caller);
+
+    // The close request: the close question ("<caption> - Changes") when Save is enabled, and
+    // after Yes the keep-changes question and the save. True when the program is to end. A
+    // Cancel, or a save that failed, keeps it running with the list in memory; the date format
+    // of the start is put back only when it ends. The window's geometry is stored either way.
+    bool CloseRequest(UserDialogs& dialogs, const CallerRect& caller, const std::string& caption,
+                      const WindowGeometry& geometry);
+
+    // The interface language was applied: the column titles for the next list and the count
+    // of names read.
+    void InterfaceLanguageApplied();
+    // "<n> Names read" as set by the last read or the last language change.
+    std::string NamesReadLabel() const;
+
+    // The date watch, every minute: sets `today` to `now` and tells whether the day differs
+    // from the one the view was last built for at start-up or by an earlier change, so that the
+    // date label and the view must follow.
+    bool DateWatch(int now);
+
+    // The settings dialog's working copy, with the options other commands change (the date
+    // format found in a data file, the countdown setting) taken from where they are kept. The
+    // settings dialog starts from this each time it opens.
+    SettingsControls& SettingsDialogControls();
+
+    // The main window shows the countdown bar exactly while the countdown setting is on,
+    // whether the countdown runs or is paused.
+    bool CountdownBarVisible() const { return settings.TimerOn; }
+
+    // The help file of `languageCode` (the system language at creation) becomes
+    // app.helpFilePath; when it is missing the user is told, and help shows nothing.
+    void LocateHelpFile(std::string_view languageCode, UserDialogs& dialogs);
+
     // Column titles of the birthday list in the interface language.
     static std::array<std::string, 3> ColumnTitlesFor(std::string_view languageCode);
 
@@ -85,6 +149,13 @@ public:
 
     // The main window's geometry, kept in "Defaults" between runs.
     bool StoreMainWindowGeometry(std::string& error) const;
+
+private:
+    // Shows the editor and sets the edit flags from what really changed; true for OK.
+    bool ShowEditor(const std::string& caption);
+
+    std::string lastChosenFile_; // the file name Open offers next; empty: "Natalium.dat"
+    int watchedDay_ = -1;        // the day the date watch saw last
 };
 
 } // namespace natalium

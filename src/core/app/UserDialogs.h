@@ -35,8 +35,24 @@ public:
     virtual void ShowTimedMessage(const CallerRect& caller, int milliseconds,
                                   const std::string& firstLine, const std::string& secondLine) = 0;
 
+    // Returns once the timed messages shown so far have closed, so that a window opened next
+    // does not hide them. Where they take no time on screen, at once.
+    virtual void WaitForTimedMessages() {}
+
     // A plain message box with an OK button (the text may hold line breaks as "\r" or "\n").
     virtual void ShowMessage(const std::string& text) = 0;
+
+    // A file to open: `title` for the dialog, starting in `folder` (ending in "/") with
+    // `fileName` offered; `filter` as "Name (*.ext);;Other (*)". Returns the chosen path, or an
+    // empty text when none was chosen. Where no file dialog can be shown none is chosen.
+    virtual std::string ChooseOpenFile(const CallerRect& caller, const std::string& title,
+                                       const std::string& folder, const std::string& fileName,
+                                       const std::string& filter)
+    {
+        static_cast<void>(caller), static_cast<void>(title), static_cast<void>(folder);
+        static_cast<void>(fileName), static_cast<void>(filter);
+        return {};
+    }
 
     // The same with a caption of its own; where there is no title bar the caption is dropped.
     virtual void ShowCaptionedMessage(const std::string& text, const std::string& caption)

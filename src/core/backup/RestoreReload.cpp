@@ -12,42 +12,6 @@ namespace natalium {
 
 namespace {
 
-// Passes everything on and remembers whether the last question was answered Yes.
-class AnswerWatch : public UserDialogs {
-public:
-    explicit AnswerWatch(UserDialogs& inner) : inner_(inner) {}
-
-    bool yes = false;
-
-    bool AskQuestion(const CallerRect& caller, bool& cancel, bool defaultYes,
-                     const std::string& cancelText, const std::string& noText,
-                     const std::string& yesText, const std::string& message,
-                     const std::string& caption) override
-    {
-        yes = inner_.AskQuestion(caller, cancel, defaultYes, cancelText, noText, yesText, message,
-                                 caption);
-        return yes;
-    }
-    bool AskText(const CallerRect& caller, std::string& text, const std::string& prompt,
-                 const std::string& title) override
-    {
-        return inner_.AskText(caller, text, prompt, title);
-    }
-    void ShowTimedMessage(const CallerRect& caller, int milliseconds, const std::string& firstLine,
-                          const std::string& secondLine) override
-    {
-        inner_.ShowTimedMessage(caller, milliseconds, firstLine, secondLine);
-    }
-    void ShowMessage(const std::string& text) override { inner_.ShowMessage(text); }
-    void ShowCaptionedMessage(const std::string& text, const std::string& caption) override
-    {
-        inner_.ShowCaptionedMessage(text, caption);
-    }
-
-private:
-    UserDialogs& inner_;
-};
-
 bool EndsWithName(const std::string& path, std::string_view name)
 {
     return path.size() > name.size() && path.ends_with(name) &&
@@ -59,16 +23,10 @@ bool EndsWithName(const std::string& path, std::string_view name)
 bool KeepChangesBeforeRestore(ProgramSession& session, UserDialogs& dialogs,
                               const CallerRect& caller)
 {
-    if (!session.app.dataChanged || !session.app.saveEnabled)
-        return true;
-    AnswerWatch watch(dialogs);
-    DataFileContext context = session.DataContext(watch, caller);
-    bool cancel = true;
-    AskKeepChanges(context, cancel);
-    if (cancel)
-        return false;
-    // Yes with a save that failed: the edits exist only in memory, so nothing may replace them.
-    return !(watch.yes && session.app.dataChanged);
+    DataFileContext context = session.DataContext(dialogs, caller);
+    const KeepChanges answer = AskKeepChanges(context, true);
+    // A failed save leaves the edits only in memory, so nothing may replace the file now.
+    return answer != KeepChanges::Cancelled && answer != KeepChanges::SaveFailed;
 }
 
 void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs, const CallerRect& caller,
@@ -85,17 +43,18 @@ void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs, const Cal
         session.vocabulary.LoadMessageWords(session.settings.VocabularySection);
     }
 
-    const std::string dataFile =
-        session.settings.DataFolder + session.app.productName + "." + session.app.dataFileExt;
+    const std::string dataFile = DataFilePath(session.settings.DataFolder);
     const EntryList shownEntries = session.entries;
     const AppState shownState = session.app;
     DataFileContext context = session.DataContext(dialogs, caller);
-    const ReadOutcome read =
-        ReadDataFile(context, session.settings.DataFolder, session.app.productName);
-    if (read.found && read.entryCount == 0 && FileSizeOf(dataFile) > 0 &&
+    const ReadOutcome read = ReadDataFile(context, dataFile);
+    if (read.found && !read.unreadable && read.entryCount == 0 && FileSizeOf(dataFile) > 0 &&
         shownEntries.EntryCount() > 0) {
+        // Text without a single entry is no list: keep showing the one there was, but with
+        // editing off, so that no save can write over the restored file.
         session.entries = shownEntries;
         session.app = shownState;
+        session.app.editEnabled = false;
         dialogs.ShowMessage(
             EnNl(code, "The restored data file holds no birthdays that can be read:\r",
                  "Het herstelde gegevensbestand bevat geen verjaardagen die gelezen kunnen "
@@ -103,9 +62,6 @@ void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs, const Cal
             dataFile + "\r" +
             EnNl(code, "The list shown is kept; the file is left as it is.",
                  "De getoonde lijst blijft staan; het bestand blijft zoals het is."));
-    } else if (read.found) {
-        session.controls.RadioDatum = read.dateFormat;
-        session.settings.DateFormatIndex = read.dateFormat;
     }
     session.app.dataChanged = false;
     session.app.saveEnabled = false;

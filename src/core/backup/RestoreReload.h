@@ -15,8 +15,8 @@ bool KeepChangesBeforeRestore(ProgramSession& session, UserDialogs& dialogs,
 
 // After a restore that copied files: the vocabulary is read again when its file came back, and
 // the data file is read again. A data file that holds text but no entry that can be read leaves
-// the list shown as it was (and says so); the restored file is never changed. Save ends up
-// disabled. The caller rebuilds the reminder view.
+// the list shown as it was (and says so) with editing off, so the restored file is not written
+// over. Save ends up disabled. The caller rebuilds the reminder view.
 void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs, const CallerRect& caller,
                         const RestoreRun& run);
 

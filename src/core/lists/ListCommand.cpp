@@ -18,8 +18,7 @@ int RunListCommand(ProgramSession& session, const SettingsEnvironment& environme
     session.app.columnTitles = ProgramSession::ColumnTitlesFor(session.LanguageCode());
 
     DataFileContext context = session.DataContext(dialogs, CallerRect{});
-    const ReadOutcome read =
-        ReadDataFile(context, session.settings.DataFolder, session.app.productName);
+    const ReadOutcome read = ReadDataFile(context, DataFilePath(session.settings.DataFolder));
     if (!read.found) {
         errors << "natalium: no list to write\n";
         return 1;

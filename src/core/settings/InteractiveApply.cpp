@@ -242,8 +242,7 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
     settings.SoundOn = controls.GeluidCheckBox;
 
     // 10. Date format: every date of the list is written anew from its day number, then saved.
-    if (apply.painted && controls.RadioDatum != settings.DateFormatIndex) {
-        settings.DateFormatIndex = controls.RadioDatum;
+    if (apply.painted && controls.RadioDatum != ShortDateFormatIndex(session.app.shortDateFormat)) {
         if (std::string format = ShortDateFormatFor(controls.RadioDatum); !format.empty()) {
             session.app.shortDateFormat = std::move(format);
             ConvertDates(apply);
@@ -270,7 +269,7 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
 
 void CancelSettings(ProgramSession& session, const SettingsEnvironment& environment)
 {
-    const int dateFormatInEffect = session.settings.DateFormatIndex;
+    const int dateFormatInEffect = ShortDateFormatIndex(session.app.shortDateFormat);
     LoadSettings(session.store, environment.defaultDataFolder, session.controls, session.settings);
     session.controls.RadioDatum = dateFormatInEffect;
     ApplySettingsAtStartup(session.controls, session.settings, environment, session.app,

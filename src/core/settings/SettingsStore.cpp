@@ -120,10 +120,6 @@ void ApplyDataFolder(SettingsControls& controls, TSettings& settings,
     settings.DataFolder = FolderPart(controls.PathEdit);
     if (settings.DataFolder.empty())
         settings.DataFolder = defaultDataFolder;
-    settings.DataFileName = FileNamePart(settings.DataFilePath);
-    if (settings.DataFileName.empty())
-        settings.DataFileName = kDataFileName;
-    settings.DataFilePath = settings.DataFolder + settings.DataFileName;
     controls.PathEdit = settings.DataFolder;
 }
 
@@ -137,14 +133,14 @@ void CheckWindowPosition(WindowGeometry& window, ScreenSize screen)
 }
 
 void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
-                  SettingsControls& controls, TSettings& settings)
+                  SettingsControls& controls, TSettings& /*settings*/)
 {
     // One read of the file for all values: a large hand-edited file is not read fifteen times.
     const ConfigSnapshot stored = store.Snapshot();
     const std::string_view o = kOptionsSection;
 
-    settings.DataFilePath = std::string(defaultDataFolder) + std::string(kDataFileName);
-    controls.PathEdit = stored.ReadString(o, "NameOfFile", settings.DataFilePath);
+    controls.PathEdit =
+        stored.ReadString(o, "NameOfFile", DataFilePath(std::string(defaultDataFolder)));
     controls.CopyCheck = stored.ReadBool(o, "CopyFiles", true);
     // On only when the entry is really there: the box must not promise a start that will not
     // happen (the entry may have been removed by hand or by the desktop's settings).
@@ -194,7 +190,6 @@ void ApplySettingsAtStartup(SettingsControls& controls, TSettings& settings,
 
     settings.SoundOn = controls.GeluidCheckBox;
 
-    settings.DateFormatIndex = controls.RadioDatum;
     if (std::string format = ShortDateFormatFor(controls.RadioDatum); !format.empty())
         app.shortDateFormat = std::move(format);
 
@@ -217,7 +212,7 @@ bool StoreSettings(const ConfigStore& store, const SettingsControls& controls,
     error.clear();
     // Each write runs only while the ones before it succeeded.
     const bool written =
-        store.WriteString(o, "NameOfFile", settings.DataFilePath, error) &&
+        store.WriteString(o, "NameOfFile", DataFilePath(settings.DataFolder), error) &&
         store.WriteBool(o, "StartUp Aan", settings.StartupOn, error) &&
         store.WriteBool(o, "Timer Aan", controls.TimerAan, error) &&
         store.WriteString(o, "Duur", controls.DuurEdit, error) &&

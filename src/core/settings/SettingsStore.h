@@ -34,10 +34,9 @@ inline constexpr std::string_view kDefaultDaysAfter = "10";
 
 // Reads every "Options" value and the dialog's position ("OptionsTop", "OptionsLeft" of
 // "Defaults") into `controls`, creating the config file when missing, and sets StartupMode.
-// Sets settings.DataFilePath to defaultDataFolder + "Natalium.dat" first; that path is also the
-// default of "NameOfFile". The start-up box is on only when "StartUp Aan" is on and the
-// autostart entry exists. The number fields are shown as their digits; a stored text without
-// any digit shows the field's default.
+// The default of "NameOfFile" is the data file in defaultDataFolder. The start-up box is on
+// only when "StartUp Aan" is on and the autostart entry exists. The number fields are shown as
+// their digits; a stored text without any digit shows the field's default.
 void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
                   SettingsControls& controls, TSettings& settings);
 
@@ -76,8 +75,7 @@ std::string FolderPart(std::string_view path);
 // The text after the folder part.
 std::string FileNamePart(std::string_view path);
 
-// DataFolder from the path field (the default data folder when it has no folder part),
-// DataFileName from DataFilePath ("Natalium.dat" when empty), DataFilePath from both; the path
+// DataFolder from the path field (the default data folder when it has no folder part); the path
 // field then shows DataFolder.
 void ApplyDataFolder(SettingsControls& controls, TSettings& settings,
                      std::string_view defaultDataFolder);

@@ -7,11 +7,11 @@ namespace natalium {
 
 struct TSettings {
     // Data folder, always ending in "/"; every data and vocabulary file name is formed as
-    // DataFolder + file name.
+    // DataFolder + file name (the data file: DataFilePath(DataFolder), core/app/DataFile.h).
     std::string DataFolder;
-    std::string DataFileName = "Natalium.dat";
-    std::string DataFilePath; // DataFolder + DataFileName
 
+    // The countdown setting. The main window shows the countdown bar exactly while it is on;
+    // whether the countdown runs at this moment is Countdown::Running().
     bool TimerOn = false;
     bool SoundOn = true;
     bool UpdateCheckOn = true;
@@ -23,9 +23,8 @@ struct TSettings {
     // 0 by name, 1 by date (month and day), 2 by age; -1 when no sort option is selected, and
     // then no sorting takes place.
     int SortOrder = 0;
-    // 0 "yyyy-mm-dd", 1 "mm-dd-yyyy", 2 "dd-mm-yyyy"; -1 when none is selected, and then no
-    // date format is imposed.
-    int DateFormatIndex = 2;
+    // The date format is AppState::shortDateFormat; the settings dialog's RadioDatum is the
+    // option as the user edits it.
 
     // The reminder view shows a birthday whose day offset d satisfies
     // -DaysAfter <= d <= DaysBefore.

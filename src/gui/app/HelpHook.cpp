@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QWidget>
 
 #include <filesystem>
@@ -31,26 +30,6 @@ bool EndsWith(std::string_view text, std::string_view tail)
 std::string HelpFilePath(const std::string& programFolder, std::string_view languageCode)
 {
     return HelpFilePathFor(programFolder, languageCode);
-}
-
-QString HelpFileNotFoundText(std::string_view languageCode, const std::string& path)
-{
-    // The two lines of the message; a line break rather than a bare carriage return, which a
-    // Linux message box would not show as a new line.
-    return QString::fromStdString(
-               EnNl(languageCode, "Help file not found", "Help-bestand niet gevonden")) +
-           QLatin1Char('\n') + QString::fromStdString(path);
-}
-
-bool CheckHelpFile(const std::string& path, std::string_view languageCode, QWidget* parent)
-{
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error))
-        return true;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Natalium"),
-                    HelpFileNotFoundText(languageCode, path), QMessageBox::Ok, parent);
-    box.exec();
-    return false;
 }
 
 void SetHelpContext(QObject* object, int context)

@@ -46,14 +46,6 @@ inline constexpr int kHelpCommandPopup = 8;   // show the topic of a context num
 // made absolute.
 std::string HelpFilePath(const std::string& programFolder, std::string_view languageCode);
 
-// "Help file not found" / "Help-bestand niet gevonden", a line break and the path.
-QString HelpFileNotFoundText(std::string_view languageCode, const std::string& path);
-
-// True when the help file exists. Otherwise shows HelpFileNotFoundText in a plain message box
-// over `parent` and returns false; the program goes on, help requests then show nothing.
-bool CheckHelpFile(const std::string& path, std::string_view languageCode,
-                   QWidget* parent = nullptr);
-
 // Sets / reads the "helpContext" property. HelpContextOf walks from `widget` up through its
 // parents and returns the first number found, or 0 when none has one.
 void SetHelpContext(QObject* object, int context);

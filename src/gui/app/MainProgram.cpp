@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <memory>
+
 namespace natalium {
 
 int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
@@ -34,7 +36,8 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     const QSize screen = QApplication::primaryScreen() != nullptr
                              ? QApplication::primaryScreen()->size()
                              : QSize(1024, 768);
-    const SettingsEnvironment environment = SettingsEnvironment::FromSystem({screen.width(), screen.height()});
+    const SettingsEnvironment environment =
+        SettingsEnvironment::FromSystem({screen.width(), screen.height()});
     session.Create(autoMode, SystemShortDateFormat(), environment.defaultDataFolder);
     session.today = today();
 
@@ -50,11 +53,18 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
         dialogs.ShowMessage(error);
     session.ApplyStartupSettings(environment);
     mainForm.SettingsApplied();
-    TEditForm editForm(session.entries, session.app, session.settings, session.controls, session.store);
 
-    // Edit, and a new list started by Open or at start-up, show the editor.
-    mainForm.SetEditor([&editForm](const std::string& caption) { return editForm.EditList(caption); });
-    session.windows.openEditor = [&mainForm](const std::string& caption) { mainForm.EditList(caption); };
+    // The editor is made when it is first needed: the first paint does not show it.
+    std::unique_ptr<TEditForm> editForm;
+    const auto editor = [&]() -> TEditForm& {
+        if (!editForm)
+            editForm = std::make_unique<TEditForm>(session.entries, session.app, session.settings,
+                                                   session.controls, session.store, &mainForm);
+        return *editForm;
+    };
+    session.windows.editList = [&editor](const std::string& caption) {
+        return editor().EditList(caption);
+    };
 
     // The lists window is made when first asked for; the main window owns it from then on.
     TShowListsForm* lists = nullptr;
@@ -63,7 +73,7 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
             TShowListsForm::MainWindowHooks hooks;
             hooks.save = [&mainForm] { mainForm.SpeedSaveClick(); };
             // A date that cannot be read is reported by the list itself, once.
-            hooks.sortEntries = [&editForm] { editForm.SortList(false); };
+            hooks.sortEntries = [&editor] { editor().SortList(false); };
             hooks.caption = [&mainForm] { return mainForm.windowTitle().toStdString(); };
             hooks.stateChanged = [&mainForm] { mainForm.SyncCommandState(); };
             lists = new TShowListsForm(session, dialogs, std::move(hooks), &mainForm);
@@ -80,8 +90,9 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
         mainForm.raise();
         mainForm.activateWindow();
     });
-    QObject::connect(&mainForm, &TMainForm::quitRequested, &application,
-                     [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QObject::connect(
+        &mainForm, &TMainForm::quitRequested, &application, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
 
     // The version is recorded, and the news shown once after a change, only at a start whose
     // main window stays: a quiet automatic start must not take the news away.
@@ -90,7 +101,9 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
         [&] { ShowNewsAtStart(mainForm, session, dialogs); }, Qt::QueuedConnection);
 
     mainForm.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    editForm.reset(); // stores its geometry while the main window still exists
+    return status;
 }
 
 } // namespace natalium

@@ -6,7 +6,10 @@
 #include "gui/editing/TYesNoDlg.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace natalium {
 
@@ -20,9 +23,29 @@ QString Q(const std::string& text)
 } // namespace
 
 QtUserDialogs::QtUserDialogs(std::function<std::string()> languageCode)
-    : languageCode_(std::move(languageCode)), yesNoDlg_(std::make_unique<TYesNoDlg>()),
-      askDlg_(std::make_unique<TAskDlg>()), messageForm_(std::make_unique<TMessageForm>())
+    : languageCode_(std::move(languageCode))
 {
+}
+
+TYesNoDlg& QtUserDialogs::YesNoDlg()
+{
+    if (!yesNoDlg_)
+        yesNoDlg_ = std::make_unique<TYesNoDlg>();
+    return *yesNoDlg_;
+}
+
+TAskDlg& QtUserDialogs::AskDlg()
+{
+    if (!askDlg_)
+        askDlg_ = std::make_unique<TAskDlg>();
+    return *askDlg_;
+}
+
+TMessageForm& QtUserDialogs::MessageForm()
+{
+    if (!messageForm_)
+        messageForm_ = std::make_unique<TMessageForm>();
+    return *messageForm_;
 }
 
 QtUserDialogs::~QtUserDialogs() = default;
@@ -32,7 +55,7 @@ bool QtUserDialogs::AskQuestion(const CallerRect& caller, bool& cancel, bool def
                                 const std::string& yesText, const std::string& message,
                                 const std::string& caption)
 {
-    return yesNoDlg_->AskQuestion(caller, cancel, defaultYes, Q(cancelText), Q(noText), Q(yesText),
+    return YesNoDlg().AskQuestion(caller, cancel, defaultYes, Q(cancelText), Q(noText), Q(yesText),
                                   Q(message), Q(caption));
 }
 
@@ -40,9 +63,9 @@ bool QtUserDialogs::AskText(const CallerRect& caller, std::string& text, const s
                             const std::string& title)
 {
     if (languageCode_)
-        askDlg_->SetLanguage(Q(languageCode_()));
+        AskDlg().SetLanguage(Q(languageCode_()));
     QString value = Q(text);
-    const bool ok = askDlg_->AskText(caller, value, Q(prompt), Q(title));
+    const bool ok = AskDlg().AskText(caller, value, Q(prompt), Q(title));
     text = value.toStdString();
     return ok;
 }
@@ -50,7 +73,22 @@ bool QtUserDialogs::AskText(const CallerRect& caller, std::string& text, const s
 void QtUserDialogs::ShowTimedMessage(const CallerRect& caller, int milliseconds,
                                      const std::string& firstLine, const std::string& secondLine)
 {
-    messageForm_->ShowTimedMessage(caller, milliseconds, Q(firstLine), Q(secondLine));
+    MessageForm().ShowTimedMessage(caller, milliseconds, Q(firstLine), Q(secondLine));
+}
+
+void QtUserDialogs::WaitForTimedMessages()
+{
+    if (!messageForm_ || !messageForm_->isVisible())
+        return;
+    // The message closes itself (or on a click or Enter); meanwhile everything else runs on.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+        if (!messageForm_->isVisible())
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
 }
 
 void QtUserDialogs::ShowMessage(const std::string& text)
@@ -70,6 +108,15 @@ void QtUserDialogs::ShowCaptionedMessage(const std::string& text, const std::str
     QMessageBox box(QMessageBox::NoIcon, Q(caption), shown, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+std::string QtUserDialogs::ChooseOpenFile(const CallerRect&, const std::string& title,
+                                          const std::string& folder, const std::string& fileName,
+                                          const std::string& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(title),
+                                        Q(folder + fileName), Q(filter))
+        .toStdString();
 }
 
 } // namespace natalium

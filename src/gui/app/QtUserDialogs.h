@@ -1,6 +1,7 @@
 #pragma once
 // The windows' answer to what core logic asks of the user: the question, input and timed message
-// dialogs, each created once and reused, and a plain message box.
+// dialogs, each created once when first needed and reused, a plain message box and the file
+// dialog.
 #include "core/app/UserDialogs.h"
 
 #include <functional>
@@ -31,16 +32,21 @@ public:
                  const std::string& title) override;
     void ShowTimedMessage(const CallerRect& caller, int milliseconds, const std::string& firstLine,
                           const std::string& secondLine) override;
+    void WaitForTimedMessages() override;
     void ShowMessage(const std::string& text) override;
     void ShowCaptionedMessage(const std::string& text, const std::string& caption) override;
+    std::string ChooseOpenFile(const CallerRect& caller, const std::string& title,
+                               const std::string& folder, const std::string& fileName,
+                               const std::string& filter) override;
 
     // Window tests answer message boxes without a modal loop: while set, ShowMessage hands the
     // text to this hook instead of showing the box. Reset it to {} when done.
     static inline std::function<void(const std::string&)> messageHook;
 
-    TYesNoDlg& YesNoDlg() { return *yesNoDlg_; }
-    TAskDlg& AskDlg() { return *askDlg_; }
-    TMessageForm& MessageForm() { return *messageForm_; }
+    // Each dialog is made the first time it is needed, so that none slows the start down.
+    TYesNoDlg& YesNoDlg();
+    TAskDlg& AskDlg();
+    TMessageForm& MessageForm();
 
 private:
     std::function<std::string()> languageCode_;

@@ -61,8 +61,10 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(home_, &QAction::triggered, this, &THelpViewer::ShowDefaultPage);
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
-    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
-        SelectCurrentInContents();
+    // The browser announces the new page before source() gives it: take the page from the
+    // signal, or the contents would highlight the page before.
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
+        SelectInContents(THelpBrowser::PagePath(source));
         UpdateButtons();
     });
     const auto openItem = [this](QTreeWidgetItem* item) {
@@ -205,9 +207,8 @@ void THelpViewer::FillContents()
     contents_->expandAll();
 }
 
-void THelpViewer::SelectCurrentInContents()
+void THelpViewer::SelectInContents(const QString& current)
 {
-    const QString current = CurrentPage();
     QTreeWidgetItemIterator it(contents_);
     while (*it != nullptr) {
         const QString path = (*it)->data(0, kPathRole).toString();

@@ -52,7 +52,7 @@ public:
 
 private:
     void FillContents();
-    void SelectCurrentInContents();
+    void SelectInContents(const QString& page);
     void UpdateButtons();
     void ApplyTexts();
 

@@ -14,6 +14,7 @@
 #include "gui/messages/TWordOrderForm.h"
 #include "gui/settings/OptionsCommand.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtTranslations.h"
 #include "platform/SystemInfo.h"
 
 #include <QApplication>
@@ -49,7 +50,10 @@ constexpr int kGaugePanelHeight = 39;
 constexpr int kStatusPanelHeight = 31;
 constexpr int kLabelDatumWidth = 177;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 // Dialog texts break lines with a carriage return; a tool tip wants a line feed.
 QString HintText(const std::string& text)
@@ -85,41 +89,51 @@ TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* par
     move(geometry.left, geometry.top);
     resize(geometry.width, geometry.height);
 
-    session_.app.helpFilePath = HelpFilePath(session_.app.programFolder, systemLanguage);
+    session_.LocateHelpFile(systemLanguage, dialogs_);
     helpHook_ = std::make_unique<HelpHook>(session_.app.helpFilePath);
-    connect(helpHook_.get(), &HelpHook::helpKeyPressed, this, [this](QWidget*, int) {
-        session_.countdown.SetRunning(false);
-        SyncCommandState();
-    });
-    if (!QFile::exists(Q(session_.app.helpFilePath)))
-        dialogs_.ShowMessage(HelpFileNotFoundText(systemLanguage, session_.app.helpFilePath).toStdString());
+    // F1 leaves the countdown stopped.
+    connect(helpHook_.get(), &HelpHook::helpKeyPressed, this,
+            [this](QWidget*, int) { RunCommand(AfterCommand::StayStopped, [] {}); });
     SetHelpContext(this, kMainHelpContext);
-    FormResize();
+    session_.countdown.SetOnChange([this] { ShowCountdown(); });
+    LayOut();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    session_.countdown.SetOnChange({});
+}
 
-QToolButton* TMainForm::MakeToolButton(const char* name, const char* themeIcon, const char* fallback,
-                                       int left, int helpContext)
+QToolButton* TMainForm::MakeToolButton(const char* name, const char* themeIcon,
+                                       const char* fallback, int left, int helpContext)
 {
     auto* button = new QToolButton(SpeedPanel);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoRaise(true);
-    // The desktop's own icons where its theme has them; ours everywhere else. Qt greys the
+    // Our own image first; the desktop's icon, where its theme has one, replaces it once the
+    // window is up (looking through the icon theme would slow the start down). Qt greys the
     // image itself for the disabled state.
-    const QIcon ownIcon(QStringLiteral(":/icons/") + QString::fromLatin1(fallback));
-    button->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon), ownIcon));
+    button->setIcon(QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(fallback)));
+    button->setProperty("themeIcon", QString::fromLatin1(themeIcon));
     button->setIconSize(QSize(20, 20));
     button->setGeometry(left, 4, 27, 27);
     button->setFocusPolicy(Qt::NoFocus);
     if (helpContext != 0) {
         SetHelpContext(button, helpContext);
-        InstallRightClickHelp(button, helpContext, [this] {
-            session_.countdown.SetRunning(false); // stays off; the caption is left alone
-            SyncCommandState();
-        });
+        // The countdown stays off afterwards; the caption is left alone.
+        InstallRightClickHelp(button, helpContext,
+                              [this] { RunCommand(AfterCommand::StayStopped, [] {}); });
     }
     return button;
+}
+
+void TMainForm::UseThemeIcons()
+{
+    for (QToolButton* button : SpeedPanel->findChildren<QToolButton*>()) {
+        const QString name = button->property("themeIcon").toString();
+        if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+            button->setIcon(QIcon::fromTheme(name));
+    }
 }
 
 void TMainForm::CreateControls()
@@ -138,7 +152,8 @@ void TMainForm::CreateControls()
     SpeedEdit = MakeToolButton("SpeedEdit", "document-edit", "edit.svg", 32, 32020);
     SpeedSave = MakeToolButton("SpeedSave", "document-save", "save.svg", 58, 32030);
     SpeedOptions = MakeToolButton("SpeedOptions", "preferences-system", "options.svg", 88, 32040);
-    SpeedTranslate = MakeToolButton("SpeedTranslate", "preferences-desktop-locale", "translate.svg", 117, 32050);
+    SpeedTranslate =
+        MakeToolButton("SpeedTranslate", "preferences-desktop-locale", "translate.svg", 117, 32050);
     SpeedBackup = MakeToolButton("SpeedBackup", "drive-harddisk", "backup.svg", 146, 0);
     SpeedPrint = MakeToolButton("SpeedPrint", "document-print", "print.svg", 174, 0);
     SpeedInfo = MakeToolButton("SpeedInfo", "help-about", "info.svg", 201, 32060);
@@ -157,7 +172,7 @@ void TMainForm::CreateControls()
     DagenMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DagenMemo->setLineWrapMode(QTextEdit::NoWrap);
     DagenMemo->setFocusPolicy(Qt::ClickFocus);
-    SetHelpContext(DagenMemo, 33000);
+    // F1 in the reminder text opens the window's own topic.
 
     GaugePanel = new QFrame(this);
     GaugePanel->setObjectName(QStringLiteral("GaugePanel"));
@@ -169,8 +184,9 @@ void TMainForm::CreateControls()
     QPalette gaugePalette = Gauge->palette();
     gaugePalette.setColor(QPalette::Highlight, QColor(255, 0, 0));
     Gauge->setPalette(gaugePalette);
-    Gauge->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #808080; background: white; }"
-                                        "QProgressBar::chunk { background: #ff0000; }"));
+    Gauge->setStyleSheet(
+        QStringLiteral("QProgressBar { border: 1px solid #808080; background: white; }"
+                       "QProgressBar::chunk { background: #ff0000; }"));
     BtnPauze = new TClrBtn(GaugePanel);
     BtnPauze->setObjectName(QStringLiteral("BtnPauze"));
     BtnPauze->resize(75, 25);
@@ -206,27 +222,18 @@ void TMainForm::CreateControls()
     PopupPrint = new QMenu(this);
     QAction* calendar = PopupPrint->addAction(QString());
     calendar->setObjectName(QStringLiteral("ToonKalender"));
-    connect(calendar, &QAction::triggered, this, [this] { RunWrapped([this] { ShowList(true); }); });
+    connect(calendar, &QAction::triggered, this, &TMainForm::ToonKalenderClick);
     QAction* names = PopupPrint->addAction(QString());
     names->setObjectName(QStringLiteral("ToonNamen"));
-    connect(names, &QAction::triggered, this, [this] { RunWrapped([this] { ShowList(false); }); });
+    connect(names, &QAction::triggered, this, &TMainForm::ToonNamenClick);
 
     PopupBackup = new QMenu(this);
     QAction* writeBackup = PopupBackup->addAction(QStringLiteral("SchrijfBackup"));
     writeBackup->setObjectName(QStringLiteral("SchrijfBackup"));
     QAction* readBackup = PopupBackup->addAction(QStringLiteral("LeesBackup"));
     readBackup->setObjectName(QStringLiteral("LeesBackup"));
-    for (QAction* action : {writeBackup, readBackup})
-        connect(action, &QAction::triggered, this, [this, action, writeBackup] {
-            session_.countdown.SetRunning(false);
-            session_.countdown.SetPauseCaption(Countdown::PausedCaption(session_.LanguageCode()));
-            SyncCommandState();
-            if (action == writeBackup)
-                StartBackup(this, session_, dialogs_);
-            else if (RestoreBackup(this, session_, dialogs_))
-                RefreshView();
-            SyncCommandState();
-        });
+    connect(writeBackup, &QAction::triggered, this, &TMainForm::SchrijfBackupClick);
+    connect(readBackup, &QAction::triggered, this, &TMainForm::LeesBackupClick);
 
     connect(SpeedOpen, &QToolButton::clicked, this, &TMainForm::SpeedOpenClick);
     connect(SpeedEdit, &QToolButton::clicked, this, &TMainForm::SpeedEditClick);
@@ -257,7 +264,7 @@ void TMainForm::SettingsApplied()
     move(geometry.left, geometry.top);
     resize(geometry.width, geometry.height);
     SyncCommandState();
-    FormResize();
+    LayOut();
 }
 
 bool TMainForm::StartupWorkDone() const
@@ -291,9 +298,10 @@ bool TMainForm::RunStartupWork()
         return false;
     }
     ApplyInterfaceTexts(); // the column titles and the count now that the list is read
-    FormResize();          // lays out and shows the new view
+    LayOut();
     RenderView();
     SyncCommandState();
+    QTimer::singleShot(0, this, &TMainForm::UseThemeIcons);
     emit startupWorkDone();
     return true;
 }
@@ -301,20 +309,27 @@ bool TMainForm::RunStartupWork()
 void TMainForm::ApplyInterfaceTexts()
 {
     const std::string& code = session_.LanguageCode();
-    session_.app.columnTitles = ProgramSession::ColumnTitlesFor(code);
+    session_.InterfaceLanguageApplied();
+    ApplyQtTranslations(code); // the file dialogs and standard buttons too
     const struct {
         QToolButton* button;
         const char* english;
         const char* dutch;
     } hints[] = {
-        {SpeedOpen, "Read Set of Birthdays\rRight Click  for Help", "Lees de verjaardagen\rRechtsklik voor Help"},
-        {SpeedEdit, "Edit Birthdays\rRight Click for Help", "Wijzig de verjaardagen\rRechtsklik voor Help"},
-        {SpeedSave, "Save Set of Birthdays\rRight Click for Help", "Bewaar de wijzigingen\rRechtsklik voor Help"},
+        {SpeedOpen, "Read Set of Birthdays\rRight Click  for Help",
+         "Lees de verjaardagen\rRechtsklik voor Help"},
+        {SpeedEdit, "Edit Birthdays\rRight Click for Help",
+         "Wijzig de verjaardagen\rRechtsklik voor Help"},
+        {SpeedSave, "Save Set of Birthdays\rRight Click for Help",
+         "Bewaar de wijzigingen\rRechtsklik voor Help"},
         {SpeedOptions, "Edit Options\rRight Click for Help", "Instellingen\rRechtsklik voor Help"},
-        {SpeedTranslate, "Translate Messages\rRight Click for Help", "Vertaal de meldingen\rRechtsklik voor Help"},
-        {SpeedPrint, "Calender, List of Names\rRight Click for Help", "Kalender, Lijst namen\rRechtsklik voor Help"},
+        {SpeedTranslate, "Translate Messages\rRight Click for Help",
+         "Vertaal de meldingen\rRechtsklik voor Help"},
+        {SpeedPrint, "Calender, List of Names\rRight Click for Help",
+         "Kalender, Lijst namen\rRechtsklik voor Help"},
         {SpeedInfo, "Help & About\rRight Click for Help", "Help & Over...\rRechtsklik voor Help"},
-        {SpeedEinde, "Exit Natalium\rRight Click for Help", "Verlaat Natalium\rRechtsklik voor Help"},
+        {SpeedEinde, "Exit Natalium\rRight Click for Help",
+         "Verlaat Natalium\rRechtsklik voor Help"},
     };
     for (const auto& hint : hints)
         hint.button->setToolTip(HintText(EnNl(code, hint.english, hint.dutch)));
@@ -326,18 +341,25 @@ void TMainForm::ApplyInterfaceTexts()
     setCaption(PopupPrint, "ToonKalender", EnNl(code, "Show Calendar", "Toon Kalender"));
     setCaption(PopupPrint, "ToonNamen", EnNl(code, "Show Names", "Toon Namen"));
     setCaption(PopupInfo, "About", EnNl(code, "About...", "Over..."));
-    AantalLabel->setText(Q(NamesReadText(code, session_.entries.EntryCount())));
+    AantalLabel->setText(Q(session_.NamesReadLabel()));
 }
 
 void TMainForm::SetDateLabel()
 {
     static constexpr const char* kWeekdays[] = {"zo", "ma", "di", "wo", "do", "vr", "za"};
     const int today = session_.today;
-    LabelDatum->setText(QString::fromLatin1(kWeekdays[WeekdaySundayFirst(today) - 1]) + QLatin1Char(' ') +
-                        Q(FormatDate(today, session_.app.shortDateFormat)));
+    LabelDatum->setText(QString::fromLatin1(kWeekdays[WeekdaySundayFirst(today) - 1]) +
+                        QLatin1Char(' ') + Q(FormatDate(today, session_.app.shortDateFormat)));
 }
 
 void TMainForm::FormResize()
+{
+    LayOut();
+    if (session_.app.firstPaintDone)
+        RefreshView();
+}
+
+void TMainForm::LayOut()
 {
     if (width() < 300 || height() < 200) {
         resize(std::max(width(), 300), std::max(height(), 200));
@@ -350,8 +372,9 @@ void TMainForm::FormResize()
     LabelDatum->move(SpeedEinde->x() - LabelDatum->width() - 10, LabelDatum->y());
 
     StatusPanel->setGeometry(0, clientHeight - kStatusPanelHeight, clientWidth, kStatusPanelHeight);
-    const bool gaugeVisible = session_.settings.TimerOn;
-    GaugePanel->setGeometry(0, StatusPanel->y() - kGaugePanelHeight, clientWidth, kGaugePanelHeight);
+    const bool gaugeVisible = session_.CountdownBarVisible();
+    GaugePanel->setGeometry(0, StatusPanel->y() - kGaugePanelHeight, clientWidth,
+                            kGaugePanelHeight);
     GaugePanel->setVisible(gaugeVisible);
     // Equal margins left of the gauge, between gauge and button, and right of the button.
     const int gaugeLeft = GaugePanel->width() / 20;
@@ -359,31 +382,39 @@ void TMainForm::FormResize()
     Gauge->setGeometry(gaugeLeft, 10, std::max(gaugeWidth, 10), 19);
     BtnPauze->move(gaugeLeft + std::max(gaugeWidth, 10) + gaugeLeft, 7);
 
+    // The view fills whatever the bars leave, at once whenever the countdown bar comes or goes.
     const int memoBottom = gaugeVisible ? GaugePanel->y() : StatusPanel->y();
     DagenMemo->setGeometry(0, kSpeedPanelHeight, clientWidth, memoBottom - kSpeedPanelHeight);
-
-    if (session_.app.firstPaintDone)
-        RefreshView();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    FormResize();
+    LayOut();
 }
 
 void TMainForm::RefreshView()
 {
     Gauge->setValue(0); // the next tick shows the true count again
-    GaugePanel->setVisible(session_.settings.TimerOn);
-    const RefreshOutcome outcome = session_.Refresh(dialogs_, ToCaller(CallerRectangle()));
-    if (outcome == RefreshOutcome::EndProgram) {
+    LayOut();
+    ShowViewUpdate(ToViewUpdate(session_.Refresh(dialogs_, ToCaller(CallerRectangle()))));
+}
+
+void TMainForm::ShowViewUpdate(ViewUpdate update)
+{
+    switch (update) {
+    case ViewUpdate::Rebuilt:
+        RenderView();
+        break;
+    case ViewUpdate::EndProgram:
         quitting_ = true;
         emit quitRequested();
-        return;
+        break;
+    case ViewUpdate::Unchanged:
+    case ViewUpdate::Failed:
+        break;
     }
-    if (outcome == RefreshOutcome::Shown)
-        RenderView();
+    SyncCommandState();
 }
 
 void TMainForm::RenderView()
@@ -413,23 +444,29 @@ void TMainForm::SyncCommandState()
     const AppState& app = session_.app;
     SpeedSave->setEnabled(app.saveEnabled);
     SpeedEdit->setEnabled(app.editEnabled);
-    Gauge->setMaximum(session_.countdown.GaugeMaximum());
-    BtnPauze->setText(Q(session_.countdown.PauseCaption()));
-    if (session_.countdown.Running() && !Timer->isActive())
-        Timer->start();
-    else if (!session_.countdown.Running() && Timer->isActive())
-        Timer->stop();
-    AantalLabel->setText(Q(NamesReadText(session_.LanguageCode(), session_.entries.EntryCount())));
+    AantalLabel->setText(Q(session_.NamesReadLabel()));
+    ShowCountdown();
 }
 
-void TMainForm::RunWrapped(const std::function<void()>& command)
+void TMainForm::ShowCountdown()
 {
-    // The setting's own flag keeps the countdown's state while the command's window is open.
-    session_.settings.TimerOn = session_.countdown.Running();
-    session_.countdown.SetRunning(false);
-    SyncCommandState();
-    command();
-    session_.countdown.SetRunning(session_.settings.TimerOn);
+    const Countdown& countdown = session_.countdown;
+    Gauge->setMaximum(countdown.GaugeMaximum());
+    BtnPauze->setText(Q(countdown.PauseCaption()));
+    if (countdown.Running() && !Timer->isActive())
+        Timer->start();
+    else if (!countdown.Running() && Timer->isActive())
+        Timer->stop();
+    if (GaugePanel->isVisible() != session_.CountdownBarVisible())
+        LayOut();
+}
+
+void TMainForm::RunCommand(AfterCommand after, const std::function<void()>& command)
+{
+    {
+        const CommandPause pause(session_, after);
+        command();
+    }
     SyncCommandState();
 }
 
@@ -457,74 +494,25 @@ void TMainForm::ShowList(bool yearCalendar)
 
 void TMainForm::SpeedOpenClick()
 {
-    session_.settings.TimerOn = session_.countdown.Running();
-    session_.countdown.SetRunning(false);
-    SyncCommandState();
-
-    DataFileContext context = session_.DataContext(dialogs_, ToCaller(CallerRectangle()));
-    BeginOpen(context);
-    const std::string fileName = lastChosenFile_.empty() ? std::string(kDataFileName) : lastChosenFile_;
-    std::string chosen;
-    if (chooseOpenFile_) {
-        chosen = chooseOpenFile_(*this, session_.settings.DataFolder, fileName);
-    } else {
-        const std::string& code = session_.LanguageCode();
-        chosen = QFileDialog::getOpenFileName(this, Q(EnNl(code, "Open", "Openen")),
-                                              Q(session_.settings.DataFolder + fileName),
-                                              QStringLiteral("Natalium Files (*.dat);;All Files (*)"))
-                     .toStdString();
-    }
-    if (!chosen.empty()) {
-        lastChosenFile_ = chosen.substr(chosen.find_last_of('/') + 1);
-        const ReadOutcome read = OpenChosenFile(context, chosen);
-        if (read.found) {
-            session_.controls.RadioDatum = read.dateFormat;
-            session_.settings.DateFormatIndex = read.dateFormat;
-        }
-        RefreshView();
-        session_.app.dataFileBase = session_.app.productName;
-        session_.app.dataFileExt = "dat";
-    }
-    session_.countdown.SetRunning(session_.settings.TimerOn);
-    SyncCommandState();
+    RunWrapped([this] { ShowViewUpdate(session_.Open(dialogs_, ToCaller(CallerRectangle()))); });
 }
 
 void TMainForm::SpeedEditClick()
 {
-    EditList();
-}
-
-bool TMainForm::EditList(const std::string& caption)
-{
-    session_.countdown.SetRunning(false); // stays off afterwards
-    SyncCommandState();
-    const bool ok = editor_ && editor_(caption);
-    if (ok) {
-        session_.app.dataChanged = true;
-        session_.app.saveEnabled = true;
-        RefreshView();
-    }
-    SyncCommandState();
-    return ok;
-}
-
-void TMainForm::MakeNewFile()
-{
-    DataFileContext context = session_.DataContext(dialogs_, ToCaller(CallerRectangle()));
-    natalium::MakeNewFile(context);
-    SyncCommandState();
+    RunCommand(AfterCommand::StayStopped,
+               [this] { ShowViewUpdate(session_.Edit(dialogs_, ToCaller(CallerRectangle()))); });
 }
 
 void TMainForm::SpeedSaveClick()
 {
-    DataFileContext context = session_.DataContext(dialogs_, ToCaller(CallerRectangle()));
-    natalium::SpeedSaveClick(context);
+    session_.Save(dialogs_, ToCaller(CallerRectangle()));
     SyncCommandState();
 }
 
 void TMainForm::SpeedOptionsClick()
 {
-    RunWrapped([this] { ShowOptionsDialog(*this, session_, dialogs_); });
+    RunCommand(AfterCommand::FollowSetting,
+               [this] { ShowOptionsDialog(*this, session_, dialogs_); });
 }
 
 void TMainForm::SpeedTranslateClick()
@@ -533,22 +521,22 @@ void TMainForm::SpeedTranslateClick()
     RefreshView();
 }
 
-void TMainForm::SpeedBackupClick()
-{
-    session_.countdown.SetPauseCaption(Countdown::PausedCaption(session_.LanguageCode()));
-    session_.countdown.SetRunning(false);
-    SyncCommandState();
-    ShowPopup(PopupBackup, mapToGlobal(QPoint(SpeedSave->x() + 10, SpeedSave->y() + 50)));
-}
-
+// The pop-up menus open where their button's top-left corner is on the screen.
 void TMainForm::SpeedPrintClick()
 {
-    RunWrapped([this] { ShowPopup(PopupPrint, mapToGlobal(SpeedPrint->geometry().bottomLeft())); });
+    RunWrapped([this] { ShowPopup(PopupPrint, SpeedPrint->mapToGlobal(QPoint(0, 0))); });
 }
 
 void TMainForm::SpeedInfoClick()
 {
-    RunWrapped([this] { ShowPopup(PopupInfo, mapToGlobal(SpeedInfo->geometry().bottomLeft())); });
+    RunWrapped([this] { ShowPopup(PopupInfo, SpeedInfo->mapToGlobal(QPoint(0, 0))); });
+}
+
+void TMainForm::SpeedBackupClick()
+{
+    RunCommand(AfterCommand::StayPaused, [this] {
+        ShowPopup(PopupBackup, mapToGlobal(QPoint(SpeedSave->x() + 10, SpeedSave->y() + 50)));
+    });
 }
 
 void TMainForm::HelpClick()
@@ -561,6 +549,29 @@ void TMainForm::AboutClick()
     RunWrapped([this] { ShowAboutWindow(*this, session_, dialogs_); });
 }
 
+void TMainForm::ToonKalenderClick()
+{
+    RunWrapped([this] { ShowList(true); });
+}
+
+void TMainForm::ToonNamenClick()
+{
+    RunWrapped([this] { ShowList(false); });
+}
+
+void TMainForm::SchrijfBackupClick()
+{
+    RunCommand(AfterCommand::StayPaused, [this] { StartBackup(this, session_, dialogs_); });
+}
+
+void TMainForm::LeesBackupClick()
+{
+    RunCommand(AfterCommand::StayPaused, [this] {
+        if (RestoreBackup(this, session_, dialogs_))
+            RefreshView();
+    });
+}
+
 void TMainForm::SpeedEindeClick()
 {
     close();
@@ -569,25 +580,19 @@ void TMainForm::SpeedEindeClick()
 void TMainForm::BtnPauzeClick()
 {
     session_.countdown.PauseClick(session_.LanguageCode());
-    SyncCommandState();
 }
 
 void TMainForm::TimerTimer()
 {
     const bool expired = session_.countdown.Tick();
     Gauge->setValue(std::min<int>(session_.countdown.Ticks(), Gauge->maximum()));
-    if (expired) {
-        Timer->stop();
+    if (expired)
         close();
-    }
 }
 
 void TMainForm::TimerDatumTimer()
 {
-    session_.today = clock_ ? clock_() : session_.today;
-    // The first tick, a minute after start-up, always acts.
-    if (session_.today != lastDateWatched_) {
-        lastDateWatched_ = session_.today;
+    if (session_.DateWatch(clock_ ? clock_() : session_.today)) {
         SetDateLabel();
         FormResize();
     }
@@ -597,47 +602,33 @@ bool TMainForm::FormClose()
 {
     if (quitting_)
         return true;
-    const std::string& code = session_.LanguageCode();
-    bool cancelled = false;
-    if (session_.app.saveEnabled) {
-        bool cancel = true;
-        const bool yes = dialogs_.AskQuestion(
-            ToCaller(CallerRectangle()), cancel, true, EnNl(code, "Cancel", "Annuleren"),
-            EnNl(code, "No", "Nee"), EnNl(code, "Yes", "Ja"),
-            EnNl(code, "The birthday data have been changed. Save Changes?",
-                 "De gegevens zijn gewijzigd. Wilt u de wijzigingen bewaren?"),
-            windowTitle().toStdString() + " - Changes");
-        if (yes && session_.app.saveEnabled) {
-            DataFileContext context = session_.DataContext(dialogs_, ToCaller(CallerRectangle()));
-            bool showCancel = false;
-            AskKeepChanges(context, showCancel);
-        }
-        cancelled = cancel;
-    }
-    if (!cancelled)
-        session_.app.shortDateFormat = session_.app.savedDateFormat;
-    session_.mainWindow = {y(), x(), width(), height()};
-    std::string error;
-    if (!session_.StoreMainWindowGeometry(error))
-        dialogs_.ShowMessage(error);
+    const bool close =
+        session_.CloseRequest(dialogs_, ToCaller(CallerRectangle()), windowTitle().toStdString(),
+                              {y(), x(), width(), height()});
     SyncCommandState();
-    return !cancelled;
+    return close;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (FormClose())
-        event->accept();
-    else
+    if (!FormClose()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // Closing the main window ends the program: no help window, message or other window of
+    // ours may keep it running without its main window.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            window->close();
+    emit quitRequested();
 }
 
 void TMainForm::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F1 && (QApplication::focusWidget() == this || QApplication::focusWidget() == nullptr)) {
-        session_.countdown.SetRunning(false);
-        SyncCommandState();
-    }
+    if (event->key() == Qt::Key_F1 &&
+        (QApplication::focusWidget() == this || QApplication::focusWidget() == nullptr))
+        RunCommand(AfterCommand::StayStopped, [] {});
     QWidget::keyReleaseEvent(event);
 }
 

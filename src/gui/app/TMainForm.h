@@ -1,6 +1,9 @@
 #pragma once
 // The main window: the reminder view with its tool bar, countdown bar and status bar. It shows
 // the state of the program session and forwards the user's commands to it.
+#include "core/app/CommandPause.h"
+#include "core/app/ProgramSession.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -17,7 +20,6 @@ class QToolButton;
 namespace natalium {
 
 class HelpHook;
-class ProgramSession;
 class TClrBtn;
 class UserDialogs;
 
@@ -65,11 +67,25 @@ public:
     bool RunStartupWork();
     bool StartupWorkDone() const;
 
+    // Lays the window out and rebuilds the reminder view, for code that changed what either
+    // depends on (the settings, a restore). A plain resize only lays out.
     void FormResize();
     void ApplyInterfaceTexts();
     void RefreshView();
     void SetDateLabel();
-    void SyncCommandState(); // buttons and labels mirror the session's state
+    void SyncCommandState(); // buttons and labels show the session's state
+
+    // Runs a command of the main window with the countdown stopped while it runs, and as
+    // `after` says afterwards (core/app/CommandPause.h). Buttons, labels and the view show the
+    // session's state again when it returns.
+    void RunCommand(AfterCommand after, const std::function<void()>& command);
+    // The common case: the countdown runs on afterwards if it ran before.
+    void RunWrapped(const std::function<void()>& command)
+    {
+        RunCommand(AfterCommand::Resume, command);
+    }
+    // Shows what a command of the session did to the view (ends the program when it says so).
+    void ShowViewUpdate(ViewUpdate update);
 
     // Commands of the tool bar.
     void SpeedOpenClick();
@@ -83,27 +99,17 @@ public:
     void SpeedEindeClick();
     void HelpClick();
     void AboutClick();
+    void ToonKalenderClick();
+    void ToonNamenClick();
+    void SchrijfBackupClick();
+    void LeesBackupClick();
     void BtnPauzeClick();
     void TimerTimer();
     void TimerDatumTimer();
-    void MakeNewFile();
-    // Shows the editor (with `caption` for this showing when not empty); on OK the list counts
-    // as changed, Save is enabled and the view rebuilt. The countdown stays stopped.
-    bool EditList(const std::string& caption = {});
-
-    // Windows of other parts plug in here: they are shown modally inside the countdown wrap.
-    // Returns true for OK.
-    using EditorHook = std::function<bool(const std::string& caption)>;
-    void SetEditor(EditorHook editor) { editor_ = std::move(editor); }
 
     // The lists window: the year calendar (true) or the list of all names, shown modally.
     using ListsHook = std::function<void(bool yearCalendar)>;
     void SetListsWindow(ListsHook lists) { lists_ = std::move(lists); }
-
-    // The file chooser of Open; returns the chosen path or an empty text. Tests replace it.
-    using OpenFileHook = std::function<std::string(TMainForm&, const std::string& folder,
-                                                   const std::string& fileName)>;
-    void SetOpenFileChooser(OpenFileHook chooser) { chooseOpenFile_ = std::move(chooser); }
 
     // The caller rectangle dialogs centre on.
     struct Rect {
@@ -128,9 +134,11 @@ protected:
 
 private:
     void CreateControls();
+    void LayOut();
+    void UseThemeIcons();
+    void ShowCountdown();
     QToolButton* MakeToolButton(const char* name, const char* themeIcon, const char* fallback,
                                 int left, int helpContext);
-    void RunWrapped(const std::function<void()>& command);
     void ShowPopup(QMenu* menu, QPoint at);
     void RenderView();
     void ShowNotBuiltYet();
@@ -140,13 +148,8 @@ private:
     ProgramSession& session_;
     UserDialogs& dialogs_;
     std::unique_ptr<HelpHook> helpHook_;
-    EditorHook editor_;
     ListsHook lists_;
-    OpenFileHook chooseOpenFile_;
-    std::string lastChosenFile_;
     std::function<int()> clock_;
-    int lastDateWatched_ = -1; // none at start: the first tick of the date watch always acts
-    bool closing_ = false;
     bool quitting_ = false;
     bool startupBegun_ = false;
 };

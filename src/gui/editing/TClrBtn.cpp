@@ -66,6 +66,17 @@ void TClrBtn::leaveEvent(QEvent* event)
     SetBackColor(savedBackColor_);
 }
 
+void TClrBtn::hideEvent(QHideEvent* event)
+{
+    QPushButton::hideEvent(event);
+    // A window closed by this button goes with the pointer still on it, and the pointer never
+    // leaves: the button must not show up hovered when the window opens again.
+    if (hovered_) {
+        hovered_ = false;
+        SetBackColor(savedBackColor_);
+    }
+}
+
 void TClrBtn::changeEvent(QEvent* event)
 {
     QPushButton::changeEvent(event);

@@ -201,8 +201,6 @@ void TEditForm::CreateControls()
             FormResize();
     });
 
-    // Typing, the calendar and Escape all change cells: each enables Save.
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { EnableSave(); });
     connect(BirthdayGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { BirthdayGridClick(current); });
     connect(BirthdayGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -255,6 +253,16 @@ void TEditForm::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
+void TEditForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is the undo key here, wherever the focus is; only Cancel closes the window.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TEditForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -286,13 +294,8 @@ void TEditForm::FormPaintOnce()
 
 void TEditForm::SetDateLabel()
 {
-    LabelDatum->setText(QString::fromStdString(
-        DateFormatLabelText(settings_.LanguageCode, state_.dateFormatPattern)));
-}
-
-std::string TEditForm::NewFileCaption(const std::string& productName, const std::string& code)
-{
-    return productName + EnNl(code, " - Creating New File", " - Aanmaken nieuw bestand");
+    LabelDatum->setText(QString::fromStdString(DateFormatLabelText(
+        settings_.LanguageCode, DateFormatPattern(ShortDateFormatIndex(state_.shortDateFormat)))));
 }
 
 bool TEditForm::EditList(const std::string& caption)
@@ -357,7 +360,6 @@ void TEditForm::SpeedAddClick()
     const std::size_t row = CurrentRow();
     model_->InsertEmptyRow(row);
     SetCurrentCell(column, row);
-    EnableSave();
 }
 
 void TEditForm::SpeedDeleteClick()
@@ -368,12 +370,10 @@ void TEditForm::SpeedDeleteClick()
     model_->DeleteRow(row);
     SetCurrentCell(column, row);
     BirthdayGridClick(BirthdayGrid->currentIndex());
-    EnableSave();
 }
 
 void TEditForm::BirthdayGridDblClick()
 {
-    EnableSave();
     if (CurrentColumn() != kDateCol)
         return;
     const std::size_t row = CurrentRow();
@@ -404,14 +404,15 @@ SortOutcome TEditForm::SortList(bool showError)
 {
     BirthdayGrid->setFocus(); // commits an open cell editor before rows move
     const int currentColumn = CurrentColumn();
+    const EntryList::Content before = entries_.NamesAndDates();
     model_->BeginExternalChange();
     const SortOutcome outcome =
         SortGrid(entries_, settings_.SortOrder, CurrentRow(), state_.editEnabled,
                  state_.shortDateFormat, settings_.LanguageCode);
     model_->EndExternalChange();
     SetCurrentCell(currentColumn, outcome.currentRow);
-    if (outcome.sorted)
-        EnableSave();
+    if (outcome.sorted && entries_.NamesAndDates() != before)
+        MarkChanged();
     if (showError && !outcome.error.empty())
         ShowError(outcome.error);
     return outcome;
@@ -489,10 +490,10 @@ void TEditForm::RequestHelp(int context)
     ShowHelpTopic(context);
 }
 
-void TEditForm::EnableSave()
+void TEditForm::MarkChanged()
 {
-    // The list now differs from the file: also after Cancel, closing the program must offer
-    // to keep these edits rather than drop them silently.
+    // A sort asked for by another window changed the order: the list differs from the file.
+    // Changes made while the editor is open are told by the session when it closes.
     state_.saveEnabled = true;
     state_.dataChanged = true;
 }

@@ -42,8 +42,6 @@ public:
     // true for OK. A non-empty `caption` replaces the usual caption for this showing only (a
     // new list is being created); afterwards the caption is ProductName + " - Edit" again.
     bool EditList(const std::string& caption = {});
-    // ProductName + " - Creating New File" / " - Aanmaken nieuw bestand".
-    static std::string NewFileCaption(const std::string& productName, const std::string& code);
 
     // The actions of the window, as the buttons, keys and mouse run them.
     void SpeedAddClick();    // an empty row above the current one
@@ -52,8 +50,8 @@ public:
     void HeaderClick(int column); // sorts by the clicked column
 
     // Sorts the shared list by the sort setting, as Save and the lists window need it: the
-    // current row stays where it is, Save is enabled, and a date that cannot be read stops the
-    // sort before any row moves, with the error shown when `showError` is set.
+    // current row stays where it is, a changed order enables Save, and a date that cannot be read
+    // stops the sort before any row moves, with the error shown when `showError` is set.
     SortOutcome SortList(bool showError = true);
     void FormResize();
 
@@ -86,6 +84,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -95,7 +94,7 @@ private:
     void KeyDown();
     void KeyUp(int key, bool noEditorOpen);
     void RequestHelp(int context);
-    void EnableSave();
+    void MarkChanged();
     void ShowError(const std::string& message);
     void SetDateLabel();
 

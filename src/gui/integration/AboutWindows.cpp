@@ -53,12 +53,7 @@ void ShowNewsAtStart(TMainForm& mainForm, ProgramSession& session, UserDialogs& 
     if (!RecordVersionAtStart(session, dialogs))
         return;
     // As every command of the main window: the countdown waits while the window is open.
-    session.settings.TimerOn = session.countdown.Running();
-    session.countdown.SetRunning(false);
-    mainForm.SyncCommandState();
-    ShowNewsWindow(mainForm, session);
-    session.countdown.SetRunning(session.settings.TimerOn);
-    mainForm.SyncCommandState();
+    mainForm.RunWrapped([&mainForm, &session] { ShowNewsWindow(mainForm, session); });
 }
 
 } // namespace natalium

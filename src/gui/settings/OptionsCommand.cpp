@@ -2,6 +2,7 @@
 
 #include "core/app/ProgramSession.h"
 #include "gui/app/TMainForm.h"
+#include "gui/integration/TVersionsForm.h"
 #include "gui/settings/TOptionsForm.h"
 
 #include <QApplication>
@@ -53,13 +54,18 @@ TOptionsForm& OptionsDialogOf(TMainForm& mainForm, ProgramSession& session, User
 
     const QScreen* screen = QApplication::primaryScreen();
     const QSize size = screen != nullptr ? screen->size() : QSize(1024, 768);
-    return *new TOptionsForm(session, dialogs,
-                             SettingsEnvironment::FromSystem({size.width(), size.height()}),
-                             MainWindowLinkOf(mainForm, session), ChooseFolder, &mainForm);
+    auto* form = new TOptionsForm(session, dialogs,
+                                  SettingsEnvironment::FromSystem({size.width(), size.height()}),
+                                  MainWindowLinkOf(mainForm, session), ChooseFolder, &mainForm);
+    form->SetCheckNow([&session](QWidget& dialog) { ShowVersionsForm(&dialog, session); });
+    return *form;
 }
 
 void ShowOptionsDialog(TMainForm& mainForm, ProgramSession& session, UserDialogs& dialogs)
 {
+    // The dialog starts from the options as they are now kept, the date format of the list
+    // read last included.
+    session.SettingsDialogControls();
     OptionsDialogOf(mainForm, session, dialogs).ShowModal();
 }
 

@@ -204,6 +204,9 @@ void TCalendarDlg::CreateControls()
     BtnVandaag->setGeometry(125, 272, 100, 28);
     BtnCancel = new TClrBtn(this);
     BtnCancel->setGeometry(238, 272, 100, 28);
+    // Enter is OK, also after a click in the grid; only a click on Today gives today.
+    BtnOK->setDefault(true);
+    BtnVandaag->setAutoDefault(false);
 
     connect(MaandSpinUp, &QToolButton::clicked, this, &TCalendarDlg::MaandSpinUpClick);
     connect(MaandSpinDown, &QToolButton::clicked, this, &TCalendarDlg::MaandSpinDownClick);

@@ -1,0 +1,320 @@
+#include "core/integration/UpdateCheck.h"
+
+#include "core/app/AppState.h"
+#include "core/app/ProgramIdentity.h"
+#include "core/integration/MakerInfo.h"
+#include "core/integration/PingReply.h"
+#include "core/integration/TThread1.h"
+#include "core/integration/UpdateServer.h"
+#include "core/support/Language.h"
+#include "platform/WatchedProgram.h"
+#include "platform/ConfigStore.h"
+#include "platform/FileOps.h"
+#include "platform/HttpsClient.h"
+#include "platform/Sha256.h"
+#include "platform/StagedFile.h"
+#include "platform/SystemInfo.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace natalium {
+
+namespace {
+
+constexpr std::uint64_t kDownloadHardLimit = 512ull * 1024 * 1024;
+
+// A host name that ping can only read as a host: letters, digits, ".", "-" and ":" (IPv6),
+// not starting with "-", which ping would take for an option.
+bool IsFitHostName(std::string_view host)
+{
+    if (host.empty() || host.size() > 253 || host.front() == '-')
+        return false;
+    return std::all_of(host.begin(), host.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               c == '.' || c == '-' || c == ':';
+    });
+}
+
+char Upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+std::string UpdateAgentName()
+{
+    return std::string(kProductName) + "/" + kVersionNumber;
+}
+
+UpdateEnvironment UpdateEnvironmentFor(const ConfigStore& store, const std::string& programFolder,
+                                       const std::string& languageCode)
+{
+    UpdateEnvironment environment;
+    environment.serverBase = UpdateServerBase(store);
+    environment.productName = kProductName;
+    environment.versionText = VersionText(languageCode);
+    environment.languageCode = languageCode;
+    environment.programFolder = programFolder;
+    environment.downloadsFolder = DownloadsFolder();
+    environment.namePrefix = MakerInfo::Load(programFolder + kMakerFileName).NamePrefix;
+    return environment;
+}
+
+int PingUpdateServer(const std::string& host, const std::function<void()>& idle)
+{
+    if (!IsFitHostName(host))
+        return -1;
+    // ping gives up after 5 seconds itself; the limit only guards against a name look-up
+    // that hangs. Its output is read in the C locale, whatever the user's language.
+    const ChildRun run =
+        RunCapturingOutput({"ping", "-c", "1", "-W", "5", host}, {"LC_ALL=C"}, 30000, idle);
+    if (!run.started)
+        return -1;
+    return PingReplyMilliseconds(run.output);
+}
+
+std::string FetchVersionList(const std::function<ListAttempt()>& attempt)
+{
+    ListAttempt answer = attempt();
+    if (answer.refused)
+        return "1";
+    if (answer.text.empty() && answer.status < 400)
+        answer = attempt();
+    if (answer.status >= 400)
+        return "2";
+    if (answer.text.empty())
+        return "1";
+    if (answer.text == "Default.htm" || answer.text.size() < 50 ||
+        answer.text.size() > kMaxVersionListBytes)
+        return "2";
+    return answer.text;
+}
+
+std::string FetchVersionList(const std::string& listAddress)
+{
+    return FetchVersionList([&listAddress] {
+        ListAttempt answer;
+        HttpsRequest request;
+        request.url = listAddress;
+        request.agent = UpdateAgentName();
+        request.totalSeconds = 120;
+        const HttpsResult result = HttpsGet(request, [&answer](std::string_view block) {
+            answer.text.append(block);
+            // One byte over the limit is enough to know the list is not ours.
+            return answer.text.size() <= kMaxVersionListBytes;
+        });
+        answer.refused = result.refused;
+        answer.status = result.status;
+        if (answer.text.size() > kMaxVersionListBytes)
+            answer.text.resize(kMaxVersionListBytes + 1);
+        return answer;
+    });
+}
+
+UpdateCheck::UpdateCheck(UpdateEnvironment environment) : environment_(std::move(environment)) {}
+
+std::string UpdateCheck::ServerHost() const
+{
+    return ServerHostName(environment_.serverBase);
+}
+
+UpdateServices UpdateCheck::Services(std::function<void()> idle) const
+{
+    UpdateServices services;
+    services.ping = [host = ServerHost(), idle] { return PingUpdateServer(host, idle); };
+    services.fetch = [address = ListAddress()] { return FetchVersionList(address); };
+    services.idle = std::move(idle);
+    return services;
+}
+
+int UpdateCheck::EvaluateVersionList(const UpdateServices& services)
+{
+    installMode_ = false;
+    verdict_ = {};
+
+    TThread1 worker(services.fetch);
+    const int pingTime = services.ping ? services.ping() : 1;
+    while (!worker.WaitFor(10)) {
+        if (services.idle)
+            services.idle();
+    }
+    const std::string fetched = worker.TakeResult();
+
+    if (pingTime <= 0 && fetched == "1") {
+        verdict_.code = kPingTimeOut;
+        return verdict_.code;
+    }
+    verdict_ = ReadVersionList(fetched, environment_.productName, environment_.versionText);
+    return verdict_.code;
+}
+
+std::vector<std::string> UpdateCheck::ResultLines() const
+{
+    const std::string& code = environment_.languageCode;
+    const std::string& version = environment_.versionText;
+    switch (verdict_.code) {
+    case kNoUpdateNeeded:
+        return {EnNl(code, "No Update is needed,", "Een Update is niet nodig,"),
+                EnNl(code, "you are using the latest version.", "u heeft de nieuwste versie."),
+                EnNl(code, "Your current version is ", "Uw huidige versie is ") + version + "."};
+    case kNoReaction:
+        return {EnNl(code, "No reaction from Server", "De server reageert niet")};
+    case kListNotReceived:
+        return {EnNl(code, "File not downloaded correctly", "Het bestand is te klein")};
+    case kProgramNotFound:
+        return {EnNl(code, "Program Name not found", "Programma-naam niet gevonden")};
+    case kUpdateAdvised:
+        return {EnNl(code, "Update is advised", "Een Update wordt aanbevolen"), "",
+                EnNl(code, "Your current version is ", "Uw huidige versie is ") + version,
+                EnNl(code, "The latest version is ", "De nieuwste versie is ") +
+                    verdict_.shownLatestVersion,
+                EnNl(code, "The Download Name is ", "De Downloadnaam is ") + verdict_.downloadName};
+    case kPingTimeOut:
+    default:
+        return {EnNl(code, "Ping to", "Ping naar") + " " + ServerHost() + " " +
+                EnNl(code, "gives Time-out", "geeft Time-out")};
+    }
+}
+
+DownloadOutcome
+UpdateCheck::DownloadInstaller(const std::function<void(std::uint64_t count)>& progress,
+                               const std::function<bool()>& keepGoing, std::string& error)
+{
+    const std::string& name = verdict_.downloadName;
+    if (verdict_.code != kUpdateAdvised || !IsPlainFileName(name)) {
+        error = "no installer to download";
+        return DownloadOutcome::Failed;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(environment_.downloadsFolder, ignored);
+    StagedFile file;
+    if (!file.Open(DownloadPath(), error))
+        return DownloadOutcome::Failed;
+
+    const std::uint64_t limit = std::min(kDownloadHardLimit, 2 * verdict_.sizeKiB * 1024);
+    Sha256 checksum;
+    std::uint64_t count = 0;
+    std::uint64_t bytes = 0;
+    bool cancelled = false;
+    std::string writeError;
+    HttpsRequest request;
+    request.url = DownloadAddress();
+    request.agent = UpdateAgentName();
+    const auto goOn = [&] {
+        cancelled = cancelled || (keepGoing && !keepGoing());
+        return !cancelled;
+    };
+    const HttpsResult result = HttpsGet(
+        request,
+        [&](std::string_view block) {
+            bytes += block.size();
+            if (bytes > limit) {
+                writeError = "the file is larger than the version list announces";
+                return false;
+            }
+            if (!file.Write(block, writeError))
+                return false;
+            checksum.Add(block);
+            count += block.size() / 1024;
+            if (progress)
+                progress(count);
+            return goOn();
+        },
+        goOn);
+
+    if (cancelled) {
+        error = "the download was stopped";
+        return DownloadOutcome::Cancelled;
+    }
+    if (!writeError.empty()) {
+        error = writeError;
+        return DownloadOutcome::Failed;
+    }
+    if (result.failed) {
+        error = result.status >= 400 ? "the server answered " + std::to_string(result.status)
+                                     : result.error;
+        return DownloadOutcome::Failed;
+    }
+    if (count <= 1) {
+        error = "too little arrived to be an installer";
+        return DownloadOutcome::Failed;
+    }
+    if (!verdict_.sha256.empty() && checksum.HexDigest() != verdict_.sha256) {
+        error = "the file's SHA-256 differs from the version list's";
+        return DownloadOutcome::Failed;
+    }
+    if (!file.Commit(error))
+        return DownloadOutcome::Failed;
+
+    // This version's own installer is not needed any more once the new one is in place.
+    const std::string extension =
+        name.find('.') == std::string::npos ? std::string() : name.substr(name.find('.'));
+    const std::string oldName =
+        environment_.productName + VersionDigits(environment_.versionText) + extension;
+    if (oldName != name)
+        DeleteFileAt(environment_.downloadsFolder + oldName);
+    installMode_ = true;
+    return DownloadOutcome::Done;
+}
+
+std::vector<std::string> UpdateCheck::DownloadedLines() const
+{
+    const std::string& code = environment_.languageCode;
+    const std::string& name = verdict_.downloadName;
+    return {name + EnNl(code, " has been succesfully downloaded", " is met succes gedownload"),
+            EnNl(code, "Click \"Install\" to install the progam",
+                 "Klik \"Installeer\" om het progamma te installeren")};
+}
+
+std::string UpdateCheck::InstallerDisplayName() const
+{
+    const std::string& name = verdict_.downloadName;
+    std::string display;
+    for (const char c : name.substr(0, name.find('.')))
+        if (c < '0' || c > '9')
+            display += c;
+    const std::string& prefix = environment_.namePrefix;
+    const std::size_t letter =
+        !prefix.empty() && display.compare(0, prefix.size(), prefix) == 0 ? prefix.size() : 0;
+    if (letter < display.size())
+        display[letter] = Upper(display[letter]);
+    return display;
+}
+
+std::string UpdateCheck::CompanionPath() const
+{
+    return environment_.programFolder + environment_.productName + "_Sched";
+}
+
+bool UpdateCheck::StartInstaller(const InstallerHooks& hooks) const
+{
+    const std::string& code = environment_.languageCode;
+    const std::string display = InstallerDisplayName();
+    hooks.addLine("");
+    hooks.addLine(EnNl(code, "The installation of ", "De installatie van ") + display +
+                  EnNl(code, " is started.", " wordt gestart."));
+    if (!hooks.open(DownloadPath())) {
+        hooks.addLine(EnNl(code, "Installation failed.", "Installatie is mislukt."));
+        return false;
+    }
+    hooks.addLine(EnNl(code, "The installation of ", "De installatie van ") + display +
+                  EnNl(code, " has started.", " is gestart."));
+    if (hooks.wait)
+        hooks.wait(1000);
+    if (hooks.endCompanion)
+        hooks.endCompanion(CompanionPath());
+    if (hooks.endProgram)
+        hooks.endProgram();
+    return true;
+}
+
+bool OpenWithDesktop(const std::string& path, const std::function<void()>& idle)
+{
+    // Desktops that open the file in an application of their own return at once; a few keep
+    // xdg-open running until that application ends, which is a start all the same.
+    return StartProgram({"xdg-open", path}, 3000, idle) == StartOutcome::Started;
+}
+
+} // namespace natalium

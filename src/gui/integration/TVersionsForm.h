@@ -1,0 +1,85 @@
+#pragma once
+// The update window: the answer of the update check, and on request the installer's download
+// with a progress bar and its start. Created when first needed and reused; every check starts
+// afresh.
+#include "core/app/UserDialogs.h"
+#include "core/integration/UpdateCheck.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QFrame;
+class QProgressBar;
+class QTextEdit;
+
+namespace natalium {
+
+class ProgramSession;
+class TClrBtn;
+
+// Ends every running process of a program file; returns how many were ended.
+using EndProcessesFunction = std::function<int(const std::string& path)>;
+
+class TVersionsForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TVersionsForm(QWidget* parent = nullptr);
+    ~TVersionsForm() override;
+
+    // Runs a check for `environment`, fills the window and shows it modally, centred on
+    // `caller`. While the check waits for the server the windows keep working.
+    void CheckForUpdate(const CallerRect& caller, const UpdateEnvironment& environment);
+    // The same without showing the window.
+    void PrepareCheck(const CallerRect& caller, const UpdateEnvironment& environment);
+
+    void BtnDownloadClick();
+    void BtnExitClick();
+
+    // How the companion program's processes are ended before the installer takes over.
+    void SetCompanionEnder(EndProcessesFunction ender) { endCompanion_ = std::move(ender); }
+    // How the program ends after the installer started; by default the main window is closed
+    // through its close protocol (unsaved edits are offered first) and the program ends when
+    // it closed.
+    void SetProgramEnder(std::function<void()> ender) { endProgram_ = std::move(ender); }
+
+    const UpdateCheck* Check() const { return check_.get(); }
+    QString MemoText() const;
+    bool Downloading() const { return downloading_; }
+
+    QTextEdit* Memo1 = nullptr;
+    QFrame* Panel = nullptr;
+    QProgressBar* Gauge1 = nullptr;
+    TClrBtn* BtnDownload = nullptr;
+    TClrBtn* BtnExit = nullptr;
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowLines(const std::vector<std::string>& lines);
+    void AddLine(const std::string& line);
+    void EndProgram();
+
+    std::unique_ptr<UpdateCheck> check_;
+    EndProcessesFunction endCompanion_;
+    std::function<void()> endProgram_;
+    CallerRect caller_;
+    bool checking_ = false;
+    bool downloading_ = false;
+    bool stopDownload_ = false;
+};
+
+// Checks for an update and shows the update window over `owner` (the settings dialog's Check
+// Now button calls it). The window is created on first use.
+void ShowVersionsForm(QWidget* owner, ProgramSession& session);
+
+// The companion process ender every update window uses (set once at program start).
+void SetUpdateCompanionEnder(EndProcessesFunction ender);
+
+} // namespace natalium

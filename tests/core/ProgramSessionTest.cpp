@@ -1,0 +1,312 @@
+// The main window's rules, run on a session without a window: the countdown around commands,
+// the close protocol, Open, the edit flags and the date watch.
+#include "core/app/ProgramSession.h"
+#include "core/app/CommandPause.h"
+#include "core/support/DateHelpers.h"
+
+#include "../RecordingDialogs.h"
+#include "../TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace natalium::test {
+namespace {
+
+const int kToday = DayNumberFromCivil(2026, 6, 15);
+
+// A session started on a data file in a folder of its own, the countdown switched on.
+struct Session {
+    RecordingDialogs dialogs;
+    ProgramSession session{std::string(NATALIUM_PROGRAM_DIR) + "/", ConfigStore()};
+    std::string folder;
+    // What the editor does while it is open; returns OK or Cancel.
+    std::function<bool(EntryList&)> editor = [](EntryList&) { return true; };
+
+    explicit Session(const std::string& data = "15-06-1980 Anna\r\n16-06-1990 Bert\r\n")
+        : folder(Slashed(NewFolder("data")))
+    {
+        WriteAll(folder + "Natalium.dat", data);
+        session.Create(false, "yyyy-mm-dd", folder);
+        session.today = kToday;
+        session.settings.LanguageCode = "ENU";
+        session.settings.TimerOn = true;
+        session.countdown.StartFromSettings("ENU");
+        session.windows.editList = [this](const std::string&) { return editor(session.entries); };
+        EXPECT_EQ(session.RunStartupWork(dialogs, {}), StartupOutcome::Shown);
+    }
+
+    bool Close()
+    {
+        return session.CloseRequest(dialogs, {}, "Natalium, version 2.34a", {1, 2, 300, 200});
+    }
+};
+
+TEST(CommandPause, WhatEachKindOfCommandLeavesBehind)
+{
+    struct Case {
+        const char* command;
+        AfterCommand after;
+        bool runningBefore;
+        bool settingAfter; // the countdown setting when the command ends
+        bool runningAfter;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"Translate, countdown running", AfterCommand::Resume, true, true, true, "Pause"},
+        {"Translate, countdown paused", AfterCommand::Resume, false, true, false, "Pause"},
+        {"Edit", AfterCommand::StayStopped, true, true, false, "Pause"},
+        {"right-click help", AfterCommand::StayStopped, true, true, false, "Pause"},
+        {"backup", AfterCommand::StayPaused, true, true, false, "Continue"},
+        {"Options, countdown switched on", AfterCommand::FollowSetting, false, true, true, "Pause"},
+        {"Options, countdown switched off", AfterCommand::FollowSetting, true, false, false,
+         "Pause"},
+    };
+    for (const Case& c : cases) {
+        ProgramSession session("", ConfigStore());
+        session.settings.TimerOn = true;
+        session.countdown.StartFromSettings("ENU");
+        session.countdown.SetRunning(c.runningBefore);
+        {
+            const CommandPause pause(session, c.after);
+            EXPECT_FALSE(session.countdown.Running()) << c.command;
+            session.settings.TimerOn = c.settingAfter;
+        }
+        EXPECT_EQ(session.countdown.Running(), c.runningAfter) << c.command;
+        EXPECT_EQ(session.countdown.PauseCaption(), c.caption) << c.command;
+        // The setting is the user's: no command keeps its scratch state there.
+        EXPECT_EQ(session.settings.TimerOn, c.settingAfter) << c.command;
+    }
+}
+
+TEST(CommandPause, ACommandChosenFromAMenuRunsTheCountdownOnAfterwards)
+{
+    ProgramSession session("", ConfigStore());
+    session.countdown.StartFromSettings("ENU");
+    int changes = 0;
+    session.countdown.SetOnChange([&changes] { ++changes; });
+    {
+        const CommandPause menu(session, AfterCommand::Resume); // the Info menu is open
+        {
+            const CommandPause help(session, AfterCommand::Resume); // Help chosen from it
+        }
+        EXPECT_FALSE(session.countdown.Running()); // still stopped while the menu is open
+    }
+    EXPECT_TRUE(session.countdown.Running());
+    EXPECT_EQ(session.countdown.PauseCaption(), "Pause");
+    EXPECT_GT(changes, 0); // the window showing the countdown hears of every change
+}
+
+TEST(ProgramSession, CloseProtocol)
+{
+    struct Case {
+        const char* what;
+        bool edited;
+        bool foreign;
+        std::deque<Answer> answers;
+        bool closes;
+        std::size_t questions;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"nothing changed", false, false, {}, true, 0, false},
+        {"edited, Cancel", true, false, {Answer::Cancel}, false, 1, false},
+        {"edited, No", true, false, {Answer::No}, true, 1, false},
+        {"edited, Yes, keep", true, false, {Answer::Yes, Answer::Yes}, true, 2, true},
+        {"edited, Yes, do not keep", true, false, {Answer::Yes, Answer::No}, true, 2, false},
+        {"another file, not edited, Yes", false, true, {Answer::Yes}, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        if (c.edited) {
+            s.editor = [](EntryList& entries) {
+                entries.SetCell(kNameColumn, 1, "Anne");
+                return true;
+            };
+            s.session.Edit(s.dialogs, {});
+        }
+        if (c.foreign)
+            s.session.app.foreignFileLoaded = s.session.app.saveEnabled = true;
+        s.session.app.shortDateFormat = "dd-mm-yyyy"; // as found in the file
+        s.dialogs.answers = c.answers;
+        EXPECT_EQ(s.Close(), c.closes) << c.what;
+        EXPECT_EQ(s.dialogs.questions.size(), c.questions) << c.what;
+        if (c.questions > 0) {
+            EXPECT_EQ(s.dialogs.questions[0].caption, "Natalium, version 2.34a - Changes")
+                << c.what;
+        }
+        const bool saved = ReadAll(s.folder + "Natalium.dat").find("Anne") != std::string::npos;
+        EXPECT_EQ(saved, c.saved) << c.what;
+        // The start-up date format comes back only when the program ends; the geometry is
+        // stored either way.
+        EXPECT_EQ(s.session.app.shortDateFormat, c.closes ? "yyyy-mm-dd" : "dd-mm-yyyy") << c.what;
+        EXPECT_EQ(ConfigStore().ReadInteger("Defaults", "Width", 0), 300) << c.what;
+    }
+}
+
+TEST(ProgramSession, AFailedSaveKeepsTheProgramOpenWithTheEdits)
+{
+    Session s;
+    s.editor = [](EntryList& entries) {
+        entries.SetCell(kNameColumn, 1, "Anne");
+        return true;
+    };
+    s.session.Edit(s.dialogs, {});
+    // The data folder cannot be made: a file stands where its parent folder should be.
+    WriteAll(s.folder + "blocked", "");
+    s.session.settings.DataFolder = s.folder + "blocked/data/";
+    s.dialogs.messages.clear(); // what the start said
+    s.dialogs.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_FALSE(s.Close());
+    ASSERT_EQ(s.dialogs.messages.size(), 1U);
+    EXPECT_NE(s.dialogs.messages[0].find("could not be saved"), std::string::npos);
+    EXPECT_EQ(s.session.entries.Cell(kNameColumn, 1), "Anne");
+    EXPECT_TRUE(s.session.app.saveEnabled);
+    EXPECT_TRUE(s.session.app.dataChanged);
+}
+
+TEST(ProgramSession, Open)
+{
+    Session s;
+    WriteAll(s.folder + "family.dat", "1950-06-16 Grandma\r\n");
+    WriteAll(s.folder + "natalium.DAT", "16-06-1950 Grandpa\r\n");
+    struct Case {
+        const char* what;
+        std::string chosen; // empty: the dialog is cancelled
+        std::string offered;
+        ViewUpdate update;
+        bool foreign;
+        std::string firstName;
+        std::string dateFormat;
+    };
+    const Case cases[] = {
+        {"nothing chosen", "", "Natalium.dat", ViewUpdate::Unchanged, false, "Anna", "dd-mm-yyyy"},
+        {"another file", s.folder + "family.dat", "Natalium.dat", ViewUpdate::Rebuilt, true,
+         "Grandma", "yyyy-mm-dd"},
+        {"the default file", s.folder + "natalium.DAT", "family.dat", ViewUpdate::Rebuilt, false,
+         "Grandpa", "dd-mm-yyyy"},
+    };
+    for (const Case& c : cases) {
+        s.dialogs.offeredFiles.clear();
+        if (!c.chosen.empty())
+            s.dialogs.filesToOpen = {c.chosen};
+        EXPECT_EQ(s.session.Open(s.dialogs, {}), c.update) << c.what;
+        ASSERT_EQ(s.dialogs.offeredFiles.size(), 1U) << c.what;
+        EXPECT_EQ(s.dialogs.offeredFiles[0], s.folder + c.offered) << c.what;
+        EXPECT_EQ(s.session.app.foreignFileLoaded, c.foreign) << c.what;
+        EXPECT_EQ(s.session.app.saveEnabled, c.foreign) << c.what;
+        EXPECT_EQ(s.session.entries.Cell(kNameColumn, 1), c.firstName) << c.what;
+        // The date format of the file is the program's, and the settings dialog shows it.
+        EXPECT_EQ(s.session.app.shortDateFormat, c.dateFormat) << c.what;
+        EXPECT_EQ(s.session.SettingsDialogControls().RadioDatum, ShortDateFormatIndex(c.dateFormat))
+            << c.what;
+    }
+}
+
+TEST(ProgramSession, OpenDoesNotReadOverEditsThatCouldNotBeSaved)
+{
+    Session s;
+    s.editor = [](EntryList& entries) {
+        entries.SetCell(kNameColumn, 1, "Anne");
+        return true;
+    };
+    s.session.Edit(s.dialogs, {});
+    WriteAll(s.folder + "blocked", "");
+    s.session.settings.DataFolder = s.folder + "blocked/data/";
+    s.dialogs.answers = {Answer::Yes};
+    s.dialogs.filesToOpen = {s.folder + "Natalium.dat"};
+    EXPECT_EQ(s.session.Open(s.dialogs, {}), ViewUpdate::Unchanged);
+    EXPECT_TRUE(s.dialogs.offeredFiles.empty());
+    EXPECT_EQ(s.session.entries.Cell(kNameColumn, 1), "Anne");
+}
+
+TEST(ProgramSession, OnlyARealChangeInTheEditorMarksTheListChanged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(EntryList&)> edit;
+        bool ok;
+        bool changed;
+        ViewUpdate update;
+    };
+    const Case cases[] = {
+        {"opened and closed with OK", [](EntryList&) {}, true, false, ViewUpdate::Rebuilt},
+        {"opened and cancelled", [](EntryList&) {}, false, false, ViewUpdate::Unchanged},
+        {"a cell set to what it was", [](EntryList& e) { e.SetCell(kDateColumn, 1, "15-06-1980"); },
+         true, false, ViewUpdate::Rebuilt},
+        {"another empty entry row", [](EntryList& e) { e.AppendRow(); }, true, false,
+         ViewUpdate::Rebuilt},
+        {"a computed column", [](EntryList& e) { e.SetCell(kAgeColumn, 1, " 99"); }, true, false,
+         ViewUpdate::Rebuilt},
+        {"a name changed, OK", [](EntryList& e) { e.SetCell(kNameColumn, 1, "Anne"); }, true, true,
+         ViewUpdate::Rebuilt},
+        {"a date changed, OK", [](EntryList& e) { e.SetCell(kDateColumn, 2, "17-06-1990"); }, true,
+         true, ViewUpdate::Rebuilt},
+        {"a row deleted, Cancel", [](EntryList& e) { e.RemoveRow(1); }, false, true,
+         ViewUpdate::Unchanged},
+        {"a row inserted, OK", [](EntryList& e) { e.InsertRow(1); }, true, true,
+         ViewUpdate::Rebuilt},
+        {"the order changed, OK", [](EntryList& e) { e.SwapRows(1, 2); }, true, true,
+         ViewUpdate::Rebuilt},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        s.editor = [&c](EntryList& entries) {
+            c.edit(entries);
+            return c.ok;
+        };
+        EXPECT_EQ(s.session.Edit(s.dialogs, {}), c.update) << c.what;
+        EXPECT_EQ(s.session.app.dataChanged, c.changed) << c.what;
+        EXPECT_EQ(s.session.app.saveEnabled, c.changed) << c.what;
+        // Nothing to keep: closing asks nothing.
+        EXPECT_EQ(s.Close(), true) << c.what;
+        EXPECT_EQ(s.dialogs.questions.size(), c.changed ? 1U : 0U) << c.what;
+        // The count is that of the names read, not of the names now in the list.
+        EXPECT_EQ(s.session.NamesReadLabel(), "2 Names read") << c.what;
+    }
+}
+
+TEST(ProgramSession, TheCountOfNamesReadFollowsReadsAndTheLanguage)
+{
+    Session s;
+    s.editor = [](EntryList& entries) {
+        entries.InsertRow(1, {"Carl", "01-01-1970"});
+        return true;
+    };
+    s.session.Edit(s.dialogs, {});
+    EXPECT_EQ(s.session.NamesReadLabel(), "2 Names read");
+    s.session.settings.LanguageCode = "NLD";
+    s.session.InterfaceLanguageApplied();
+    EXPECT_EQ(s.session.NamesReadLabel(), "3 Namen gelezen");
+    EXPECT_EQ(s.session.app.columnTitles[0], "Naam");
+}
+
+TEST(ProgramSession, AStartUpMessageIsShownOnceAndNotAgainByTheDateWatch)
+{
+    Session s("15-06-1980 Anna\r\n01-01-2030 Future\r\n");
+    ASSERT_EQ(s.dialogs.timed.size(), 1U);
+    EXPECT_NE(s.dialogs.timed[0].firstLine.find("Future"), std::string::npos);
+    EXPECT_FALSE(s.session.DateWatch(kToday)); // a minute later, the same day
+    EXPECT_TRUE(s.session.DateWatch(kToday + 1));
+    EXPECT_EQ(s.session.today, kToday + 1);
+    EXPECT_FALSE(s.session.DateWatch(kToday + 1));
+}
+
+TEST(ProgramSession, TheSettingsDialogStartsFromTheStateWhereItIsKept)
+{
+    Session s("1980-06-15 Anna\r\n");
+    s.session.controls.RadioDatum = 2;
+    s.session.controls.TimerAan = false;
+    const SettingsControls& controls = s.session.SettingsDialogControls();
+    EXPECT_EQ(controls.RadioDatum, 0);
+    EXPECT_TRUE(controls.TimerAan);
+    EXPECT_TRUE(s.session.CountdownBarVisible());
+    s.session.countdown.PauseClick("ENU"); // paused: the bar stays, offering to continue
+    EXPECT_TRUE(s.session.CountdownBarVisible());
+}
+
+} // namespace
+} // namespace natalium::test
