@@ -7,6 +7,8 @@
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
+#include "gui/backup/TLeesBackupForm.h"
+#include "gui/backup/TSchrijfBackupForm.h"
 #include "gui/editing/TClrBtn.h"
 #include "gui/integration/AboutWindows.h"
 #include "gui/messages/TWordOrderForm.h"
@@ -562,12 +564,15 @@ void TMainForm::ToonNamenClick()
 
 void TMainForm::SchrijfBackupClick()
 {
-    RunCommand(AfterCommand::StayPaused, [this] { ShowNotBuiltYet(); });
+    RunCommand(AfterCommand::StayPaused, [this] { StartBackup(this, session_, dialogs_); });
 }
 
 void TMainForm::LeesBackupClick()
 {
-    RunCommand(AfterCommand::StayPaused, [this] { ShowNotBuiltYet(); });
+    RunCommand(AfterCommand::StayPaused, [this] {
+        if (RestoreBackup(this, session_, dialogs_))
+            RefreshView();
+    });
 }
 
 void TMainForm::SpeedEindeClick()

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -76,20 +77,36 @@ void TMessageForm::PrepareMessage(const CallerRect& caller, int milliseconds,
     caller_ = caller;
     const QFontMetrics metrics(MessageMemo->font());
 
-    // The longer line by characters decides the width; on a tie, the second line.
-    const QString& longer = firstLine.size() > secondLine.size() ? firstLine : secondLine;
+    // A text may hold several lines (a report, one line per file, ended by CR LF); each is a
+    // line of the memo and counts for its height.
+    QStringList lines{QString()};
+    for (const QString& part : {firstLine, secondLine}) {
+        if (part.isEmpty())
+            continue;
+        QString text = part;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        lines << text.split(QLatin1Char('\n'));
+    }
+    // The longest line by characters decides the width; on a tie, the later line.
+    QString longer;
+    for (const QString& line : lines)
+        if (line.size() >= longer.size())
+            longer = line;
     const int pixels = metrics.horizontalAdvance(longer);
     const int clientWidth = pixels <= kMaxWidth ? pixels + 50 : kMaxWidth;
-
-    QStringList lines{QString()};
-    if (!firstLine.isEmpty())
-        lines << firstLine;
-    if (!secondLine.isEmpty())
-        lines << secondLine;
     MessageMemo->setPlainText(lines.join(QLatin1Char('\n')));
 
     const int points = static_cast<int>(std::lround(FontPoints(MessageMemo->font())));
     int clientHeight = (static_cast<int>(lines.size()) + 4) * points;
+    // Never lower than the lines need, wrapped ones included, so a long report is not cut off.
+    const int margins = 2 * MessageMemo->frameWidth() +
+                        2 * static_cast<int>(MessageMemo->document()->documentMargin());
+    const int textWidth = std::max(1, clientWidth - margins);
+    int shownLines = 0;
+    for (const QString& line : lines)
+        shownLines += std::max(1, (metrics.horizontalAdvance(line) + textWidth - 1) / textWidth);
+    clientHeight = std::max(clientHeight, (shownLines + 1) * metrics.lineSpacing() + margins);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         clientHeight = std::min(clientHeight, screen->geometry().height() - 200);
     setFixedSize(clientWidth, clientHeight);

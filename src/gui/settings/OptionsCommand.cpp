@@ -2,31 +2,14 @@
 
 #include "core/app/ProgramSession.h"
 #include "gui/app/TMainForm.h"
+#include "gui/backup/TBrowseForm.h"
 #include "gui/integration/TVersionsForm.h"
 #include "gui/settings/TOptionsForm.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QScreen>
 
 namespace natalium {
-
-namespace {
-
-// The folder chooser of Browse: the desktop's folder dialog, starting in the data folder.
-bool ChooseFolder(QWidget* owner, const TOptionsForm::FolderRequest& request, std::string& folder)
-{
-    const QString chosen = QFileDialog::getExistingDirectory(
-        owner, QString::fromStdString(request.caption), QString::fromStdString(request.startPath));
-    if (chosen.isEmpty())
-        return false;
-    folder = chosen.toStdString();
-    if (folder.back() != '/')
-        folder += '/';
-    return true;
-}
-
-} // namespace
 
 TOptionsForm::MainWindowLink MainWindowLinkOf(TMainForm& mainForm, ProgramSession& session)
 {
@@ -56,7 +39,20 @@ TOptionsForm& OptionsDialogOf(TMainForm& mainForm, ProgramSession& session, User
     const QSize size = screen != nullptr ? screen->size() : QSize(1024, 768);
     auto* form = new TOptionsForm(session, dialogs,
                                   SettingsEnvironment::FromSystem({size.width(), size.height()}),
-                                  MainWindowLinkOf(mainForm, session), ChooseFolder, &mainForm);
+                                  MainWindowLinkOf(mainForm, session),
+        [&session](QWidget* owner, const TOptionsForm::FolderRequest& request, std::string& folder) {
+            BrowseRequest browse;
+            browse.caption = request.caption;
+            browse.heading = request.heading;
+            browse.startPath = request.startPath;
+            browse.mask = request.mask;
+            BrowseResult result;
+            if (!Browse(owner, session, browse, result))
+                return false;
+            folder = result.folder;
+            return true;
+        },
+        &mainForm);
     form->SetCheckNow([&session](QWidget& dialog) { ShowVersionsForm(&dialog, session); });
     return *form;
 }

@@ -1,0 +1,70 @@
+#include "core/backup/RestoreReload.h"
+
+#include "core/app/DataFile.h"
+#include "core/app/ProgramSession.h"
+#include "core/messages/Vocabulary.h"
+#include "core/support/Language.h"
+#include "platform/FileOps.h"
+
+#include <algorithm>
+
+namespace natalium {
+
+namespace {
+
+bool EndsWithName(const std::string& path, std::string_view name)
+{
+    return path.size() > name.size() && path.ends_with(name) &&
+           path[path.size() - name.size() - 1] == '/';
+}
+
+} // namespace
+
+bool KeepChangesBeforeRestore(ProgramSession& session, UserDialogs& dialogs,
+                              const CallerRect& caller)
+{
+    DataFileContext context = session.DataContext(dialogs, caller);
+    const KeepChanges answer = AskKeepChanges(context, true);
+    // A failed save leaves the edits only in memory, so nothing may replace the file now.
+    return answer != KeepChanges::Cancelled && answer != KeepChanges::SaveFailed;
+}
+
+void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs, const CallerRect& caller,
+                        const RestoreRun& run)
+{
+    if (!run.restored)
+        return;
+    const std::string& code = session.LanguageCode();
+    if (std::any_of(run.targets.begin(), run.targets.end(), [](const std::string& target) {
+            return EndsWithName(target, kVocabularyFileName);
+        })) {
+        session.vocabulary.SetDataFolder(session.settings.DataFolder);
+        session.vocabulary.LoadWordOrder(session.settings.WordOrderSection);
+        session.vocabulary.LoadMessageWords(session.settings.VocabularySection);
+    }
+
+    const std::string dataFile = DataFilePath(session.settings.DataFolder);
+    const EntryList shownEntries = session.entries;
+    const AppState shownState = session.app;
+    DataFileContext context = session.DataContext(dialogs, caller);
+    const ReadOutcome read = ReadDataFile(context, dataFile);
+    if (read.found && !read.unreadable && read.entryCount == 0 && FileSizeOf(dataFile) > 0 &&
+        shownEntries.EntryCount() > 0) {
+        // Text without a single entry is no list: keep showing the one there was, but with
+        // editing off, so that no save can write over the restored file.
+        session.entries = shownEntries;
+        session.app = shownState;
+        session.app.editEnabled = false;
+        dialogs.ShowMessage(
+            EnNl(code, "The restored data file holds no birthdays that can be read:\r",
+                 "Het herstelde gegevensbestand bevat geen verjaardagen die gelezen kunnen "
+                 "worden:\r") +
+            dataFile + "\r" +
+            EnNl(code, "The list shown is kept; the file is left as it is.",
+                 "De getoonde lijst blijft staan; het bestand blijft zoals het is."));
+    }
+    session.app.dataChanged = false;
+    session.app.saveEnabled = false;
+}
+
+} // namespace natalium

@@ -1,0 +1,107 @@
+#include "gui/backup/TSchrijfBackupForm.h"
+
+#include "core/app/ProgramSession.h"
+#include "core/backup/BackupWriter.h"
+#include "core/support/Language.h"
+#include "gui/backup/TBrowseForm.h"
+#include "gui/editing/TClrBtn.h"
+#include "gui/support/WindowPlacement.h"
+#include "platform/SystemInfo.h"
+
+#include <QLabel>
+
+namespace natalium {
+
+namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+BackupContext ContextFor(ProgramSession& session, UserDialogs& dialogs, QWidget* mainWindow)
+{
+    BackupContext context{session.store, dialogs};
+    if (mainWindow != nullptr)
+        context.caller = CallerRectOf(*mainWindow);
+    context.languageCode = session.LanguageCode();
+    context.productName = session.app.productName;
+    context.dataFolder = session.settings.DataFolder;
+    context.homeFolder = HomeFolder();
+    context.today = session.today;
+    return context;
+}
+
+} // namespace
+
+TSchrijfBackupForm::TSchrijfBackupForm(ProgramSession& session, UserDialogs& dialogs,
+                                       QWidget* mainWindow)
+    : TBackupConfirmForm(QStringLiteral("De backup wordt in de volgende map geschreven:"),
+                         mainWindow),
+      session_(session), dialogs_(dialogs), mainWindow_(mainWindow)
+{
+    setObjectName(QStringLiteral("TSchrijfBackupForm"));
+    setModal(false);
+    connect(BtnOK, &QPushButton::clicked, this, &TSchrijfBackupForm::BtnOKClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &TSchrijfBackupForm::BtnCancelClick);
+}
+
+void TSchrijfBackupForm::Prepare(const std::string& path)
+{
+    const std::string& code = session_.LanguageCode();
+    SetTexts(Q(session_.app.productName + EnNl(code, " - Create Backup", " - Maken van Backup")),
+             Q(code));
+    SetPath(Q(path));
+}
+
+void TSchrijfBackupForm::ShowFor(const std::string& targetFolder)
+{
+    target_ = targetFolder;
+    Prepare(targetFolder);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TSchrijfBackupForm::BtnOKClick()
+{
+    BackupContext context = ContextFor(session_, dialogs_, mainWindow_);
+    SchrijfBackup(context, target_);
+    hide();
+}
+
+void TSchrijfBackupForm::BtnCancelClick()
+{
+    BackupContext context = ContextFor(session_, dialogs_, mainWindow_);
+    CancelBackup(context);
+    hide();
+}
+
+void StartBackup(QWidget* mainWindow, ProgramSession& session, UserDialogs& dialogs)
+{
+    auto* form = mainWindow != nullptr ? mainWindow->findChild<TSchrijfBackupForm*>() : nullptr;
+    if (form == nullptr)
+        form = new TSchrijfBackupForm(session, dialogs, mainWindow);
+    BackupContext context = ContextFor(session, dialogs, mainWindow);
+    const std::string& code = session.LanguageCode();
+    const BackupStart start =
+        StartBackupChoice(context, [&](const std::string& startFolder, std::string& chosen) {
+            form->Prepare(startFolder);
+            BrowseRequest request;
+            request.caption =
+                session.app.productName + EnNl(code, " - Make Backup", " - Maak backup");
+            request.heading =
+                EnNl(code, "Select the Path and click OK,\r\nthe current Date will be added.",
+                     "Selecteer de map en klik op OK,\n\rde huidige Datum wordt toegevoegd.");
+            request.startPath = startFolder;
+            BrowseResult result;
+            if (!Browse(mainWindow, session, request, result))
+                return false;
+            chosen = result.folder;
+            return true;
+        });
+    if (!start.dateFolder.empty())
+        form->ShowFor(start.dateFolder);
+}
+
+} // namespace natalium

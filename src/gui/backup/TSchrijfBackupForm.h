@@ -1,0 +1,39 @@
+#pragma once
+// Confirmation of a backup: names the date folder the files will go to. It is not modal; OK
+// runs the copy, Cancel says that nothing was backed up.
+#include "gui/backup/TBackupConfirmForm.h"
+
+#include <string>
+
+namespace natalium {
+
+class ProgramSession;
+class UserDialogs;
+
+class TSchrijfBackupForm : public TBackupConfirmForm {
+    Q_OBJECT
+public:
+    TSchrijfBackupForm(ProgramSession& session, UserDialogs& dialogs, QWidget* mainWindow);
+
+    // Shows the window for a backup into `targetFolder` (ending in "/").
+    void ShowFor(const std::string& targetFolder);
+    // Texts in the current interface language, with `path` in the path label.
+    void Prepare(const std::string& path);
+
+    void BtnOKClick();
+    void BtnCancelClick();
+
+    const std::string& TargetFolder() const { return target_; }
+
+private:
+    ProgramSession& session_;
+    UserDialogs& dialogs_;
+    QWidget* mainWindow_;
+    std::string target_;
+};
+
+// The backup command of the main window: the browser for the base folder, the product and date
+// folders, then the confirmation window (which returns at once).
+void StartBackup(QWidget* mainWindow, ProgramSession& session, UserDialogs& dialogs);
+
+} // namespace natalium

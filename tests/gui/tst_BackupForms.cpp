@@ -1,0 +1,214 @@
+// Backup and restore from the main window's backup menu, with the real browser and the two
+// confirmation windows: the files land where they should, the confirmation stands centred
+// over the main window, Cancel copies nothing, and the main window shows the restored list.
+#include "core/app/ProgramSession.h"
+#include "core/settings/SettingsEnvironment.h"
+#include "core/support/DateHelpers.h"
+#include "gui/app/TMainForm.h"
+#include "gui/backup/TBoom.h"
+#include "gui/backup/TBrowseForm.h"
+#include "gui/backup/TLeesBackupForm.h"
+#include "gui/backup/TSchrijfBackupForm.h"
+#include "gui/editing/TClrBtn.h"
+
+#include "../RecordingDialogs.h"
+#include "platform/ConfigStore.h"
+#include "platform/SystemInfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace natalium;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string Read(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the steps one after the other, each once the modal window of its type is on screen.
+template <typename Window> void WhenModal(std::function<void(Window&)> step)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, step] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (window == nullptr || !window->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        step(*window);
+    });
+    poll->start();
+}
+
+struct MainWindow {
+    test::RecordingDialogs dialogs;
+    ProgramSession session{ProgramFolder(), ConfigStore()};
+    std::unique_ptr<TMainForm> form;
+
+    MainWindow()
+    {
+        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
+        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
+        session.today = DayNumberFromCivil(2026, 12, 6);
+        form = std::make_unique<TMainForm>(session, dialogs);
+        session.ApplyStartupSettings(environment);
+        form->SettingsApplied();
+        form->show();
+        form->RunStartupWork();
+    }
+
+    void Trigger(const char* name)
+    {
+        for (QAction* action : form->PopupBackup->actions())
+            if (action->objectName() == QLatin1String(name))
+                action->trigger();
+    }
+};
+
+} // namespace
+
+class tst_BackupForms : public QObject {
+    Q_OBJECT
+
+    std::string base_;
+    std::string backup_; // a dated backup folder holding an older list
+
+private slots:
+    void init()
+    {
+        fs::remove(ConfigStore().FilePath());
+        ConfigStore store;
+        std::string error;
+        QVERIFY(store.WriteString("Options", "Taal", "English", error));
+        QVERIFY(store.WriteString("Options", "Timer Aan", "1", error));
+        const std::string data = DataFolderFor("Natalium");
+        Write(data + "Natalium.dat", "15-06-1980 Anna\r\n16-06-1990 Bert\r\n");
+        base_ = HomeFolder() + "/Backups/";
+        fs::remove_all(base_);
+        backup_ = base_ + "Natalium/2026-12-01/";
+        Write(backup_ + "Natalium.dat", "30-11-1970 Carla\r\n");
+        Write(backup_ + "Natalium.log", "log");
+        QVERIFY(store.WriteString("Defaults", "BackUp Path", backup_, error));
+    }
+
+    void aBackupGoesIntoTheDateFolderAfterTheConfirmation()
+    {
+        MainWindow w;
+        WhenModal<TBrowseForm>([this](TBrowseForm& browser) {
+            QCOMPARE(browser.Tree->SelectedFolder(), base_ + "Natalium/");
+            QVERIFY(!browser.FileListBox->isVisible());
+            browser.BtnOk->click();
+        });
+        w.Trigger("SchrijfBackup");
+        auto* confirm = w.form->findChild<TSchrijfBackupForm*>();
+        QVERIFY(confirm != nullptr);
+        QVERIFY(confirm->isVisible());
+        QVERIFY(!confirm->isModal());
+        QVERIFY(!w.session.countdown.Running());
+        const std::string target = base_ + "Natalium/2026-12-06/";
+        QCOMPARE(confirm->Path().toStdString(), target);
+        QCOMPARE(confirm->windowTitle(), QStringLiteral("Natalium - Create Backup"));
+        QCOMPARE(confirm->size(), QSize(500, 180));
+        const QPoint centre = confirm->rect().center();
+        QCOMPARE(confirm->BtnOK->geometry().right() + 1, centre.x() + 1 - 10);
+        QCOMPARE(confirm->BtnCancel->x(), centre.x() + 1 + 10);
+
+        confirm->BtnOK->click();
+        QVERIFY(!confirm->isVisible());
+        QCOMPARE(Read(target + "Natalium.dat"), Read(DataFolderFor("Natalium") + "Natalium.dat"));
+        QVERIFY(fs::exists(target + "Natalium.lst"));
+        QCOMPARE(w.dialogs.timed.back().firstLine,
+                 "Next files have been Backed Up in the folder " + target + ":");
+        QVERIFY(!w.session.countdown.Running()); // stays stopped
+    }
+
+    void theMainWindowShowsTheRestoredList()
+    {
+        MainWindow w;
+        QCOMPARE(w.session.entries.EntryCount(), std::size_t(2));
+        WhenModal<TBrowseForm>([](TBrowseForm& browser) {
+            QCOMPARE(browser.FileListBox->count(), 2);
+            browser.FileListBox->selectAll();
+            WhenModal<TLeesBackupForm>([](TLeesBackupForm& confirm) {
+                QCOMPARE(confirm.windowTitle(), QStringLiteral("Natalium - Restore from Backup"));
+                confirm.BtnOK->click();
+            });
+            browser.BtnOk->click();
+        });
+        w.Trigger("LeesBackup");
+        const std::string data = DataFolderFor("Natalium");
+        QCOMPARE(Read(data + "Natalium.dat"), std::string("30-11-1970 Carla\r\n"));
+        QCOMPARE(w.session.entries.EntryCount(), std::size_t(1));
+        QCOMPARE(w.session.entries.Row(1)[0], std::string("Carla"));
+        QVERIFY(w.form->DagenMemo->toPlainText().contains(QStringLiteral("Carla")));
+        QCOMPARE(w.dialogs.timed.back().firstLine, std::string("Next files have been restored:"));
+        QCOMPARE(w.dialogs.timed.back().secondLine,
+                 "- " + data + "Natalium.dat,\r\n- " + data + "Natalium.log,\r\n");
+        QVERIFY(!w.form->SpeedSave->isEnabled());
+        QVERIFY(!w.session.countdown.Running());
+    }
+
+    void cancelInTheBrowserOrTheConfirmationRestoresNothing()
+    {
+        MainWindow w;
+        const std::string data = DataFolderFor("Natalium");
+        const std::string before = Read(data + "Natalium.dat");
+
+        WhenModal<TBrowseForm>([](TBrowseForm& browser) { browser.BtnCancel->click(); });
+        QVERIFY(!StartRestore(w.form.get(), w.session, w.dialogs).restored);
+        QVERIFY(w.dialogs.timed.empty()); // no confirmation, no report
+
+        WhenModal<TBrowseForm>([](TBrowseForm& browser) {
+            WhenModal<TLeesBackupForm>(
+                [](TLeesBackupForm& confirm) { confirm.BtnCancel->click(); });
+            browser.BtnOk->click();
+        });
+        QVERIFY(!StartRestore(w.form.get(), w.session, w.dialogs).restored);
+        QCOMPARE(w.dialogs.timed.size(), std::size_t(1));
+        QCOMPARE(w.dialogs.timed[0].firstLine, std::string("No files have been restored"));
+        QCOMPARE(Read(data + "Natalium.dat"), before);
+    }
+
+    void theConfirmationShowsTheFolderAndTheFocusedFile()
+    {
+        MainWindow w;
+        QString shownPath;
+        WhenModal<TBrowseForm>([&shownPath](TBrowseForm& browser) {
+            browser.FileListBox->setCurrentRow(1);
+            WhenModal<TLeesBackupForm>([&shownPath](TLeesBackupForm& confirm) {
+                shownPath = confirm.Path();
+                confirm.BtnCancel->click();
+            });
+            browser.BtnOk->click();
+        });
+        StartRestore(w.form.get(), w.session, w.dialogs);
+        QCOMPARE(shownPath.toStdString(), backup_ + "Natalium.log");
+    }
+
+    void cleanup() { fs::remove_all(base_); }
+};
+
+QTEST_MAIN(tst_BackupForms)
+#include "tst_BackupForms.moc"

@@ -1,0 +1,299 @@
+// The folder browser on a scratch folder tree: the walk to the start path, the file list with
+// its mask and count, following the tree also on keyboard moves, OK and Cancel through the two
+// entry points, new folders and the stored layout.
+#include "gui/backup/TBoom.h"
+#include "gui/backup/TBrowseForm.h"
+#include "gui/editing/TClrBtn.h"
+
+#include "../RecordingDialogs.h"
+#include "core/app/ProgramSession.h"
+#include "core/backup/BrowseLayout.h"
+#include "platform/ConfigStore.h"
+#include "platform/SystemInfo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace natalium;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Touch(const fs::path& file)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "x";
+}
+
+// Runs `whileShown` once the modal browser is on screen.
+void WhenBrowserShown(std::function<void(TBrowseForm&)> whileShown)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, whileShown] {
+        auto* form = qobject_cast<TBrowseForm*>(QApplication::activeModalWidget());
+        if (form == nullptr || !form->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        whileShown(*form);
+    });
+    poll->start();
+}
+
+QStringList FileNames(const QListWidget& list)
+{
+    QStringList names;
+    for (int row = 0; row < list.count(); ++row)
+        names << list.item(row)->text();
+    return names;
+}
+
+} // namespace
+
+class tst_BrowseForm : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir scratch_;
+    std::string base_; // the scratch place's root, ending in "/"
+    std::unique_ptr<ProgramSession> session_;
+    test::RecordingDialogs dialogs_;
+
+    BrowseRequest FolderRequest(const std::string& start) const
+    {
+        BrowseRequest request;
+        request.caption = "Natalium - Make Backup";
+        request.heading = "Select the Path and click OK,\r\nthe current Date will be added.";
+        request.startPath = start;
+        return request;
+    }
+
+    BrowseRequest FileRequest(const std::string& start, bool multi = false) const
+    {
+        BrowseRequest request = FolderRequest(start);
+        request.fileMode = true;
+        request.multiSelect = multi;
+        return request;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(scratch_.isValid());
+        base_ = fs::canonical(scratch_.path().toStdString()).string() + "/place/";
+        fs::remove_all(base_);
+        const fs::path day = fs::path(base_) / "Backups" / "Natalium" / "2026-12-06";
+        Touch(day / "Natalium.dat");
+        Touch(day / "Natalium.log");
+        Touch(day / ".hidden");
+        Touch(fs::path(base_) / "Backups" / "Natalium" / "Natalium.lst");
+        fs::create_directories(fs::path(base_) / "Empty");
+        fs::create_directory_symlink(fs::path(base_) / "Backups",
+                                     fs::path(base_) / "Backups" / "again");
+        const std::string base = base_;
+        TBrowseForm::placesProvider = [base] {
+            return std::vector<DrivePlace>{{"/", "/"}, {base, base + " [stick]"}};
+        };
+        fs::remove(ConfigStore().FilePath());
+        session_ = std::make_unique<ProgramSession>(ProgramFolder(), ConfigStore());
+        session_->settings.LanguageCode = "ENU";
+        dialogs_ = {};
+    }
+
+    void theStartPathIsOpenedUnderTheLongestPlace()
+    {
+        struct Case {
+            std::string start;
+            std::string selected;
+        };
+        const Case cases[] = {
+            {base_ + "Backups/Natalium/2026-12-06/", base_ + "Backups/Natalium/2026-12-06/"},
+            {base_ + "backups/NATALIUM/2026-12-06", base_ + "Backups/Natalium/2026-12-06/"},
+            {base_ + "Backups/Natalium/2025-01-01/gone/", base_ + "Backups/Natalium/"},
+            {base_ + "Backups/again/again/Natalium", base_ + "Backups/again/again/Natalium/"},
+            {base_, base_},
+        };
+        for (const Case& c : cases) {
+            TBrowseForm form(*session_, dialogs_);
+            form.Prepare(FolderRequest(c.start));
+            QCOMPARE(form.Tree->SelectedFolder(), c.selected);
+            QCOMPARE(form.Tree->topLevelItem(0)->text(0).toStdString(), base_);
+            QCOMPARE(form.DriveList->currentIndex(), 1);
+            QCOMPARE(form.DriveList->currentText().toStdString(), base_ + " [stick]");
+            QCOMPARE(form.PathText().toStdString(), c.selected);
+        }
+
+        TBrowseForm home(*session_, dialogs_);
+        home.Prepare(FolderRequest(""));
+        QCOMPARE(home.Tree->SelectedFolder(), HomeFolder() + "/");
+        QCOMPARE(home.DriveList->currentIndex(), 0);
+    }
+
+    void theFileListShowsTheMaskedFilesAndFollowsTheTree()
+    {
+        TBrowseForm form(*session_, dialogs_);
+        form.Prepare(FileRequest(base_ + "Backups/Natalium/2026-12-06/Natalium.log"));
+        form.show();
+        QCOMPARE(FileNames(*form.FileListBox),
+                 QStringList({".hidden", "Natalium.dat", "Natalium.log"}));
+        QCOMPARE(form.LabelCount->text(), QStringLiteral("  3 bestanden"));
+        QCOMPARE(form.FileListBox->currentItem()->text(), QStringLiteral("Natalium.log"));
+        QCOMPARE(form.PathText().toStdString(), base_ + "Backups/Natalium/2026-12-06/Natalium.log");
+
+        // A key move in the tree brings the files of the folder now selected.
+        form.Tree->setFocus();
+        QTest::keyClick(form.Tree, Qt::Key_Up);
+        QCOMPARE(form.Tree->SelectedFolder(), base_ + "Backups/Natalium/");
+        QCOMPARE(FileNames(*form.FileListBox), QStringList({"Natalium.lst"}));
+        QCOMPARE(form.LabelCount->text(), QStringLiteral("  1 bestanden"));
+        QVERIFY(form.Result().selectedFiles.empty());
+
+        BrowseRequest masked = FileRequest(base_ + "Backups/Natalium/2026-12-06/");
+        masked.mask = "*.DAT";
+        form.Prepare(masked);
+        QCOMPARE(FileNames(*form.FileListBox), QStringList({"Natalium.dat"}));
+    }
+
+    void aStoredSplitterBelow200OpensAt200()
+    {
+        std::string error;
+        QVERIFY(session_->store.WriteInteger("Defaults", "Browse Splitter", 150, error));
+        TBrowseForm form(*session_, dialogs_);
+        form.Prepare(FileRequest(base_));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.LeftPanel->width(), 200);
+        QVERIFY(form.FileListBox->isVisible());
+
+        form.Splitter->setSizes({260, form.width() - 267});
+        form.BtnCancelClick();
+        QCOMPARE(ReadBrowseLayout(session_->store, true).splitter, 260);
+        QCOMPARE(ReadBrowseLayout(session_->store, true).geometry.width, form.width());
+    }
+
+    void folderModeOkGivesTheFolderWithASlash()
+    {
+        WhenBrowserShown([this](TBrowseForm& form) {
+            QVERIFY(!form.FileListBox->isVisible());
+            QCOMPARE(form.windowTitle(),
+                     QStringLiteral("Natalium - Change the Path for the Data."));
+            form.Tree->NavigateToPath(base_ + "Backups");
+            form.BtnOk->click();
+        });
+        std::string folder;
+        QVERIFY(BrowseForFolder(nullptr, *session_, base_ + "Empty", "*.dat", folder));
+        QCOMPARE(folder, base_ + "Backups/");
+    }
+
+    void fileModeOkGivesTheFolderAndTheChosenFiles()
+    {
+        WhenBrowserShown([](TBrowseForm& form) {
+            QCOMPARE(form.FileListBox->selectionMode(), QAbstractItemView::ExtendedSelection);
+            form.FileListBox->item(2)->setSelected(true);
+            form.FileListBox->setCurrentRow(1, QItemSelectionModel::Select);
+            form.BtnOk->click();
+        });
+        std::string folder;
+        std::vector<std::string> names;
+        QVERIFY(BrowseForFiles(nullptr, *session_, base_ + "Backups/Natalium/2026-12-06/", "*.*",
+                               true, folder, names));
+        QCOMPARE(folder, base_ + "Backups/Natalium/2026-12-06/");
+        QCOMPARE(names, (std::vector<std::string>{"Natalium.dat", "Natalium.log"}));
+
+        // Files chosen without the focus on one: OK keeps them and focuses the first of them.
+        WhenBrowserShown([](TBrowseForm& shown) {
+            shown.FileListBox->item(2)->setSelected(true);
+            shown.FileListBox->item(1)->setSelected(true);
+            shown.BtnOk->click();
+        });
+        QVERIFY(BrowseForFiles(nullptr, *session_, base_ + "Backups/Natalium/2026-12-06/", "*.*",
+                               true, folder, names));
+        QCOMPARE(names, (std::vector<std::string>{"Natalium.dat", "Natalium.log"}));
+
+        // Nothing chosen: OK takes the first file, with the focus on it.
+        TBrowseForm form(*session_, dialogs_);
+        BrowseResult result;
+        WhenBrowserShown([](TBrowseForm& shown) { shown.BtnOk->click(); });
+        QVERIFY(form.Run(FileRequest(base_ + "Backups/Natalium/2026-12-06/"), result));
+        QCOMPARE(result.selectedFiles, std::vector<std::string>{".hidden"});
+        QCOMPARE(result.path, base_ + "Backups/Natalium/2026-12-06/.hidden");
+    }
+
+    void aFileNameThatIsNotUtf8ComesBackAsItIsOnDisk()
+    {
+        const std::string latin1Name = "caf\xe9.dat"; // a name from an old Windows disk
+        Touch(fs::path(base_) / "Latin" / latin1Name);
+        TBrowseForm form(*session_, dialogs_);
+        form.Prepare(FileRequest(base_ + "Latin/"));
+        QCOMPARE(form.FileListBox->count(), 1);
+        form.FileListBox->setCurrentRow(0);
+        QCOMPARE(form.Result().selectedFiles, std::vector<std::string>{latin1Name});
+        QVERIFY(fs::exists(form.Result().folder + form.Result().selectedFiles[0]));
+    }
+
+    void okOnAnEmptyFileListSaysSoAndChoosesNoFile()
+    {
+        TBrowseForm form(*session_, dialogs_);
+        BrowseResult result;
+        WhenBrowserShown([](TBrowseForm& shown) { shown.BtnOk->click(); });
+        QVERIFY(form.Run(FileRequest(base_ + "Empty/"), result));
+        QCOMPARE(dialogs_.timed.size(), size_t(1));
+        QCOMPARE(dialogs_.timed[0].firstLine, std::string("No files found."));
+        QVERIFY(result.selectedFiles.empty());
+    }
+
+    void cancelGivesTheStartPathBack()
+    {
+        const std::string start = base_ + "backups/natalium";
+        TBrowseForm form(*session_, dialogs_);
+        BrowseResult result;
+        WhenBrowserShown([this](TBrowseForm& shown) {
+            shown.Tree->NavigateToPath(base_ + "Empty");
+            shown.BtnCancel->click();
+        });
+        QVERIFY(!form.Run(FolderRequest(start), result));
+        QCOMPARE(result.path, start);
+
+        std::string folder = "unchanged";
+        WhenBrowserShown([](TBrowseForm& shown) { shown.reject(); });
+        QVERIFY(!BrowseForFolder(nullptr, *session_, start, "*.dat", folder));
+        QCOMPARE(folder, std::string("unchanged"));
+    }
+
+    void aNewFolderIsMadeAndOpenedOrReportedAsExisting()
+    {
+        TBrowseForm form(*session_, dialogs_);
+        form.Prepare(FolderRequest(base_ + "Backups/"));
+        dialogs_.textAnswers = {std::string("Nieuw"), std::string("Nieuw"), std::nullopt};
+        form.SpeedNewClick();
+        QVERIFY(fs::is_directory(base_ + "Backups/Nieuw"));
+        QCOMPARE(form.Tree->SelectedFolder(), base_ + "Backups/Nieuw/");
+        QCOMPARE(dialogs_.textRequests[0].prompt, std::string("Enter Name of new Folder:"));
+
+        session_->settings.LanguageCode = "NLD";
+        form.Tree->NavigateToPath(base_ + "Backups/");
+        form.SpeedNewClick();
+        QCOMPARE(dialogs_.messages, std::vector<std::string>{"Deze map bestaat reeds."});
+        QCOMPARE(dialogs_.captions, std::vector<std::string>{"Open Error"});
+        QCOMPARE(form.Tree->SelectedFolder(), base_ + "Backups/");
+
+        form.SpeedNewClick(); // cancelled: nothing happens
+        QCOMPARE(dialogs_.messages.size(), size_t(1));
+        QCOMPARE(dialogs_.textRequests.size(), size_t(3));
+    }
+
+    void cleanupTestCase() { TBrowseForm::placesProvider = UserDrivePlaces; }
+};
+
+QTEST_MAIN(tst_BrowseForm)
+#include "tst_BrowseForm.moc"
