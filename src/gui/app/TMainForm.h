@@ -103,6 +103,9 @@ public:
     void AboutClick();
     void ToonKalenderClick();
     void ToonNamenClick();
+    // The calendar export of the print menu: asks for a file, then ExportCalendar.
+    void ExportIcsClick();
+    void ExportCalendar(const std::string& file);
     void SchrijfBackupClick();
     void LeesBackupClick();
     void BtnPauzeClick();
