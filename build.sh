@@ -16,6 +16,7 @@ packages=(
   xvfb xauth libx11-dev imagemagick xdotool xdg-utils libglib2.0-bin
   openssl python3 hyperfine birthday clang libclang-rt-14-dev clang-format
   cups cups-client printer-driver-cups-pdf poppler-utils libreoffice-writer-nogui
+  libical-dev libcanberra-dev python3-icalendar python3-dateutil dbus python3-dbus python3-gi
   desktop-file-utils appstream man-db libchm-bin librsvg2-bin dpkg-dev
   iputils-ping libssl-dev
 )

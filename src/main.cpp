@@ -10,6 +10,7 @@
 #include "core/integration/UpdateCheck.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
+#include "core/integration/ListCommands.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
 
@@ -112,6 +113,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "natalium: unknown option %s\n%s", commandLine.unknown.c_str(),
                      CommandLineHelp().c_str());
         return 2;
+    }
+
+    if (!commandLine.importFile.empty() || !commandLine.exportIcsFile.empty()) {
+        SettingsEnvironment environment;
+        const std::unique_ptr<ProgramSession> session(NewSession(false, environment));
+        if (!commandLine.importFile.empty())
+            return RunImportCommand(*session, environment, commandLine.importFile, std::cout,
+                                    std::cerr);
+        return RunExportIcsCommand(*session, environment, commandLine.exportIcsFile,
+                                   static_cast<long long>(std::time(nullptr)), std::cout,
+                                   std::cerr);
     }
 
     if (!commandLine.yearCalendarFile.empty() || !commandLine.nameListFile.empty())

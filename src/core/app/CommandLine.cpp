@@ -19,6 +19,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             result.checkUpdate = true;
         else if (argument == "--version")
             result.version = true;
+        else if ((argument == "--import" || argument == "--export-ics") &&
+                 i + 1 < arguments.size())
+            (argument == "--import" ? result.importFile : result.exportIcsFile) = arguments[++i];
         else if (argument == "--help" || argument == "-h")
             result.help = true;
         else if ((argument == "--year-calendar" || argument == "--name-list") &&
@@ -34,7 +37,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 std::string CommandLineHelp()
 {
     return "Usage: natalium [a] [--reminders] [--year-calendar FILE] [--name-list FILE]\n"
-           "                [--check-update] [--version] [--help]\n"
+           "                [--check-update] [--import FILE] [--export-ics FILE]\n"
+           "                [--version] [--help]\n"
            "\n"
            "Shows the birthdays that fall a few days back or ahead of today.\n"
            "\n"
@@ -51,6 +55,11 @@ std::string CommandLineHelp()
            "                ask the update server whether a newer version exists, print\n"
            "                the answer and end: status 0 when none is needed, 1 when an\n"
            "                update is advised, 2 when the check could not be made\n"
+           "  --import FILE add the birthdays of FILE (vCard .vcf, or a birthday(1) file\n"
+           "                such as ~/.birthdays) that are not in the list yet, and save\n"
+           "  --export-ics FILE\n"
+           "                write the list as an iCalendar file (- for standard output),\n"
+           "                one yearly event per person\n"
            "  --version     print the version and end\n"
            "  --help        print this text and end\n"
            "\n"

@@ -12,6 +12,8 @@ struct CommandLine {
     std::string yearCalendarFile; // --year-calendar FILE: write the year calendar as RTF
     std::string nameListFile;     // --name-list FILE: write the list of all names as RTF
     bool checkUpdate = false;     // --check-update: print the update check's result and end
+    std::string importFile;       // --import FILE: add the birthdays of FILE to the list
+    std::string exportIcsFile;    // --export-ics FILE: write the list as a calendar
     std::string unknown;          // first option we do not know, for the error message
 };
 

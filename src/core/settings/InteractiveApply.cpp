@@ -240,6 +240,7 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
     settings.DaysBefore = NumberAtOk(controls.VoorafEdit, settings.DaysBefore);
     settings.DaysAfter = NumberAtOk(controls.AchterafEdit, settings.DaysAfter);
     settings.SoundOn = controls.GeluidCheckBox;
+    settings.NotifyOn = controls.NotifyCheckBox;
 
     // 10. Date format: every date of the list is written anew from its day number, then saved.
     if (apply.painted && controls.RadioDatum != ShortDateFormatIndex(session.app.shortDateFormat)) {

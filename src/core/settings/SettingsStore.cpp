@@ -157,6 +157,7 @@ void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
     const std::string_view messagesDefault = controls.RadioTaal == 1 ? "English" : "Dutch";
     controls.RadioMess = IndexOf(kMessageNames, stored.ReadString(o, "Messages", messagesDefault));
     controls.GeluidCheckBox = stored.ReadBool(o, "Geluid Aan", true);
+    controls.NotifyCheckBox = stored.ReadBool(o, "Notify", true);
     controls.RadioDatum = RadioIndexFor(stored.ReadInteger(o, "ShortDate", 2));
     controls.MailEdit = stored.ReadString(o, "e-mail", "");
 
@@ -189,6 +190,7 @@ void ApplySettingsAtStartup(SettingsControls& controls, TSettings& settings,
     settings.DaysAfter = NormalizeNumberField(controls.AchterafEdit, kDefaultDaysAfter);
 
     settings.SoundOn = controls.GeluidCheckBox;
+    settings.NotifyOn = controls.NotifyCheckBox;
 
     if (std::string format = ShortDateFormatFor(controls.RadioDatum); !format.empty())
         app.shortDateFormat = std::move(format);
@@ -228,7 +230,8 @@ bool StoreSettings(const ConfigStore& store, const SettingsControls& controls,
                            kMessageNames[static_cast<std::size_t>(controls.RadioMess)], error)) &&
         store.WriteBool(o, "Geluid Aan", controls.GeluidCheckBox, error) &&
         store.WriteInteger(o, "ShortDate", controls.RadioDatum, error) &&
-        store.WriteString(o, "e-mail", controls.MailEdit, error);
+        store.WriteString(o, "e-mail", controls.MailEdit, error) &&
+        store.WriteBool(o, "Notify", controls.NotifyCheckBox, error);
     if (!written)
         dialogs.ShowMessage(error);
     return written;

@@ -14,6 +14,7 @@ struct TSettings {
     // whether the countdown runs at this moment is Countdown::Running().
     bool TimerOn = false;
     bool SoundOn = true;
+    bool NotifyOn = true; // today's birthdays also as a desktop notification
     bool UpdateCheckOn = true;
     bool StartupOn = true;
 

@@ -4,6 +4,7 @@
 #include "core/app/DataFile.h"
 #include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
+#include "core/integration/CalendarExport.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QIcon>
@@ -35,6 +37,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+
+#include <ctime>
 
 static void InitMainIcons()
 {
@@ -226,6 +230,9 @@ void TMainForm::CreateControls()
     QAction* names = PopupPrint->addAction(QString());
     names->setObjectName(QStringLiteral("ToonNamen"));
     connect(names, &QAction::triggered, this, &TMainForm::ToonNamenClick);
+    QAction* exportIcs = PopupPrint->addAction(QString());
+    exportIcs->setObjectName(QStringLiteral("ExportIcs"));
+    connect(exportIcs, &QAction::triggered, this, &TMainForm::ExportIcsClick);
 
     PopupBackup = new QMenu(this);
     QAction* writeBackup = PopupBackup->addAction(QStringLiteral("SchrijfBackup"));
@@ -301,6 +308,9 @@ bool TMainForm::RunStartupWork()
     LayOut();
     RenderView();
     SyncCommandState();
+    if (outcome == StartupOutcome::Shown)
+        startAlerts_.ViewShown(session_.view, session_.settings, session_.app.autoMode,
+                               desktopAlerts_);
     QTimer::singleShot(0, this, &TMainForm::UseThemeIcons);
     emit startupWorkDone();
     return true;
@@ -340,6 +350,8 @@ void TMainForm::ApplyInterfaceTexts()
     };
     setCaption(PopupPrint, "ToonKalender", EnNl(code, "Show Calendar", "Toon Kalender"));
     setCaption(PopupPrint, "ToonNamen", EnNl(code, "Show Names", "Toon Namen"));
+    setCaption(PopupPrint, "ExportIcs",
+               EnNl(code, "Export to calendar (.ics)...", "Exporteren naar agenda (.ics)..."));
     setCaption(PopupInfo, "About", EnNl(code, "About...", "Over..."));
     AantalLabel->setText(Q(session_.NamesReadLabel()));
 }
@@ -557,6 +569,39 @@ void TMainForm::ToonKalenderClick()
 void TMainForm::ToonNamenClick()
 {
     RunWrapped([this] { ShowList(false); });
+}
+
+void TMainForm::ExportIcsClick()
+{
+    RunWrapped([this] {
+        const std::string& code = session_.LanguageCode();
+        const QString file = QFileDialog::getSaveFileName(
+            this, QString::fromStdString(EnNl(code, "Export to calendar", "Exporteren naar agenda")),
+            QDir::home().filePath(QStringLiteral("Natalium.ics")),
+            QString::fromStdString(EnNl(code, "Calendar files (*.ics)", "Agendabestanden (*.ics)")));
+        if (file.isEmpty())
+            return;
+        ExportCalendar(file.toStdString());
+    });
+}
+
+void TMainForm::ExportCalendar(const std::string& file)
+{
+    const std::string& code = session_.LanguageCode();
+    const CalendarExport calendar =
+        BirthdayEvents(session_.entries, session_.app.shortDateFormat, code);
+    std::string error;
+    if (!WriteCalendarFile(file, calendar, static_cast<long long>(std::time(nullptr)), code,
+                           error)) {
+        dialogs_.ShowMessage(error);
+        return;
+    }
+    std::string report = std::to_string(calendar.events.size()) +
+                         EnNl(code, " birthdays exported to ", " verjaardagen geëxporteerd naar ") +
+                         file;
+    for (const std::string& unreadable : calendar.unreadable)
+        report += "\n" + unreadable;
+    dialogs_.ShowMessage(report);
 }
 
 void TMainForm::SchrijfBackupClick()

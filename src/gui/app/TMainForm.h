@@ -3,6 +3,8 @@
 // the state of the program session and forwards the user's commands to it.
 #include "core/app/CommandPause.h"
 #include "core/app/ProgramSession.h"
+#include "core/integration/StartAlerts.h"
+#include "gui/integration/QtDesktopAlerts.h"
 
 #include <QWidget>
 
@@ -101,6 +103,9 @@ public:
     void AboutClick();
     void ToonKalenderClick();
     void ToonNamenClick();
+    // The calendar export of the print menu: asks for a file, then ExportCalendar.
+    void ExportIcsClick();
+    void ExportCalendar(const std::string& file);
     void SchrijfBackupClick();
     void LeesBackupClick();
     void BtnPauzeClick();
@@ -146,6 +151,8 @@ private:
     bool FormClose();
 
     ProgramSession& session_;
+    StartAlerts startAlerts_;        // today's sound and notification, once per run
+    QtDesktopAlerts desktopAlerts_;
     UserDialogs& dialogs_;
     std::unique_ptr<HelpHook> helpHook_;
     ListsHook lists_;

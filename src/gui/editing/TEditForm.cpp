@@ -5,6 +5,7 @@
 #include "core/app/DataFile.h"
 #include "core/app/EntryList.h"
 #include "core/editing/SortGrid.h"
+#include "core/integration/BirthdayImport.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
 #include "core/support/DateHelpers.h"
@@ -21,6 +22,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -143,6 +146,10 @@ void TEditForm::CreateControls()
     SpeedDelete->setIcon(Glyph(false));
     SpeedDelete->setGeometry(34, 7, 28, 27);
     SpeedDelete->setAutoRaise(true);
+    SpeedImport = new QToolButton(TopPanel);
+    SpeedImport->setObjectName(QStringLiteral("SpeedImport"));
+    SpeedImport->setGeometry(70, 7, 110, 27);
+    SpeedImport->setAutoRaise(true);
     SetHelpContext(SpeedAdd, kAddHelp);
     SetHelpContext(SpeedDelete, kDeleteHelp);
     InstallRightClickHelp(SpeedAdd, kAddHelp, [this] { emit helpRequested(kAddHelp); });
@@ -161,6 +168,7 @@ void TEditForm::CreateControls()
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SpeedAdd, &QToolButton::clicked, this, &TEditForm::SpeedAddClick);
     connect(SpeedDelete, &QToolButton::clicked, this, &TEditForm::SpeedDeleteClick);
+    connect(SpeedImport, &QToolButton::clicked, this, &TEditForm::SpeedImportClick);
 
     BirthdayGrid = new QTableView(this);
     BirthdayGrid->setObjectName(QStringLiteral("BirthdayGrid"));
@@ -287,6 +295,10 @@ void TEditForm::FormPaintOnce()
                                    "Nieuwe regel invoegen\rRechtsklik voor Help")));
     SpeedDelete->setToolTip(Hint(EnNl(code, "Delete Current Line\rRight Click for Help",
                                       "Verwijder huidige regel\rRechtsklik voor Help")));
+    SpeedImport->setText(QString::fromStdString(EnNl(code, "Import...", "Importeren...")));
+    SpeedImport->setToolTip(QString::fromStdString(
+        EnNl(code, "Add the birthdays of a vCard file or a birthday file",
+             "Voeg de verjaardagen van een vCard- of verjaardagsbestand toe")));
     SetCurrentCell(kNameCol, 1);
     BirthdayGrid->setFocus();
     BirthdayGridClick(BirthdayGrid->currentIndex());
@@ -496,6 +508,43 @@ void TEditForm::MarkChanged()
     // Changes made while the editor is open are told by the session when it closes.
     state_.saveEnabled = true;
     state_.dataChanged = true;
+}
+
+void TEditForm::SpeedImportClick()
+{
+    const std::string& code = settings_.LanguageCode;
+    const QString file = QFileDialog::getOpenFileName(
+        this, QString::fromStdString(EnNl(code, "Import birthdays", "Verjaardagen importeren")),
+        QDir::homePath(),
+        QString::fromStdString(
+            EnNl(code, "Contacts and birthday files (*.vcf *.vcard *birthdays);;All files (*)",
+                 "Contacten en verjaardagsbestanden (*.vcf *.vcard *birthdays);;Alle bestanden (*)")),
+        nullptr, QFileDialog::DontResolveSymlinks);
+    if (!file.isEmpty())
+        ImportFromFile(file.toStdString());
+}
+
+void TEditForm::ImportFromFile(const std::string& path)
+{
+    const std::string& code = settings_.LanguageCode;
+    ImportReading reading;
+    std::string error;
+    if (!ReadImportFile(path, code, reading, error)) {
+        ShowError(error);
+        return;
+    }
+    BirthdayGrid->setFocus(); // commits an open cell editor before rows are added
+    model_->BeginExternalChange();
+    const ImportReport report = MergeImport(entries_, reading, state_.shortDateFormat, code);
+    model_->EndExternalChange();
+    if (report.added > 0) {
+        MarkChanged();
+        SortList();
+    }
+    QMessageBox::information(
+        this, windowTitle(),
+        QString::fromStdString(EnNl(code, "Import of ", "Importeren van ") + path + "\n\n" +
+                               ImportReportText(report, code)));
 }
 
 void TEditForm::ShowError(const std::string& message)

@@ -46,6 +46,11 @@ public:
     // The actions of the window, as the buttons, keys and mouse run them.
     void SpeedAddClick();    // an empty row above the current one
     void SpeedDeleteClick(); // removes the current row
+    // "Importeren...": asks for a vCard or birthday(1) file, then ImportFromFile.
+    void SpeedImportClick();
+    // Adds the file's birthdays that are not in the list yet, as edits (sorted by the sort
+    // setting, Save enabled), and shows the report. Nothing is written to disk.
+    void ImportFromFile(const std::string& path);
     void BirthdayGridDblClick();
     void HeaderClick(int column); // sorts by the clicked column
 
@@ -69,6 +74,7 @@ public:
     QFrame* TopPanel = nullptr;
     QToolButton* SpeedAdd = nullptr;
     QToolButton* SpeedDelete = nullptr;
+    QToolButton* SpeedImport = nullptr;
     TClrBtn* BtnOK = nullptr;
     TClrBtn* BtnCancel = nullptr;
     QTableView* BirthdayGrid = nullptr;

@@ -26,7 +26,8 @@ namespace natalium {
 namespace {
 
 constexpr int kClientWidth = 665;
-constexpr int kClientHeight = 522;
+// Grown by one row for the notification box under the sound box.
+constexpr int kClientHeight = 546;
 const QColor kHoverYellow(255, 255, 0);
 
 QString Q(const std::string& text)
@@ -146,10 +147,12 @@ void TOptionsForm::CreateControls()
     SetHelpContext(UpdateCheck, 32150);
     BtnCheck = Control<TClrBtn>(UpdateBox, "BtnCheck", 72, 43, 106, 30);
 
-    SoundBox = Group(this, "SoundBox", 471, 187, 180, 47);
+    SoundBox = Group(this, "SoundBox", 471, 187, 180, 71);
     GeluidCheckBox = Control<QCheckBox>(SoundBox, "GeluidCheckBox", 22, 20, 150, 22);
+    NotifyCheckBox = Control<QCheckBox>(SoundBox, "NotifyCheckBox", 22, 43, 150, 22);
+    SetHelpContext(NotifyCheckBox, 32061);
 
-    RadioDatum = Group(this, "RadioDatum", 471, 240, 181, 91);
+    RadioDatum = Group(this, "RadioDatum", 471, 264, 181, 91);
     SetHelpContext(RadioDatum, 32051);
     RadioSorteer = Group(this, "RadioSorteer", 14, 270, 205, 81);
     SetHelpContext(RadioSorteer, 32058);
@@ -166,10 +169,10 @@ void TOptionsForm::CreateControls()
     RadioTaal = Group(this, "RadioTaal", 14, 358, 205, 81);
     RadioMess = Group(this, "RadioMess", 228, 358, 232, 81);
 
-    BtnOK = Control<TClrBtn>(this, "BtnOK", 513, 352, 120, 30);
-    BtnCancel = Control<TClrBtn>(this, "BtnCancel", 513, 395, 120, 31);
+    BtnOK = Control<TClrBtn>(this, "BtnOK", 513, 376, 120, 30);
+    BtnCancel = Control<TClrBtn>(this, "BtnCancel", 513, 419, 120, 31);
 
-    MailBox = Group(this, "MailBox", 14, 447, 637, 65);
+    MailBox = Group(this, "MailBox", 14, 471, 637, 65);
     MailEdit = Control<QLineEdit>(MailBox, "MailEdit", 22, 24, 595, 24);
     // Enter in a field must not press a button (it would open the folder browser).
     for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel})
@@ -203,6 +206,7 @@ void TOptionsForm::CreateControls()
     box(TimerAan, &controls.TimerAan);
     box(UpdateCheck, &controls.UpdateCheck);
     box(GeluidCheckBox, &controls.GeluidCheckBox);
+    box(NotifyCheckBox, &controls.NotifyCheckBox);
 
     connect(DuurEdit, &QLineEdit::editingFinished, this,
             [this] { CheckField(NumberField::Duration); });
@@ -258,6 +262,7 @@ void TOptionsForm::SetCaptions()
                   {{"Dutch", "Nederlands"}, {"English", "Engels"}, {"Custom", "Aangepast"}});
     set(SoundBox, " Sound ", " Geluid ");
     set(GeluidCheckBox, "Sound On", "Geluid Aan");
+    set(NotifyCheckBox, "Notification", "Melding");
     set(RadioDatum, "Date Format", " Schrijfwijze Datums ");
     SetRadioTexts(DatumButtons, code,
                   {{"Year-Month-Day", "Jaar-Maand-Dag"},
@@ -284,6 +289,7 @@ void TOptionsForm::ShowControls()
     AchterafEdit->setText(Q(controls.AchterafEdit));
     SetRadioIndex(MessButtons, controls.RadioMess);
     GeluidCheckBox->setChecked(controls.GeluidCheckBox);
+    NotifyCheckBox->setChecked(controls.NotifyCheckBox);
     SetRadioIndex(DatumButtons, controls.RadioDatum);
     MailEdit->setText(Q(controls.MailEdit));
     filling_ = false;

@@ -90,6 +90,7 @@ public:
     TClrBtn* BtnCheck = nullptr;
     QGroupBox* SoundBox = nullptr;
     QCheckBox* GeluidCheckBox = nullptr;
+    QCheckBox* NotifyCheckBox = nullptr; // today's birthdays as a desktop notification
     QGroupBox* RadioDatum = nullptr;
     QGroupBox* RadioSorteer = nullptr;
     QGroupBox* TijdBox = nullptr;

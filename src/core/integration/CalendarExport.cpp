@@ -1,0 +1,105 @@
+#include "core/integration/CalendarExport.h"
+
+#include "core/app/EntryList.h"
+#include "core/integration/ImportReading.h"
+#include "core/support/DateHelpers.h"
+#include "core/support/Language.h"
+#include "platform/FileOps.h"
+#include "platform/Utf8Text.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <sys/stat.h>
+
+namespace natalium {
+namespace {
+
+std::string TrimmedName(std::string_view name)
+{
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
+        name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+        name.remove_suffix(1);
+    return std::string(name);
+}
+
+// FNV-1a: small, fixed for ever, and the same on every machine.
+std::uint64_t Fingerprint(std::string_view text)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+} // namespace
+
+CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDateFormat,
+                              std::string_view languageCode)
+{
+    CalendarExport calendar;
+    std::map<std::string, int> uidsSeen;
+    for (std::size_t row = 1; row < entries.RowCount(); ++row) {
+        const std::string& dateText = entries.Cell(kDateColumn, row);
+        const std::string name = TrimmedName(entries.Cell(kNameColumn, row));
+        if (TrimmedName(dateText).empty())
+            continue;
+        int dayNumber = 0;
+        if (!TryParseDate(dateText, shortDateFormat, dayNumber)) {
+            calendar.unreadable.push_back(NotAValidDateMessage(languageCode, dateText));
+            continue;
+        }
+        const CivilDate birth = CivilFromDayNumber(dayNumber);
+        YearlyEvent event;
+        event.summary = name;
+        event.month = birth.month;
+        event.day = birth.day;
+        event.leapDay = birth.month == 2 && birth.day == 29;
+        if (birth.year == kYearUnknown) {
+            event.year = 2000; // a leap year, so 29 February can start there too
+        } else {
+            event.year = birth.year;
+            event.description = EnNl(languageCode, "Born in ", "Geboren in ") + std::to_string(birth.year);
+        }
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx",
+                      static_cast<unsigned long long>(
+                          Fingerprint(name + '\n' + FormatDate(dayNumber, "yyyy-mm-dd"))));
+        std::string uid = std::string(hex) + "-birthday@natalium";
+        // The same person twice in the list still gives two events with their own UIDs.
+        if (const int seen = uidsSeen[uid]++; seen > 0)
+            uid = std::string(hex) + "-" + std::to_string(seen + 1) + "-birthday@natalium";
+        event.uid = std::move(uid);
+        calendar.events.push_back(std::move(event));
+    }
+    return calendar;
+}
+
+bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar, long long stampUtc,
+                       std::string_view languageCode, std::string& error)
+{
+    unsigned mode = 0600;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            error = EnNl(languageCode, "Cannot write ", "Kan niet schrijven: ") + path +
+                    EnNl(languageCode, " (not a regular file)", " (geen gewoon bestand)");
+            return false;
+        }
+        mode = static_cast<unsigned>(info.st_mode & 0777);
+    }
+    std::string reason;
+    AtomicWriteOptions options;
+    options.mode = mode;
+    options.createFolders = false; // a folder that is not there is the user's mistake to hear of
+    if (!WriteFileAtomically(path, IcsCalendarText(calendar.events, stampUtc), reason, options)) {
+        error = EnNl(languageCode, "Cannot write ", "Kan niet schrijven: ") + path + " (" + reason + ")";
+        return false;
+    }
+    return true;
+}
+
+} // namespace natalium

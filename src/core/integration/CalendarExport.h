@@ -1,0 +1,30 @@
+#pragma once
+// The birthday list as a calendar that other programs subscribe to or import: one all-day,
+// yearly event per person.
+#include "platform/IcsCalendar.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace natalium {
+
+class EntryList;
+
+struct CalendarExport {
+    std::vector<YearlyEvent> events;
+    std::vector<std::string> unreadable; // "'<text>' is not a valid date" for rows left out
+};
+
+// The events of every entry with a readable date. The UID depends only on the name and the
+// date of birth, so exporting again updates a calendar instead of doubling it. A birth year of
+// 3000 (unknown) gives no year in the description and a first occurrence in 2000.
+CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDateFormat,
+                              std::string_view languageCode);
+
+// Writes the calendar to `path` ("-" for standard output is the caller's business). False with
+// a message in the interface language when it cannot be written; nothing else is written then.
+bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar,
+                       long long stampUtc, std::string_view languageCode, std::string& error);
+
+} // namespace natalium

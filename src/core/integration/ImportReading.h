@@ -1,0 +1,37 @@
+#pragma once
+// What a reader of another program's birthday file found: the birthdays, and what it had to
+// leave out and why, for the report the user gets.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace natalium {
+
+// The year that stands for "age unknown" in the birthday list.
+inline constexpr int kYearUnknown = 3000;
+
+struct ImportedBirthday {
+    std::string name; // UTF-8, one line
+    int year = kYearUnknown;
+    int month = 1;
+    int day = 1;
+    bool operator==(const ImportedBirthday&) const = default;
+};
+
+struct ImportReading {
+    // Only this many reasons are kept; the counts go on.
+    static constexpr std::size_t kMaxReasons = 5;
+
+    std::vector<ImportedBirthday> birthdays;
+    std::size_t withoutBirthday = 0; // contacts without a birthday, anniversaries, events
+    std::size_t unreadable = 0;      // a birthday that is no date, a contact without a name
+    std::vector<std::string> reasons;
+
+    void AddReason(std::string reason)
+    {
+        if (reasons.size() < kMaxReasons)
+            reasons.push_back(std::move(reason));
+    }
+};
+
+} // namespace natalium

@@ -1,0 +1,77 @@
+#include "core/integration/ListCommands.h"
+
+#include "core/app/ConsoleDialogs.h"
+#include "core/app/ProgramSession.h"
+#include "core/integration/BirthdayImport.h"
+#include "core/integration/CalendarExport.h"
+
+namespace natalium {
+namespace {
+
+// The list as the windows would have it after their start-up; false when there is none.
+bool LoadList(ProgramSession& session, const SettingsEnvironment& environment,
+              ConsoleDialogs& dialogs, std::ostream& errors)
+{
+    session.ApplyStartupSettings(environment);
+    session.RunStartupWork(dialogs, CallerRect{});
+    if (!session.app.editEnabled) {
+        errors << "natalium: the birthday list could not be read\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environment,
+                     const std::string& file, std::ostream& out, std::ostream& errors)
+{
+    ConsoleDialogs dialogs(errors);
+    if (!LoadList(session, environment, dialogs, errors))
+        return 1;
+    const std::string& language = session.LanguageCode();
+    ImportReading reading;
+    std::string error;
+    if (!ReadImportFile(file, language, reading, error)) {
+        errors << "natalium: " << error << '\n';
+        return 1;
+    }
+    const ImportReport report =
+        MergeImport(session.entries, reading, session.app.shortDateFormat, language);
+    out << ImportReportText(report, language) << '\n';
+    if (report.added == 0)
+        return 0;
+    session.app.dataChanged = true;
+    session.app.saveEnabled = true;
+    DataFileContext context = session.DataContext(dialogs, CallerRect{});
+    return SpeedSaveClick(context) ? 0 : 1;
+}
+
+int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& environment,
+                        const std::string& file, long long nowUtc, std::ostream& out,
+                        std::ostream& errors)
+{
+    ConsoleDialogs dialogs(errors);
+    if (!LoadList(session, environment, dialogs, errors))
+        return 1;
+    const std::string& language = session.LanguageCode();
+    const CalendarExport calendar =
+        BirthdayEvents(session.entries, session.app.shortDateFormat, language);
+    for (const std::string& message : calendar.unreadable)
+        errors << "natalium: " << message << '\n';
+    if (file == "-") {
+        out << IcsCalendarText(calendar.events, nowUtc);
+        out.flush();
+        if (!out.good())
+            return 1;
+    } else {
+        std::string error;
+        if (!WriteCalendarFile(file, calendar, nowUtc, language, error)) {
+            errors << "natalium: " << error << '\n';
+            return 1;
+        }
+    }
+    return calendar.unreadable.empty() ? 0 : 1;
+}
+
+} // namespace natalium

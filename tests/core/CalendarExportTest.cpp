@@ -1,0 +1,147 @@
+#include "core/app/EntryList.h"
+#include "core/app/ReminderView.h"
+#include "core/integration/CalendarExport.h"
+#include "core/support/DateHelpers.h"
+
+#include "../RecordingDialogs.h"
+#include "../TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace natalium::test {
+namespace {
+
+EntryList People()
+{
+    EntryList list;
+    list.ResetToHeading({"Name", "Date", "Age"});
+    for (const auto& [name, date] : std::vector<std::pair<std::string, std::string>>{
+             {"Peter", "14-12-1986"},
+             {"Leap Known", "29-02-1996"},
+             {"Leap Unknown", "29-02-3000"},
+             {"New Year", "01-01-1950"},
+             {"Old Year", "31-12-1949"},
+             {"Unknown Age", "17-05-3000"},
+             {"Peter", "14-12-1986"}, // twice in the list: two events, two UIDs
+         })
+        list.AppendRow({name, date});
+    list.AppendRow();
+    return list;
+}
+
+std::string OutputOf(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    ::pclose(pipe);
+    return output;
+}
+
+// The calendar as a calendar program reads it (Python's icalendar, recurrences expanded by
+// dateutil) puts every birthday on the day the reminder view counts it, across a leap year and
+// two common years; 29 February falls on 1 March in the common ones.
+TEST(CalendarExport, CalendarReadersAgreeWithTheReminderView)
+{
+    EntryList list = People();
+    const CalendarExport calendar = BirthdayEvents(list, "dd-mm-yyyy", "ENU");
+    ASSERT_TRUE(calendar.unreadable.empty());
+    ASSERT_EQ(calendar.events.size(), 7U);
+    EXPECT_NE(calendar.events[0].uid, calendar.events[6].uid);
+
+    const fs::path file = NewFolder("ics") / "birthdays.ics";
+    std::string error;
+    ASSERT_TRUE(WriteCalendarFile(file.string(), calendar, 1'800'000'000, "ENU", error)) << error;
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
+
+    const std::string script = std::string(NATALIUM_TEST_DATA) + "/../tools/ics_occurrences.py";
+    std::istringstream lines(OutputOf("/usr/bin/python3 '" + script + "' '" + file.string() + "' 2027 2028 2029"));
+    using Key = std::pair<std::string, int>;
+    std::map<Key, std::string> reader; // (uid, year) -> dates
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string uid, dates, date;
+        int year = 0;
+        fields >> uid >> year;
+        while (fields >> date)
+            dates += (dates.empty() ? "" : " ") + date;
+        reader[Key(uid, year)] = dates;
+    }
+    ASSERT_EQ(reader.size(), 21U) << "the reader found other events than were written";
+
+    RecordingDialogs dialogs;
+    for (int year : {2027, 2028, 2029}) {
+        // Midsummer: the view's nearest birthday of everyone then lies in the same year.
+        ReminderInputs inputs;
+        inputs.today = DayNumberFromCivil(year, 7, 1);
+        inputs.shortDateFormat = "dd-mm-yyyy";
+        ComputeDayOffsets(list, inputs, dialogs, CallerRect{});
+        for (std::size_t row = 1; row + 1 < list.RowCount(); ++row) {
+            const int offset = std::stoi(list.Cell(kOffsetColumn, row));
+            const std::string viewDate = FormatDate(inputs.today + offset, "yyyy-mm-dd");
+            EXPECT_EQ(reader[Key(calendar.events[row - 1].uid, year)], viewDate)
+                << list.Cell(kNameColumn, row) << " in " << year;
+        }
+    }
+    EXPECT_EQ(reader[Key(calendar.events[1].uid, 2027)], "2027-03-01");
+    EXPECT_EQ(reader[Key(calendar.events[2].uid, 2028)], "2028-02-29");
+}
+
+TEST(CalendarExport, EventsCarryNameYearAndAStableUid)
+{
+    const EntryList list = People();
+    const CalendarExport first = BirthdayEvents(list, "dd-mm-yyyy", "NLD");
+    EXPECT_EQ(first.events[0].summary, "Peter");
+    EXPECT_EQ(first.events[0].description, "Geboren in 1986");
+    EXPECT_EQ(first.events[5].description, ""); // the year is not known
+    EXPECT_EQ(first.events[5].year, 2000);
+    EXPECT_TRUE(first.events[1].leapDay);
+    EXPECT_FALSE(first.events[0].leapDay);
+
+    // The UID depends on the person alone: another order, the same UIDs.
+    EntryList reordered = People();
+    reordered.SwapRows(1, 4);
+    const CalendarExport second = BirthdayEvents(reordered, "dd-mm-yyyy", "ENU");
+    EXPECT_EQ(second.events[3].uid, first.events[0].uid);
+    EXPECT_EQ(second.events[0].uid, first.events[3].uid);
+
+    const std::string text = IcsCalendarText(first.events, 0);
+    EXPECT_NE(text.find("RRULE:FREQ=YEARLY;BYYEARDAY=60\r\n"), std::string::npos);
+    EXPECT_NE(text.find("DTSTART;VALUE=DATE:19960229\r\n"), std::string::npos);
+}
+
+TEST(CalendarExport, UnreadableDatesAndUnwritableFiles)
+{
+    EntryList list;
+    list.ResetToHeading({"Name", "Date", "Age"});
+    list.AppendRow({"Bad", "31-02-1980"});
+    list.AppendRow({"Good", "01-02-1980"});
+    list.AppendRow();
+    const CalendarExport calendar = BirthdayEvents(list, "dd-mm-yyyy", "ENU");
+    EXPECT_EQ(calendar.events.size(), 1U);
+    EXPECT_EQ(calendar.unreadable, std::vector<std::string>{"'31-02-1980' is not a valid date"});
+
+    const fs::path folder = NewFolder("ics-bad");
+    std::string error;
+    EXPECT_FALSE(WriteCalendarFile((folder / "missing" / "x.ics").string(), calendar, 0, "ENU", error));
+    EXPECT_NE(error.find("Cannot write"), std::string::npos);
+    EXPECT_FALSE(WriteCalendarFile(folder.string(), calendar, 0, "NLD", error));
+    EXPECT_NE(error.find("geen gewoon bestand"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+} // namespace
+} // namespace natalium::test
