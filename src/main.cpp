@@ -7,10 +7,10 @@
 #include "core/app/TextMode.h"
 #include "core/app/WindowsEntry.h"
 #include "core/integration/CheckUpdateCommand.h"
+#include "core/integration/ListCommands.h"
 #include "core/integration/UpdateCheck.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
-#include "core/integration/ListCommands.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
 

@@ -13,9 +13,12 @@ namespace natalium::test {
 namespace {
 std::filesystem::path g_scratch;
 int g_counter = 0;
-}
+} // namespace
 
-std::filesystem::path ScratchRoot() { return g_scratch; }
+std::filesystem::path ScratchRoot()
+{
+    return g_scratch;
+}
 
 std::filesystem::path NewFolder(const std::string& name)
 {
@@ -28,7 +31,8 @@ std::filesystem::path NewFolder(const std::string& name)
 
 int main(int argc, char** argv)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "natalium-core.XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "natalium-core.XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         return 2;
     natalium::test::g_scratch = pattern;
@@ -43,7 +47,8 @@ int main(int argc, char** argv)
 
     // Restore permissions a test may have taken away before removing the folder.
     std::error_code ignored;
-    for (auto it = std::filesystem::recursive_directory_iterator(natalium::test::g_scratch, ignored);
+    for (auto it =
+             std::filesystem::recursive_directory_iterator(natalium::test::g_scratch, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
         std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);

@@ -35,17 +35,21 @@ std::string IcsCalendarText(const std::vector<YearlyEvent>& events, long long st
     const icaltimetype stamp = icaltime_from_timet_with_zone(static_cast<time_t>(stampUtc), 0,
                                                              icaltimezone_get_utc_timezone());
     const icalrecurrencetype everyYear = icalrecurrencetype_from_string("FREQ=YEARLY");
-    const icalrecurrencetype dayOfYear60 = icalrecurrencetype_from_string("FREQ=YEARLY;BYYEARDAY=60");
+    const icalrecurrencetype dayOfYear60 =
+        icalrecurrencetype_from_string("FREQ=YEARLY;BYYEARDAY=60");
 
     for (const YearlyEvent& event : events) {
         icalcomponent* vevent = icalcomponent_new(ICAL_VEVENT_COMPONENT);
         icalcomponent_add_property(vevent, icalproperty_new_uid(event.uid.c_str()));
         icalcomponent_add_property(vevent, icalproperty_new_dtstamp(stamp));
-        icalcomponent_add_property(vevent, icalproperty_new_dtstart(DateOf(event.year, event.month, event.day)));
-        icalcomponent_add_property(vevent, icalproperty_new_rrule(event.leapDay ? dayOfYear60 : everyYear));
+        icalcomponent_add_property(
+            vevent, icalproperty_new_dtstart(DateOf(event.year, event.month, event.day)));
+        icalcomponent_add_property(vevent,
+                                   icalproperty_new_rrule(event.leapDay ? dayOfYear60 : everyYear));
         icalcomponent_add_property(vevent, icalproperty_new_summary(event.summary.c_str()));
         if (!event.description.empty())
-            icalcomponent_add_property(vevent, icalproperty_new_description(event.description.c_str()));
+            icalcomponent_add_property(vevent,
+                                       icalproperty_new_description(event.description.c_str()));
         icalcomponent_add_property(vevent, icalproperty_new_categories("BIRTHDAY"));
         icalcomponent_add_property(vevent, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
         icalcomponent_add_component(calendar.get(), vevent);

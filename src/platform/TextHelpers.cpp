@@ -32,7 +32,8 @@ std::string TextBeforeText(std::string_view t, std::string_view s)
 {
     // Empty also when t opens s: there is nothing before it.
     const auto pos = s.find(t);
-    return pos == std::string_view::npos || pos == 0 ? std::string() : std::string(s.substr(0, pos));
+    return pos == std::string_view::npos || pos == 0 ? std::string()
+                                                     : std::string(s.substr(0, pos));
 }
 
 std::string TextBeforeLastChar(char c, std::string_view s)
@@ -42,15 +43,17 @@ std::string TextBeforeLastChar(char c, std::string_view s)
 }
 
 namespace {
-template <typename Keep>
-std::string Filter(std::string_view s, Keep keep)
+template <typename Keep> std::string Filter(std::string_view s, Keep keep)
 {
     std::string out;
     out.reserve(s.size());
     std::copy_if(s.begin(), s.end(), std::back_inserter(out), keep);
     return out;
 }
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsDigit(char ch)
+{
+    return ch >= '0' && ch <= '9';
+}
 } // namespace
 
 std::string WithoutDigits(std::string_view s)

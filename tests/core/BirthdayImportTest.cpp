@@ -1,7 +1,7 @@
+#include "core/integration/BirthdayImport.h"
 #include "core/app/DataFileFormat.h"
 #include "core/app/EntryList.h"
 #include "core/integration/BirthdayFileReader.h"
-#include "core/integration/BirthdayImport.h"
 #include "core/integration/VCardReader.h"
 
 #include "../TestSupport.h"
@@ -63,20 +63,23 @@ INSTANTIATE_TEST_SUITE_P(
         // A phone: vCard 2.1 with quoted-printable (a soft line break in the name), UTF-8 and
         // ISO-8859-1 character sets, "--MM-DD".
         FixtureCase{"phone.vcf",
-                    {{"J\xc3\xbcrgen M\xc3\xbcller", 1955, 4, 30}, {"Ren\xc3\xa9" "e", 3000, 5, 17}},
+                    {{"J\xc3\xbcrgen M\xc3\xbcller", 1955, 4, 30},
+                     {"Ren\xc3\xa9"
+                      "e",
+                      3000, 5, 17}},
                     1,
                     0,
                     {}},
         // birthday(1): comments, &include, options, a two-digit year in the 20th century,
         // anniversaries and events left out, lines that are no entry.
-        FixtureCase{"birthdays",
-                    {{"Joe Blow", 1974, 4, 25}, {"Old Friend", 1945, 2, 3}, {"NoYear", 3000, 2, 29}},
-                    2,
-                    2,
-                    {"Line 6 (Pen exploded): not a birthday (ann)",
-                     "Line 7 (Easter): not a birthday (ev)",
-                     "Line 8: no \"=\" between name and date",
-                     "Line 9: '31/02/1980' is not a valid date"}}),
+        FixtureCase{
+            "birthdays",
+            {{"Joe Blow", 1974, 4, 25}, {"Old Friend", 1945, 2, 3}, {"NoYear", 3000, 2, 29}},
+            2,
+            2,
+            {"Line 6 (Pen exploded): not a birthday (ann)", "Line 7 (Easter): not a birthday (ev)",
+             "Line 8: no \"=\" between name and date",
+             "Line 9: '31/02/1980' is not a valid date"}}),
     [](const ::testing::TestParamInfo<FixtureCase>& param) {
         std::string name = param.param.file;
         return name.substr(0, name.find('.'));
@@ -101,8 +104,8 @@ TEST(BirthdayImport, BadInputIsReportedNeverFatal)
     EXPECT_EQ(reading.birthdays[1], (ImportedBirthday{"Last", 3000, 1, 1})); // no END line
     EXPECT_EQ(reading.unreadable, 1U);
     // Broken UTF-8 is read as Windows-1252, so the reason is still valid text.
-    EXPECT_EQ(reading.reasons,
-              std::vector<std::string>{"\xc3\xbf\xc3\xbe broken: '1990-13-40' is geen geldige datum"});
+    EXPECT_EQ(reading.reasons, std::vector<std::string>{
+                                   "\xc3\xbf\xc3\xbe broken: '1990-13-40' is geen geldige datum"});
 }
 
 TEST(BirthdayImport, ManyCardsKeepOnlyTheFirstReasons)
@@ -146,14 +149,14 @@ TEST(BirthdayImport, DuplicatesAreSkippedByNameAsSavedAndDateValue)
                              {"Broken", "31-02-1980"}});
     ImportReading reading;
     reading.birthdays = {
-        {"Peter de Vries", 1986, 12, 14},  // same name and date: present
+        {"Peter de Vries", 1986, 12, 14},    // same name and date: present
         {"  Peter de Vries ", 1986, 12, 14}, // blanks do not survive a save either
-        {"A,B", 1990, 1, 1},               // ";" is written as ","
-        {longName + "tail", 1992, 2, 2},   // the part a save cuts off does not count
-        {"Marie", 1975, 7, 2},             // same name, other date: added and reported
+        {"A,B", 1990, 1, 1},                 // ";" is written as ","
+        {longName + "tail", 1992, 2, 2},     // the part a save cuts off does not count
+        {"Marie", 1975, 7, 2},               // same name, other date: added and reported
         {"Nieuw", 3000, 5, 17},
-        {"Nieuw", 3000, 5, 17},            // twice in the same file
-        {"Broken", 1980, 3, 2},            // the list's own unreadable date takes no part
+        {"Nieuw", 3000, 5, 17}, // twice in the same file
+        {"Broken", 1980, 3, 2}, // the list's own unreadable date takes no part
     };
     const ImportReport report = MergeImport(list, reading, "dd-mm-yyyy", "ENU");
     EXPECT_EQ(report.added, 3U);

@@ -1,6 +1,6 @@
+#include "core/integration/CalendarExport.h"
 #include "core/app/EntryList.h"
 #include "core/app/ReminderView.h"
-#include "core/integration/CalendarExport.h"
 #include "core/support/DateHelpers.h"
 
 #include "../RecordingDialogs.h"
@@ -67,7 +67,8 @@ TEST(CalendarExport, CalendarReadersAgreeWithTheReminderView)
     EXPECT_EQ(info.st_mode & 0777, 0600U);
 
     const std::string script = std::string(NATALIUM_TEST_DATA) + "/../tools/ics_occurrences.py";
-    std::istringstream lines(OutputOf("/usr/bin/python3 '" + script + "' '" + file.string() + "' 2027 2028 2029"));
+    std::istringstream lines(
+        OutputOf("/usr/bin/python3 '" + script + "' '" + file.string() + "' 2027 2028 2029"));
     using Key = std::pair<std::string, int>;
     std::map<Key, std::string> reader; // (uid, year) -> dates
     std::string line;
@@ -136,7 +137,8 @@ TEST(CalendarExport, UnreadableDatesAndUnwritableFiles)
 
     const fs::path folder = NewFolder("ics-bad");
     std::string error;
-    EXPECT_FALSE(WriteCalendarFile((folder / "missing" / "x.ics").string(), calendar, 0, "ENU", error));
+    EXPECT_FALSE(
+        WriteCalendarFile((folder / "missing" / "x.ics").string(), calendar, 0, "ENU", error));
     EXPECT_NE(error.find("Cannot write"), std::string::npos);
     EXPECT_FALSE(WriteCalendarFile(folder.string(), calendar, 0, "NLD", error));
     EXPECT_NE(error.find("geen gewoon bestand"), std::string::npos);

@@ -14,12 +14,18 @@ TEST(CommandLine, AutomaticModeOnlyFromALowerCaseAInTheFirstThreePositions)
         std::vector<std::string> args;
         bool autoMode;
     } cases[] = {
-        {{}, false},          {{"a"}, true},           {{"x", "a"}, true},
-        {{"x", "y", "a"}, true}, {{"x", "y", "z", "a"}, false}, {{"A"}, false},
-        {{"-a"}, false},      {{"--reminders", "a"}, true},
+        {{}, false},
+        {{"a"}, true},
+        {{"x", "a"}, true},
+        {{"x", "y", "a"}, true},
+        {{"x", "y", "z", "a"}, false},
+        {{"A"}, false},
+        {{"-a"}, false},
+        {{"--reminders", "a"}, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ParseCommandLine(c.args).autoMode, c.autoMode) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(ParseCommandLine(c.args).autoMode, c.autoMode)
+            << ::testing::PrintToString(c.args);
 }
 
 TEST(CommandLine, Options)
@@ -55,7 +61,8 @@ TEST(ConsoleDialogs, MessagesGoToTheStreamAndQuestionsChangeNothing)
 {
     std::ostringstream errors;
     ConsoleDialogs dialogs(errors);
-    dialogs.ShowTimedMessage({}, 5000, "De datum (X - 01-01-2090) mag", "niet in de toekomst liggen.");
+    dialogs.ShowTimedMessage({}, 5000, "De datum (X - 01-01-2090) mag",
+                             "niet in de toekomst liggen.");
     dialogs.ShowMessage("Help file not found\r/x/Natalium_e.chm");
     bool cancel = true;
     EXPECT_FALSE(dialogs.AskQuestion({}, cancel, true, "Cancel", "No", "Yes", "Save?", "Natalium"));

@@ -2,9 +2,9 @@
 // test), with the real ping and the real child processes. A `ping` or `xdg-open` put first on
 // PATH stands in for a network that blocks ping or a desktop without an application.
 #include "core/integration/UpdateCheck.h"
-#include "platform/WatchedProgram.h"
 #include "platform/HttpsClient.h"
 #include "platform/Sha256.h"
+#include "platform/WatchedProgram.h"
 
 #include "../HttpsTestServer.h"
 #include "../TestSupport.h"

@@ -21,7 +21,8 @@ void CheckReading(const ImportReading& reading, std::string_view bytes)
     for (const ImportedBirthday& birthday : reading.birthdays) {
         Check(!birthday.name.empty(), "a birthday has a name", bytes);
         Check(fuzz::StrictUtf8(birthday.name), "names are UTF-8", bytes);
-        Check(birthday.name.find_first_of("\r\n") == std::string::npos, "names are one line", bytes);
+        Check(birthday.name.find_first_of("\r\n") == std::string::npos, "names are one line",
+              bytes);
         const int year = birthday.year == kYearUnknown ? 2000 : birthday.year;
         Check(IsValidCivilDate(year, birthday.month, birthday.day), "birthdays are dates", bytes);
     }
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     list.AppendRow();
     const EntryList before = list;
     const ImportReport report = MergeImport(list, cards, "dd-mm-yyyy", "ENU");
-    Check(report.added + report.present == cards.birthdays.size(), "every birthday is counted", bytes);
+    Check(report.added + report.present == cards.birthdays.size(), "every birthday is counted",
+          bytes);
     Check(list.RowCount() == before.RowCount() + report.added, "one row per added birthday", bytes);
     for (std::size_t row = 0; row + 1 < before.RowCount(); ++row)
         Check(list.Row(row) == before.Row(row), "entries already there stay as they were", bytes);

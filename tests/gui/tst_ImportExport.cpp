@@ -27,7 +27,6 @@
 
 using namespace natalium;
 
-
 class TestImportExport : public QObject {
     Q_OBJECT
 private slots:
@@ -58,7 +57,8 @@ private slots:
         form.ImportFromFile(std::string(NATALIUM_TEST_DATA) + "/import/gnome.vcf");
 
         // Peter was there already; Anna comes in, sorted by name, the list not saved.
-        QVERIFY(report.contains(QStringLiteral("1 toegevoegd, 1 al aanwezig, 1 zonder verjaardag, 1 onleesbaar")));
+        QVERIFY(report.contains(
+            QStringLiteral("1 toegevoegd, 1 al aanwezig, 1 zonder verjaardag, 1 onleesbaar")));
         QCOMPARE(entries.EntryCount(), std::size_t{2});
         QCOMPARE(entries.Cell(kNameColumn, 1), std::string("Anna, the neighbour"));
         QCOMPARE(entries.Cell(kDateColumn, 1), std::string("29-02-3000"));
@@ -90,7 +90,7 @@ private slots:
         session.ApplyStartupSettings(environment);
         main.SettingsApplied();
         main.RunStartupWork();
-        dialogs.messages.clear(); // what the start said is not the export's
+        dialogs.messages.clear();                   // what the start said is not the export's
         session.app.shortDateFormat = "dd-mm-yyyy"; // as the list below is written
         session.entries.Reset({"Name", "Date", "Age"});
         session.entries.InsertRow(1, EntryRow{"Leap", "29-02-1996"});

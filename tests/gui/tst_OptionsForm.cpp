@@ -274,7 +274,8 @@ private slots:
     {
         // Check Now asks a server on this machine that refuses at once, never another address.
         std::string error;
-        QVERIFY(ConfigStore().WriteString("Options", "UpdateServer", "https://127.0.0.1:1/", error));
+        QVERIFY(
+            ConfigStore().WriteString("Options", "UpdateServer", "https://127.0.0.1:1/", error));
         Fixture f;
         f.form.reset();
         QVERIFY(f.main->findChildren<TOptionsForm*>().isEmpty()); // not before it is needed

@@ -20,12 +20,14 @@ std::vector<Entry>& Entries()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    const QString outDir =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(outDir);
     int failures = 0;
     for (const auto& entry : natalium::shots::Entries()) {
-        for (const auto& [code, suffix] : {std::pair{QStringLiteral("ENU"), QStringLiteral("en")},
-                                           std::pair{QStringLiteral("NLD"), QStringLiteral("nl")}}) {
+        for (const auto& [code, suffix] :
+             {std::pair{QStringLiteral("ENU"), QStringLiteral("en")},
+              std::pair{QStringLiteral("NLD"), QStringLiteral("nl")}}) {
             std::unique_ptr<QWidget> window = entry.make(code);
             if (!window) {
                 std::fprintf(stderr, "%s: no window\n", qPrintable(entry.windowClass));
@@ -37,7 +39,8 @@ int main(int argc, char** argv)
                 QApplication::processEvents();
                 QThread::msleep(20);
             }
-            const QString file = outDir + QLatin1Char('/') + entry.windowClass + QLatin1Char('-') + suffix + QStringLiteral(".png");
+            const QString file = outDir + QLatin1Char('/') + entry.windowClass + QLatin1Char('-') +
+                                 suffix + QStringLiteral(".png");
             if (!window->grab().save(file)) {
                 std::fprintf(stderr, "could not write %s\n", qPrintable(file));
                 ++failures;

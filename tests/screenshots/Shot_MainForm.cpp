@@ -31,7 +31,8 @@ struct SessionHolder {
     std::unique_ptr<QtUserDialogs> dialogs;
     SessionHolder()
         : session(std::make_unique<ProgramSession>(ProgramFolder(), ConfigStore())),
-          dialogs(std::make_unique<QtUserDialogs>([s = session.get()] { return s->settings.LanguageCode; }))
+          dialogs(std::make_unique<QtUserDialogs>(
+              [s = session.get()] { return s->settings.LanguageCode; }))
     {
     }
 };
@@ -60,7 +61,7 @@ void WriteFixture(const QString& code)
         int years;
         const char* name;
     } people[] = {{-3, 52, "Maria Jansen"}, {0, 40, "Peter de Vries"}, {1, 7, "Sophie"},
-                  {5, 0, "Tom Bakker"},      {12, 81, "Opa Willem"},     {-1, 0, "Kees"}};
+                  {5, 0, "Tom Bakker"},     {12, 81, "Opa Willem"},    {-1, 0, "Kees"}};
     std::ofstream data(DataFolderFor("Natalium") + "Natalium.dat", std::ios::trunc);
     for (const auto& person : people) {
         CivilDate date = CivilFromDayNumber(today + person.offset);
@@ -73,7 +74,9 @@ void WriteFixture(const QString& code)
 natalium::shots::Registration mainForm("TMainForm", [](const QString& code) {
     WriteFixture(code);
     // Start-up notices (a vocabulary upgrade, a missing help file) must not wait for a click.
-    QtUserDialogs::messageHook = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+    QtUserDialogs::messageHook = [](const std::string& text) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    };
     auto form = std::make_unique<MainFormShot>();
     ProgramSession& session = form->Session();
     const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});

@@ -19,8 +19,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             result.checkUpdate = true;
         else if (argument == "--version")
             result.version = true;
-        else if ((argument == "--import" || argument == "--export-ics") &&
-                 i + 1 < arguments.size())
+        else if ((argument == "--import" || argument == "--export-ics") && i + 1 < arguments.size())
             (argument == "--import" ? result.importFile : result.exportIcsFile) = arguments[++i];
         else if (argument == "--help" || argument == "-h")
             result.help = true;

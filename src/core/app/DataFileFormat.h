@@ -28,8 +28,7 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 
 // Calls `line` with every line of the text, as SplitLines would list them, without building
 // the list.
-template <typename LineFunction>
-void ForEachLine(std::string_view text, LineFunction&& line)
+template <typename LineFunction> void ForEachLine(std::string_view text, LineFunction&& line)
 {
     std::size_t start = 0;
     while (start < text.size()) {

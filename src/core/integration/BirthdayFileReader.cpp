@@ -40,9 +40,8 @@ bool ParseDate(std::string_view text, int& year, int& month, int& day)
     if (first == std::string_view::npos)
         return false;
     const std::size_t second = text.find('/', first + 1);
-    const std::string_view monthText =
-        text.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
-                                                                : second - first - 1);
+    const std::string_view monthText = text.substr(
+        first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
     if (!ReadNumber(text.substr(0, first), 1, 2, day) || !ReadNumber(monthText, 1, 2, month))
         return false;
     year = kYearUnknown;
@@ -84,7 +83,8 @@ ImportReading ReadBirthdayFile(std::string_view bytes, std::string_view language
         const std::string_view line = Trim(raw);
         if (line.empty() || line.front() == '#' || line.front() == '&')
             return;
-        const std::string where = EnNl(languageCode, "Line ", "Regel ") + std::to_string(lineNumber);
+        const std::string where =
+            EnNl(languageCode, "Line ", "Regel ") + std::to_string(lineNumber);
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
             ++reading.unreadable;
@@ -97,9 +97,10 @@ ImportReading ReadBirthdayFile(std::string_view bytes, std::string_view language
         for (std::size_t i = 1; i < words.size(); ++i) {
             if (words[i] == "ann" || words[i] == "ev") {
                 ++reading.withoutBirthday;
-                reading.AddReason(where + " (" + name + EnNl(languageCode, "): not a birthday (",
-                                                             "): geen verjaardag (") +
-                                  std::string(words[i]) + ")");
+                reading.AddReason(
+                    where + " (" + name +
+                    EnNl(languageCode, "): not a birthday (", "): geen verjaardag (") +
+                    std::string(words[i]) + ")");
                 return;
             }
         }
@@ -109,9 +110,11 @@ ImportReading ReadBirthdayFile(std::string_view bytes, std::string_view language
             !ParseDate(words[0], birthday.year, birthday.month, birthday.day)) {
             ++reading.unreadable;
             const std::string date = words.empty() ? std::string() : std::string(words[0]);
-            reading.AddReason(
-                where + EnNl(languageCode, ": '" + date + "' is not a valid date" + (name.empty() ? " or the name is missing" : ""),
-                             ": '" + date + "' is geen geldige datum" + (name.empty() ? " of de naam ontbreekt" : "")));
+            reading.AddReason(where + EnNl(languageCode,
+                                           ": '" + date + "' is not a valid date" +
+                                               (name.empty() ? " or the name is missing" : ""),
+                                           ": '" + date + "' is geen geldige datum" +
+                                               (name.empty() ? " of de naam ontbreekt" : "")));
             return;
         }
         reading.birthdays.push_back(std::move(birthday));

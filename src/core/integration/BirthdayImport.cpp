@@ -40,8 +40,9 @@ bool ReadImportFile(const std::string& path, std::string_view languageCode, Impo
         static_cast<std::size_t>(info.st_size) > kMaxImportBytes) {
         const std::string reason =
             fd < 0 ? std::string(std::strerror(errno))
-                   : (!S_ISREG(info.st_mode) ? EnNl(languageCode, "not a regular file", "geen gewoon bestand")
-                                             : EnNl(languageCode, "the file is too large", "het bestand is te groot"));
+                   : (!S_ISREG(info.st_mode)
+                          ? EnNl(languageCode, "not a regular file", "geen gewoon bestand")
+                          : EnNl(languageCode, "the file is too large", "het bestand is te groot"));
         if (fd >= 0)
             ::close(fd);
         error = EnNl(languageCode, "Cannot read ", "Kan niet lezen: ") + path + " (" + reason + ")";
@@ -105,8 +106,10 @@ ImportReport MergeImport(EntryList& entries, const ImportReading& reading,
             continue;
         }
         if (knownNames.count(name) != 0)
-            addReason(EnNl(languageCode, name + " is already in the list with another date; " + date + " was added",
-                           name + " staat al in de lijst met een andere datum; " + date + " is toegevoegd"));
+            addReason(EnNl(
+                languageCode,
+                name + " is already in the list with another date; " + date + " was added",
+                name + " staat al in de lijst met een andere datum; " + date + " is toegevoegd"));
         knownNames.insert(name);
         EntryRow row{};
         row[kNameColumn] = birthday.name;
@@ -124,7 +127,8 @@ std::string ImportReportText(const ImportReport& report, std::string_view langua
 {
     std::string text =
         std::to_string(report.added) + EnNl(languageCode, " added, ", " toegevoegd, ") +
-        std::to_string(report.present) + EnNl(languageCode, " already present, ", " al aanwezig, ") +
+        std::to_string(report.present) +
+        EnNl(languageCode, " already present, ", " al aanwezig, ") +
         std::to_string(report.withoutBirthday) +
         EnNl(languageCode, " without a birthday, ", " zonder verjaardag, ") +
         std::to_string(report.unreadable) + EnNl(languageCode, " unreadable", " onleesbaar");

@@ -62,7 +62,8 @@ CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDa
             event.year = 2000; // a leap year, so 29 February can start there too
         } else {
             event.year = birth.year;
-            event.description = EnNl(languageCode, "Born in ", "Geboren in ") + std::to_string(birth.year);
+            event.description =
+                EnNl(languageCode, "Born in ", "Geboren in ") + std::to_string(birth.year);
         }
         char hex[17];
         std::snprintf(hex, sizeof hex, "%016llx",
@@ -96,7 +97,8 @@ bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar, 
     options.mode = mode;
     options.createFolders = false; // a folder that is not there is the user's mistake to hear of
     if (!WriteFileAtomically(path, IcsCalendarText(calendar.events, stampUtc), reason, options)) {
-        error = EnNl(languageCode, "Cannot write ", "Kan niet schrijven: ") + path + " (" + reason + ")";
+        error = EnNl(languageCode, "Cannot write ", "Kan niet schrijven: ") + path + " (" + reason +
+                ")";
         return false;
     }
     return true;

@@ -24,7 +24,7 @@ CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDa
 
 // Writes the calendar to `path` ("-" for standard output is the caller's business). False with
 // a message in the interface language when it cannot be written; nothing else is written then.
-bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar,
-                       long long stampUtc, std::string_view languageCode, std::string& error);
+bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar, long long stampUtc,
+                       std::string_view languageCode, std::string& error);
 
 } // namespace natalium

@@ -7,13 +7,13 @@
 #include "core/integration/TThread1.h"
 #include "core/integration/UpdateServer.h"
 #include "core/support/Language.h"
-#include "platform/WatchedProgram.h"
 #include "platform/ConfigStore.h"
 #include "platform/FileOps.h"
 #include "platform/HttpsClient.h"
 #include "platform/Sha256.h"
 #include "platform/StagedFile.h"
 #include "platform/SystemInfo.h"
+#include "platform/WatchedProgram.h"
 
 #include <algorithm>
 #include <filesystem>

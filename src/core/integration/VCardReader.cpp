@@ -131,7 +131,8 @@ std::string DecodeQuotedPrintable(std::string_view value)
 // backslash escapes of versions 3 and 4 undone, line breaks made blanks.
 std::string TextValue(const ContentLine& line, std::string_view raw)
 {
-    const std::string bytes = IsQuotedPrintable(line) ? DecodeQuotedPrintable(raw) : std::string(raw);
+    const std::string bytes =
+        IsQuotedPrintable(line) ? DecodeQuotedPrintable(raw) : std::string(raw);
     const std::string charset(Parameter(line, "CHARSET"));
     std::optional<std::string> text = ConvertToUtf8(bytes, charset);
     if (!text)
@@ -252,15 +253,18 @@ void FinishCard(const Card& card, ImportReading& reading, std::string_view langu
     }
     if (name.empty()) {
         ++reading.unreadable;
-        reading.AddReason(EnNl(languageCode, "A contact with birthday " + *card.birthday + " has no name",
-                               "Een contact met verjaardag " + *card.birthday + " heeft geen naam"));
+        reading.AddReason(
+            EnNl(languageCode, "A contact with birthday " + *card.birthday + " has no name",
+                 "Een contact met verjaardag " + *card.birthday + " heeft geen naam"));
         return;
     }
     ImportedBirthday birthday;
     birthday.name = name;
-    if (!ParseBirthday(*card.birthday, card.omittedYear, birthday.year, birthday.month, birthday.day)) {
+    if (!ParseBirthday(*card.birthday, card.omittedYear, birthday.year, birthday.month,
+                       birthday.day)) {
         ++reading.unreadable;
-        reading.AddReason(EnNl(languageCode, name + ": '" + *card.birthday + "' is not a valid date",
+        reading.AddReason(EnNl(languageCode,
+                               name + ": '" + *card.birthday + "' is not a valid date",
                                name + ": '" + *card.birthday + "' is geen geldige datum"));
         return;
     }
@@ -269,8 +273,7 @@ void FinishCard(const Card& card, ImportReading& reading, std::string_view langu
 
 // Gives the logical lines of the text: folded lines joined, and version 2.1's quoted-printable
 // soft line breaks ("=" at the end of a line) joined too.
-template <typename LineFunction>
-void ForEachLogicalLine(std::string_view bytes, LineFunction&& use)
+template <typename LineFunction> void ForEachLogicalLine(std::string_view bytes, LineFunction&& use)
 {
     std::string current;
     bool have = false;

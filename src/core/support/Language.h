@@ -10,7 +10,10 @@ namespace natalium {
 inline constexpr std::string_view kEnglish = "ENU";
 inline constexpr std::string_view kDutch = "NLD";
 
-inline bool IsDutch(std::string_view languageCode) { return languageCode == kDutch; }
+inline bool IsDutch(std::string_view languageCode)
+{
+    return languageCode == kDutch;
+}
 
 inline std::string EnNl(std::string_view languageCode, std::string_view english,
                         std::string_view dutch)

@@ -33,9 +33,11 @@ QString SingleInstance::DefaultFolder()
     if (!runtime.isEmpty() && QDir(runtime).exists())
         return runtime;
     // No runtime folder: a folder of our own in /tmp, readable by this user alone.
-    const QString fallback = QDir::tempPath() + QStringLiteral("/natalium-") + QString::number(getuid());
+    const QString fallback =
+        QDir::tempPath() + QStringLiteral("/natalium-") + QString::number(getuid());
     QDir().mkpath(fallback);
-    QFile::setPermissions(fallback, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(fallback,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return fallback;
 }
 

@@ -2,8 +2,8 @@
 // One running Natalium per user. The first instance holds a lock file and listens on a local
 // socket; a later start finds the lock taken, asks the running one to come to the front and
 // ends. A lock left behind by a killed instance is recognised as stale and taken over.
-#include <QLockFile>
 #include <QLocalServer>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -15,8 +15,8 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     // `name` separates independent instances (tests use their own); folder holds the lock.
-    explicit SingleInstance(QString folder = DefaultFolder(), QString name = QStringLiteral("natalium"),
-                            QObject* parent = nullptr);
+    explicit SingleInstance(QString folder = DefaultFolder(),
+                            QString name = QStringLiteral("natalium"), QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // True when this process is now the one instance. False when another runs; it has then

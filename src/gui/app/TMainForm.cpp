@@ -20,8 +20,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QIcon>
@@ -576,9 +576,11 @@ void TMainForm::ExportIcsClick()
     RunWrapped([this] {
         const std::string& code = session_.LanguageCode();
         const QString file = QFileDialog::getSaveFileName(
-            this, QString::fromStdString(EnNl(code, "Export to calendar", "Exporteren naar agenda")),
+            this,
+            QString::fromStdString(EnNl(code, "Export to calendar", "Exporteren naar agenda")),
             QDir::home().filePath(QStringLiteral("Natalium.ics")),
-            QString::fromStdString(EnNl(code, "Calendar files (*.ics)", "Agendabestanden (*.ics)")));
+            QString::fromStdString(
+                EnNl(code, "Calendar files (*.ics)", "Agendabestanden (*.ics)")));
         if (file.isEmpty())
             return;
         ExportCalendar(file.toStdString());

@@ -151,7 +151,7 @@ private:
     bool FormClose();
 
     ProgramSession& session_;
-    StartAlerts startAlerts_;        // today's sound and notification, once per run
+    StartAlerts startAlerts_; // today's sound and notification, once per run
     QtDesktopAlerts desktopAlerts_;
     UserDialogs& dialogs_;
     std::unique_ptr<HelpHook> helpHook_;

@@ -17,7 +17,6 @@ namespace natalium {
 
 namespace {
 
-
 constexpr int kLabelWidth = 301;
 
 } // namespace

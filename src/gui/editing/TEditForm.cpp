@@ -17,13 +17,13 @@
 #include "gui/support/TCalendarDlg.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -516,9 +516,9 @@ void TEditForm::SpeedImportClick()
     const QString file = QFileDialog::getOpenFileName(
         this, QString::fromStdString(EnNl(code, "Import birthdays", "Verjaardagen importeren")),
         QDir::homePath(),
-        QString::fromStdString(
-            EnNl(code, "Contacts and birthday files (*.vcf *.vcard *birthdays);;All files (*)",
-                 "Contacten en verjaardagsbestanden (*.vcf *.vcard *birthdays);;Alle bestanden (*)")),
+        QString::fromStdString(EnNl(
+            code, "Contacts and birthday files (*.vcf *.vcard *birthdays);;All files (*)",
+            "Contacten en verjaardagsbestanden (*.vcf *.vcard *birthdays);;Alle bestanden (*)")),
         nullptr, QFileDialog::DontResolveSymlinks);
     if (!file.isEmpty())
         ImportFromFile(file.toStdString());
@@ -541,10 +541,10 @@ void TEditForm::ImportFromFile(const std::string& path)
         MarkChanged();
         SortList();
     }
-    QMessageBox::information(
-        this, windowTitle(),
-        QString::fromStdString(EnNl(code, "Import of ", "Importeren van ") + path + "\n\n" +
-                               ImportReportText(report, code)));
+    QMessageBox::information(this, windowTitle(),
+                             QString::fromStdString(EnNl(code, "Import of ", "Importeren van ") +
+                                                    path + "\n\n" +
+                                                    ImportReportText(report, code)));
 }
 
 void TEditForm::ShowError(const std::string& message)

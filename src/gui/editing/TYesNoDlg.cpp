@@ -18,7 +18,6 @@ namespace natalium {
 
 namespace {
 
-
 constexpr int kPanelLeft = 16;
 constexpr int kPanelTop = 10;
 constexpr int kMinPanelWidth = 368; // the No button's right edge (384) minus the panel's left

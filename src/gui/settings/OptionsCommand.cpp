@@ -37,10 +37,11 @@ TOptionsForm& OptionsDialogOf(TMainForm& mainForm, ProgramSession& session, User
 
     const QScreen* screen = QApplication::primaryScreen();
     const QSize size = screen != nullptr ? screen->size() : QSize(1024, 768);
-    auto* form = new TOptionsForm(session, dialogs,
-                                  SettingsEnvironment::FromSystem({size.width(), size.height()}),
-                                  MainWindowLinkOf(mainForm, session),
-        [&session](QWidget* owner, const TOptionsForm::FolderRequest& request, std::string& folder) {
+    auto* form = new TOptionsForm(
+        session, dialogs, SettingsEnvironment::FromSystem({size.width(), size.height()}),
+        MainWindowLinkOf(mainForm, session),
+        [&session](QWidget* owner, const TOptionsForm::FolderRequest& request,
+                   std::string& folder) {
             BrowseRequest browse;
             browse.caption = request.caption;
             browse.heading = request.heading;
