@@ -33,7 +33,7 @@ Taal=English
 Messages=English
 ShortDate=2
 Timer Aan=1
-Duur=1
+Duur=2
 Geluid Aan=0
 Notify=$1
 CONF
@@ -42,8 +42,14 @@ list() { # offset of the one birthday in days
   printf '%s-1986 Peter de Vries\r\n%s-1990 Anna\r\n' "$(date -d "$1 days" +%d-%m)" \
     "$(date -d "$(( $1 + 3 )) days" +%d-%m)" > "$data/Natalium.dat"
 }
-start() { # arguments for natalium; the countdown of one second closes the window
-  QT_QPA_PLATFORM=offscreen timeout 60 "$natalium" "$@" >/dev/null 2>&1
+errors=$(mktemp)
+trap 'kill $recorder 2>/dev/null || true; rm -f "$records" "$ready" "$errors"' EXIT
+start() { # arguments for natalium; the countdown closes the window
+  if ! QT_QPA_PLATFORM=offscreen timeout 60 "$natalium" "$@" >/dev/null 2>"$errors"; then
+    echo "FAIL: natalium $* did not end normally:" >&2
+    cat "$errors" >&2
+    exit 1
+  fi
   sleep 0.5 # the message is on its way when the program ends
 }
 fail() { echo "FAIL: $*" >&2; cat "$records" >&2; exit 1; }
