@@ -12,31 +12,6 @@ namespace natalium {
 
 namespace {
 
-std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra)
-{
-    std::vector<std::string> merged;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string item(*entry);
-        const std::string name = item.substr(0, item.find('=') + 1);
-        bool replaced = false;
-        for (const std::string& e : extra)
-            replaced = replaced || e.compare(0, name.size(), name) == 0;
-        if (!replaced)
-            merged.push_back(item);
-    }
-    merged.insert(merged.end(), extra.begin(), extra.end());
-    return merged;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // In the child: stdin from /dev/null, then the program; on failure the reason goes through
 // `report` and the child ends.
 [[noreturn]] void Exec(std::vector<char*>& argv, std::vector<char*>& envp, int report)
@@ -66,6 +41,31 @@ int ReadStartFailure(int fd)
 
 } // namespace
 
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> merged;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string item(*entry);
+        const std::string name = item.substr(0, item.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& e : extra)
+            replaced = replaced || e.compare(0, name.size(), name) == 0;
+        if (!replaced)
+            merged.push_back(item);
+    }
+    merged.insert(merged.end(), extra.begin(), extra.end());
+    return merged;
+}
+
+std::vector<char*> ArgumentPointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 ProgramRun RunProgram(const std::vector<std::string>& arguments,
                       const std::vector<std::string>& environment)
 {
@@ -76,8 +76,8 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments,
     }
     std::vector<std::string> args = arguments;
     std::vector<std::string> env = MergedEnvironment(environment);
-    std::vector<char*> argv = Pointers(args);
-    std::vector<char*> envp = Pointers(env);
+    std::vector<char*> argv = ArgumentPointers(args);
+    std::vector<char*> envp = ArgumentPointers(env);
 
     int report[2];
     int output[2];
@@ -136,8 +136,8 @@ bool StartProgram(const std::vector<std::string>& arguments,
     }
     std::vector<std::string> args = arguments;
     std::vector<std::string> env = MergedEnvironment(environment);
-    std::vector<char*> argv = Pointers(args);
-    std::vector<char*> envp = Pointers(env);
+    std::vector<char*> argv = ArgumentPointers(args);
+    std::vector<char*> envp = ArgumentPointers(env);
 
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {

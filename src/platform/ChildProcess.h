@@ -6,6 +6,12 @@
 
 namespace natalium {
 
+// The current environment with `extra` ("NAME=value") laid over it: an entry of the same name
+// is replaced.
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra);
+// The texts as the null-terminated pointer array exec and spawn take; `texts` must outlive it.
+std::vector<char*> ArgumentPointers(std::vector<std::string>& texts);
+
 struct ProgramRun {
     bool started = false; // false: the program could not be started (`error` says why)
     int exitStatus = -1;  // the exit status, or -1 when it did not end normally

@@ -1,5 +1,7 @@
 #include "platform/FileOps.h"
 
+#include "platform/MountTable.h"
+
 #include "platform/Utf8Text.h"
 
 #include <algorithm>
@@ -41,26 +43,6 @@ struct Mount {
     std::string type;
 };
 
-// /proc/self/mountinfo writes blanks, tabs, new lines and backslashes in paths as \ooo.
-std::string UnescapeOctal(std::string_view text)
-{
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size()) {
-            const std::string_view digits = text.substr(i + 1, 3);
-            if (digits.size() == 3 && std::all_of(digits.begin(), digits.end(),
-                                                  [](char c) { return c >= '0' && c <= '7'; })) {
-                result += static_cast<char>(((digits[0] - '0') << 6) | ((digits[1] - '0') << 3) |
-                                            (digits[2] - '0'));
-                i += 3;
-                continue;
-            }
-        }
-        result += text[i];
-    }
-    return result;
-}
-
 bool IsBelow(const std::string& path, const std::string& mountPoint)
 {
     if (mountPoint == "/")
@@ -73,28 +55,12 @@ bool IsBelow(const std::string& path, const std::string& mountPoint)
 // of mounts stacked on the same point, the last one is the visible one.
 std::optional<Mount> MountOf(const std::string& resolvedPath)
 {
-    std::ifstream table("/proc/self/mountinfo");
     std::optional<Mount> best;
-    std::string line;
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string id, parent, device, root, mountPoint, options, field;
-        if (!(fields >> id >> parent >> device >> root >> mountPoint >> options))
+    for (const MountEntry& entry : ReadMountTable()) {
+        if (!IsBelow(resolvedPath, entry.mountPoint))
             continue;
-        while (fields >> field && field != "-") {
-        }
-        std::string type;
-        if (!(fields >> type))
-            continue;
-        Mount mount;
-        mount.mountPoint = UnescapeOctal(mountPoint);
-        mount.type = type;
-        if (std::sscanf(device.c_str(), "%u:%u", &mount.major, &mount.minor) != 2)
-            continue;
-        if (!IsBelow(resolvedPath, mount.mountPoint))
-            continue;
-        if (!best || mount.mountPoint.size() >= best->mountPoint.size())
-            best = mount;
+        if (!best || entry.mountPoint.size() >= best->mountPoint.size())
+            best = Mount{entry.major, entry.minor, entry.mountPoint, entry.type};
     }
     return best;
 }

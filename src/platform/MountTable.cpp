@@ -1,5 +1,7 @@
 #include "platform/MountTable.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -52,7 +54,10 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text)
         std::string type;
         if (!separated || !(fields >> type) || mountPoint.empty() || mountPoint[0] != '/')
             continue;
-        mounts.push_back({UnescapeOctal(mountPoint), type});
+        MountEntry entry{UnescapeOctal(mountPoint), type};
+        if (std::sscanf(device.c_str(), "%u:%u", &entry.major, &entry.minor) != 2)
+            continue;
+        mounts.push_back(std::move(entry));
     }
     return mounts;
 }

@@ -9,6 +9,8 @@ namespace natalium {
 struct MountEntry {
     std::string mountPoint; // absolute, without a final "/" (except the root itself)
     std::string type;       // file system type, for example "ext4" or "vfat"
+    unsigned major = 0;     // the device, as "major:minor" in the table
+    unsigned minor = 0;
 };
 
 // The entries of a mountinfo text, in the kernel's order; lines that cannot be read are skipped.

@@ -1,5 +1,7 @@
 #include "platform/WatchedProgram.h"
 
+#include "platform/ChildProcess.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -21,32 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The current environment with `extra` laid over it.
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra)
-{
-    std::vector<std::string> result;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string text(*entry);
-        const std::string name = text.substr(0, text.find('=') + 1);
-        bool replaced = false;
-        for (const std::string& added : extra)
-            replaced = replaced || added.compare(0, name.size(), name) == 0;
-        if (!replaced)
-            result.push_back(text);
-    }
-    result.insert(result.end(), extra.begin(), extra.end());
-    return result;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // Spawns the program; standard output goes to `outputFd` when it is not -1.
 pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
             int outputFd, bool dropErrors)
@@ -54,9 +30,9 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     if (arguments.empty())
         return -1;
     std::vector<std::string> argumentTexts = arguments;
-    std::vector<std::string> environmentTexts = EnvironmentWith(extra);
-    std::vector<char*> argv = Pointers(argumentTexts);
-    std::vector<char*> envp = Pointers(environmentTexts);
+    std::vector<std::string> environmentTexts = MergedEnvironment(extra);
+    std::vector<char*> argv = ArgumentPointers(argumentTexts);
+    std::vector<char*> envp = ArgumentPointers(environmentTexts);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
