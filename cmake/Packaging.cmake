@@ -36,9 +36,11 @@ add_custom_target(natalium_desktop_files ALL DEPENDS ${NATALIUM_ICON_OUTPUTS} ${
 
 install(TARGETS natalium RUNTIME DESTINATION lib/natalium)
 install(TARGETS natalium_windows LIBRARY DESTINATION lib/natalium)
+install(TARGETS natalium_services LIBRARY DESTINATION lib/natalium)
 # The files shipped beside the program, the help files among them.
 install(DIRECTORY ${NATALIUM_PROGRAM_DIR}/ DESTINATION lib/natalium USE_SOURCE_PERMISSIONS
-        PATTERN natalium EXCLUDE PATTERN libnatalium_windows.so EXCLUDE)
+        PATTERN natalium EXCLUDE PATTERN libnatalium_windows.so EXCLUDE
+        PATTERN libnatalium_services.so EXCLUDE)
 install(CODE "
   file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin)
   file(CREATE_LINK ../lib/natalium/natalium \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/natalium SYMBOLIC)
