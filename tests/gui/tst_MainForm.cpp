@@ -223,6 +223,14 @@ private slots:
                     drawn = qAlpha(image.pixel(x, y)) > 0;
             QVERIFY2(drawn, qPrintable(button->objectName()));
         }
+        // As the program starts: shown, then completed before the first paint, the view
+        // filling the space between the bars and the commands in their state.
+        QVERIFY(w.form->DagenMemo == nullptr);
+        w.form->show();
+        w.form->CompleteShownWindow();
+        QVERIFY(w.form->DagenMemo != nullptr && w.form->DagenMemo->isVisible());
+        QCOMPARE(w.form->DagenMemo->geometry().top(), w.form->SpeedPanel->geometry().bottom() + 1);
+        QVERIFY(w.form->DagenMemo->height() > 100);
         // The disabled state has its own, greyed image.
         QVERIFY(!w.form->SpeedSave->isEnabled());
         QVERIFY(w.form->SpeedSave->icon().pixmap(20, 20, QIcon::Disabled).toImage() !=

@@ -162,21 +162,12 @@ void TMainForm::CreateControls()
     SpeedPrint = MakeToolButton("SpeedPrint", "document-print", "print.svg", 174, 0);
     SpeedInfo = MakeToolButton("SpeedInfo", "help-about", "info.svg", 201, 32060);
     SpeedEinde = MakeToolButton("SpeedEinde", "application-exit", "exit.svg", 0, 32070);
-    SpeedEdit->setEnabled(false);
-    SpeedSave->setEnabled(false);
+    // Open and Save take their state from the session once the window is shown.
 
     LabelDatum = new QLabel(SpeedPanel);
     LabelDatum->setObjectName(QStringLiteral("LabelDatum"));
     LabelDatum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelDatum->setGeometry(0, 4, kLabelDatumWidth, 27);
-
-    DagenMemo = new QTextEdit(this);
-    DagenMemo->setObjectName(QStringLiteral("DagenMemo"));
-    DagenMemo->setReadOnly(true);
-    DagenMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DagenMemo->setLineWrapMode(QTextEdit::NoWrap);
-    DagenMemo->setFocusPolicy(Qt::ClickFocus);
-    // F1 in the reminder text opens the window's own topic.
 
     GaugePanel = new QFrame(this);
     GaugePanel->setObjectName(QStringLiteral("GaugePanel"));
@@ -270,7 +261,27 @@ void TMainForm::SettingsApplied()
     const WindowGeometry& geometry = session_.mainWindow;
     move(geometry.left, geometry.top);
     resize(geometry.width, geometry.height);
+    LayOut();
+}
+
+void TMainForm::CompleteShownWindow()
+{
+    CreateReminderView();
     SyncCommandState();
+}
+
+void TMainForm::CreateReminderView()
+{
+    if (DagenMemo != nullptr)
+        return;
+    DagenMemo = new QTextEdit(this);
+    DagenMemo->setObjectName(QStringLiteral("DagenMemo"));
+    DagenMemo->setReadOnly(true);
+    DagenMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DagenMemo->setLineWrapMode(QTextEdit::NoWrap);
+    DagenMemo->setFocusPolicy(Qt::ClickFocus);
+    // F1 in the reminder text opens the window's own topic.
+    DagenMemo->setVisible(isVisible());
     LayOut();
 }
 
@@ -295,6 +306,7 @@ bool TMainForm::RunStartupWork()
         return true;
     // Once only, also when a paint while the window draws itself below asks again.
     startupBegun_ = true;
+    CreateReminderView(); // a window shown without CompleteShownWindow
     // Let the window draw itself before the slower steps.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ApplyInterfaceTexts();
@@ -396,7 +408,8 @@ void TMainForm::LayOut()
 
     // The view fills whatever the bars leave, at once whenever the countdown bar comes or goes.
     const int memoBottom = gaugeVisible ? GaugePanel->y() : StatusPanel->y();
-    DagenMemo->setGeometry(0, kSpeedPanelHeight, clientWidth, memoBottom - kSpeedPanelHeight);
+    if (DagenMemo != nullptr)
+        DagenMemo->setGeometry(0, kSpeedPanelHeight, clientWidth, memoBottom - kSpeedPanelHeight);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
