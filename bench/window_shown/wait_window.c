@@ -1,7 +1,9 @@
 // Starts a command and ends when it has mapped a top-level window whose name begins with the
-// given text; then the command is ended. Used by bench/run.sh to time a start "until the window
-// is shown" for programs that stay open. Needs an X server ($DISPLAY) without a window manager,
-// so that top-level windows are children of the root window.
+// given text; then the command is ended. Prints the milliseconds from starting the command until
+// the window was mapped (how long the command takes to end afterwards is not counted). Used by
+// bench/run.sh to time a start "until the window is shown" for programs that stay open. Needs
+// an X server ($DISPLAY) without a window manager, so that top-level windows are children of
+// the root window.
 // Usage: wait_window NAME-PREFIX COMMAND [ARGUMENTS...]   Exit status 0 when the window came.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -11,6 +13,7 @@
 #include <string.h>
 #include <sys/select.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 static int NameStartsWith(Display* display, Window window, const char* prefix)
@@ -38,6 +41,8 @@ int main(int argc, char** argv)
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
 
+    struct timespec started;
+    clock_gettime(CLOCK_MONOTONIC, &started);
     const pid_t child = fork();
     if (child == 0) {
         execvp(argv[2], argv + 2);
@@ -65,6 +70,11 @@ int main(int argc, char** argv)
         struct timeval timeout = {0, 20000};
         select(fd + 1, &readable, NULL, NULL, &timeout);
     }
+    struct timespec mapped;
+    clock_gettime(CLOCK_MONOTONIC, &mapped);
+    printf("%.3f\n", (double)(mapped.tv_sec - started.tv_sec) * 1000.0 +
+                         (double)(mapped.tv_nsec - started.tv_nsec) / 1e6);
+    fflush(stdout);
     kill(child, SIGTERM);
     waitpid(child, NULL, 0);
     XCloseDisplay(display);
