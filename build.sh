@@ -13,7 +13,7 @@ packages=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev libqt6svg6 qt6-translations-l10n libcurl4-openssl-dev libchm-dev fp-utils
   googletest libgtest-dev fonts-dejavu-core
-  xvfb xauth libx11-dev imagemagick xdotool xdg-utils libglib2.0-bin
+  xvfb xauth libx11-dev libxdamage-dev imagemagick xdotool xdg-utils libglib2.0-bin
   openssl python3 hyperfine birthday clang libclang-rt-14-dev clang-format
   cups cups-client printer-driver-cups-pdf poppler-utils libreoffice-writer-nogui
   libical-dev libcanberra-dev python3-icalendar python3-dateutil dbus python3-dbus python3-gi

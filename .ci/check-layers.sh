@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The layers in one direction: src/core and src/platform include no Qt header and nothing of
+# The layers in one direction: src/core, src/platform and src/services include no Qt header and nothing of
 # src/gui. Prints every offending line (file:line: text) and fails when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,14 +9,14 @@ qt='#[[:space:]]*include[[:space:]]*[<"](Qt[A-Za-z0-9]*[/>"]|Q[A-Z][A-Za-z0-9]*[
 gui='#[[:space:]]*include[[:space:]]*[<"](\.\./)*(src/)?gui/'
 
 found=0
-for layer in src/core src/platform; do
+for layer in src/core src/platform src/services; do
   if grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.c' \
        -e "$qt" -e "$gui" "$layer"; then
     found=1
   fi
 done
 if [ "$found" -ne 0 ]; then
-  echo "check-layers: src/core and src/platform must not include Qt headers or gui/ files" >&2
+  echo "check-layers: src/core, src/platform and src/services must not include Qt headers or gui/ files" >&2
   exit 1
 fi
-echo "check-layers: src/core and src/platform are free of Qt and gui/"
+echo "check-layers: src/core, src/platform and src/services are free of Qt and gui/"

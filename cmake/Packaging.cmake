@@ -9,11 +9,7 @@ set(NATALIUM_APPSTREAM_ID example.natalium.Natalium)
 set(NATALIUM_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 # The icon in every size a desktop asks for, drawn from the one SVG.
-find_program(NATALIUM_RSVG_CONVERT rsvg-convert)
-if(NOT NATALIUM_RSVG_CONVERT)
-  message(FATAL_ERROR
-    "rsvg-convert was not found; it draws the program's icons. Install it with: apt install librsvg2-bin")
-endif()
+# (rsvg-convert was found for the tool-bar images.)
 set(NATALIUM_ICON_OUTPUTS)
 foreach(size ${NATALIUM_ICON_SIZES})
   set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/natalium.png)
@@ -36,9 +32,11 @@ add_custom_target(natalium_desktop_files ALL DEPENDS ${NATALIUM_ICON_OUTPUTS} ${
 
 install(TARGETS natalium RUNTIME DESTINATION lib/natalium)
 install(TARGETS natalium_windows LIBRARY DESTINATION lib/natalium)
+install(TARGETS natalium_services LIBRARY DESTINATION lib/natalium)
 # The files shipped beside the program, the help files among them.
 install(DIRECTORY ${NATALIUM_PROGRAM_DIR}/ DESTINATION lib/natalium USE_SOURCE_PERMISSIONS
-        PATTERN natalium EXCLUDE PATTERN libnatalium_windows.so EXCLUDE)
+        PATTERN natalium EXCLUDE PATTERN libnatalium_windows.so EXCLUDE
+        PATTERN libnatalium_services.so EXCLUDE)
 install(CODE "
   file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin)
   file(CREATE_LINK ../lib/natalium/natalium \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/natalium SYMBOLIC)

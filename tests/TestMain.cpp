@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -41,6 +42,12 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (natalium::test::g_scratch / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (natalium::test::g_scratch / "data").c_str(), 1);
     setenv("HOME", (natalium::test::g_scratch / "home").c_str(), 1);
+    // The network, calendar and sound code loads the services module from the program folder.
+    setenv("NATALIUM_PROGRAM_FOLDER", NATALIUM_PROGRAM_DIR "/", 1);
+    // The time zone is set here, not in the test's environment: CTest of Debian 12 takes only the
+    // first variable of a discovered test's environment list.
+    setenv("TZ", "UTC", 1);
+    tzset();
 
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();

@@ -18,7 +18,9 @@ struct YearlyEvent {
     bool leapDay = false;
 };
 
-// The calendar text with one VEVENT per event; `stampUtc` (seconds since 1970) is the DTSTAMP.
-std::string IcsCalendarText(const std::vector<YearlyEvent>& events, long long stampUtc);
+// The calendar text with one VEVENT per event in `text`; `stampUtc` (seconds since 1970) is the
+// DTSTAMP. False, with the reason in `error`, when the calendar library cannot be loaded.
+bool IcsCalendarText(const std::vector<YearlyEvent>& events, long long stampUtc, std::string& text,
+                     std::string& error);
 
 } // namespace natalium

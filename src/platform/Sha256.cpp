@@ -1,44 +1,42 @@
 #include "platform/Sha256.h"
 
-#include <openssl/evp.h>
+#include "platform/ServicesModule.h"
 
 namespace natalium {
 
 struct Sha256::State {
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    bool ok = false;
-    ~State() { EVP_MD_CTX_free(context); }
+    const ServicesTable* services = nullptr;
+    void* running = nullptr; // nullptr once the digest is given, or when it could not start
+    ~State()
+    {
+        if (running != nullptr)
+            services->sha256Finish(running);
+    }
 };
 
 Sha256::Sha256() : state_(std::make_unique<State>())
 {
-    state_->ok = state_->context != nullptr &&
-                 EVP_DigestInit_ex(state_->context, EVP_sha256(), nullptr) == 1;
+    std::string ignored; // the digest comes out empty, which matches no expected checksum
+    state_->services = Services(ignored);
+    if (state_->services != nullptr)
+        state_->running = state_->services->sha256Begin();
 }
 
 Sha256::~Sha256() = default;
 
 void Sha256::Add(std::string_view block)
 {
-    if (state_->ok)
-        state_->ok = EVP_DigestUpdate(state_->context, block.data(), block.size()) == 1;
+    if (state_->running != nullptr)
+        state_->services->sha256Add(state_->running, block);
 }
 
 std::string Sha256::HexDigest()
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    // A failed digest gives an empty text, which matches no expected checksum.
-    if (!state_->ok || EVP_DigestFinal_ex(state_->context, digest, &length) != 1)
+    if (state_->running == nullptr)
         return {};
-    state_->ok = false;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        text += kHex[digest[i] >> 4];
-        text += kHex[digest[i] & 0x0F];
-    }
-    return text;
+    void* running = state_->running;
+    state_->running = nullptr;
+    return state_->services->sha256Finish(running);
 }
 
 } // namespace natalium

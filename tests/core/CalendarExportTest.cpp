@@ -119,7 +119,9 @@ TEST(CalendarExport, EventsCarryNameYearAndAStableUid)
     EXPECT_EQ(second.events[3].uid, first.events[0].uid);
     EXPECT_EQ(second.events[0].uid, first.events[3].uid);
 
-    const std::string text = IcsCalendarText(first.events, 0);
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(IcsCalendarText(first.events, 0, text, error)) << error;
     EXPECT_NE(text.find("RRULE:FREQ=YEARLY;BYYEARDAY=60\r\n"), std::string::npos);
     EXPECT_NE(text.find("DTSTART;VALUE=DATE:19960229\r\n"), std::string::npos);
 }

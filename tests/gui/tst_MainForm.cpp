@@ -210,6 +210,14 @@ private slots:
     {
         QIcon::setThemeName(QString()); // no desktop theme: the bundled images must do
         Window w;
+        // As the program starts: shown, then completed before the first paint, the images on
+        // the buttons, the view filling the space between the bars, the commands in their state.
+        QVERIFY(w.form->DagenMemo == nullptr);
+        w.form->show();
+        w.form->CompleteShownWindow();
+        QVERIFY(w.form->DagenMemo != nullptr && w.form->DagenMemo->isVisible());
+        QCOMPARE(w.form->DagenMemo->geometry().top(), w.form->SpeedPanel->geometry().bottom() + 1);
+        QVERIFY(w.form->DagenMemo->height() > 100);
         for (QToolButton* button :
              {w.form->SpeedOpen, w.form->SpeedEdit, w.form->SpeedSave, w.form->SpeedOptions,
               w.form->SpeedTranslate, w.form->SpeedBackup, w.form->SpeedPrint, w.form->SpeedInfo,

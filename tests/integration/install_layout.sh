@@ -12,6 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 
 for file in bin/natalium lib/natalium/natalium lib/natalium/libnatalium_windows.so \
+            lib/natalium/libnatalium_services.so \
             lib/natalium/Natalium_e.chm lib/natalium/Natalium_n.chm lib/natalium/Maker.ini \
             lib/natalium/Message.rtf lib/natalium/Bericht.rtf \
             share/applications/natalium.desktop share/icons/hicolor/scalable/apps/natalium.svg \
@@ -43,6 +44,9 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM NATALIUM_PROGRAM_FOLDER
 # Run from the installed folder, the program finds its templates there.
 "$prefix/bin/natalium" --reminders >/dev/null
 [ -s "$XDG_DATA_HOME/Natalium/Natalium.dat" ] || fail "the installed program did not start a list"
+# The calendar library comes with the services module, found beside the installed program.
+calendar=$("$prefix/bin/natalium" --export-ics -) || fail "--export-ics failed in the installed program"
+grep -q "^BEGIN:VCALENDAR" <<<"$calendar" || fail "no calendar from the installed program"
 
 # Sanitizer builds name their sources in the instrumentation; they are never shipped.
 if ! grep -q '^NATALIUM_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then

@@ -92,11 +92,17 @@ bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar, 
         }
         mode = static_cast<unsigned>(info.st_mode & 0777);
     }
+    std::string text;
     std::string reason;
+    if (!IcsCalendarText(calendar.events, stampUtc, text, reason)) {
+        error = EnNl(languageCode, "Cannot write ", "Kan niet schrijven: ") + path + " (" + reason +
+                ")";
+        return false;
+    }
     AtomicWriteOptions options;
     options.mode = mode;
     options.createFolders = false; // a folder that is not there is the user's mistake to hear of
-    if (!WriteFileAtomically(path, IcsCalendarText(calendar.events, stampUtc), reason, options)) {
+    if (!WriteFileAtomically(path, text, reason, options)) {
         error = EnNl(languageCode, "Cannot write ", "Kan niet schrijven: ") + path + " (" + reason +
                 ")";
         return false;

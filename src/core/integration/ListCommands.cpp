@@ -60,7 +60,13 @@ int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& envi
     for (const std::string& message : calendar.unreadable)
         errors << "natalium: " << message << '\n';
     if (file == "-") {
-        out << IcsCalendarText(calendar.events, nowUtc);
+        std::string text;
+        std::string error;
+        if (!IcsCalendarText(calendar.events, nowUtc, text, error)) {
+            errors << "natalium: " << error << '\n';
+            return 1;
+        }
+        out << text;
         out.flush();
         if (!out.good())
             return 1;

@@ -100,7 +100,9 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
         &mainForm, &TMainForm::startupWorkDone, &mainForm,
         [&] { ShowNewsAtStart(mainForm, session, dialogs); }, Qt::QueuedConnection);
 
+    // Mapped first, completed before its first paint (see CompleteShownWindow).
     mainForm.show();
+    mainForm.CompleteShownWindow();
     const int status = QApplication::exec();
     editForm.reset(); // stores its geometry while the main window still exists
     return status;

@@ -1,9 +1,9 @@
 #pragma once
 // One running Natalium per user. The first instance holds a lock file and listens on a local
 // socket; a later start finds the lock taken, asks the running one to come to the front and
-// ends. A lock left behind by a killed instance is recognised as stale and taken over.
+// ends. The lock is a kernel lock on the file: it ends with its holder however that ends, so a
+// killed instance leaves nothing that blocks the next start.
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -36,7 +36,7 @@ private:
 
     QString folder_;
     QString name_;
-    std::unique_ptr<QLockFile> lock_;
+    int lockFd_ = -1;
     std::unique_ptr<QLocalServer> server_;
 };
 

@@ -40,11 +40,6 @@
 
 #include <ctime>
 
-static void InitMainIcons()
-{
-    Q_INIT_RESOURCE(MainIcons);
-}
-
 namespace natalium {
 
 namespace {
@@ -77,7 +72,6 @@ QColor ToQColor(const TextColour& colour)
 TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), session_(session), dialogs_(dialogs)
 {
-    InitMainIcons();
     setObjectName(QStringLiteral("TMainForm"));
     // Title bar: system menu and minimise, no maximise.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -108,16 +102,14 @@ TMainForm::~TMainForm()
     session_.countdown.SetOnChange({});
 }
 
-QToolButton* TMainForm::MakeToolButton(const char* name, const char* themeIcon,
-                                       const char* fallback, int left, int helpContext)
+QToolButton* TMainForm::MakeToolButton(const char* name, const char* themeIcon, const char* image,
+                                       int left, int helpContext)
 {
     auto* button = new QToolButton(SpeedPanel);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoRaise(true);
-    // Our own image first; the desktop's icon, where its theme has one, replaces it once the
-    // window is up (looking through the icon theme would slow the start down). Qt greys the
-    // image itself for the disabled state.
-    button->setIcon(QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(fallback)));
+    // The image comes once the window is shown (CompleteControls).
+    button->setProperty("image", QString::fromLatin1(image));
     button->setProperty("themeIcon", QString::fromLatin1(themeIcon));
     button->setIconSize(QSize(20, 20));
     button->setGeometry(left, 4, 27, 27);
@@ -129,6 +121,19 @@ QToolButton* TMainForm::MakeToolButton(const char* name, const char* themeIcon,
                               [this] { RunCommand(AfterCommand::StayStopped, [] {}); });
     }
     return button;
+}
+
+void TMainForm::SetToolButtonImages()
+{
+    // Our own images first; the desktop's icons, where its theme has them, replace them after
+    // the first paint (looking through the icon theme would hold the window up). The images are
+    // drawn from our SVGs at build time in 20 px and 40 px (the @2x file, which Qt takes for a
+    // display scaled 2x): a PNG needs no SVG plugin. Qt greys them for the disabled state.
+    for (QToolButton* button : SpeedPanel->findChildren<QToolButton*>()) {
+        const QString image = button->property("image").toString();
+        if (!image.isEmpty())
+            button->setIcon(QIcon(QStringLiteral(":/icons/") + image + QStringLiteral(".png")));
+    }
 }
 
 void TMainForm::UseThemeIcons()
@@ -152,31 +157,22 @@ void TMainForm::CreateControls()
     SpeedPanel->setFrameShape(QFrame::StyledPanel);
     SetHelpContext(SpeedPanel, 32000);
 
-    SpeedOpen = MakeToolButton("SpeedOpen", "document-open", "open.svg", 4, 32010);
-    SpeedEdit = MakeToolButton("SpeedEdit", "document-edit", "edit.svg", 32, 32020);
-    SpeedSave = MakeToolButton("SpeedSave", "document-save", "save.svg", 58, 32030);
-    SpeedOptions = MakeToolButton("SpeedOptions", "preferences-system", "options.svg", 88, 32040);
+    SpeedOpen = MakeToolButton("SpeedOpen", "document-open", "open", 4, 32010);
+    SpeedEdit = MakeToolButton("SpeedEdit", "document-edit", "edit", 32, 32020);
+    SpeedSave = MakeToolButton("SpeedSave", "document-save", "save", 58, 32030);
+    SpeedOptions = MakeToolButton("SpeedOptions", "preferences-system", "options", 88, 32040);
     SpeedTranslate =
-        MakeToolButton("SpeedTranslate", "preferences-desktop-locale", "translate.svg", 117, 32050);
-    SpeedBackup = MakeToolButton("SpeedBackup", "drive-harddisk", "backup.svg", 146, 0);
-    SpeedPrint = MakeToolButton("SpeedPrint", "document-print", "print.svg", 174, 0);
-    SpeedInfo = MakeToolButton("SpeedInfo", "help-about", "info.svg", 201, 32060);
-    SpeedEinde = MakeToolButton("SpeedEinde", "application-exit", "exit.svg", 0, 32070);
-    SpeedEdit->setEnabled(false);
-    SpeedSave->setEnabled(false);
+        MakeToolButton("SpeedTranslate", "preferences-desktop-locale", "translate", 117, 32050);
+    SpeedBackup = MakeToolButton("SpeedBackup", "drive-harddisk", "backup", 146, 0);
+    SpeedPrint = MakeToolButton("SpeedPrint", "document-print", "print", 174, 0);
+    SpeedInfo = MakeToolButton("SpeedInfo", "help-about", "info", 201, 32060);
+    SpeedEinde = MakeToolButton("SpeedEinde", "application-exit", "exit", 0, 32070);
+    // Open and Save take their state from the session once the window is shown.
 
     LabelDatum = new QLabel(SpeedPanel);
     LabelDatum->setObjectName(QStringLiteral("LabelDatum"));
     LabelDatum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelDatum->setGeometry(0, 4, kLabelDatumWidth, 27);
-
-    DagenMemo = new QTextEdit(this);
-    DagenMemo->setObjectName(QStringLiteral("DagenMemo"));
-    DagenMemo->setReadOnly(true);
-    DagenMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DagenMemo->setLineWrapMode(QTextEdit::NoWrap);
-    DagenMemo->setFocusPolicy(Qt::ClickFocus);
-    // F1 in the reminder text opens the window's own topic.
 
     GaugePanel = new QFrame(this);
     GaugePanel->setObjectName(QStringLiteral("GaugePanel"));
@@ -270,7 +266,28 @@ void TMainForm::SettingsApplied()
     const WindowGeometry& geometry = session_.mainWindow;
     move(geometry.left, geometry.top);
     resize(geometry.width, geometry.height);
+    LayOut();
+}
+
+void TMainForm::CompleteShownWindow()
+{
+    CompleteControls();
     SyncCommandState();
+}
+
+void TMainForm::CompleteControls()
+{
+    if (DagenMemo != nullptr)
+        return;
+    SetToolButtonImages();
+    DagenMemo = new QTextEdit(this);
+    DagenMemo->setObjectName(QStringLiteral("DagenMemo"));
+    DagenMemo->setReadOnly(true);
+    DagenMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DagenMemo->setLineWrapMode(QTextEdit::NoWrap);
+    DagenMemo->setFocusPolicy(Qt::ClickFocus);
+    // F1 in the reminder text opens the window's own topic.
+    DagenMemo->setVisible(isVisible());
     LayOut();
 }
 
@@ -295,6 +312,7 @@ bool TMainForm::RunStartupWork()
         return true;
     // Once only, also when a paint while the window draws itself below asks again.
     startupBegun_ = true;
+    CompleteControls(); // a window shown without CompleteShownWindow
     // Let the window draw itself before the slower steps.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ApplyInterfaceTexts();
@@ -396,7 +414,8 @@ void TMainForm::LayOut()
 
     // The view fills whatever the bars leave, at once whenever the countdown bar comes or goes.
     const int memoBottom = gaugeVisible ? GaugePanel->y() : StatusPanel->y();
-    DagenMemo->setGeometry(0, kSpeedPanelHeight, clientWidth, memoBottom - kSpeedPanelHeight);
+    if (DagenMemo != nullptr)
+        DagenMemo->setGeometry(0, kSpeedPanelHeight, clientWidth, memoBottom - kSpeedPanelHeight);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)

@@ -61,8 +61,16 @@ public:
     // The local clock as a day number; the date watch asks it every minute.
     void SetClock(std::function<int()> clock) { clock_ = std::move(clock); }
 
-    // The settings were applied at start-up: countdown, countdown bar and the window's place.
+    // The settings were applied at start-up: countdown bar and the window's place.
     void SettingsApplied();
+
+    // Called right after the first show(), before the first paint: makes the reminder view,
+    // gives the tool buttons their images and the commands their state. These wait until the
+    // window is on the screen because the view's text loads the font database, the first image
+    // sets Qt looking through its image plugins, and the first change of a button's state wakes
+    // the accessibility bridge, which connects to the session bus. (RunStartupWork completes
+    // the window too, for a window shown without this call.)
+    void CompleteShownWindow();
 
     // Runs the start-up work of the first paint now (normally the first paint does it).
     // Returns false when the program is to end at once (automatic mode with nothing due).
@@ -140,9 +148,11 @@ protected:
 private:
     void CreateControls();
     void LayOut();
+    void CompleteControls();
+    void SetToolButtonImages();
     void UseThemeIcons();
     void ShowCountdown();
-    QToolButton* MakeToolButton(const char* name, const char* themeIcon, const char* fallback,
+    QToolButton* MakeToolButton(const char* name, const char* themeIcon, const char* image,
                                 int left, int helpContext);
     void ShowPopup(QMenu* menu, QPoint at);
     void RenderView();

@@ -1,0 +1,42 @@
+#pragma once
+// What needs the large libraries (libcurl with its TLS stack, libical, OpenSSL, libcanberra)
+// lives in a module beside the program, loaded when it is first used: a window start, the text
+// mode and an automatic start with nothing due then never load those libraries at all.
+#include "platform/HttpsClient.h"
+#include "platform/IcsCalendar.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace natalium {
+
+inline constexpr const char* kServicesModuleName = "libnatalium_services.so";
+inline constexpr const char* kServicesEntryName = "NataliumServices";
+
+// The module's functions. `size` is sizeof(ServicesTable) as the module was built, so that a
+// module left from another build is refused rather than called through the wrong slots.
+struct ServicesTable {
+    std::size_t size = sizeof(ServicesTable);
+    HttpsResult (*httpsGet)(const HttpsRequest& request,
+                            const std::function<bool(std::string_view)>& receive,
+                            const std::function<bool()>& idle) = nullptr;
+    std::string (*icsCalendarText)(const std::vector<YearlyEvent>& events,
+                                   long long stampUtc) = nullptr;
+    // A running SHA-256: begin gives a state (nullptr when OpenSSL fails), add feeds it, and
+    // finish gives the digest in hexadecimal (empty on failure) and frees the state.
+    void* (*sha256Begin)() = nullptr;
+    void (*sha256Add)(void* state, std::string_view block) = nullptr;
+    std::string (*sha256Finish)(void* state) = nullptr;
+    void (*playMessageSound)() = nullptr;
+};
+
+using ServicesEntry = const ServicesTable* (*)();
+
+// The module's table, loaded from the program folder at the first call (the outcome is kept);
+// nullptr when it cannot be loaded, with the reason in `error`.
+const ServicesTable* Services(std::string& error);
+
+} // namespace natalium

@@ -1,0 +1,20 @@
+#pragma once
+// The functions of the services module (see platform/ServicesModule.h), each on the library it
+// exists for.
+#include "platform/ServicesModule.h"
+
+namespace natalium::services {
+
+HttpsResult CurlHttpsGet(const HttpsRequest& request,
+                         const std::function<bool(std::string_view block)>& receive,
+                         const std::function<bool()>& idle);
+
+std::string IcalCalendarText(const std::vector<YearlyEvent>& events, long long stampUtc);
+
+void* Sha256Begin();
+void Sha256Add(void* state, std::string_view block);
+std::string Sha256Finish(void* state);
+
+void PlayMessageSound();
+
+} // namespace natalium::services
