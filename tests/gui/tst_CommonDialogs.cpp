@@ -15,7 +15,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -90,13 +92,6 @@ class tst_CommonDialogs : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        TYesNoDlg::answerHook = {};
-        TAskDlg::answerHook = {};
-        QtUserDialogs::messageHook = {};
-    }
-
     void questionWidthFollowsTheMessage()
     {
         TYesNoDlg dlg;
@@ -224,17 +219,18 @@ private slots:
         QCOMPARE(placed.top(), kCaller.top + (kCaller.height - placed.height()) / 2);
     }
 
-    void hookAnswersAndSeesTheQuestion()
+    void theProgramsDialogsShowTheQuestionAndTheMessage()
     {
         QtUserDialogs dialogs([] { return std::string("NLD"); });
+        TYesNoDlg& question = dialogs.YesNoDlg();
         QString seenCaption;
         QString seenMessage;
-        TYesNoDlg::answerHook = [&](const TYesNoDlg& dlg) {
-            seenCaption = dlg.Caption();
-            seenMessage = dlg.Message();
-            return TYesNoDlg::Choice::Third;
-        };
-        bool cancel = true;
+        WhenShown(question, [&] {
+            seenCaption = question.Caption();
+            seenMessage = question.Message();
+            question.BtnCancel->click();
+        });
+        bool cancel = true; // the third button is shown
         const bool yes =
             dialogs.AskQuestion(kCaller, cancel, true, "Annuleren", "Nee", "Ja",
                                 "Wilt u de wijzigingen bewaren? (één)", "Natalium - Wijzigingen");
@@ -243,15 +239,24 @@ private slots:
         QCOMPARE(seenCaption, QStringLiteral("Natalium - Wijzigingen"));
         QCOMPARE(seenMessage, QStringLiteral("Wilt u de wijzigingen bewaren? (één)"));
 
-        // Asking for the third button while it is hidden is not a cancel.
-        cancel = false;
-        QVERIFY(!dialogs.AskQuestion(kCaller, cancel, true, "", "Nee", "Ja", "Wissen?", "N"));
-        QVERIFY(!cancel);
-
-        std::string shown;
-        QtUserDialogs::messageHook = [&](const std::string& text) { shown = text; };
-        dialogs.ShowMessage("Kan niet opslaan");
-        QCOMPARE(QString::fromStdString(shown), QStringLiteral("Kan niet opslaan"));
+        // A plain message: the standard message box with the program's name as its caption.
+        QString shownCaption;
+        QString shownText;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            poll.stop();
+            shownCaption = box->windowTitle();
+            shownText = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+        dialogs.ShowMessage("Kan niet opslaan\rregel twee");
+        QCOMPARE(shownCaption, QStringLiteral("Natalium"));
+        QCOMPARE(shownText, QStringLiteral("Kan niet opslaan\nregel twee"));
     }
 
     void askTextHandsBackTypedText_data()
@@ -289,14 +294,17 @@ private slots:
         QtUserDialogs dialogs([&] { return language; });
         TAskDlg& dlg = dialogs.AskDlg();
         int labelHeight = 0;
-        TAskDlg::answerHook = [&](TAskDlg& shown) {
-            labelHeight = shown.AskLabel->height();
-            shown.AskEdit->setText(QStringLiteral("typed"));
-            return false;
+        const auto typeAndCancel = [&] {
+            WhenShown(dlg, [&] {
+                labelHeight = dlg.AskLabel->height();
+                dlg.AskEdit->setText(QStringLiteral("typed"));
+                dlg.BtnCancel->click();
+            });
         };
 
         // A short prompt keeps the room its line needs.
         std::string text = "x";
+        typeAndCancel();
         QVERIFY(!dialogs.AskText(kCaller, text, "Name:", "Name"));
         QCOMPARE(text, std::string("typed"));
         QVERIFY(labelHeight >= QFontMetrics(dlg.AskLabel->font()).height());
@@ -306,6 +314,7 @@ private slots:
         const QString prompt = LongText(30);
         const int pixels = QFontMetrics(dlg.AskLabel->font()).horizontalAdvance(prompt);
         language = "NLD";
+        typeAndCancel();
         dialogs.AskText(kCaller, text, prompt.toStdString(), "Naam");
         QCOMPARE(labelHeight, pixels * 30 / 301);
         QCOMPARE(dlg.AskEdit->y(), 8 + labelHeight + 10);

@@ -190,6 +190,10 @@ private slots:
         QVERIFY(w.form->SpeedEdit->isEnabled());
         QVERIFY(!w.form->SpeedSave->isEnabled());
         QCOMPARE(w.form->LabelDatum->text(), QStringLiteral("ma 15-06-2026"));
+
+        // Read before the window is shown (as the screenshots do): showing it shows the view.
+        w.form->show();
+        QVERIFY(w.form->DagenMemo->isVisible());
     }
 
     void automaticModeWithNothingDueEndsAtOnce()

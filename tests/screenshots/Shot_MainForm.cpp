@@ -2,10 +2,11 @@
 // countdown bar running.
 #include "ScreenshotRegistry.h"
 
+#include "../RecordingDialogs.h"
+
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
-#include "gui/app/QtUserDialogs.h"
 #include "gui/app/TMainForm.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
@@ -26,13 +27,13 @@ int Today()
     return DayNumberFromCivil(date.year(), date.month(), date.day());
 }
 
+// Start-up notices (a vocabulary upgrade, a missing help file) are recorded, not waited on.
 struct SessionHolder {
     std::unique_ptr<ProgramSession> session;
-    std::unique_ptr<QtUserDialogs> dialogs;
+    std::unique_ptr<test::RecordingDialogs> dialogs;
     SessionHolder()
         : session(std::make_unique<ProgramSession>(ProgramFolder(), ConfigStore())),
-          dialogs(std::make_unique<QtUserDialogs>(
-              [s = session.get()] { return s->settings.LanguageCode; }))
+          dialogs(std::make_unique<test::RecordingDialogs>())
     {
     }
 };
@@ -41,6 +42,7 @@ struct SessionHolder {
 class MainFormShot : private SessionHolder, public TMainForm {
 public:
     MainFormShot() : SessionHolder(), TMainForm(*session, *dialogs) {}
+    const std::vector<std::string>& Notices() const { return dialogs->messages; }
 };
 
 void WriteFixture(const QString& code)
@@ -73,10 +75,6 @@ void WriteFixture(const QString& code)
 
 natalium::shots::Registration mainForm("TMainForm", [](const QString& code) {
     WriteFixture(code);
-    // Start-up notices (a vocabulary upgrade, a missing help file) must not wait for a click.
-    QtUserDialogs::messageHook = [](const std::string& text) {
-        std::fprintf(stderr, "%s\n", text.c_str());
-    };
     auto form = std::make_unique<MainFormShot>();
     ProgramSession& session = form->Session();
     const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
@@ -85,6 +83,8 @@ natalium::shots::Registration mainForm("TMainForm", [](const QString& code) {
     session.ApplyStartupSettings(environment);
     form->SettingsApplied();
     form->RunStartupWork();
+    for (const std::string& message : form->Notices())
+        std::fprintf(stderr, "%s\n", message.c_str());
     // A countdown under way, once the window is on screen (showing it lays it out anew, and
     // every layout starts the bar from zero until the next tick).
     QTimer::singleShot(20, form.get(), [window = form.get()] {

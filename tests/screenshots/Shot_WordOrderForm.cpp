@@ -2,6 +2,8 @@
 // them, on the shipped vocabulary, with the example pane filled.
 #include "ScreenshotRegistry.h"
 
+#include "../RecordingDialogs.h"
+
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
@@ -34,16 +36,16 @@ struct SessionHolder {
         std::string error;
         store.WriteString("Options", "Taal", dutch ? "Dutch" : "English", error);
         store.WriteString("Options", "Messages", dutch ? "Dutch" : "English", error);
-        QtUserDialogs::messageHook = [](const std::string& text) {
-            std::fprintf(stderr, "%s\n", text.c_str());
-        };
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
         session->Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
         const QDate date = QDate::currentDate();
         session->today = DayNumberFromCivil(date.year(), date.month(), date.day());
         session->ApplyStartupSettings(environment);
-        session->RunStartupWork(*dialogs, {});
-        QtUserDialogs::messageHook = {};
+        // Start-up notices are recorded, not waited on.
+        test::RecordingDialogs notices;
+        session->RunStartupWork(notices, {});
+        for (const std::string& message : notices.messages)
+            std::fprintf(stderr, "%s\n", message.c_str());
     }
 };
 

@@ -98,10 +98,6 @@ void QtUserDialogs::ShowMessage(const std::string& text)
 
 void QtUserDialogs::ShowCaptionedMessage(const std::string& text, const std::string& caption)
 {
-    if (messageHook) {
-        messageHook(text);
-        return;
-    }
     QString shown = Q(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));

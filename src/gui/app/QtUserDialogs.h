@@ -39,10 +39,6 @@ public:
                                const std::string& folder, const std::string& fileName,
                                const std::string& filter) override;
 
-    // Window tests answer message boxes without a modal loop: while set, ShowMessage hands the
-    // text to this hook instead of showing the box. Reset it to {} when done.
-    static inline std::function<void(const std::string&)> messageHook;
-
     // Each dialog is made the first time it is needed, so that none slows the start down.
     TYesNoDlg& YesNoDlg();
     TAskDlg& AskDlg();

@@ -287,7 +287,10 @@ void TMainForm::CompleteControls()
     DagenMemo->setLineWrapMode(QTextEdit::NoWrap);
     DagenMemo->setFocusPolicy(Qt::ClickFocus);
     // F1 in the reminder text opens the window's own topic.
-    DagenMemo->setVisible(isVisible());
+    // A child made after its window is shown must be shown itself; before that, showing the
+    // window shows it (hiding it here would keep it hidden for good).
+    if (isVisible())
+        DagenMemo->show();
     LayOut();
 }
 

@@ -93,11 +93,7 @@ bool TAskDlg::AskText(const CallerRect& caller, QString& text, const QString& pr
                       const QString& title)
 {
     PrepareText(caller, text, prompt, title);
-    bool ok = false;
-    if (answerHook)
-        ok = answerHook(*this);
-    else
-        ok = exec() == Accepted;
+    const bool ok = exec() == Accepted;
     text = AskEdit->text();
     return ok;
 }

@@ -5,8 +5,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QLabel;
 class QLineEdit;
 
@@ -18,11 +16,6 @@ class TAskDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // Window tests answer without a modal loop: while this hook is set, AskText lays the dialog
-    // out as usual, then calls the hook instead of showing the dialog. The hook may type into
-    // AskEdit and returns true for OK, false for Cancel. Reset it to {} when done.
-    static inline std::function<bool(TAskDlg&)> answerHook;
-
     explicit TAskDlg(QWidget* parent = nullptr);
 
     // The Cancel caption in the language `languageCode` ("ENU" or "NLD").

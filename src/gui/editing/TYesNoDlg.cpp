@@ -164,10 +164,7 @@ bool TYesNoDlg::AskQuestion(const CallerRect& caller, bool& cancel, bool default
                             const QString& yesText, const QString& message, const QString& caption)
 {
     PrepareQuestion(caller, cancel, defaultYes, cancelText, noText, yesText, message, caption);
-    if (answerHook)
-        Answer(answerHook(*this));
-    else
-        exec();
+    exec();
     cancel = cancelled_;
     return answer_;
 }

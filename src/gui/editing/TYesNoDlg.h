@@ -6,8 +6,6 @@
 #include <QDialog>
 #include <QStringList>
 
-#include <functional>
-
 class QFrame;
 class QPlainTextEdit;
 
@@ -20,13 +18,6 @@ class TYesNoDlg : public QDialog {
 
 public:
     enum class Choice { Yes, No, Third };
-
-    // Window tests answer questions without a modal loop: while this hook is set, AskQuestion
-    // lays the dialog out for the question as usual (so the test can read Caption(), Message(),
-    // the buttons' texts and visibility), then calls the hook instead of showing the dialog and
-    // acts as if the button it returns had been clicked. Reset it to {} when done:
-    //     TYesNoDlg::answerHook = [](const TYesNoDlg&) { return TYesNoDlg::Choice::No; };
-    static inline std::function<Choice(const TYesNoDlg&)> answerHook;
 
     explicit TYesNoDlg(QWidget* parent = nullptr);
 
