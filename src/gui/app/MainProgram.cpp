@@ -14,8 +14,10 @@
 #include "platform/SystemInfo.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QScreen>
 
+#include <future>
 #include <memory>
 
 namespace natalium {
@@ -28,6 +30,11 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     SingleInstance instance;
     if (!instance.Claim())
         return 0;
+    // Showing the window makes Qt's accessibility support connect to the session bus, and the
+    // window is put on the screen only after that connection is made (it can mean starting a
+    // bus first). Connecting now, beside the work below, takes that wait off the start.
+    const std::future<void> sessionBus =
+        std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
 
     QApplication::setApplicationName(QStringLiteral("Natalium"));
     QApplication::setFont(VerdanaFont());
