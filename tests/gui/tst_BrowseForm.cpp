@@ -68,6 +68,7 @@ class tst_BrowseForm : public QObject {
     std::string base_; // the scratch place's root, ending in "/"
     std::unique_ptr<ProgramSession> session_;
     test::RecordingDialogs dialogs_;
+    TBrowseForm::PlacesSource places_; // the root and the scratch place as a removable stick
 
     BrowseRequest FolderRequest(const std::string& start) const
     {
@@ -101,9 +102,7 @@ private slots:
         fs::create_directory_symlink(fs::path(base_) / "Backups",
                                      fs::path(base_) / "Backups" / "again");
         const std::string base = base_;
-        TBrowseForm::placesProvider = [base] {
-            return std::vector<DrivePlace>{{"/", "/"}, {base, base + " [stick]"}};
-        };
+        places_ = [base] { return std::vector<DrivePlace>{{"/", "/"}, {base, base + " [stick]"}}; };
         fs::remove(ConfigStore().FilePath());
         session_ = std::make_unique<ProgramSession>(ProgramFolder(), ConfigStore());
         session_->settings.LanguageCode = "ENU";
@@ -124,7 +123,7 @@ private slots:
             {base_, base_},
         };
         for (const Case& c : cases) {
-            TBrowseForm form(*session_, dialogs_);
+            TBrowseForm form(*session_, dialogs_, nullptr, places_);
             form.Prepare(FolderRequest(c.start));
             QCOMPARE(form.Tree->SelectedFolder(), c.selected);
             QCOMPARE(form.Tree->topLevelItem(0)->text(0).toStdString(), base_);
@@ -133,7 +132,7 @@ private slots:
             QCOMPARE(form.PathText().toStdString(), c.selected);
         }
 
-        TBrowseForm home(*session_, dialogs_);
+        TBrowseForm home(*session_, dialogs_, nullptr, places_);
         home.Prepare(FolderRequest(""));
         QCOMPARE(home.Tree->SelectedFolder(), HomeFolder() + "/");
         QCOMPARE(home.DriveList->currentIndex(), 0);
@@ -141,7 +140,7 @@ private slots:
 
     void theFileListShowsTheMaskedFilesAndFollowsTheTree()
     {
-        TBrowseForm form(*session_, dialogs_);
+        TBrowseForm form(*session_, dialogs_, nullptr, places_);
         form.Prepare(FileRequest(base_ + "Backups/Natalium/2026-12-06/Natalium.log"));
         form.show();
         QCOMPARE(FileNames(*form.FileListBox),
@@ -168,7 +167,7 @@ private slots:
     {
         std::string error;
         QVERIFY(session_->store.WriteInteger("Defaults", "Browse Splitter", 150, error));
-        TBrowseForm form(*session_, dialogs_);
+        TBrowseForm form(*session_, dialogs_, nullptr, places_);
         form.Prepare(FileRequest(base_));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -221,7 +220,7 @@ private slots:
         QCOMPARE(names, (std::vector<std::string>{"Natalium.dat", "Natalium.log"}));
 
         // Nothing chosen: OK takes the first file, with the focus on it.
-        TBrowseForm form(*session_, dialogs_);
+        TBrowseForm form(*session_, dialogs_, nullptr, places_);
         BrowseResult result;
         WhenBrowserShown([](TBrowseForm& shown) { shown.BtnOk->click(); });
         QVERIFY(form.Run(FileRequest(base_ + "Backups/Natalium/2026-12-06/"), result));
@@ -233,7 +232,7 @@ private slots:
     {
         const std::string latin1Name = "caf\xe9.dat"; // a name from an old Windows disk
         Touch(fs::path(base_) / "Latin" / latin1Name);
-        TBrowseForm form(*session_, dialogs_);
+        TBrowseForm form(*session_, dialogs_, nullptr, places_);
         form.Prepare(FileRequest(base_ + "Latin/"));
         QCOMPARE(form.FileListBox->count(), 1);
         form.FileListBox->setCurrentRow(0);
@@ -243,7 +242,7 @@ private slots:
 
     void okOnAnEmptyFileListSaysSoAndChoosesNoFile()
     {
-        TBrowseForm form(*session_, dialogs_);
+        TBrowseForm form(*session_, dialogs_, nullptr, places_);
         BrowseResult result;
         WhenBrowserShown([](TBrowseForm& shown) { shown.BtnOk->click(); });
         QVERIFY(form.Run(FileRequest(base_ + "Empty/"), result));
@@ -255,7 +254,7 @@ private slots:
     void cancelGivesTheStartPathBack()
     {
         const std::string start = base_ + "backups/natalium";
-        TBrowseForm form(*session_, dialogs_);
+        TBrowseForm form(*session_, dialogs_, nullptr, places_);
         BrowseResult result;
         WhenBrowserShown([this](TBrowseForm& shown) {
             shown.Tree->NavigateToPath(base_ + "Empty");
@@ -272,7 +271,7 @@ private slots:
 
     void aNewFolderIsMadeAndOpenedOrReportedAsExisting()
     {
-        TBrowseForm form(*session_, dialogs_);
+        TBrowseForm form(*session_, dialogs_, nullptr, places_);
         form.Prepare(FolderRequest(base_ + "Backups/"));
         dialogs_.textAnswers = {std::string("Nieuw"), std::string("Nieuw"), std::nullopt};
         form.SpeedNewClick();
@@ -291,8 +290,6 @@ private slots:
         QCOMPARE(dialogs_.messages.size(), size_t(1));
         QCOMPARE(dialogs_.textRequests.size(), size_t(3));
     }
-
-    void cleanupTestCase() { TBrowseForm::placesProvider = UserDrivePlaces; }
 };
 
 QTEST_MAIN(tst_BrowseForm)

@@ -5,8 +5,16 @@
 
 #include "gui/editing/TClrBtn.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace natalium;
 using namespace natalium::test;
@@ -15,6 +23,33 @@ namespace {
 
 const char* const kFirst = "NataliumTestPdfA";
 const char* const kChosen = "NataliumTestPdfB";
+
+// Answers the print dialog that the window is about to open, as a user would: chooses the
+// printer and the number of copies and presses OK, or presses Cancel (`printer` empty).
+void AnswerPrintDialog(QObject* context, const QString& printer, int copies)
+{
+    auto* poll = new QTimer(context);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, printer, copies] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (printer.isEmpty()) {
+            buttons->button(QDialogButtonBox::Cancel)->click();
+            return;
+        }
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        const int index = printers->findText(printer);
+        QVERIFY2(index >= 0, qPrintable(printer));
+        printers->setCurrentIndex(index);
+        dialog->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(copies);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    poll->start();
+}
 
 } // namespace
 
@@ -36,7 +71,6 @@ private slots:
     void init()
     {
         WriteDataFile("17-03-1990 Bert\r\n05-03-1980 Anna\r\n02-01-3000 Zoë Müller\r\n");
-        TShowListsForm::printDialogHook = {};
     }
 
     void twoCopiesOnTheChosenPrinterWhichBecomesTheDefault()
@@ -48,11 +82,7 @@ private slots:
         QVERIFY(w.form->BuildList(ListKind::NameList));
         w.form->RichEdit->moveCursor(QTextCursor::End);
         w.form->RichEdit->insertPlainText(QStringLiteral("\nToegevoegd in het venster"));
-        TShowListsForm::printDialogHook = [](QPrinter& printer, int& copies) {
-            printer.setPrinterName(QString::fromLatin1(kChosen));
-            copies = 2;
-            return true;
-        };
+        AnswerPrintDialog(this, QString::fromLatin1(kChosen), 2);
         w.form->PrintBtnClick();
 
         QVERIFY(w.dialogs.timed.empty());
@@ -77,11 +107,7 @@ private slots:
         QCOMPARE(RunProgram({"cupsreject", kChosen}).exitStatus, 0);
         ListsWindow w;
         QVERIFY(w.form->BuildList(ListKind::YearCalendar));
-        TShowListsForm::printDialogHook = [](QPrinter& printer, int& copies) {
-            printer.setPrinterName(QString::fromLatin1(kChosen));
-            copies = 1;
-            return true;
-        };
+        AnswerPrintDialog(this, QString::fromLatin1(kChosen), 1);
         w.form->PrintBtnClick();
         RunProgram({"cupsaccept", kChosen});
         QCOMPARE(w.dialogs.timed.size(), std::size_t(1));
@@ -95,7 +121,7 @@ private slots:
         ListsWindow w;
         QVERIFY(w.form->BuildList(ListKind::NameList));
         const std::string before = CupsPdfPrinter::Default();
-        TShowListsForm::printDialogHook = [](QPrinter&, int&) { return false; };
+        AnswerPrintDialog(this, QString(), 0);
         w.form->PrintBtnClick();
         QVERIFY(w.dialogs.Silent());
         QCOMPARE(CupsPdfPrinter::Default(), before);

@@ -107,10 +107,11 @@ private:
 
 } // namespace
 
-TBrowseForm::TBrowseForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent)
+TBrowseForm::TBrowseForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent,
+                         PlacesSource places)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      session_(session), dialogs_(dialogs)
+      session_(session), dialogs_(dialogs), placesSource_(std::move(places))
 {
     setObjectName(QStringLiteral("TBrowseForm"));
     setModal(true);
@@ -216,7 +217,7 @@ void TBrowseForm::Prepare(const BrowseRequest& request)
         Splitter->setSizes(
             {layout.splitter, std::max(1, width() - layout.splitter - kSplitterHandle)});
 
-    places_ = placesProvider ? placesProvider() : std::vector<DrivePlace>{};
+    places_ = placesSource_ ? placesSource_() : std::vector<DrivePlace>{};
     if (places_.empty())
         places_.push_back({"/", "/"});
     DriveList->clear();

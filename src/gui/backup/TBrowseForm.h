@@ -57,10 +57,10 @@ bool Browse(QWidget* owner, ProgramSession& session, const BrowseRequest& reques
 class TBrowseForm : public QDialog {
     Q_OBJECT
 public:
-    TBrowseForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent = nullptr);
-
-    // The places of the drive list; tests give their own.
-    static inline std::function<std::vector<DrivePlace>()> placesProvider = UserDrivePlaces;
+    // `places` gives the places of the drive list, read at every Prepare.
+    using PlacesSource = std::function<std::vector<DrivePlace>()>;
+    TBrowseForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent = nullptr,
+                PlacesSource places = UserDrivePlaces);
 
     // Sets the window up for `request`: layout of the mode, texts, places, the tree opened at
     // the start path and, in file mode, the files of the selected folder.
@@ -116,6 +116,7 @@ private:
     ProgramSession& session_;
     UserDialogs& dialogs_;
     BrowseRequest request_;
+    PlacesSource placesSource_;
     std::vector<DrivePlace> places_;
     int currentPlace_ = -1;
     std::string path_;

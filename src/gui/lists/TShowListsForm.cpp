@@ -265,18 +265,11 @@ bool TShowListsForm::SaveListToTemp()
 void TShowListsForm::PrintBtnClick()
 {
     QPrinter printer(QPrinter::HighResolution);
-    int copies = 1;
-    bool chosen = false;
-    if (printDialogHook) {
-        chosen = printDialogHook(printer, copies);
-    } else {
-        QPrintDialog dialog(&printer, this);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        chosen = dialog.exec() == QDialog::Accepted;
-        copies = printer.copyCount();
-    }
-    if (!chosen)
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    if (dialog.exec() != QDialog::Accepted)
         return;
+    const int copies = printer.copyCount();
 
     const std::string printerName = printer.printerName().toStdString();
     if (!printerName.empty())

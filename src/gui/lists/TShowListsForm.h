@@ -55,11 +55,6 @@ public:
     // Writes the working file from the edited document; reports a failure to the user.
     bool SaveListToTemp();
 
-    // The print dialog: returns false when cancelled, else leaves the chosen printer in
-    // `printer` and the number of copies in `copies`. Window tests replace it.
-    using PrintDialogHook = std::function<bool(QPrinter& printer, int& copies)>;
-    static inline PrintDialogHook printDialogHook;
-
     // The text control's font (Verdana, 15 pixels), the font the dot leaders are measured in.
     static QFont ListFont();
     // Measures texts in ListFont, in pixels. Keep it no longer than the application object.
