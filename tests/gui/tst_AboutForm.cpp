@@ -3,6 +3,7 @@
 // error messages, a missing maker file, the news files and a damaged one, and the news shown
 // once after a version change with the countdown waiting.
 #include "../RecordingDialogs.h"
+#include "ModalSteps.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/settings/SettingsStore.h"
@@ -27,22 +28,9 @@
 using namespace natalium;
 using natalium::test::RecordingDialogs;
 
-namespace {
+using natalium::test::WhenShown;
 
-// Runs `whileShown` as soon as `dialog` is on screen inside its modal loop.
-void WhenShown(QWidget& dialog, std::function<void()> whileShown)
-{
-    auto* poll = new QTimer(&dialog);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, &dialog, [poll, &dialog, whileShown] {
-        if (!dialog.isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        whileShown();
-    });
-    poll->start();
-}
+namespace {
 
 struct MainWindow {
     RecordingDialogs dialogs;

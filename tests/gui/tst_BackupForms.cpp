@@ -1,6 +1,7 @@
 // Backup and restore from the main window's backup menu, with the real browser and the two
 // confirmation windows: the files land where they should, the confirmation stands centred
 // over the main window, Cancel copies nothing, and the main window shows the restored list.
+#include "ModalSteps.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
@@ -32,6 +33,8 @@
 using namespace natalium;
 namespace fs = std::filesystem;
 
+using natalium::test::WhenModal;
+
 namespace {
 
 void Write(const fs::path& file, const std::string& text)
@@ -44,22 +47,6 @@ std::string Read(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs the steps one after the other, each once the modal window of its type is on screen.
-template <typename Window> void WhenModal(std::function<void(Window&)> step)
-{
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, qApp, [poll, step] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (window == nullptr || !window->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        step(*window);
-    });
-    poll->start();
 }
 
 struct MainWindow {

@@ -1,6 +1,7 @@
 // The shared dialogs: sizes of the question dialog, answers and the cancel flag through the real
 // modal loop, the input dialog handing back typed text, the timed message's size and self-closing,
 // and the coloured button's hover colour.
+#include "ModalSteps.h"
 #include "gui/app/QtUserDialogs.h"
 #include "gui/editing/TAskDlg.h"
 #include "gui/editing/TClrBtn.h"
@@ -29,25 +30,13 @@
 
 using namespace natalium;
 
+using natalium::test::WhenModal;
+using natalium::test::WhenShown;
+
 namespace {
 
 const CallerRect kCaller{100, 200, 800, 600};
 constexpr int kLineHeight = 17; // round(10.5 points x 1.6) for the 14-pixel font
-
-// Runs `whileShown` as soon as `dialog` is on screen inside its modal loop.
-void WhenShown(QWidget& dialog, std::function<void()> whileShown)
-{
-    auto* poll = new QTimer(&dialog);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, &dialog, [poll, &dialog, whileShown] {
-        if (!dialog.isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        whileShown();
-    });
-    poll->start();
-}
 
 struct Asked {
     bool answer;
@@ -242,18 +231,11 @@ private slots:
         // A plain message: the standard message box with the program's name as its caption.
         QString shownCaption;
         QString shownText;
-        QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            poll.stop();
-            shownCaption = box->windowTitle();
-            shownText = box->text();
-            box->button(QMessageBox::Ok)->click();
+        WhenModal<QMessageBox>([&](QMessageBox& box) {
+            shownCaption = box.windowTitle();
+            shownText = box.text();
+            box.button(QMessageBox::Ok)->click();
         });
-        poll.start();
         dialogs.ShowMessage("Kan niet opslaan\rregel twee");
         QCOMPARE(shownCaption, QStringLiteral("Natalium"));
         QCOMPARE(shownText, QStringLiteral("Kan niet opslaan\nregel twee"));

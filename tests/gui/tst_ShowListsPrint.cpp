@@ -2,6 +2,7 @@
 // becoming the user's default, a queue that refuses jobs, and the printer check finding queues.
 #include "CupsPdfPrinter.h"
 #include "ListsFixture.h"
+#include "ModalSteps.h"
 
 #include "gui/editing/TClrBtn.h"
 
@@ -26,29 +27,21 @@ const char* const kChosen = "NataliumTestPdfB";
 
 // Answers the print dialog that the window is about to open, as a user would: chooses the
 // printer and the number of copies and presses OK, or presses Cancel (`printer` empty).
-void AnswerPrintDialog(QObject* context, const QString& printer, int copies)
+void AnswerPrintDialog(const QString& printer, int copies)
 {
-    auto* poll = new QTimer(context);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, printer, copies] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    WhenModal<QPrintDialog>([printer, copies](QPrintDialog& dialog) {
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
         if (printer.isEmpty()) {
             buttons->button(QDialogButtonBox::Cancel)->click();
             return;
         }
-        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
         const int index = printers->findText(printer);
         QVERIFY2(index >= 0, qPrintable(printer));
         printers->setCurrentIndex(index);
-        dialog->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(copies);
+        dialog.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(copies);
         buttons->button(QDialogButtonBox::Ok)->click();
     });
-    poll->start();
 }
 
 } // namespace
@@ -82,7 +75,7 @@ private slots:
         QVERIFY(w.form->BuildList(ListKind::NameList));
         w.form->RichEdit->moveCursor(QTextCursor::End);
         w.form->RichEdit->insertPlainText(QStringLiteral("\nToegevoegd in het venster"));
-        AnswerPrintDialog(this, QString::fromLatin1(kChosen), 2);
+        AnswerPrintDialog(QString::fromLatin1(kChosen), 2);
         w.form->PrintBtnClick();
 
         QVERIFY(w.dialogs.timed.empty());
@@ -107,7 +100,7 @@ private slots:
         QCOMPARE(RunProgram({"cupsreject", kChosen}).exitStatus, 0);
         ListsWindow w;
         QVERIFY(w.form->BuildList(ListKind::YearCalendar));
-        AnswerPrintDialog(this, QString::fromLatin1(kChosen), 1);
+        AnswerPrintDialog(QString::fromLatin1(kChosen), 1);
         w.form->PrintBtnClick();
         RunProgram({"cupsaccept", kChosen});
         QCOMPARE(w.dialogs.timed.size(), std::size_t(1));
@@ -121,7 +114,7 @@ private slots:
         ListsWindow w;
         QVERIFY(w.form->BuildList(ListKind::NameList));
         const std::string before = CupsPdfPrinter::Default();
-        AnswerPrintDialog(this, QString(), 0);
+        AnswerPrintDialog(QString(), 0);
         w.form->PrintBtnClick();
         QVERIFY(w.dialogs.Silent());
         QCOMPARE(CupsPdfPrinter::Default(), before);
