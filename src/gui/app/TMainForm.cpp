@@ -167,7 +167,7 @@ void TMainForm::CreateControls()
     SpeedPrint = MakeToolButton("SpeedPrint", "document-print", "print", 174, 0);
     SpeedInfo = MakeToolButton("SpeedInfo", "help-about", "info", 201, 32060);
     SpeedEinde = MakeToolButton("SpeedEinde", "application-exit", "exit", 0, 32070);
-    // Open and Save take their state from the session once the window is shown.
+    // Edit and Save take their state from the session once the window is shown.
 
     LabelDatum = new QLabel(SpeedPanel);
     LabelDatum->setObjectName(QStringLiteral("LabelDatum"));
