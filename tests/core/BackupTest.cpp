@@ -15,8 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
+#include <iostream>
+#include <optional>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -207,26 +211,250 @@ TEST_F(BackupTest, CancelLeavesTheEmptyDateFolder)
     EXPECT_EQ(dialogs.timed[1].firstLine, "Er is geen backup gemaakt.");
 }
 
-TEST_F(BackupTest, AFailingTargetReportsEveryFileAndLeavesTheDataAlone)
+TEST_F(BackupTest, AFailingTargetReportsEveryFileInWordsAndIsNotStored)
 {
     // The date folder vanished and a file stands where it was: no copy can land there.
-    const std::string target = Choose(Slashed(base)).dateFolder;
+    std::string error;
+    ASSERT_TRUE(store->WriteString("Defaults", "BackUp Path", "/media/stick/Natalium/", error));
+    const BackupStart start = Choose(Slashed(base));
+    const std::string target = start.dateFolder;
+    EXPECT_EQ(start.previousBackupPath, "/media/stick/Natalium/");
     fs::remove(target);
     WriteAll(target.substr(0, target.size() - 1), "in the way");
-    const std::map<std::string, std::string> before = {
-        {"Natalium.dat", ReadAll(data / "Natalium.dat")}};
+    const std::string before = ReadAll(data / "Natalium.dat");
     BackupContext context = Context();
+    context.previousBackupPath = start.previousBackupPath;
     const BackupRun run = SchrijfBackup(context, target);
     EXPECT_TRUE(run.copied.empty());
+    EXPECT_EQ(run.failed, 3u);
     ASSERT_EQ(run.report.size(), 3u);
     for (const std::string& line : run.report)
-        EXPECT_NE(line.find(" Not copied (error 20)"), std::string::npos) << line;
-    EXPECT_EQ(dialogs.timed[0].secondLine.find("- " + Slashed(data) + "Natalium.dat Not copied"),
+        EXPECT_TRUE(line.ends_with(" Not copied: a file stands in the place of the backup folder"))
+            << line;
+    EXPECT_EQ(dialogs.timed[0].firstLine,
+              "No files could be Backed Up in the folder " + target + ":");
+    EXPECT_EQ(dialogs.timed[0].secondLine.find("- " + Slashed(data) + "Natalium.dat Not copied: "),
               0u);
-    EXPECT_EQ(ReadAll(data / "Natalium.dat"), before.at("Natalium.dat"));
+    // The next backup does not start from a folder that holds nothing.
+    EXPECT_EQ(store->ReadString("Defaults", "Backup Path", ""), "/media/stick/Natalium/");
+    EXPECT_EQ(ReadAll(data / "Natalium.dat"), before);
     EXPECT_EQ(NamesIn(data), (std::vector<std::string>{"Natalium.dat", "Natalium.ini",
                                                        "Natalium.log", "notes.txt"}));
     EXPECT_TRUE(dialogs.messages.empty()); // no list file is due
+}
+
+// A file system of 64 KiB of its own, mounted for the test; the test is skipped where mounting
+// is not allowed.
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& folder) : folder_(folder)
+    {
+        fs::create_directories(folder_);
+        mounted_ = ::mount("natalium-test", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                           "size=64k,mode=0700") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+
+private:
+    fs::path folder_;
+    bool mounted_ = false;
+};
+
+// Writes above `bytes` fail with EFBIG while this lives, as on a disk that takes no larger file.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*signal_)(int) = nullptr;
+};
+
+// A backup that runs out of room: the heading says whether some or none of the files were
+// copied, every failure says why, and a folder that got nothing is not kept as the backup path.
+TEST_F(BackupTest, ABackupThatRunsOutOfRoomSaysSoAndWhy)
+{
+    struct Case {
+        const char* medium;
+        std::string reasonEn;
+        std::string reasonNl;
+    };
+    const Case cases[] = {
+        {"full disk", "the disk is full", "de schijf is vol"},
+        {"file size limit", "the file is too large for that disk",
+         "het bestand is te groot voor die schijf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.medium);
+        const bool disk = std::string(c.medium) == "full disk";
+        const fs::path media = NewFolder("media");
+        SmallDisk smallDisk(media);
+        if (disk && !smallDisk.Mounted()) {
+            std::cout << "[ SKIPPED  ] " << c.medium << ": no right to mount a file system\n";
+            continue;
+        }
+        std::string error;
+        ASSERT_TRUE(store->WriteString("Defaults", "BackUp Path", "/media/old/", error));
+        dialogs = {};
+        const BackupStart start = Choose(Slashed(media));
+        const std::string target = start.dateFolder;
+        ASSERT_FALSE(target.empty());
+        const std::string d = Slashed(data);
+        WriteAll(data / "Natalium.dat", std::string(200000, 'd')); // more than the disk holds
+        SetModified(data / "Natalium.dat", kNoon);
+        BackupContext context = Context();
+        context.previousBackupPath = start.previousBackupPath;
+
+        // Some files fit.
+        BackupRun run;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (!disk)
+                limit.emplace(8192);
+            run = SchrijfBackup(context, target);
+        }
+        EXPECT_EQ(run.copied, (std::vector<std::string>{d + "Natalium.log", d + "Natalium.ini"}));
+        ASSERT_EQ(dialogs.timed.size(), 1u);
+        EXPECT_EQ(dialogs.timed[0].firstLine,
+                  "Not all files could be Backed Up in the folder " + target + ":");
+        EXPECT_EQ(dialogs.timed[0].secondLine, "- " + d + "Natalium.dat Not copied: " + c.reasonEn +
+                                                   ",\r\n- " + d + "Natalium.log,\r\n- " + d +
+                                                   "Natalium.ini,\r\n");
+        EXPECT_EQ(store->ReadString("Defaults", "Backup Path", ""), target);
+        EXPECT_EQ(ReadAll(target + "Natalium.lst"),
+                  d + "Natalium.log\r\n" + d + "Natalium.ini\r\n");
+
+        // None fit.
+        for (const char* name : {"Natalium.log", "Natalium.ini"}) {
+            WriteAll(data / name, std::string(20000, 'x'));
+            SetModified(data / name, kNoon + 60);
+        }
+        if (disk) {
+            std::ofstream filler(media / "filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+                filler.flush();
+        }
+        context.languageCode = "NLD";
+        {
+            std::optional<FileSizeLimit> limit;
+            if (!disk)
+                limit.emplace(8192);
+            run = SchrijfBackup(context, target);
+        }
+        EXPECT_TRUE(run.copied.empty());
+        ASSERT_EQ(dialogs.timed.size(), 2u);
+        EXPECT_EQ(dialogs.timed[1].firstLine,
+                  "Van geen enkel bestand kon een Backup gemaakt worden in de map " + target + ":");
+        const std::string notCopied = " Niet gekopieerd: " + c.reasonNl + ",\r\n";
+        EXPECT_EQ(dialogs.timed[1].secondLine, "- " + d + "Natalium.dat" + notCopied + "- " + d +
+                                                   "Natalium.log" + notCopied + "- " + d +
+                                                   "Natalium.ini" + notCopied);
+        EXPECT_EQ(store->ReadString("Defaults", "Backup Path", ""), "/media/old/");
+        // Nothing half-written is left behind, and the earlier copies are whole.
+        EXPECT_EQ(NamesIn(target),
+                  (std::vector<std::string>{"Natalium.ini", "Natalium.log", "Natalium.lst"}));
+        EXPECT_EQ(ReadAll(target + "Natalium.ini"), "content of Natalium.ini");
+        EXPECT_TRUE(dialogs.messages.empty());
+        WriteAll(data / "Natalium.log", "content of Natalium.log");
+        WriteAll(data / "Natalium.ini", "content of Natalium.ini");
+        SetModified(data / "Natalium.log", kNoon);
+        SetModified(data / "Natalium.ini", kNoon);
+    }
+}
+
+// Links planted where the backup writes: nothing outside the chosen folder changes.
+TEST_F(BackupTest, ThePlantedLinksInTheBackupFolderAreNeverWrittenThrough)
+{
+    const fs::path outside = NewFolder("outside");
+    WriteAll(outside / "victim", "not yours");
+    const auto outsideUntouched = [&] {
+        EXPECT_EQ(NamesIn(outside), std::vector<std::string>{"victim"});
+        EXPECT_EQ(ReadAll(outside / "victim"), "not yours");
+    };
+
+    // The list file and a copy as links to a file elsewhere: both are replaced by files.
+    const std::string target = Choose(Slashed(base)).dateFolder;
+    fs::create_symlink(outside / "victim", target + "Natalium.lst");
+    fs::create_symlink(outside / "victim", target + "Natalium.log");
+    BackupContext context = Context();
+    EXPECT_EQ(SchrijfBackup(context, target).copied.size(), 3u);
+    outsideUntouched();
+    EXPECT_FALSE(fs::is_symlink(target + "Natalium.lst"));
+    EXPECT_FALSE(fs::is_symlink(target + "Natalium.log"));
+    EXPECT_EQ(ReadAll(target + "Natalium.log"), "content of Natalium.log");
+    EXPECT_NE(ReadAll(target + "Natalium.lst").find("Natalium.log"), std::string::npos);
+
+    // The product or date folder as a link elsewhere: no folder is taken there.
+    const fs::path other = NewFolder("other");
+    fs::create_symlink(outside, other / "Natalium");
+    EXPECT_EQ(Choose(Slashed(other)).dateFolder, "");
+    fs::remove(other / "Natalium");
+    fs::create_directories(other / "Natalium");
+    fs::create_symlink(outside, other / "Natalium" / "2026-12-06");
+    EXPECT_EQ(Choose(Slashed(other)).dateFolder, "");
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_NE(dialogs.messages[1].find("it is a symbolic link"), std::string::npos);
+
+    // The date folder became a link after it was chosen: no copy goes through it.
+    fs::remove_all(target);
+    fs::create_symlink(outside, target.substr(0, target.size() - 1));
+    const BackupRun run = SchrijfBackup(context, target);
+    EXPECT_TRUE(run.copied.empty());
+    EXPECT_EQ(run.failed, 3u);
+    outsideUntouched();
+}
+
+// What killed backups left in the date folder goes at the next run, where the system has no
+// unnamed temporary files to write through.
+TEST_F(BackupTest, TheTemporariesOfAnInterruptedBackupGoAtTheNextRun)
+{
+    const std::string target = Choose(Slashed(base)).dateFolder;
+    for (const char* name : {".Natalium.dat.Ab12Cd", ".Natalium.lst.x9Y8z7", ".Earlier.log.Qq1234",
+                             ".Natalium.ini.new", ".Natalium.dat.Zz9876", ".notes.txt.Ab12Cd",
+                             ".Natalium.dat.toolong", "Natalium.dat.Ab12Cd"})
+        WriteAll(target + name, "left over");
+    BackupContext context = Context();
+    context.now = std::time(nullptr) + 2 * 3600;
+    SetModified(target + ".Natalium.dat.Zz9876", context.now); // a write still going on
+    SchrijfBackup(context, target);
+    EXPECT_EQ(NamesIn(target),
+              (std::vector<std::string>{".Natalium.dat.Zz9876", ".Natalium.dat.toolong",
+                                        ".notes.txt.Ab12Cd", "Natalium.dat", "Natalium.dat.Ab12Cd",
+                                        "Natalium.ini", "Natalium.log", "Natalium.lst"}));
+}
+
+TEST_F(BackupTest, TheBackupFoldersAreTheOwnersOnly)
+{
+    const fs::perms baseBefore = PermissionsOf(base);
+    const mode_t saved = ::umask(022);
+    const std::string target = Choose(Slashed(base) + "new/").dateFolder;
+    ::umask(saved);
+    ASSERT_FALSE(target.empty());
+    for (const fs::path& folder :
+         {base / "new", base / "new" / "Natalium", base / "new" / "Natalium" / "2026-12-06"})
+        EXPECT_EQ(PermissionsOf(folder), fs::perms::owner_all) << folder;
+    EXPECT_EQ(PermissionsOf(base), baseBefore); // a folder that was there is left as it is
 }
 
 TEST_F(BackupTest, ANewListFileIsWrittenOnceTheFirstTryFailsForGood)
@@ -272,7 +500,45 @@ TEST_F(RestoreTest, ChosenFilesAreCopiedOverNewerOnesAndReportedInListOrder)
     ASSERT_EQ(dialogs.timed.size(), 1u);
     EXPECT_EQ(dialogs.timed[0].firstLine, "Next files have been restored:");
     EXPECT_EQ(dialogs.timed[0].secondLine,
-              "- " + d + "Natalium.dat,\r\n- " + d + "Natalium.log,\r\n");
+              "- " + d + "Natalium.dat (the file it replaced is kept as " + d +
+                  "Natalium!.dat),\r\n- " + d + "Natalium.log (the file it replaced is kept as " +
+                  d + "Natalium.log.before-restore),\r\n");
+}
+
+// A restore keeps what it replaces: the data file moves on to the generations a save keeps,
+// every other file to <name>.before-restore; a file that was not there leaves nothing to keep.
+TEST_F(RestoreTest, WhatARestoreReplacesIsKeptAndNamed)
+{
+    WriteAll(data / "Natalium!.dat", "previous list");
+    WriteAll(data / "Natalium!!.dat", "oldest list");
+    WriteAll(data / "extra.txt.before-restore", "from an earlier restore");
+    WriteAll(backup / "extra.txt", "extra");
+    const std::string d = Slashed(data);
+    RestoreContext context = Context();
+    context.languageCode = "NLD";
+    const RestoreRun run =
+        RunRestore(context, Slashed(backup), {"Natalium.dat", "Natalium.log", "extra.txt"});
+    EXPECT_EQ(run.kept, (std::vector<std::string>{d + "Natalium!.dat",
+                                                  d + "Natalium.log.before-restore", ""}));
+    EXPECT_EQ(ReadAll(data / "Natalium.dat"), "old list");
+    EXPECT_EQ(ReadAll(data / "Natalium!.dat"), "content of Natalium.dat");
+    EXPECT_EQ(ReadAll(data / "Natalium!!.dat"), "previous list");
+    EXPECT_EQ(ReadAll(data / "Natalium.log.before-restore"), "content of Natalium.log");
+    EXPECT_EQ(PermissionsOf(data / "Natalium.log.before-restore"),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadAll(data / "extra.txt.before-restore"), "from an earlier restore");
+    ASSERT_EQ(dialogs.timed.size(), 1u);
+    EXPECT_EQ(dialogs.timed[0].secondLine,
+              "- " + d + "Natalium.dat (het vervangen bestand is bewaard als " + d +
+                  "Natalium!.dat),\r\n- " + d +
+                  "Natalium.log (het vervangen bestand is bewaard als " + d +
+                  "Natalium.log.before-restore),\r\n- " + d + "extra.txt,\r\n");
+
+    // Restored once more, the generations move on again.
+    dialogs = {};
+    RunRestore(context, Slashed(backup), {"Natalium.dat"});
+    EXPECT_EQ(ReadAll(data / "Natalium!.dat"), "old list");
+    EXPECT_EQ(ReadAll(data / "Natalium!!.dat"), "content of Natalium.dat");
 }
 
 TEST_F(RestoreTest, FilesThatCannotBeCopiedAreLeftOutOfTheReport)
@@ -312,6 +578,22 @@ TEST_F(RestoreTest, ALinkInTheDataFolderStaysALink)
     ASSERT_TRUE(RunRestore(context, Slashed(backup), {"Natalium.dat"}).restored);
     EXPECT_TRUE(fs::is_symlink(data / "Natalium.dat"));
     EXPECT_EQ(ReadAll(elsewhere), "old list");
+    // The list it replaced is kept in the data folder, as a file of its own.
+    EXPECT_FALSE(fs::is_symlink(data / "Natalium!.dat"));
+    EXPECT_EQ(ReadAll(data / "Natalium!.dat"), "linked list");
+
+    // Any other file as a link elsewhere: the link is replaced, the file it led to is only read.
+    const fs::path outsideLog = elsewhere.parent_path() / "outside.log";
+    WriteAll(outsideLog, "not yours");
+    fs::remove(data / "Natalium.log");
+    fs::create_symlink(outsideLog, data / "Natalium.log");
+    ASSERT_TRUE(RunRestore(context, Slashed(backup), {"Natalium.log"}).restored);
+    EXPECT_EQ(ReadAll(outsideLog), "not yours");
+    EXPECT_FALSE(fs::is_symlink(data / "Natalium.log"));
+    EXPECT_EQ(ReadAll(data / "Natalium.log"), "old log");
+    EXPECT_EQ(ReadAll(data / "Natalium.log.before-restore"), "not yours");
+    EXPECT_EQ(NamesIn(elsewhere.parent_path()),
+              (std::vector<std::string>{"list.dat", "outside.log"}));
 
     fs::remove(data / "Natalium.log");
     fs::create_symlink(data / "Natalium.log", data / "Natalium.log"); // loops
@@ -387,11 +669,15 @@ TEST_F(ReloadTest, TheKeepChangesQuestionComesFirstAndCancelStopsTheRestore)
     ASSERT_EQ(dialogs.questions.size(), 2u);
     EXPECT_TRUE(dialogs.questions[0].cancelShown);
 
-    // Yes saves the list before anything is copied over it.
+    // Yes saves the list before anything is copied over it, and the restore keeps that file.
     session->entries.Row(1)[0] = "Anna Edited";
     dialogs.answers = {Answer::Yes};
     EXPECT_TRUE(KeepChangesBeforeRestore(*session, dialogs, {}));
     EXPECT_NE(ReadAll(data / "Natalium.dat").find("Anna Edited"), std::string::npos);
+    RestoreContext context = Context();
+    ASSERT_TRUE(RunRestore(context, Slashed(backup), {"Natalium.dat"}).restored);
+    EXPECT_EQ(ReadAll(data / "Natalium.dat"), "old list");
+    EXPECT_NE(ReadAll(data / "Natalium!.dat").find("Anna Edited"), std::string::npos);
 }
 
 TEST_F(ReloadTest, RestoredFilesAreReadAgain)

@@ -91,6 +91,7 @@ private slots:
         QVERIFY(store.WriteString("Options", "Taal", "English", error));
         QVERIFY(store.WriteString("Options", "Timer Aan", "1", error));
         const std::string data = DataFolderFor("Natalium");
+        fs::remove_all(data); // no files or kept copies from an earlier test
         Write(data + "Natalium.dat", "15-06-1980 Anna\r\n16-06-1990 Bert\r\n");
         base_ = HomeFolder() + "/Backups/";
         fs::remove_all(base_);
@@ -152,9 +153,38 @@ private slots:
         QVERIFY(w.form->DagenMemo->toPlainText().contains(QStringLiteral("Carla")));
         QCOMPARE(w.dialogs.timed.back().firstLine, std::string("Next files have been restored:"));
         QCOMPARE(w.dialogs.timed.back().secondLine,
-                 "- " + data + "Natalium.dat,\r\n- " + data + "Natalium.log,\r\n");
+                 "- " + data + "Natalium.dat (the file it replaced is kept as " + data +
+                     "Natalium!.dat),\r\n- " + data + "Natalium.log,\r\n");
         QVERIFY(!w.form->SpeedSave->isEnabled());
         QVERIFY(!w.session.countdown.Running());
+    }
+
+    // Edits kept at the question before a restore are saved, and the restore then keeps that
+    // saved list beside the restored one.
+    void keptEditsSurviveTheRestore()
+    {
+        MainWindow w;
+        const std::string data = DataFolderFor("Natalium");
+        w.session.entries.Row(1)[0] = "Anna Edited";
+        w.session.app.dataChanged = w.session.app.saveEnabled = true;
+        w.dialogs.answers = {test::Answer::Yes};
+        WhenModal<TBrowseForm>([](TBrowseForm& browser) {
+            const auto found =
+                browser.FileListBox->findItems(QStringLiteral("Natalium.dat"), Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            browser.FileListBox->clearSelection();
+            found[0]->setSelected(true);
+            WhenModal<TLeesBackupForm>([](TLeesBackupForm& confirm) { confirm.BtnOK->click(); });
+            browser.BtnOk->click();
+        });
+        w.Trigger("LeesBackup");
+        QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
+        QCOMPARE(Read(data + "Natalium.dat"), std::string("30-11-1970 Carla\r\n"));
+        QVERIFY(Read(data + "Natalium!.dat").find("Anna Edited") != std::string::npos);
+        QCOMPARE(w.dialogs.timed.back().secondLine,
+                 "- " + data + "Natalium.dat (the file it replaced is kept as " + data +
+                     "Natalium!.dat),\r\n");
+        QCOMPARE(w.session.entries.Row(1)[0], std::string("Carla"));
     }
 
     void cancelInTheBrowserOrTheConfirmationRestoresNothing()

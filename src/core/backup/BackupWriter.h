@@ -5,6 +5,7 @@
 #include "core/app/UserDialogs.h"
 #include "platform/ConfigStore.h"
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,24 +34,36 @@ struct BackupFolderOutcome {
 };
 
 // Makes the product folder under `chosenFolder` (unless that is the product folder itself, name
-// compared exactly) and the date folder in it.
+// compared exactly) and the date folder in it. Folders made here are for the owner only. A
+// symbolic link in the place of either folder is refused: the backup would land wherever the
+// link leads, which on shared or removable media anyone may have chosen.
 BackupFolderOutcome MakeBackupFolders(const std::string& chosenFolder, std::string_view productName,
                                       std::string_view dateText, std::string_view languageCode);
 
 struct BackupRun {
-    std::vector<std::string> report; // per file tried: its path, or its path + " Not copied ..."
+    // Per file tried: its path, or its path + " Not copied: " + the reason in words.
+    std::vector<std::string> report;
     std::vector<std::string> copied; // the source paths copied
+    std::size_t failed = 0;          // the files that could not be copied
 };
 
 // Copies every file of the product's extensions that is missing in `targetFolder` or more than
-// about 10 seconds older there.
+// about 10 seconds older there. A link in the target folder is replaced, never written through.
+// The report's reasons are in the language of `languageCode`.
 BackupRun CopyBackupFiles(const std::string& sourceFolder, const std::string& targetFolder,
-                          std::string_view productName);
+                          std::string_view productName, std::string_view languageCode = "ENU");
 
 // Writes <targetFolder><productName>.lst: one copied source path per line, lines ended by CR LF.
-// Tries twice; false with `error` set when both fail.
+// A link at that name is replaced by the file. Tries twice; false with `error` set when both
+// fail.
 bool WriteBackupList(const std::string& targetFolder, std::string_view productName,
                      const std::vector<std::string>& copied, std::string& error);
+
+// Removes what interrupted backups left in `targetFolder`: the temporary files of the product's
+// backup copies and list file that were last changed an hour or more before `now`. Returns how
+// many were removed.
+int RemoveStaleBackupTemporaries(const std::string& targetFolder, std::string_view productName,
+                                 std::time_t now);
 
 // What the backup asks of the rest of the program.
 struct BackupContext {
@@ -67,11 +80,16 @@ struct BackupContext {
     std::string dataFolder; // ends in "/": the folder backed up
     std::string homeFolder; // without the final "/"
     int today = 0;          // day number
+    std::time_t now = 0;    // the clock, for the age of left-over temporary files
+    // The backup path stored before this backup's folder choice ("" when none): it is put back
+    // when not a single file could be written into the new folder.
+    std::string previousBackupPath;
 };
 
 struct BackupStart {
-    std::string startFolder; // where the browser opened
-    std::string dateFolder;  // empty when no backup is to be confirmed
+    std::string startFolder;        // where the browser opened
+    std::string dateFolder;         // empty when no backup is to be confirmed
+    std::string previousBackupPath; // as stored before the choice
 };
 
 // The browser: opens at `startFolder` and on OK returns true with the chosen folder (ending in
@@ -84,7 +102,9 @@ using ChooseBackupFolder =
 // reported and gives no date folder.
 BackupStart StartBackupChoice(BackupContext& context, const ChooseBackupFolder& choose);
 
-// The copy run into `targetFolder`, its report and the list file. Returns the run.
+// The copy run into `targetFolder`, its report and the list file. The report's heading says
+// whether all, some or none of the files were copied; when none could be, the backup path goes
+// back to `context.previousBackupPath`. Returns the run.
 BackupRun SchrijfBackup(BackupContext& context, const std::string& targetFolder);
 
 // Cancel in the confirmation window: says that nothing was backed up.

@@ -10,6 +10,8 @@
 
 #include <QLabel>
 
+#include <ctime>
+
 namespace natalium {
 
 namespace {
@@ -29,6 +31,7 @@ BackupContext ContextFor(ProgramSession& session, UserDialogs& dialogs, QWidget*
     context.dataFolder = session.settings.DataFolder;
     context.homeFolder = HomeFolder();
     context.today = session.today;
+    context.now = std::time(nullptr);
     return context;
 }
 
@@ -54,9 +57,11 @@ void TSchrijfBackupForm::Prepare(const std::string& path)
     SetPath(Q(path));
 }
 
-void TSchrijfBackupForm::ShowFor(const std::string& targetFolder)
+void TSchrijfBackupForm::ShowFor(const std::string& targetFolder,
+                                 const std::string& previousBackupPath)
 {
     target_ = targetFolder;
+    previous_ = previousBackupPath;
     Prepare(targetFolder);
     show();
     raise();
@@ -66,6 +71,7 @@ void TSchrijfBackupForm::ShowFor(const std::string& targetFolder)
 void TSchrijfBackupForm::BtnOKClick()
 {
     BackupContext context = ContextFor(session_, dialogs_, mainWindow_);
+    context.previousBackupPath = previous_;
     SchrijfBackup(context, target_);
     hide();
 }
@@ -101,7 +107,7 @@ void StartBackup(QWidget* mainWindow, ProgramSession& session, UserDialogs& dial
             return true;
         });
     if (!start.dateFolder.empty())
-        form->ShowFor(start.dateFolder);
+        form->ShowFor(start.dateFolder, start.previousBackupPath);
 }
 
 } // namespace natalium

@@ -15,8 +15,9 @@ class TSchrijfBackupForm : public TBackupConfirmForm {
 public:
     TSchrijfBackupForm(ProgramSession& session, UserDialogs& dialogs, QWidget* mainWindow);
 
-    // Shows the window for a backup into `targetFolder` (ending in "/").
-    void ShowFor(const std::string& targetFolder);
+    // Shows the window for a backup into `targetFolder` (ending in "/"); `previousBackupPath` is
+    // the backup path stored before, put back when nothing can be written there.
+    void ShowFor(const std::string& targetFolder, const std::string& previousBackupPath);
     // Texts in the current interface language, with `path` in the path label.
     void Prepare(const std::string& path);
 
@@ -30,6 +31,7 @@ private:
     UserDialogs& dialogs_;
     QWidget* mainWindow_;
     std::string target_;
+    std::string previous_;
 };
 
 // The backup command of the main window: the browser for the base folder, the product and date
