@@ -15,6 +15,7 @@
 #include "platform/ConfigStore.h"
 #include "platform/DisplayProbe.h"
 #include "platform/InstanceLock.h"
+#include "platform/PrintableText.h"
 #include "platform/SystemInfo.h"
 
 #include <cstdio>
@@ -82,10 +83,10 @@ DisplayCheck CheckDisplay()
     const std::string wayland = Environment("WAYLAND_DISPLAY");
     check.named = !x11.empty() || !wayland.empty();
     if (!x11.empty())
-        check.names = "DISPLAY=" + x11;
+        check.names = "DISPLAY=" + ReplaceControlCharacters(x11);
     if (!wayland.empty())
-        check.names +=
-            (check.names.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
+        check.names += (check.names.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") +
+                       ReplaceControlCharacters(wayland);
     // Wayland counts only where Qt has its plugin; without it Qt would use X all the same.
     const bool waylandReachable = !wayland.empty() &&
                                   HasPlatformPlugin(QtPluginFolders(), "libqwayland") &&
@@ -187,9 +188,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n",
                          EnNl(SystemLanguageCode(),
                               "natalium: Natalium is open; import the file in its editor "
-                              "(Edit, Import...). Nothing was imported.",
+                              "(Edit Birthdays, then Import...). Nothing was imported.",
                               "natalium: Natalium is geopend; importeer het bestand in de "
-                              "editor (Wijzigen, Importeren...). Er is niets ge\xc3\xafmporteerd.")
+                              "editor (Wijzig de verjaardagen, dan Importeren...). Er is niets "
+                              "ge\xc3\xafmporteerd.")
                              .c_str());
             return 1;
         }

@@ -9,6 +9,7 @@ export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+cd "$NATALIUM_TEST_SCRATCH"
 server=""
 window=""
 cleanup() {

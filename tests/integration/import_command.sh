@@ -10,6 +10,7 @@ export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+cd "$NATALIUM_TEST_SCRATCH"
 window=""
 holder=""
 cleanup() {
