@@ -11,7 +11,11 @@
 #include "core/integration/UpdateCheck.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
+#include "core/support/Language.h"
 #include "platform/ConfigStore.h"
+#include "platform/DisplayProbe.h"
+#include "platform/InstanceLock.h"
+#include "platform/PrintableText.h"
 #include "platform/SystemInfo.h"
 
 #include <cstdio>
@@ -35,16 +39,66 @@ int TodayFromClock()
     return natalium::DayNumberFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-bool HasDisplay()
+// Where a window could be shown. Without QT_QPA_PLATFORM, each display the environment names
+// is tried, since a name alone (a server that has gone, a socket that was never there) would
+// end the program inside Qt's start-up with no reminder shown.
+struct DisplayCheck {
+    bool usable = false;
+    bool named = false;   // DISPLAY or WAYLAND_DISPLAY is set
+    std::string platform; // the one reachable platform, for Qt, when another is named too
+    std::string names;    // "DISPLAY=:1, WAYLAND_DISPLAY=wayland-0", for the message
+};
+
+std::string Environment(const char* name)
 {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0')
-            return true;
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::vector<std::string> QtPluginFolders()
+{
+    std::vector<std::string> folders;
+    const std::string paths = Environment("QT_PLUGIN_PATH");
+    for (std::size_t start = 0; start <= paths.size();) {
+        std::size_t end = paths.find(':', start);
+        if (end == std::string::npos)
+            end = paths.size();
+        folders.push_back(paths.substr(start, end - start));
+        start = end + 1;
     }
-    // A platform chosen explicitly (offscreen, for instance) needs no display server.
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    return platform != nullptr && *platform != '\0';
+    folders.emplace_back(NATALIUM_QT_PLUGIN_DIR);
+    return folders;
+}
+
+DisplayCheck CheckDisplay()
+{
+    using namespace natalium;
+    DisplayCheck check;
+    // A platform chosen explicitly (offscreen, for instance) is Qt's business alone.
+    if (!Environment("QT_QPA_PLATFORM").empty()) {
+        check.usable = true;
+        return check;
+    }
+    const std::string x11 = Environment("DISPLAY");
+    const std::string wayland = Environment("WAYLAND_DISPLAY");
+    check.named = !x11.empty() || !wayland.empty();
+    if (!x11.empty())
+        check.names = "DISPLAY=" + ReplaceControlCharacters(x11);
+    if (!wayland.empty())
+        check.names += (check.names.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") +
+                       ReplaceControlCharacters(wayland);
+    // Wayland counts only where Qt has its plugin; without it Qt would use X all the same.
+    const bool waylandReachable = !wayland.empty() &&
+                                  HasPlatformPlugin(QtPluginFolders(), "libqwayland") &&
+                                  CanConnectWayland(wayland, Environment("XDG_RUNTIME_DIR"));
+    const bool x11Reachable = CanConnectX11(x11);
+    check.usable = waylandReachable || x11Reachable;
+    // One reachable while the other is named: Qt is told, or it might choose the other one.
+    if (x11Reachable && !waylandReachable && !wayland.empty())
+        check.platform = "xcb";
+    else if (waylandReachable && !x11Reachable && !x11.empty())
+        check.platform = "wayland";
+    return check;
 }
 
 // A session as the start-up of either mode begins it.
@@ -114,8 +168,33 @@ int main(int argc, char** argv)
                      CommandLineHelp().c_str());
         return 2;
     }
+    if (!commandLine.missingFile.empty()) {
+        const std::string& option = commandLine.missingFile;
+        std::fprintf(stderr, "%s\n%s",
+                     EnNl(SystemLanguageCode(), "natalium: " + option + " needs a FILE",
+                          "natalium: " + option + " heeft een BESTAND nodig")
+                         .c_str(),
+                     CommandLineHelp().c_str());
+        return 2;
+    }
 
     if (!commandLine.importFile.empty() || !commandLine.exportIcsFile.empty()) {
+        // The import saves the list: it holds the instance lock while it reads, merges and
+        // saves, so that a running window (which would save its own list over the import's)
+        // is refused, and a window started meanwhile waits until the import has saved.
+        InstanceLock lock;
+        if (!commandLine.importFile.empty() && lock.TryTake(InstanceLockPath(InstanceFolder())) ==
+                                                   InstanceLock::Result::HeldElsewhere) {
+            std::fprintf(stderr, "%s\n",
+                         EnNl(SystemLanguageCode(),
+                              "natalium: Natalium is open; import the file in its editor "
+                              "(Edit Birthdays, then Import...). Nothing was imported.",
+                              "natalium: Natalium is geopend; importeer het bestand in de "
+                              "editor (Wijzig de verjaardagen, dan Importeren...). Er is niets "
+                              "ge\xc3\xafmporteerd.")
+                             .c_str());
+            return 1;
+        }
         SettingsEnvironment environment;
         const std::unique_ptr<ProgramSession> session(NewSession(false, environment));
         if (!commandLine.importFile.empty())
@@ -139,11 +218,21 @@ int main(int argc, char** argv)
                                      std::cout);
     }
 
-    if (commandLine.reminders || !HasDisplay()) {
-        return RunAsText(commandLine.autoMode,
-                         commandLine.reminders
-                             ? std::string()
-                             : "natalium: no display found; showing the reminders as text");
+    if (commandLine.reminders)
+        return RunAsText(commandLine.autoMode);
+    const DisplayCheck display = CheckDisplay();
+    if (!display.usable) {
+        const std::string& code = SystemLanguageCode();
+        return RunAsText(
+            commandLine.autoMode,
+            display.named
+                ? EnNl(code,
+                       "natalium: the display cannot be reached (" + display.names +
+                           "); showing the reminders as text",
+                       "natalium: het beeldscherm is niet bereikbaar (" + display.names +
+                           "); de herinneringen volgen als tekst")
+                : EnNl(code, "natalium: no display found; showing the reminders as text",
+                       "natalium: geen beeldscherm gevonden; de herinneringen volgen als tekst"));
     }
 
     // Started at log-on with no birthday due: end before any window exists, so that nothing
@@ -170,5 +259,17 @@ int main(int argc, char** argv)
                              (reason != nullptr ? reason : module.c_str()) +
                              "); showing the reminders as text");
     }
-    return entry(&argc, argv, commandLine.autoMode ? 1 : 0, &TodayFromClock);
+    // The platform goes to Qt as its own argument rather than through the environment, which
+    // every program opened from the windows would inherit.
+    std::vector<char*> qtArguments(argv, argv + argc);
+    std::string platformOption = "-platform";
+    std::string platform = display.platform;
+    if (!platform.empty()) {
+        qtArguments.push_back(platformOption.data());
+        qtArguments.push_back(platform.data());
+    }
+    int qtArgumentCount = static_cast<int>(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    return entry(&qtArgumentCount, qtArguments.data(), commandLine.autoMode ? 1 : 0,
+                 &TodayFromClock);
 }

@@ -3,6 +3,8 @@
 #include "core/app/EntryList.h"
 #include "core/integration/BirthdayFileReader.h"
 #include "core/integration/VCardReader.h"
+#include "core/support/DateHelpers.h"
+#include "platform/Utf8Text.h"
 
 #include "../TestSupport.h"
 
@@ -15,6 +17,24 @@
 
 namespace natalium {
 namespace {
+
+// "Today" of the tests: 1 June 2030, so a birth in 2030 is this year's and 2031 lies ahead.
+const int kToday = DayNumberFromCivil(2030, 6, 1);
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+// True when no byte of the text is a control character other than tab and line feed, and no
+// C1 control (C2 80 .. C2 9F) is in it.
+bool Printable(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F)
+            return false;
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return false;
+    }
+    return true;
+}
 
 struct FixtureCase {
     const char* file;
@@ -32,7 +52,7 @@ TEST_P(ImportFixture, ReadsEveryBirthdayAndReportsTheRest)
     const FixtureCase& c = GetParam();
     ImportReading reading;
     std::string error;
-    ASSERT_TRUE(ReadImportFile(std::string(NATALIUM_TEST_DATA) + "/import/" + c.file, "ENU",
+    ASSERT_TRUE(ReadImportFile(std::string(NATALIUM_TEST_DATA) + "/import/" + c.file, "ENU", kToday,
                                reading, error))
         << error;
     EXPECT_EQ(reading.birthdays, c.birthdays);
@@ -78,8 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             2,
             {"Line 6 (Pen exploded): not a birthday (ann)", "Line 7 (Easter): not a birthday (ev)",
-             "Line 8: no \"=\" between name and date",
-             "Line 9: '31/02/1980' is not a valid date"}}),
+             "Line 8: no \"=\" between name and date", "Line 9: '31/02/1980' is not a valid date"}},
+        // Control characters in names and dates (ESC, BEL, NUL, DEL, the C1 CSI) become U+FFFD;
+        // years after this year are refused as the reminder scan refuses them, the unknown
+        // year is not.
+        FixtureCase{"controls.vcf",
+                    {{"Esc" + kReplacement + "[2JName", 1980, 1, 2},
+                     {"Bell" + kReplacement + "Nul" + kReplacement + "Del" + kReplacement + "C1" +
+                          kReplacement + "31m",
+                      1981, 2, 3},
+                     {"This Year", 2030, 12, 31},
+                     {"Age Unknown", 3000, 7, 4}},
+                    0,
+                    3,
+                    {"Clear: '19" + kReplacement + "[2J90-01-01' is not a valid date",
+                     "Far Future: 9999-12-31 lies in the future",
+                     "Next Year: 2031-01-01 lies in the future"}}),
     [](const ::testing::TestParamInfo<FixtureCase>& param) {
         std::string name = param.param.file;
         return name.substr(0, name.find('.'));
@@ -122,11 +156,95 @@ TEST(BirthdayImport, FilesThatCannotBeReadGiveAMessage)
 {
     ImportReading reading;
     std::string error;
-    EXPECT_FALSE(ReadImportFile("/no/such/file.vcf", "ENU", reading, error));
+    EXPECT_FALSE(ReadImportFile("/no/such/file.vcf", "ENU", kToday, reading, error));
     EXPECT_EQ(error, "Cannot read /no/such/file.vcf (No such file or directory)");
     const auto folder = test::NewFolder("import");
-    EXPECT_FALSE(ReadImportFile(folder.string(), "NLD", reading, error));
+    EXPECT_FALSE(ReadImportFile(folder.string(), "NLD", kToday, reading, error));
     EXPECT_NE(error.find("geen gewoon bestand"), std::string::npos);
+}
+
+// A file that is no address book or birthday file, or from which nothing at all can be read,
+// is refused as a whole, with the reasons, instead of being reported as a success.
+TEST(BirthdayImport, FilesWithNothingReadableAreRefused)
+{
+    const auto folder = test::NewFolder("refused");
+    const struct {
+        const char* name; // a file made here, or the fixture random.bin
+        std::string content;
+        const char* message; // empty: accepted
+    } cases[] = {
+        {"random.bin", {}, "is neither a vCard file nor a birthday file"},
+        {"nul.txt", std::string("Joe=25/04/1974\n\0\n", 17),
+         "is neither a vCard file nor a birthday file"},
+        {"text.txt", "\x01\x02\xff\xfe garbage\nmore garbage=here\n",
+         "can be read as a birthday\nLine 1: no \"=\" between name and date\n"
+         "Line 2: 'here' is not a valid date"},
+        {"empty", "", "Nothing in "},
+        {"bad.vcf", "BEGIN:VCARD\nFN:X\nBDAY:1990-02-30\nEND:VCARD\n",
+         "X: '1990-02-30' is not a valid date"},
+        {"future.vcf", "BEGIN:VCARD\nFN:Y\nBDAY:9999-12-31\nEND:VCARD\n",
+         "Y: 9999-12-31 lies in the future"},
+        // Contacts without a birthday were read: the report says so.
+        {"nobirthday.vcf", "BEGIN:VCARD\nFN:Z\nEND:VCARD\n", ""},
+    };
+    for (const auto& c : cases) {
+        std::string path = (folder / c.name).string();
+        if (std::string(c.name) == "random.bin")
+            path = std::string(NATALIUM_TEST_DATA) + "/import/random.bin";
+        else
+            test::WriteAll(path, c.content);
+        ImportReading reading;
+        std::string error;
+        const bool read = ReadImportFile(path, "ENU", kToday, reading, error);
+        EXPECT_EQ(read, *c.message == '\0') << c.name << ": " << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(Printable(error)) << c.name;
+    }
+    ImportReading reading;
+    std::string error;
+    EXPECT_FALSE(ReadImportFile(std::string(NATALIUM_TEST_DATA) + "/import/random.bin", "NLD",
+                                kToday, reading, error));
+    EXPECT_NE(error.find("is geen vCard-bestand en geen verjaardagsbestand"), std::string::npos);
+}
+
+// What an imported file holds reaches a terminal in the report and the list's file: control
+// characters never, and no report line longer than 200 characters.
+TEST(BirthdayImport, ReportAndListGetNoControlCharactersAndNoEndlessLines)
+{
+    // A line of a million two-byte characters: the reason is cut after 200 characters, whole.
+    const std::string huge(2'000'000, 'x');
+    std::string accented;
+    for (int i = 0; i < 1'000'000; ++i)
+        accented += "\xC3\xA9";
+    const ImportReading fromLine = ReadBirthdayFile("Name=" + accented + "\nName=" + huge, "ENU");
+    ASSERT_EQ(fromLine.reasons.size(), 2U);
+    for (const std::string& reason : fromLine.reasons) {
+        EXPECT_TRUE(IsValidUtf8(reason));
+        EXPECT_EQ(Utf8Length(reason), ImportReading::kMaxReasonLength + 1) << reason;
+        EXPECT_EQ(reason.substr(reason.size() - 3), "\xE2\x80\xA6");
+    }
+    EXPECT_EQ(fromLine.reasons[0].substr(0, 13), "Line 1: '\xC3\xA9\xC3\xA9");
+
+    // A reading made elsewhere still stores no control character, and the report shows none.
+    EntryList list;
+    list.ResetToHeading({"Name", "Date", "Age"});
+    list.AppendRow();
+    ImportReading reading;
+    reading.birthdays = {{"Esc\x1b[2J\x07\x1b]0;title\x07", 1980, 1, 2}};
+    ImportReport report = MergeImport(list, reading, "dd-mm-yyyy", "ENU");
+    ASSERT_EQ(report.added, 1U);
+    EXPECT_EQ(list.Cell(kNameColumn, 1), "Esc" + kReplacement + "[2J" + kReplacement +
+                                             kReplacement + "]0;title" + kReplacement);
+    std::string stored = DataFileText(list); // one line, ending in CR LF
+    ASSERT_EQ(stored.substr(stored.size() - 2), "\r\n");
+    stored.resize(stored.size() - 2);
+    EXPECT_TRUE(Printable(stored)) << stored;
+    report.reasons = {"Name\x1b[2J: bad", std::string(300, 'r'), "short"};
+    const std::string text = ImportReportText(report, "ENU");
+    EXPECT_TRUE(Printable(text)) << text;
+    EXPECT_EQ(text, "1 added, 0 already present, 0 without a birthday, 0 unreadable\nName" +
+                        kReplacement + "[2J: bad\n" + std::string(200, 'r') +
+                        "\xE2\x80\xA6\nshort");
 }
 
 EntryList ListOf(const std::vector<std::pair<std::string, std::string>>& rows)

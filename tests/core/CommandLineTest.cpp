@@ -49,12 +49,29 @@ TEST(CommandLine, ListOptionsTakeTheFollowingArgumentAsTheirFile)
     EXPECT_EQ(calendar.yearCalendarFile, "-");
     EXPECT_TRUE(calendar.unknown.empty());
     EXPECT_EQ(ParseCommandLine({"--name-list", "--lijst.rtf"}).nameListFile, "--lijst.rtf");
-    // Without its file the option is not understood, so the user sees the usage.
-    const CommandLine missing = ParseCommandLine({"--name-list"});
-    EXPECT_TRUE(missing.nameListFile.empty());
-    EXPECT_EQ(missing.unknown, "--name-list");
     for (const char* option : {"--year-calendar FILE", "--name-list FILE"})
         EXPECT_NE(CommandLineHelp().find(option), std::string::npos) << option;
+}
+
+// A FILE that is missing or empty is a usage error naming the option, never a normal start.
+TEST(CommandLine, AMissingOrEmptyFileNamesItsOption)
+{
+    for (const char* option : {"--import", "--export-ics", "--year-calendar", "--name-list"}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{option}, std::vector<std::string>{option, ""},
+              std::vector<std::string>{"--reminders", option, "", "a"}}) {
+            const CommandLine line = ParseCommandLine(args);
+            EXPECT_EQ(line.missingFile, option) << ::testing::PrintToString(args);
+            EXPECT_TRUE(line.unknown.empty()) << ::testing::PrintToString(args);
+            EXPECT_TRUE(line.importFile.empty() && line.exportIcsFile.empty() &&
+                        line.yearCalendarFile.empty() && line.nameListFile.empty());
+        }
+    }
+    // The first one is named; a later option keeps its file.
+    const CommandLine two = ParseCommandLine({"--import", "", "--export-ics", "out.ics"});
+    EXPECT_EQ(two.missingFile, "--import");
+    EXPECT_EQ(two.exportIcsFile, "out.ics");
+    EXPECT_TRUE(ParseCommandLine({"--import", "x.vcf"}).missingFile.empty());
 }
 
 TEST(ConsoleDialogs, MessagesGoToTheStreamAndQuestionsChangeNothing)

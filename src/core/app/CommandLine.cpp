@@ -3,6 +3,23 @@
 #include "core/app/ProgramIdentity.h"
 
 namespace natalium {
+namespace {
+
+// Where the FILE of an option that takes one goes; nullptr for every other argument.
+std::string* FileOf(CommandLine& result, const std::string& option)
+{
+    if (option == "--import")
+        return &result.importFile;
+    if (option == "--export-ics")
+        return &result.exportIcsFile;
+    if (option == "--year-calendar")
+        return &result.yearCalendarFile;
+    if (option == "--name-list")
+        return &result.nameListFile;
+    return nullptr;
+}
+
+} // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
@@ -19,14 +36,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             result.checkUpdate = true;
         else if (argument == "--version")
             result.version = true;
-        else if ((argument == "--import" || argument == "--export-ics") && i + 1 < arguments.size())
-            (argument == "--import" ? result.importFile : result.exportIcsFile) = arguments[++i];
-        else if (argument == "--help" || argument == "-h")
+        else if (std::string* file = FileOf(result, argument)) {
+            // An empty FILE would silently do nothing, or start the windows in its place.
+            if (i + 1 < arguments.size() && !arguments[i + 1].empty())
+                *file = arguments[++i];
+            else {
+                if (i + 1 < arguments.size())
+                    ++i;
+                if (result.missingFile.empty())
+                    result.missingFile = argument;
+            }
+        } else if (argument == "--help" || argument == "-h")
             result.help = true;
-        else if ((argument == "--year-calendar" || argument == "--name-list") &&
-                 i + 1 < arguments.size())
-            (argument == "--name-list" ? result.nameListFile : result.yearCalendarFile) =
-                arguments[++i];
         else if (argument.rfind("--", 0) == 0 && result.unknown.empty())
             result.unknown = argument;
     }

@@ -15,6 +15,7 @@ struct CommandLine {
     std::string importFile;       // --import FILE: add the birthdays of FILE to the list
     std::string exportIcsFile;    // --export-ics FILE: write the list as a calendar
     std::string unknown;          // first option we do not know, for the error message
+    std::string missingFile;      // first option whose FILE is missing or empty
 };
 
 // Arguments without the program name.

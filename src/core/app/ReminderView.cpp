@@ -88,7 +88,7 @@ void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDia
         // The age is a byte: years wrap at 256, and 0 also means "unknown".
         std::uint8_t age = 0;
         if (b.year > now.year) {
-            if (b.year != kUnknownAgeYear)
+            if (IsFutureBirthYear(b.year, now.year))
                 dialogs.ShowTimedMessage(caller, 5000,
                                          "De datum (" +
                                              TrimTrailingBlanks(entries.Cell(kNameColumn, row)) +

@@ -3,6 +3,7 @@
 #include "core/app/DataFileFormat.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
+#include "platform/PrintableText.h"
 #include "platform/Utf8Text.h"
 
 #include <string>
@@ -80,7 +81,9 @@ ImportReading ReadBirthdayFile(std::string_view bytes, std::string_view language
     std::size_t lineNumber = 0;
     ForEachLine(text, [&](std::string_view raw) {
         ++lineNumber;
-        const std::string_view line = Trim(raw);
+        // Control characters would reach a terminal in the report, and the list's file.
+        const std::string printable = ReplaceControlCharacters(raw);
+        const std::string_view line = Trim(printable);
         if (line.empty() || line.front() == '#' || line.front() == '&')
             return;
         const std::string where =

@@ -6,6 +6,7 @@
 #include "core/integration/VCardReader.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
+#include "platform/PrintableText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -29,11 +30,33 @@ std::string SavedName(std::string_view dateText, std::string_view name)
     return line ? line->name : std::string();
 }
 
+// The rule the reminder scan applies to the list: such a birthday would bring a warning at
+// every start.
+void LeaveOutFutureBirthdays(ImportReading& reading, int today, std::string_view languageCode)
+{
+    const int currentYear = CivilFromDayNumber(today).year;
+    std::vector<ImportedBirthday> kept;
+    kept.reserve(reading.birthdays.size());
+    for (ImportedBirthday& birthday : reading.birthdays) {
+        if (!IsFutureBirthYear(birthday.year, currentYear)) {
+            kept.push_back(std::move(birthday));
+            continue;
+        }
+        ++reading.unreadable;
+        const std::string date = FormatDate(
+            DayNumberFromCivil(birthday.year, birthday.month, birthday.day), "yyyy-mm-dd");
+        reading.AddReason(EnNl(languageCode, birthday.name + ": " + date + " lies in the future",
+                               birthday.name + ": " + date + " ligt in de toekomst"));
+    }
+    reading.birthdays = std::move(kept);
+}
+
 } // namespace
 
-bool ReadImportFile(const std::string& path, std::string_view languageCode, ImportReading& reading,
-                    std::string& error)
+bool ReadImportFile(const std::string& path, std::string_view languageCode, int today,
+                    ImportReading& reading, std::string& error)
 {
+    const std::string shownPath = ReplaceControlCharacters(path);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
@@ -45,7 +68,8 @@ bool ReadImportFile(const std::string& path, std::string_view languageCode, Impo
                           : EnNl(languageCode, "the file is too large", "het bestand is te groot"));
         if (fd >= 0)
             ::close(fd);
-        error = EnNl(languageCode, "Cannot read ", "Kan niet lezen: ") + path + " (" + reason + ")";
+        error = EnNl(languageCode, "Cannot read ", "Kan niet lezen: ") + shownPath + " (" + reason +
+                ")";
         return false;
     }
     std::string bytes;
@@ -62,12 +86,27 @@ bool ReadImportFile(const std::string& path, std::string_view languageCode, Impo
     const int readError = errno;
     ::close(fd);
     if (done != bytes.size()) {
-        error = EnNl(languageCode, "Cannot read ", "Kan niet lezen: ") + path + " (" +
+        error = EnNl(languageCode, "Cannot read ", "Kan niet lezen: ") + shownPath + " (" +
                 std::strerror(readError) + ")";
         return false;
     }
-    reading = LooksLikeVCard(bytes) ? ReadVCards(bytes, languageCode)
-                                    : ReadBirthdayFile(bytes, languageCode);
+    const bool vCard = LooksLikeVCard(bytes);
+    // Text files hold no NUL byte; without this any binary file would be read line by line as
+    // a birthday file full of unreadable lines.
+    if (!vCard && bytes.find('\0') != std::string::npos) {
+        error = EnNl(languageCode, shownPath + " is neither a vCard file nor a birthday file",
+                     shownPath + " is geen vCard-bestand en geen verjaardagsbestand");
+        return false;
+    }
+    reading = vCard ? ReadVCards(bytes, languageCode) : ReadBirthdayFile(bytes, languageCode);
+    LeaveOutFutureBirthdays(reading, today, languageCode);
+    if (reading.birthdays.empty() && reading.withoutBirthday == 0) {
+        error = EnNl(languageCode, "Nothing in " + shownPath + " can be read as a birthday",
+                     "Niets in " + shownPath + " is als verjaardag te lezen");
+        for (const std::string& reason : reading.reasons)
+            error += "\n" + reason;
+        return false;
+    }
     return true;
 }
 
@@ -100,7 +139,9 @@ ImportReport MergeImport(EntryList& entries, const ImportReading& reading,
     for (const ImportedBirthday& birthday : reading.birthdays) {
         const int dayNumber = DayNumberFromCivil(birthday.year, birthday.month, birthday.day);
         const std::string date = FormatDate(dayNumber, shortDateFormat);
-        const std::string name = SavedName(date, birthday.name);
+        // Readers give printable names already; a reading made elsewhere is held to the same.
+        const std::string printable = ReplaceControlCharacters(birthday.name);
+        const std::string name = SavedName(date, printable);
         if (!known.emplace(name, dayNumber).second) {
             ++report.present;
             continue;
@@ -112,7 +153,7 @@ ImportReport MergeImport(EntryList& entries, const ImportReading& reading,
                 name + " staat al in de lijst met een andere datum; " + date + " is toegevoegd"));
         knownNames.insert(name);
         EntryRow row{};
-        row[kNameColumn] = birthday.name;
+        row[kNameColumn] = printable;
         row[kDateColumn] = date;
         added.push_back(std::move(row));
     }
@@ -133,7 +174,8 @@ std::string ImportReportText(const ImportReport& report, std::string_view langua
         EnNl(languageCode, " without a birthday, ", " zonder verjaardag, ") +
         std::to_string(report.unreadable) + EnNl(languageCode, " unreadable", " onleesbaar");
     for (const std::string& reason : report.reasons)
-        text += "\n" + reason;
+        text += "\n" +
+                CutWithEllipsis(ReplaceControlCharacters(reason), ImportReading::kMaxReasonLength);
     return text;
 }
 

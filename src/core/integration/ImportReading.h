@@ -1,6 +1,8 @@
 #pragma once
 // What a reader of another program's birthday file found: the birthdays, and what it had to
 // leave out and why, for the report the user gets.
+#include "platform/PrintableText.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -11,7 +13,7 @@ namespace natalium {
 inline constexpr int kYearUnknown = 3000;
 
 struct ImportedBirthday {
-    std::string name; // UTF-8, one line
+    std::string name; // UTF-8, one line, no control characters
     int year = kYearUnknown;
     int month = 1;
     int day = 1;
@@ -21,6 +23,8 @@ struct ImportedBirthday {
 struct ImportReading {
     // Only this many reasons are kept; the counts go on.
     static constexpr std::size_t kMaxReasons = 5;
+    // A reason is one line of a report; a longer one (a whole line of binary bytes) is cut.
+    static constexpr std::size_t kMaxReasonLength = 200;
 
     std::vector<ImportedBirthday> birthdays;
     std::size_t withoutBirthday = 0; // contacts without a birthday, anniversaries, events
@@ -30,7 +34,7 @@ struct ImportReading {
     void AddReason(std::string reason)
     {
         if (reasons.size() < kMaxReasons)
-            reasons.push_back(std::move(reason));
+            reasons.push_back(CutWithEllipsis(ReplaceControlCharacters(reason), kMaxReasonLength));
     }
 };
 

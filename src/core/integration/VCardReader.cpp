@@ -3,6 +3,7 @@
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/Charset.h"
+#include "platform/PrintableText.h"
 #include "platform/Utf8Text.h"
 
 #include <optional>
@@ -128,7 +129,8 @@ std::string DecodeQuotedPrintable(std::string_view value)
 
 // The text of a value: quoted-printable decoded, its character set made UTF-8 (bytes that are
 // not what the card says they are are read as Windows-1252, as files from Windows usually are),
-// backslash escapes of versions 3 and 4 undone, line breaks made blanks.
+// backslash escapes of versions 3 and 4 undone, line breaks made blanks, other control
+// characters made U+FFFD (they would reach a terminal in the report, and the list's file).
 std::string TextValue(const ContentLine& line, std::string_view raw)
 {
     const std::string bytes =
@@ -149,7 +151,7 @@ std::string TextValue(const ContentLine& line, std::string_view raw)
             c = ' ';
         out += c;
     }
-    return std::string(Trim(out));
+    return ReplaceControlCharacters(Trim(out));
 }
 
 // Splits a structured value at its unescaped semicolons.

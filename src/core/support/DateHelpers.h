@@ -22,6 +22,13 @@ struct CivilDate {
 // A date of birth in this year means the age is unknown: only day and month count.
 inline constexpr int kUnknownAgeYear = 3000;
 
+// A year of birth after the current year is refused wherever a date of birth comes in (the
+// reminder scan warns about it, an import leaves it out); the unknown-age year is no year.
+inline bool IsFutureBirthYear(int birthYear, int currentYear)
+{
+    return birthYear > currentYear && birthYear != kUnknownAgeYear;
+}
+
 // Proleptic Gregorian calendar, years 1 to 9999, with one exception: the unknown-age year 3000
 // counts as a leap year, so that a 29 February birthday of unknown age (29-02-3000) is a date
 // and survives every conversion to a day number and back. From 1 March 3000 on, day numbers are

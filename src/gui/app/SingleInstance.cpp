@@ -1,17 +1,11 @@
 #include "gui/app/SingleInstance.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace natalium {
 
@@ -28,50 +22,33 @@ SingleInstance::~SingleInstance()
 {
     if (server_)
         server_->close();
-    if (lockFd_ >= 0)
-        ::close(lockFd_); // releases the lock; the file stays for the next start
 }
 
 QString SingleInstance::DefaultFolder()
 {
-    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return runtime;
-    // No runtime folder: a folder of our own in /tmp, readable by this user alone.
-    const QString fallback =
-        QDir::tempPath() + QStringLiteral("/natalium-") + QString::number(getuid());
-    QDir().mkpath(fallback);
-    QFile::setPermissions(fallback,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return fallback;
+    return QFile::decodeName(InstanceFolder().c_str());
 }
 
 bool SingleInstance::Claim()
 {
     const QString base = folder_ + QLatin1Char('/') + name_;
-    // flock rather than a lock file that has to be written, synced and checked for staleness:
-    // taking it costs no disk write at start-up.
-    lockFd_ = ::open(QFile::encodeName(base + QStringLiteral(".lock")).constData(),
-                     O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
-            NotifyRunningInstance();
+    const std::string lockPath = QFile::encodeName(base + QStringLiteral(".lock")).toStdString();
+    InstanceLock::Result result = lock_.TryTake(lockPath);
+    if (result == InstanceLock::Result::HeldElsewhere) {
+        if (NotifyRunningInstance())
             return false;
-        }
-        // A file system without locks must not keep the program from starting. Without the
-        // lock this start cannot know whether another runs, so it leaves the socket alone.
-        return true;
+        // Nobody listens: the holder is no window but an import from the command line, done
+        // within moments; once it has saved, this start reads what it saved.
+        result = lock_.TryTake(lockPath);
+        if (result == InstanceLock::Result::HeldElsewhere)
+            return false;
     }
-    // A folder we may not write: the same, the program starts on its own.
-    if (lockFd_ < 0)
+    // Without the lock (a folder we may not write, a file system without locks) this start
+    // cannot know whether another runs: it starts on its own and leaves the socket alone.
+    if (result == InstanceLock::Result::Unavailable)
         return true;
 
-    // The holder's process id, for whoever looks; nothing depends on it being on disk.
-    const std::string pid = std::to_string(::getpid()) + '\n';
-    if (::ftruncate(lockFd_, 0) == 0) {
-        const ssize_t written = ::pwrite(lockFd_, pid.data(), pid.size(), 0);
-        static_cast<void>(written);
-    }
+    lock_.WriteProcessId();
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     const QString socketPath = base + QStringLiteral(".socket");

@@ -1,8 +1,9 @@
 #pragma once
-// One running Natalium per user. The first instance holds a lock file and listens on a local
-// socket; a later start finds the lock taken, asks the running one to come to the front and
-// ends. The lock is a kernel lock on the file: it ends with its holder however that ends, so a
-// killed instance leaves nothing that blocks the next start.
+// One running Natalium per user. The first instance holds the instance lock
+// (platform/InstanceLock.h) and listens on a local socket; a later start finds the lock taken,
+// asks the running one to come to the front and ends.
+#include "platform/InstanceLock.h"
+
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
@@ -20,11 +21,11 @@ public:
     ~SingleInstance() override;
 
     // True when this process is now the one instance. False when another runs; it has then
-    // been asked to restore and raise itself.
+    // been asked to restore and raise itself. A holder that answers no request (an import from
+    // the command line, which ends by itself) is waited for a few seconds.
     bool Claim();
 
-    // The per-user folder for the lock and socket: $XDG_RUNTIME_DIR, else a private folder in
-    // the temporary folder.
+    // The per-user folder for the lock and socket (InstanceFolder).
     static QString DefaultFolder();
 
 signals:
@@ -36,7 +37,7 @@ private:
 
     QString folder_;
     QString name_;
-    int lockFd_ = -1;
+    InstanceLock lock_;
     std::unique_ptr<QLocalServer> server_;
 };
 

@@ -17,6 +17,7 @@
 #include "gui/support/TCalendarDlg.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
@@ -529,7 +530,9 @@ void TEditForm::ImportFromFile(const std::string& path)
     const std::string& code = settings_.LanguageCode;
     ImportReading reading;
     std::string error;
-    if (!ReadImportFile(path, code, reading, error)) {
+    const QDate today = QDate::currentDate();
+    if (!ReadImportFile(path, code, DayNumberFromCivil(today.year(), today.month(), today.day()),
+                        reading, error)) {
         ShowError(error);
         return;
     }

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# natalium --import and the other options that take a FILE, from the command line: usage errors,
+# files that are no birthday file, control characters in what is printed, and the refusal while
+# a window runs (the window would save its own list over the import's).
+# Arguments: the natalium program, the test data folder. Runs in fresh XDG folders.
+set -euo pipefail
+natalium=$1
+testdata=$2
+export LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+cd "$NATALIUM_TEST_SCRATCH"
+window=""
+holder=""
+cleanup() {
+  [ -n "$window" ] && kill -9 "$window" 2>/dev/null || true
+  [ -n "$holder" ] && kill -9 "$holder" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+data="$XDG_DATA_HOME/Natalium"
+config="$XDG_CONFIG_HOME/Natalium"
+mkdir -p "$data" "$config"
+printf '[Options]\nTaal=English\nMessages=English\n' > "$config/Natalium.conf"
+printf '01-02-1970 Existing One\r\n03-04-1980 Existing Two\r\n' > "$data/Natalium.dat"
+
+unchanged() { # what the list was before; no backup made
+  [ "$(sha256sum < "$data/Natalium.dat")" = "$before" ] || fail "$1: the list was changed"
+  [ ! -e "$data/Natalium!.dat" ] || fail "$1: a backup was written"
+}
+before=$(sha256sum < "$data/Natalium.dat")
+
+# A missing or empty FILE is a usage error that names the option; nothing starts.
+for option in --import --export-ics --year-calendar --name-list; do
+  for empty in no yes; do
+    status=0
+    if [ "$empty" = yes ]; then
+      timeout 20 "$natalium" "$option" "" >out.txt 2>err.txt || status=$?
+    else
+      timeout 20 "$natalium" "$option" >out.txt 2>err.txt || status=$?
+    fi
+    [ "$status" = 2 ] || fail "$option (empty: $empty) gave status $status"
+    grep -q -- "$option needs a FILE" err.txt || fail "$option (empty: $empty) said: $(cat err.txt)"
+    [ ! -s out.txt ] || fail "$option (empty: $empty) printed: $(cat out.txt)"
+  done
+done
+unchanged "usage errors"
+
+# A binary file is no birthday file: refused, status 1, nothing of it echoed or written.
+status=0
+"$natalium" --import "$testdata/import/random.bin" >out.txt 2>err.txt || status=$?
+[ "$status" = 1 ] || fail "a binary file gave status $status"
+grep -q "is neither a vCard file nor a birthday file" err.txt || fail "binary file: $(cat err.txt)"
+[ ! -s out.txt ] || fail "binary file printed a report: $(cat out.txt)"
+unchanged "binary file"
+
+# Control characters of the file reach neither the terminal nor the list.
+status=0
+"$natalium" --import "$testdata/import/controls.vcf" >out.txt 2>err.txt || status=$?
+[ "$status" = 0 ] || fail "controls.vcf gave status $status ($(cat err.txt))"
+grep -q "^[34] added, " out.txt || fail "controls.vcf report: $(cat out.txt)"
+grep -q "9999-12-31 lies in the future" out.txt || fail "future date not reported: $(cat out.txt)"
+# Tab, line feed and the list's CR LF aside, no C0 control, DEL or C1 control (C2 80..9F).
+python3 - out.txt err.txt "$data/Natalium.dat" <<'PY' || fail "control characters were printed or stored"
+import re, sys
+for name in sys.argv[1:]:
+    text = open(name, "rb").read().replace(b"\r\n", b"\n")
+    if re.search(rb"[\x00-\x08\x0b-\x1f\x7f]|\xc2[\x80-\x9f]", text):
+        sys.exit(name + " holds a control character")
+PY
+grep -q "Esc.\[2JName" "$data/Natalium.dat" || fail "the name was not stored"
+printf '01-02-1970 Existing One\r\n03-04-1980 Existing Two\r\n' > "$data/Natalium.dat"
+rm -f "$data/Natalium!.dat"
+
+# While a window runs, the import is refused and nothing is written.
+QT_QPA_PLATFORM=offscreen "$natalium" >/dev/null 2>&1 &
+window=$!
+for _ in $(seq 1 300); do
+  [ "$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock" 2>/dev/null)" = "$window" ] && break
+  kill -0 "$window" 2>/dev/null || fail "the window ended by itself"
+  sleep 0.1
+done
+[ "$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock" 2>/dev/null)" = "$window" ] || fail "no window"
+before=$(sha256sum < "$data/Natalium.dat")
+status=0
+"$natalium" --import "$testdata/import/gnome.vcf" >out.txt 2>err.txt || status=$?
+[ "$status" = 1 ] || fail "import beside a window gave status $status ($(cat out.txt))"
+grep -q "Natalium is open" err.txt || fail "import beside a window said: $(cat err.txt)"
+unchanged "import beside a window"
+kill -9 "$window"
+wait "$window" 2>/dev/null || true
+window=""
+
+# Once the window is gone the same import is done.
+status=0
+"$natalium" --import "$testdata/import/gnome.vcf" >out.txt 2>err.txt || status=$?
+[ "$status" = 0 ] || fail "import without a window gave status $status ($(cat err.txt))"
+grep -q "^2 added, " out.txt || fail "import report: $(cat out.txt)"
+grep -q "Peter de Vries" "$data/Natalium.dat" || fail "the import was not saved"
+
+# A window started while the lock is held by something that is no window (an import saving)
+# waits for it instead of ending, then reads the list.
+flock "$XDG_RUNTIME_DIR/natalium.lock" sleep 1 &
+holder=$!
+sleep 0.2
+QT_QPA_PLATFORM=offscreen "$natalium" >/dev/null 2>&1 &
+window=$!
+for _ in $(seq 1 300); do
+  [ "$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock" 2>/dev/null)" = "$window" ] && break
+  kill -0 "$window" 2>/dev/null || fail "a window started during an import ended by itself"
+  sleep 0.1
+done
+[ "$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock" 2>/dev/null)" = "$window" ] ||
+  fail "a window started during an import never took over"
+echo "import command: all checks passed"
