@@ -176,4 +176,67 @@ bool StartProgram(const std::vector<std::string>& arguments,
     return true;
 }
 
+WatchedStart StartProgramToWatch(const std::vector<std::string>& arguments,
+                                 const std::vector<std::string>& environment)
+{
+    WatchedStart start;
+    if (arguments.empty()) {
+        start.error = "no program given";
+        return start;
+    }
+    std::vector<std::string> args = arguments;
+    std::vector<std::string> env = MergedEnvironment(environment);
+    std::vector<char*> argv = ArgumentPointers(args);
+    std::vector<char*> envp = ArgumentPointers(env);
+
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        start.error = std::strerror(errno);
+        return start;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        start.error = std::strerror(errno);
+        close(report[0]);
+        close(report[1]);
+        return start;
+    }
+    if (pid == 0) {
+        // Its own session: a terminal's signals meant for us do not reach the mail program.
+        setsid();
+        Exec(argv, envp, report[1]);
+    }
+    close(report[1]);
+    // The pipe closes at the exec, or carries the reason it failed.
+    const int failure = ReadStartFailure(report[0]);
+    close(report[0]);
+    if (failure != 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        start.error = std::strerror(failure);
+        return start;
+    }
+    start.started = true;
+    start.pid = pid;
+    return start;
+}
+
+bool ProgramEnded(int pid, int& exitStatus)
+{
+    if (pid <= 0) {
+        exitStatus = -1;
+        return true;
+    }
+    int status = 0;
+    pid_t done = 0;
+    do {
+        done = waitpid(pid, &status, WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    if (done == 0)
+        return false;
+    exitStatus = done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+}
+
 } // namespace natalium

@@ -30,4 +30,21 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments,
 bool StartProgram(const std::vector<std::string>& arguments,
                   const std::vector<std::string>& environment, std::string& error);
 
+// A program started to be watched: it runs on by itself, and its end is collected with
+// ProgramEnded without ever waiting, so a window can keep going meanwhile.
+struct WatchedStart {
+    bool started = false; // false: it could not be started (`error` says why)
+    int pid = -1;
+    std::string error;
+};
+
+// Starts `arguments` as StartProgram does (own session, stdin from /dev/null, `environment`
+// laid over the current one), but as a child of this process whose end can be collected.
+WatchedStart StartProgramToWatch(const std::vector<std::string>& arguments,
+                                 const std::vector<std::string>& environment);
+
+// True once the program of `pid` has ended, with `exitStatus` its exit status (-1 when it was
+// ended by a signal or cannot be collected); false while it runs. Never blocks.
+bool ProgramEnded(int pid, int& exitStatus);
+
 } // namespace natalium

@@ -59,7 +59,8 @@ Child Start(const std::vector<std::string>& arguments, bool captureOutput)
 // Waits up to `milliseconds` for the child; its exit status, or -1 when it died by a signal or
 // did not end in time. A child that did not end is killed when `killLate`, else left running
 // and reaped in the background.
-int WaitFor(pid_t pid, int milliseconds, bool killLate, bool& ended)
+int WaitFor(pid_t pid, int milliseconds, bool killLate, bool& ended,
+            const std::function<void()>& idle = {})
 {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -76,6 +77,8 @@ int WaitFor(pid_t pid, int milliseconds, bool killLate, bool& ended)
         }
         if (std::chrono::steady_clock::now() >= deadline)
             break;
+        if (idle)
+            idle();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ended = false;
@@ -95,13 +98,13 @@ int WaitFor(pid_t pid, int milliseconds, bool killLate, bool& ended)
 
 } // namespace
 
-bool XdgOpen(const std::string& target, int waitMilliseconds)
+bool XdgOpen(const std::string& target, int waitMilliseconds, const std::function<void()>& idle)
 {
     const Child child = Start({"xdg-open", target}, false);
     if (child.pid < 0)
         return false;
     bool ended = false;
-    const int status = WaitFor(child.pid, waitMilliseconds, false, ended);
+    const int status = WaitFor(child.pid, waitMilliseconds, false, ended, idle);
     return !ended || status == 0;
 }
 

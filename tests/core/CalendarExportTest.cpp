@@ -61,7 +61,8 @@ TEST(CalendarExport, CalendarReadersAgreeWithTheReminderView)
 
     const fs::path file = NewFolder("ics") / "birthdays.ics";
     std::string error;
-    ASSERT_TRUE(WriteCalendarFile(file.string(), calendar, 1'800'000'000, "ENU", error)) << error;
+    ASSERT_TRUE(WriteCalendarFile(file.string(), calendar, 1'800'000'000, "ENU", {}, error))
+        << error;
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600U);
@@ -140,9 +141,9 @@ TEST(CalendarExport, UnreadableDatesAndUnwritableFiles)
     const fs::path folder = NewFolder("ics-bad");
     std::string error;
     EXPECT_FALSE(
-        WriteCalendarFile((folder / "missing" / "x.ics").string(), calendar, 0, "ENU", error));
+        WriteCalendarFile((folder / "missing" / "x.ics").string(), calendar, 0, "ENU", {}, error));
     EXPECT_NE(error.find("Cannot write"), std::string::npos);
-    EXPECT_FALSE(WriteCalendarFile(folder.string(), calendar, 0, "NLD", error));
+    EXPECT_FALSE(WriteCalendarFile(folder.string(), calendar, 0, "NLD", {}, error));
     EXPECT_NE(error.find("geen gewoon bestand"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(folder));
 }

@@ -228,6 +228,24 @@ TEST_F(RemarkMailDesktop, WithoutMailProgramTheWebFormOpens)
         << opened;
 }
 
+TEST_F(RemarkMailDesktop, WithNothingToTakeItTheRealXdgOpenFailsAndTheWindowIsKeptGoing)
+{
+    // No mail program and no browser: the web form cannot be opened either.
+    setenv("BROWSER", "natalium-test-no-browser", 1);
+    const MakerInfo maker = TestMaker();
+    int idleCalls = 0;
+    const DesktopLinks desktop = DesktopLinks::System([&idleCalls] { ++idleCalls; });
+    EXPECT_FALSE(desktop.hasMailHandler());
+    const int result = SendRemarkMail(RemarkMailTemplate("ENU", maker), "Natalium", "version 2.34a",
+                                      "ENU", maker, desktop);
+    EXPECT_EQ(result, 2);
+    EXPECT_GT(idleCalls, 0); // called back while xdg-open ran
+    EXPECT_EQ(RemarkMailFailureReason(result, "ENU"),
+              "No mail program is set up, and no browser could open the web mail form.");
+    EXPECT_EQ(RemarkMailFailureReason(1, "NLD"),
+              "Het mailprogramma heeft de mail niet overgenomen.");
+}
+
 TEST(MakerInfo, ShippedFileMissingFileAndIncompleteFile)
 {
     const MakerInfo shipped = MakerInfo::Load(std::string(NATALIUM_SOURCE_DATA) + "/Maker.ini");

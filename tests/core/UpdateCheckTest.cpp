@@ -264,13 +264,21 @@ TEST_F(UpdateServerTest, RefusedDownloadsLeaveNothingBehind)
         std::string served; // what the server holds under the name
         bool keepGoing;
         DownloadOutcome outcome;
+        const char* told; // what the user reads
     } cases[] = {
-        {"checksum differs", "40", std::string(64, '0'), installer, true, DownloadOutcome::Failed},
-        {"more than twice the size", "15", "", installer, true, DownloadOutcome::Failed},
-        {"missing on the server", "40", "", "", true, DownloadOutcome::Failed},
+        {"checksum differs", "40", std::string(64, '0'), installer, true, DownloadOutcome::Failed,
+         "Natalium235.deb did not verify: its SHA-256 differs from the one in the version list. "
+         "The download was removed."},
+        {"more than twice the size", "15", "", installer, true, DownloadOutcome::Failed,
+         "Natalium235.deb is larger than the version list announces (15 KiB). The download was "
+         "removed."},
+        {"missing on the server", "40", "", "", true, DownloadOutcome::Failed,
+         "The download of Natalium235.deb failed: the server answered 404."},
         {"too small to be an installer", "1", "", std::string(1500, 'x'), true,
-         DownloadOutcome::Failed},
-        {"stopped by the user", "40", "", installer, false, DownloadOutcome::Cancelled},
+         DownloadOutcome::Failed,
+         "Natalium235.deb is too small to be an installer. The download was removed."},
+        {"stopped by the user", "40", "", installer, false, DownloadOutcome::Cancelled,
+         "the download was stopped"},
     };
     for (const auto& c : cases) {
         // A complete earlier download of the same name is not lost to a failed one.
@@ -288,6 +296,7 @@ TEST_F(UpdateServerTest, RefusedDownloadsLeaveNothingBehind)
                       {}, [&c] { return c.keepGoing; }, error),
                   c.outcome)
             << c.name << ": " << error;
+        EXPECT_EQ(error, c.told) << c.name;
         EXPECT_FALSE(check.InstallMode()) << c.name;
         EXPECT_EQ(NamesIn(downloads),
                   (std::vector<std::string>{"Natalium234.deb", "Natalium235.deb"}))

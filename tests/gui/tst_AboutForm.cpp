@@ -177,10 +177,12 @@ private slots:
              "mailform_e_php.php?ProgNam=Natalium%2C%20version%202.34a&Contents=",
              ""},
             {"ENU", true, false, "mailto:",
-             "Sending mail didn't succeed (Error 1).|Send the mail in an other way please."},
+             "Sending mail didn't succeed (Error 1).|The mail program did not take the mail. Send "
+             "the mail in an other way please."},
             {"NLD", false, false, "https://natalium.example/mailform_n_php.php?",
-             "Het verzenden van de mail is niet gelukt (Fout 2).|Verstuur de mail op een andere "
-             "manier s.v.p."},
+             "Het verzenden van de mail is niet gelukt (Fout 2).|Er is geen mailprogramma "
+             "ingesteld, en geen browser kon het webformulier openen. Verstuur de mail op een "
+             "andere manier s.v.p."},
         };
         for (const auto& c : cases) {
             const std::string language = c.language;

@@ -2,6 +2,7 @@
 // print menu's calendar export.
 #include "../RecordingDialogs.h"
 #include "core/app/AppState.h"
+#include "core/app/DataFile.h"
 #include "core/app/EntryList.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsControls.h"
@@ -26,6 +27,16 @@
 #include <string>
 
 using namespace natalium;
+
+namespace {
+
+QByteArray ReadFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TestImportExport : public QObject {
     Q_OBJECT
@@ -118,6 +129,23 @@ private slots:
         QCOMPARE(dialogs.messages.size(), std::size_t{2});
         QVERIFY(dialogs.messages[1].find("Cannot write") == 0);
         QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("missing"))));
+
+        // The program's own files, also reached through a link, are refused with a message.
+        const std::string list = DataFilePath(session.settings.DataFolder);
+        const QString link = folder.filePath(QStringLiteral("link.ics"));
+        QVERIFY(QFile::link(QString::fromStdString(list), link));
+        for (const std::string& own : {list, link.toStdString(), session.store.FilePath(),
+                                       session.app.programFolder + "Default.ini"}) {
+            const QByteArray before = ReadFile(own);
+            dialogs.messages.clear();
+            main.ExportCalendar(own);
+            QCOMPARE(dialogs.messages.size(), std::size_t{1});
+            QVERIFY2(dialogs.messages[0] ==
+                         own + " is one of Natalium's own files and is not overwritten. Choose "
+                               "another file.",
+                     dialogs.messages[0].c_str());
+            QCOMPARE(ReadFile(own), before);
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 // document the user edits and what the actions write from it, the mail helper, the layout and
 // geometry, and the command line writing the same documents.
 #include "ListsFixture.h"
+#include "ModalSteps.h"
 
 #include "core/lists/ListActions.h"
 #include "core/lists/RtfWriter.h"
@@ -11,9 +12,15 @@
 #include "platform/FileOps.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -176,6 +183,88 @@ private slots:
         QCOMPARE(w.dialogs.timed[0].firstLine,
                  std::string("Er is iets fout gegaan bij het versturen van de e-mail"));
         QCOMPARE(w.dialogs.timed[0].milliseconds, 5000);
+    }
+
+    void withoutAMailProgramTheRealXdgEmailFailsAndTheUserIsTold()
+    {
+        // The shipped helper and the real xdg-email, on a desktop where nothing is set up for
+        // mail: no handler for mailto links in the XDG folders, no browser to fall back on.
+        QTemporaryDir desktop;
+        const QByteArray empty = desktop.path().toUtf8();
+        const std::vector<std::pair<const char*, QByteArray>> settings = {
+            {"XDG_DATA_DIRS", empty},
+            {"XDG_CONFIG_DIRS", empty},
+            {"XDG_CURRENT_DESKTOP", {}},
+            {"DESKTOP_SESSION", {}},
+            {"MAILER", {}},
+            {"BROWSER", "natalium-test-no-browser"},
+            {"KDE_FULL_SESSION", {}},
+            {"GNOME_DESKTOP_SESSION_ID", {}}};
+        std::vector<std::pair<const char*, QByteArray>> saved;
+        for (const auto& [name, value] : settings) {
+            saved.emplace_back(name, qgetenv(name));
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+        const struct {
+            const char* language;
+            const char* reason;
+        } cases[] = {
+            {"English", "No mail program could take the list: none is set up for e-mail."},
+            {"Dutch", "Geen mailprogramma kon de lijst overnemen: er is er geen ingesteld."},
+        };
+        for (const auto& c : cases) {
+            ListsWindow w(c.language);
+            QVERIFY(w.form->BuildList(ListKind::NameList));
+            w.form->show();
+            QTest::mouseClick(w.form->MailBtn, Qt::LeftButton);
+            QVERIFY(w.dialogs.timed.empty()); // the window does not wait for the mail program
+            QTRY_COMPARE_WITH_TIMEOUT(w.dialogs.timed.size(), std::size_t(1), 20000);
+            QCOMPARE(w.dialogs.timed[0].firstLine, std::string(kMailFailedMessage));
+            QCOMPARE(w.dialogs.timed[0].secondLine, std::string(c.reason));
+            QCOMPARE(w.dialogs.timed[0].milliseconds, 5000);
+        }
+        for (const auto& [name, value] : saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+
+    void printToFileRefusesTheProgramsOwnFiles()
+    {
+        ListsWindow w;
+        QVERIFY(w.form->BuildList(ListKind::NameList));
+        const std::string list = DataFilePath(w.session.settings.DataFolder);
+        QTemporaryDir folder;
+        const QString link = folder.filePath(QStringLiteral("list.pdf"));
+        QVERIFY(QFile::link(QString::fromStdString(list), link));
+        for (const QString& target : {QString::fromStdString(list), link}) {
+            const std::string before = ReadFile(list);
+            w.dialogs.messages.clear();
+            WhenModal<QPrintDialog>([target](QPrintDialog& dialog) {
+                auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+                const int toFile = printers->findText(QStringLiteral("Print to File (PDF)"));
+                QVERIFY(toFile >= 0);
+                printers->setCurrentIndex(toFile);
+                dialog.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(target);
+                // The dialog asks before it lets an existing file be replaced: Yes.
+                WhenModal<QMessageBox>(
+                    [](QMessageBox& question) { question.button(QMessageBox::Yes)->click(); });
+                dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            w.form->PrintBtnClick();
+            QCOMPARE(w.dialogs.messages.size(), std::size_t(1));
+            QCOMPARE(w.dialogs.messages[0],
+                     target.toStdString() +
+                         " is one of Natalium's own files and is not overwritten. Choose another "
+                         "file.");
+            QCOMPARE(ReadFile(list), before);
+            QVERIFY(w.dialogs.timed.empty());
+        }
     }
 
     void openInTekstverwerkerUsesTheDefaultRtfApplicationOnly()

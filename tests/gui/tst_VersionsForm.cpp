@@ -137,6 +137,8 @@ private slots:
         WriteFile(root_ + "/bad/Natalium235.deb", installer);
         WriteFile(root_ + "/bad/versions.dat",
                   ListWith("Natalium,Natalium235.deb,,60," + QByteArray(64, 'f') + ",x,y"));
+        WriteFile(root_ + "/large/Natalium235.deb", installer);
+        WriteFile(root_ + "/large/versions.dat", ListWith("Natalium,Natalium235.deb,,20,,x,y"));
         server_ = std::make_unique<test::HttpsTestServer>(root_.toStdString(),
                                                           (work_.path() + "/cert").toStdString());
         QVERIFY(server_->Running());
@@ -258,18 +260,46 @@ private slots:
         QVERIFY(!QFile::exists(opened_));
     }
 
-    void failedDownloadChangesNothingShown()
+    void aFailedDownloadSaysWhyAndLeavesNothing_data()
     {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("checksum") << "bad/"
+                                  << "ENU"
+                                  << "Natalium235.deb did not verify: its SHA-256 differs from the "
+                                     "one in the version list. The download was removed.";
+        QTest::newRow("checksum, Dutch")
+            << "bad/"
+            << "NLD"
+            << "Natalium235.deb is niet goedgekeurd: de SHA-256 verschilt van die in de "
+               "versielijst. De download is verwijderd.";
+        QTest::newRow("size") << "large/"
+                              << "ENU"
+                              << "Natalium235.deb is larger than the version list announces (20 "
+                                 "KiB). The download was removed.";
+        QTest::newRow("size, Dutch") << "large/"
+                                     << "NLD"
+                                     << "Natalium235.deb is groter dan de versielijst aangeeft (20 "
+                                        "KiB). De download is verwijderd.";
+    }
+
+    void aFailedDownloadSaysWhyAndLeavesNothing()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, language);
+        QFETCH(QString, told);
         TVersionsForm form;
-        form.PrepareCheck(kCaller, Environment("bad/"));
+        form.PrepareCheck(kCaller, Environment(folder, language.toStdString()));
         form.show();
         const QString before = form.MemoText();
         QTest::mouseClick(form.BtnDownload, Qt::LeftButton);
-        QCOMPARE(form.MemoText(), before);
+        QCOMPARE(form.MemoText(), before + "\n\n" + told);
         QVERIFY(form.BtnDownload->isVisible());
         QVERIFY(form.BtnDownload->isEnabled());
         QCOMPARE(form.BtnExit->text(), QStringLiteral("Download later"));
         QVERIFY(!form.Gauge1->isVisible());
+        QVERIFY(!form.Check()->InstallMode());
         QCOMPARE(QDir(downloads_).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 

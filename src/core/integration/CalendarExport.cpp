@@ -80,8 +80,13 @@ CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDa
 }
 
 bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar, long long stampUtc,
-                       std::string_view languageCode, std::string& error)
+                       std::string_view languageCode, const OwnFilePlaces& ownFiles,
+                       std::string& error)
 {
+    if (std::string refusal = OwnFileRefusal(ownFiles, path, languageCode); !refusal.empty()) {
+        error = std::move(refusal);
+        return false;
+    }
     unsigned mode = 0600;
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 // The birthday list as a calendar that other programs subscribe to or import: one all-day,
 // yearly event per person.
+#include "core/app/OwnFiles.h"
 #include "platform/IcsCalendar.h"
 
 #include <string>
@@ -23,8 +24,10 @@ CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDa
                               std::string_view languageCode);
 
 // Writes the calendar to `path` ("-" for standard output is the caller's business). False with
-// a message in the interface language when it cannot be written; nothing else is written then.
+// a message in the interface language when it cannot be written or is one of the program's own
+// files (`ownFiles`); nothing is written then.
 bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar, long long stampUtc,
-                       std::string_view languageCode, std::string& error);
+                       std::string_view languageCode, const OwnFilePlaces& ownFiles,
+                       std::string& error);
 
 } // namespace natalium

@@ -1,6 +1,7 @@
 #include "core/integration/ListCommands.h"
 
 #include "core/app/ConsoleDialogs.h"
+#include "core/app/OwnFiles.h"
 #include "core/app/ProgramSession.h"
 #include "core/integration/BirthdayImport.h"
 #include "core/integration/CalendarExport.h"
@@ -72,7 +73,7 @@ int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& envi
             return 1;
     } else {
         std::string error;
-        if (!WriteCalendarFile(file, calendar, nowUtc, language, error)) {
+        if (!WriteCalendarFile(file, calendar, nowUtc, language, OwnFilePlacesOf(session), error)) {
             errors << "natalium: " << error << '\n';
             return 1;
         }

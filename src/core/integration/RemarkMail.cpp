@@ -128,10 +128,11 @@ std::string RemarkFormLink(std::string_view languageCode, const MakerInfo& maker
         "&Contents=" + EncodedBody(lines));
 }
 
-DesktopLinks DesktopLinks::System()
+DesktopLinks DesktopLinks::System(std::function<void()> idle)
 {
-    return {[] { return !XdgMimeDefault("x-scheme-handler/mailto").empty(); },
-            [](const std::string& link) { return XdgOpen(link); }};
+    return {
+        [] { return !XdgMimeDefault("x-scheme-handler/mailto").empty(); },
+        [idle = std::move(idle)](const std::string& link) { return XdgOpen(link, 5000, idle); }};
 }
 
 int SendRemarkMail(const std::vector<std::string>& lines, std::string_view productName,
@@ -149,6 +150,17 @@ int SendRemarkMail(const std::vector<std::string>& lines, std::string_view produ
         return 2;
     return desktop.open(RemarkFormLink(languageCode, maker, lines, productName, versionText)) ? 0
                                                                                               : 2;
+}
+
+std::string RemarkMailFailureReason(int result, std::string_view languageCode)
+{
+    if (result == 1)
+        return EnNl(languageCode, "The mail program did not take the mail.",
+                    "Het mailprogramma heeft de mail niet overgenomen.");
+    return EnNl(languageCode,
+                "No mail program is set up, and no browser could open the web mail form.",
+                "Er is geen mailprogramma ingesteld, en geen browser kon het webformulier "
+                "openen.");
 }
 
 } // namespace natalium

@@ -48,7 +48,8 @@ struct DesktopLinks {
     // Opens a link; true when it was handed to an application.
     std::function<bool(const std::string& link)> open;
 
-    static DesktopLinks System();
+    // `idle` is called while a link is being handed over, so that the window stays responsive.
+    static DesktopLinks System(std::function<void()> idle = {});
 };
 
 // 0 when the mail link or the web mail form was opened; 1 when the mail link could not be
@@ -56,5 +57,8 @@ struct DesktopLinks {
 int SendRemarkMail(const std::vector<std::string>& lines, std::string_view productName,
                    std::string_view versionText, std::string_view languageCode,
                    const MakerInfo& maker, const DesktopLinks& desktop = DesktopLinks::System());
+
+// What went wrong, in words, for a SendRemarkMail result that is not 0.
+std::string RemarkMailFailureReason(int result, std::string_view languageCode);
 
 } // namespace natalium

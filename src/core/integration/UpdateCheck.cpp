@@ -183,6 +183,14 @@ UpdateCheck::DownloadInstaller(const std::function<void(std::uint64_t count)>& p
                                const std::function<bool()>& keepGoing, std::string& error)
 {
     const std::string& name = verdict_.downloadName;
+    const std::string& language = environment_.languageCode;
+    const std::string removed =
+        EnNl(language, " The download was removed.", " De download is verwijderd.");
+    const auto failedBecause = [&](const std::string& reason) {
+        error = EnNl(language, "The download of ", "Het downloaden van ") + name +
+                EnNl(language, " failed: ", " is mislukt: ") + reason;
+        return DownloadOutcome::Failed;
+    };
     if (verdict_.code != kUpdateAdvised || !IsPlainFileName(name)) {
         error = "no installer to download";
         return DownloadOutcome::Failed;
@@ -190,8 +198,9 @@ UpdateCheck::DownloadInstaller(const std::function<void(std::uint64_t count)>& p
     std::error_code ignored;
     std::filesystem::create_directories(environment_.downloadsFolder, ignored);
     StagedFile file;
-    if (!file.Open(DownloadPath(), error))
-        return DownloadOutcome::Failed;
+    std::string reason;
+    if (!file.Open(DownloadPath(), reason))
+        return failedBecause(reason);
 
     const std::uint64_t limit = std::min(kDownloadHardLimit, 2 * verdict_.sizeKiB * 1024);
     Sha256 checksum;
@@ -211,11 +220,19 @@ UpdateCheck::DownloadInstaller(const std::function<void(std::uint64_t count)>& p
         [&](std::string_view block) {
             bytes += block.size();
             if (bytes > limit) {
-                writeError = "the file is larger than the version list announces";
+                writeError = name +
+                             EnNl(language, " is larger than the version list announces (",
+                                  " is groter dan de versielijst aangeeft (") +
+                             std::to_string(verdict_.sizeKiB) + " KiB)." + removed;
                 return false;
             }
-            if (!file.Write(block, writeError))
+            if (!file.Write(block, writeError)) {
+                writeError =
+                    EnNl(language, "The download of ", "Het downloaden van ") + name +
+                    EnNl(language, " could not be written: ", " kon niet worden geschreven: ") +
+                    writeError + "." + removed;
                 return false;
+            }
             checksum.Add(block);
             count += block.size() / 1024;
             if (progress)
@@ -232,21 +249,29 @@ UpdateCheck::DownloadInstaller(const std::function<void(std::uint64_t count)>& p
         error = writeError;
         return DownloadOutcome::Failed;
     }
-    if (result.failed) {
-        error = result.status >= 400 ? "the server answered " + std::to_string(result.status)
-                                     : result.error;
-        return DownloadOutcome::Failed;
-    }
+    if (result.failed)
+        return failedBecause((result.status >= 400 ? EnNl(language, "the server answered ",
+                                                          "de server antwoordde ") +
+                                                         std::to_string(result.status)
+                                                   : result.error) +
+                             "." + (bytes > 0 ? removed : std::string()));
     if (count <= 1) {
-        error = "too little arrived to be an installer";
+        error = name +
+                EnNl(language, " is too small to be an installer.",
+                     " is te klein voor een installatiebestand.") +
+                removed;
         return DownloadOutcome::Failed;
     }
     if (!verdict_.sha256.empty() && checksum.HexDigest() != verdict_.sha256) {
-        error = "the file's SHA-256 differs from the version list's";
+        error =
+            name +
+            EnNl(language, " did not verify: its SHA-256 differs from the one in the version list.",
+                 " is niet goedgekeurd: de SHA-256 verschilt van die in de versielijst.") +
+            removed;
         return DownloadOutcome::Failed;
     }
-    if (!file.Commit(error))
-        return DownloadOutcome::Failed;
+    if (!file.Commit(reason))
+        return failedBecause(reason);
 
     // This version's own installer is not needed any more once the new one is in place.
     const std::string extension =

@@ -86,12 +86,37 @@ bool OpenInWordProcessor(const std::string& file)
     return StartProgram({"xdg-open", file}, {}, ignored);
 }
 
-bool StartSendMail(const std::string& programFolder, const std::string& productName,
-                   const std::string& workingFile)
+WatchedStart StartSendMail(const std::string& programFolder, const std::string& productName,
+                           const std::string& workingFile)
 {
-    std::string ignored;
-    return StartProgram({programFolder + kSendMailName, productName},
-                        {std::string(kWorkingFileVariable) + "=" + workingFile}, ignored);
+    return StartProgramToWatch({programFolder + kSendMailName, productName},
+                               {std::string(kWorkingFileVariable) + "=" + workingFile});
+}
+
+std::string MailFailureReason(bool started, int exitStatus, std::string_view languageCode)
+{
+    if (!started)
+        return EnNl(languageCode, "The mail helper SendMail could not be started.",
+                    "Het mailhulpje SendMail kon niet worden gestart.");
+    // The exit statuses of xdg-email (xdg-utils), which SendMail passes on; 127 is the shell's
+    // "command not found".
+    switch (exitStatus) {
+    case 0:
+        return {};
+    case 3:
+        return EnNl(languageCode, "No mail program could take the list: none is set up for e-mail.",
+                    "Geen mailprogramma kon de lijst overnemen: er is er geen ingesteld.");
+    case 127:
+        return EnNl(languageCode, "xdg-email (xdg-utils) is not installed.",
+                    "xdg-email (xdg-utils) is niet geïnstalleerd.");
+    case -1:
+        return EnNl(languageCode, "The mail program was stopped before it took the list.",
+                    "Het mailprogramma werd gestopt voordat het de lijst overnam.");
+    default:
+        return EnNl(languageCode, "The mail program could not take the list (status ",
+                    "Het mailprogramma kon de lijst niet overnemen (status ") +
+               std::to_string(exitStatus) + ").";
+    }
 }
 
 } // namespace natalium

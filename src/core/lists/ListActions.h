@@ -2,6 +2,7 @@
 // What the lists window's three actions do with its document outside the window: the working
 // file they all write first, the printer choice, the word processor and the mail program.
 #include "core/lists/RichText.h"
+#include "platform/ChildProcess.h"
 
 #include <functional>
 #include <string>
@@ -51,9 +52,15 @@ inline constexpr const char* kSendMailName = "SendMail";
 inline constexpr const char* kWorkingFileVariable = "NATALIUM_WORKING_FILE";
 
 // Starts the mail helper of the program folder with the product name as its parameter and the
-// working file in NATALIUM_WORKING_FILE. False when it cannot be started.
-bool StartSendMail(const std::string& programFolder, const std::string& productName,
-                   const std::string& workingFile);
+// working file in NATALIUM_WORKING_FILE, without waiting for it: the helper's exit status is
+// xdg-email's, collected later with ProgramEnded (platform/ChildProcess.h).
+WatchedStart StartSendMail(const std::string& programFolder, const std::string& productName,
+                           const std::string& workingFile);
+
+// What went wrong with the mail, in words, for the second line of the failure message: the
+// helper could not be started (`started` false), or it ended with `exitStatus` (not 0). Empty
+// when the list was handed over (status 0).
+std::string MailFailureReason(bool started, int exitStatus, std::string_view languageCode);
 
 // "Er is iets fout gegaan bij het versturen van de e-mail" (Dutch in both languages).
 inline constexpr const char* kMailFailedMessage =

@@ -2,6 +2,7 @@
 
 #include "core/app/ConsoleDialogs.h"
 #include "core/app/DataFile.h"
+#include "core/app/OwnFiles.h"
 #include "core/app/ProgramSession.h"
 #include "core/editing/SortGrid.h"
 #include "core/lists/ListPreparation.h"
@@ -16,6 +17,15 @@ int RunListCommand(ProgramSession& session, const SettingsEnvironment& environme
     ConsoleDialogs dialogs(errors);
     session.ApplyStartupSettings(environment);
     session.app.columnTitles = ProgramSession::ColumnTitlesFor(session.LanguageCode());
+    // Refused before anything is read: the file named may be the very list to be read.
+    if (command.file != "-") {
+        const std::string refusal =
+            OwnFileRefusal(OwnFilePlacesOf(session), command.file, session.LanguageCode());
+        if (!refusal.empty()) {
+            errors << "natalium: " << refusal << '\n';
+            return 1;
+        }
+    }
 
     DataFileContext context = session.DataContext(dialogs, CallerRect{});
     const ReadOutcome read = ReadDataFile(context, DataFilePath(session.settings.DataFolder));

@@ -616,7 +616,7 @@ void TMainForm::ExportCalendar(const std::string& file)
         BirthdayEvents(session_.entries, session_.app.shortDateFormat, code);
     std::string error;
     if (!WriteCalendarFile(file, calendar, static_cast<long long>(std::time(nullptr)), code,
-                           error)) {
+                           OwnFilePlacesOf(session_), error)) {
         dialogs_.ShowMessage(error);
         return;
     }

@@ -225,8 +225,9 @@ void TAboutForm::BtnMailClick()
                                   EnNl(code, "Sending mail didn't succeed (Error ",
                                        "Het verzenden van de mail is niet gelukt (Fout ") +
                                       std::to_string(result) + ").",
-                                  EnNl(code, "Send the mail in an other way please.",
-                                       "Verstuur de mail op een andere manier s.v.p."));
+                                  RemarkMailFailureReason(result, code) + " " +
+                                      EnNl(code, "Send the mail in an other way please.",
+                                           "Verstuur de mail op een andere manier s.v.p."));
 }
 
 void TAboutForm::BtnHomeClick()

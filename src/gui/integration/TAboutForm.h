@@ -5,7 +5,9 @@
 #include "core/integration/MakerInfo.h"
 #include "core/integration/RemarkMail.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
 
 #include <functional>
 #include <string>
@@ -73,7 +75,9 @@ private:
     UserDialogs& dialogs_;
     std::function<void()> showNews_;
     MakerInfo maker_;
-    DesktopLinks desktop_ = DesktopLinks::System();
+    // The window keeps painting while a link is handed over; clicks wait until it is done.
+    DesktopLinks desktop_ = DesktopLinks::System(
+        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10); });
 };
 
 } // namespace natalium

@@ -185,8 +185,13 @@ void TVersionsForm::BtnDownloadClick()
     BtnDownload->setEnabled(true);
     BtnExit->setEnabled(true);
     if (outcome != DownloadOutcome::Done) {
-        // The window stays as it was: the user may press the button again.
+        // The user may press the button again; a download that failed says why (one the user
+        // stopped by closing the window needs no word).
         Gauge1->hide();
+        if (outcome == DownloadOutcome::Failed) {
+            AddLine("");
+            AddLine(error);
+        }
         return;
     }
     ShowLines(check_->DownloadedLines());

@@ -1,5 +1,6 @@
 #include "gui/lists/TShowListsForm.h"
 
+#include "core/app/OwnFiles.h"
 #include "core/app/ProgramSession.h"
 #include "core/lists/ListActions.h"
 #include "core/lists/ListPreparation.h"
@@ -104,6 +105,10 @@ TShowListsForm::TShowListsForm(ProgramSession& session, UserDialogs& dialogs, Ma
     connect(WordBtn, &QPushButton::clicked, this, &TShowListsForm::WordBtnClick);
     connect(MailBtn, &QPushButton::clicked, this, &TShowListsForm::MailBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    mailWatch_ = new QTimer(this);
+    mailWatch_->setInterval(100);
+    connect(mailWatch_, &QTimer::timeout, this, &TShowListsForm::WatchMail);
 
     const ConfigStore& store = session_.store;
     const int top = store.ReadInteger(kDefaults, "ListsTop", 50);
@@ -269,6 +274,16 @@ void TShowListsForm::PrintBtnClick()
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // "Print to file" must not write over the list, the settings or the program.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const std::string refusal =
+            OwnFileRefusal(OwnFilePlacesOf(session_), printer.outputFileName().toStdString(),
+                           session_.LanguageCode());
+        if (!refusal.empty()) {
+            dialogs_.ShowMessage(refusal);
+            return;
+        }
+    }
     const int copies = printer.copyCount();
 
     const std::string printerName = printer.printerName().toStdString();
@@ -320,9 +335,38 @@ void TShowListsForm::MailBtnClick()
 {
     if (!SaveListToTemp())
         return;
-    if (!StartSendMail(session_.app.programFolder, session_.app.productName,
-                       WorkingFilePath(session_.settings.DataFolder)))
-        dialogs_.ShowTimedMessage(OwnRectangle(), 5000, kMailFailedMessage, "");
+    const WatchedStart start = StartSendMail(session_.app.programFolder, session_.app.productName,
+                                             WorkingFilePath(session_.settings.DataFolder));
+    if (!start.started) {
+        MailFailed(false, -1);
+        return;
+    }
+    // A mail program may keep the helper until its compose window closes: the window is not
+    // held up meanwhile, and a failure is told whenever it comes.
+    mailRuns_.push_back(start.pid);
+    mailWatch_->start();
+}
+
+void TShowListsForm::WatchMail()
+{
+    for (auto run = mailRuns_.begin(); run != mailRuns_.end();) {
+        int status = 0;
+        if (!ProgramEnded(*run, status)) {
+            ++run;
+            continue;
+        }
+        run = mailRuns_.erase(run);
+        if (status != 0)
+            MailFailed(true, status);
+    }
+    if (mailRuns_.empty())
+        mailWatch_->stop();
+}
+
+void TShowListsForm::MailFailed(bool started, int exitStatus)
+{
+    dialogs_.ShowTimedMessage(OwnRectangle(), 5000, kMailFailedMessage,
+                              MailFailureReason(started, exitStatus, session_.LanguageCode()));
 }
 
 } // namespace natalium

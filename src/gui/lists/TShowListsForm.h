@@ -10,10 +10,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QFrame;
 class QPrinter;
 class QTextEdit;
+class QTimer;
 
 namespace natalium {
 
@@ -49,6 +51,8 @@ public:
     void WordBtnClick();
     void MailBtnClick();
     void CheckPrinter();
+    // Collects the mail helpers that ended and tells of those that failed.
+    void WatchMail();
 
     // The document as the text control holds it now.
     RichDocument EditedDocument() const;
@@ -80,11 +84,14 @@ private:
     void FormResize();
     void ShowList(ListKind kind);
     CallerRect OwnRectangle() const;
+    void MailFailed(bool started, int exitStatus);
 
     ProgramSession& session_;
     UserDialogs& dialogs_;
     MainWindowHooks hooks_;
     bool firstPaintDone_ = false;
+    QTimer* mailWatch_ = nullptr;
+    std::vector<int> mailRuns_; // the mail helpers still running
 };
 
 } // namespace natalium

@@ -1,0 +1,69 @@
+#include "core/app/OwnFiles.h"
+
+#include "core/app/DataFile.h"
+#include "core/app/ProgramSession.h"
+#include "core/lists/ListActions.h"
+#include "core/messages/Vocabulary.h"
+#include "core/support/Language.h"
+#include "platform/SameFile.h"
+#include "platform/SystemInfo.h"
+
+#include <algorithm>
+
+namespace natalium {
+
+OwnFilePlaces OwnFilePlacesOf(const ProgramSession& session)
+{
+    OwnFilePlaces places;
+    places.dataFolders.push_back(session.settings.DataFolder);
+    const std::string defaultFolder = DataFolderFor(session.app.productName);
+    if (defaultFolder != session.settings.DataFolder)
+        places.dataFolders.push_back(defaultFolder);
+    places.programFolder = session.app.programFolder;
+    places.settingsFile = session.store.FilePath();
+    return places;
+}
+
+std::vector<std::string> OwnFilePaths(const OwnFilePlaces& places)
+{
+    std::vector<std::string> paths;
+    for (const std::string& folder : places.dataFolders) {
+        if (folder.empty())
+            continue;
+        paths.push_back(DataFilePath(folder));
+        paths.push_back(FirstBackupPath(folder));
+        paths.push_back(SecondBackupPath(folder));
+        paths.push_back(folder + kVocabularyFileName);
+        paths.push_back(folder + kOldVocabularyFileName);
+        paths.push_back(WorkingFilePath(folder));
+    }
+    if (!places.settingsFile.empty())
+        paths.push_back(places.settingsFile);
+    return paths;
+}
+
+bool IsOwnFile(const OwnFilePlaces& places, const std::string& target)
+{
+    const FileLanding landing = LandingOf(target);
+    const std::vector<std::string> own = OwnFilePaths(places);
+    if (std::any_of(own.begin(), own.end(), [&landing](const std::string& path) {
+            return SameLanding(landing, LandingOf(path));
+        }))
+        return true;
+    return LandsIn(landing, places.programFolder) ||
+           SharesInodeWithFileIn(landing, places.programFolder);
+}
+
+std::string OwnFileRefusal(const OwnFilePlaces& places, const std::string& target,
+                           std::string_view languageCode)
+{
+    if (!IsOwnFile(places, target))
+        return {};
+    return target +
+           EnNl(languageCode,
+                " is one of Natalium's own files and is not overwritten. Choose another file.",
+                " is een van de eigen bestanden van Natalium en wordt niet overschreven. Kies een "
+                "ander bestand.");
+}
+
+} // namespace natalium

@@ -1,0 +1,39 @@
+#pragma once
+// The files Natalium keeps for itself: the birthday list with its two previous versions, the
+// vocabulary and its kept copy, the working file of the lists, the settings and everything in
+// the program folder. A file the user names for an export or a print to file must never be one
+// of them, under whatever name it is reached (a link, a hard link, another path to the folder):
+// writing a calendar over the list would lose the list without a trace.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace natalium {
+
+class ProgramSession;
+
+struct OwnFilePlaces {
+    std::vector<std::string> dataFolders; // each ends in "/"
+    std::string programFolder;            // ends in "/"
+    std::string settingsFile;
+};
+
+// The places of this session: the data folder of the settings (where Save writes, also when
+// the list was opened from another file), the user's default data folder, the program folder
+// and the settings file.
+OwnFilePlaces OwnFilePlacesOf(const ProgramSession& session);
+
+// The own files by name: for every data folder Natalium.dat, Natalium!.dat, Natalium!!.dat,
+// Natalium.ini, Natalium_old.ini and Temp/Tmp.rtf; and the settings file.
+std::vector<std::string> OwnFilePaths(const OwnFilePlaces& places);
+
+// True when a write to `target` would land on one of the own files, or in the program folder
+// (on a file there or a hard link of one, or as a new file there). Links are followed and files
+// compared by device and inode, so no other name for them gets through.
+bool IsOwnFile(const OwnFilePlaces& places, const std::string& target);
+
+// The message for the user when `target` is one of the own files; empty when it may be written.
+std::string OwnFileRefusal(const OwnFilePlaces& places, const std::string& target,
+                           std::string_view languageCode);
+
+} // namespace natalium
