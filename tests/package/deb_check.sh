@@ -82,12 +82,32 @@ if ! lintian --pedantic --fail-on error,warning,info,pedantic "$deb" >"$scratch/
   fail "lintian has something to say about the package"
 fi
 
-# The program and the module that talks to the network are hardened in every respect.
-# (hardening-check fails when any check fails.)
-for binary in natalium libnatalium_services.so; do
-  hardening-check "$scratch/unpacked/usr/lib/natalium/$binary" >"$scratch/hardening.txt" ||
-    { cat "$scratch/hardening.txt" >&2; fail "$binary is not hardened"; }
-done
+# The program and its modules are hardened: stack protector, fortified functions, read-only
+# relocations bound at start, and PIE for the program. Two of hardening-check's verdicts cannot
+# be "yes" on Debian 12 and are checked another way:
+# - control flow integrity: the code is compiled with -fcf-protection (its functions begin with
+#   endbr64), but the linker marks a binary only when every object in it is marked, and
+#   Debian 12's C start files (Scrt1.o, crti.o, crtn.o) are not; /usr/bin/ls says "no" too;
+# - fortified functions in the services module: its only calls of them are the memcpy and
+#   memmove inside std::string, whose sizes the compiler cannot know, so there is nothing to
+#   fortify; its sources are compiled with _FORTIFY_SOURCE all the same.
+harden() {
+  local binary=$scratch/unpacked/usr/lib/natalium/$1
+  shift
+  hardening-check --nocfprotection "$@" "$binary" >"$scratch/hardening.txt" ||
+    { cat "$scratch/hardening.txt" >&2; fail "$(basename "$binary") is not hardened"; }
+  local landing_pads
+  landing_pads=$(objdump -d --no-show-raw-insn "$binary" | grep -c 'endbr64' || true)
+  [ "$landing_pads" -ge 10 ] || fail "$(basename "$binary") was not compiled with -fcf-protection"
+}
+harden natalium
+harden libnatalium_windows.so
+harden libnatalium_services.so --nofortify
+python3 - "$build/compile_commands.json" <<'PY' || fail "the services module is not compiled with _FORTIFY_SOURCE=2"
+import json, sys
+commands = [c["command"] for c in json.load(open(sys.argv[1])) if "/src/services/" in c["file"]]
+sys.exit(0 if commands and all("-D_FORTIFY_SOURCE=2" in c for c in commands) else 1)
+PY
 
 # ---------------------------------------------------------------- installed
 cp "$deb" "$scratch/"
@@ -129,7 +149,8 @@ show_window() {
 export -f show_window
 export scratch
 # A session bus as on a desktop: the program and Qt's accessibility bridge look for one.
-dbus-run-session -- bash -c show_window || fail "the installed program showed no window"
+dbus-run-session -- bash -c show_window 2>>"$scratch/window.log" ||
+  { cat "$scratch/window.log" >&2; fail "the installed program showed no window"; }
 kill "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=
 
