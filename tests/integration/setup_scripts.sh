@@ -27,7 +27,8 @@ done <<<"$run"
 
 # What apt would install for `run` on an empty machine: resolved against an empty package
 # database, so every name must exist and nothing below may come in as a dependency.
-if apt-cache policy cmake 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+policy=$(apt-cache policy cmake 2>/dev/null || true)
+if grep -q 'Candidate: [0-9]' <<<"$policy"; then
   : >"$scratch/empty-status"
   mapfile -t run_list <<<"$run"
   simulated=$(apt-get -s -o Dir::State::status="$scratch/empty-status" -o Debug::NoLocking=1 \
@@ -44,8 +45,8 @@ fi
 
 # CI installs the packages before the first check that needs one of them (clang-format).
 ci=$source_dir/.ci/run
-deps_line=$(grep -n '^\./build\.sh deps test' "$ci" | head -n 1 | cut -d: -f1)
-format_line=$(grep -n 'check-format\.sh' "$ci" | head -n 1 | cut -d: -f1)
+deps_line=$(grep -n '^\./build\.sh deps test' "$ci" | head -n 1 | cut -d: -f1 || true)
+format_line=$(grep -n 'check-format\.sh' "$ci" | head -n 1 | cut -d: -f1 || true)
 [ -n "$deps_line" ] && [ -n "$format_line" ] && [ "$deps_line" -lt "$format_line" ] ||
   fail ".ci/run checks the format before it installs clang-format"
 
