@@ -4,10 +4,16 @@
 #                                  src, tests and bench)
 #   .ci/check-format.sh FILE...    checks the given files
 # Fails (listing each difference) when any file is not formatted. Fix with `clang-format -i`.
+# Ends with status 2, saying so, when clang-format itself is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 clang_format=${CLANG_FORMAT:-clang-format}
+if ! command -v "$clang_format" >/dev/null; then
+  echo "check-format: $clang_format is not installed, so nothing was checked" \
+       "(install it with: ./build.sh deps test, or apt-get install clang-format)" >&2
+  exit 2
+fi
 if [ $# -gt 0 ]; then
   files=("$@")
 elif git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

@@ -1,11 +1,13 @@
 #pragma once
 // Real CUPS queues that print into PDF files (CUPS-PDF), for the printing tests. Uses the
 // running scheduler, or starts one (root only) and stops it again; adds its queues and takes
-// them away afterwards, and puts the default printer back as it was.
+// them away afterwards with the files CUPS and CUPS-PDF keep for them, and puts the default
+// printer back as it was.
 #include "platform/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -48,6 +50,9 @@ public:
         }
         savedDefault_ = Default();
         savedOptions_ = ReadOptionsFile();
+        const passwd* user = getpwuid(getuid());
+        outputFolder_ = QString::fromLocal8Bit(user != nullptr ? user->pw_dir : "/root") + "/PDF";
+        outputFolderExisted_ = QFileInfo::exists(outputFolder_);
         for (const std::string& queue : queues) {
             // Rendered for PostScript by poppler's cairo back end: the text of the PDF that
             // CUPS-PDF writes can then be read back with pdftotext.
@@ -58,8 +63,6 @@ public:
                 return QStringLiteral("lpadmin may not add a queue here");
             queues_.push_back(queue);
         }
-        const passwd* user = getpwuid(getuid());
-        outputFolder_ = QString::fromLocal8Bit(user != nullptr ? user->pw_dir : "/root") + "/PDF";
         before_ = Pdfs();
         return {};
     }
@@ -71,6 +74,12 @@ public:
         for (const QString& made : Pdfs())
             if (!before_.contains(made))
                 QFile::remove(outputFolder_ + "/" + made);
+        for (const QString& trace : Traces()) {
+            if (QFileInfo(trace).isDir())
+                QDir().rmdir(trace); // only when empty: the user's own PDF files stay
+            else
+                QFile::remove(trace);
+        }
         RestoreOptionsFile();
         if (scheduler_) {
             scheduler_->terminate();
@@ -95,6 +104,24 @@ public:
         while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
             name.pop_back();
         return name;
+    }
+
+    // What the queues leave behind once they are taken away: the scheduler's cache of each
+    // queue's driver texts and CUPS-PDF's log of each queue (only root may remove those), and
+    // the output folder when CUPS-PDF made it for these tests. The destructor removes them.
+    QStringList Traces() const
+    {
+        QStringList paths;
+        if (geteuid() == 0) {
+            for (const std::string& queue : queues_) {
+                const QString name = QString::fromStdString(queue);
+                paths << QStringLiteral("/var/cache/cups/%1.strings").arg(name)
+                      << QStringLiteral("/var/log/cups/cups-pdf-%1_log").arg(name);
+            }
+        }
+        if (!outputFolderExisted_ && !outputFolder_.isEmpty())
+            paths << outputFolder_;
+        return paths;
     }
 
     // The PDF files printed since Start, read as text.
@@ -156,6 +183,7 @@ private:
     std::string savedDefault_;
     std::optional<QByteArray> savedOptions_;
     QString outputFolder_;
+    bool outputFolderExisted_ = true;
     QStringList before_;
 };
 

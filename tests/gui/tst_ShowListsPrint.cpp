@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -59,7 +60,13 @@ private slots:
             QSKIP(qPrintable(whyNot));
     }
 
-    void cleanupTestCase() { cups_.reset(); }
+    void cleanupTestCase()
+    {
+        const QStringList traces = cups_->Traces();
+        cups_.reset();
+        for (const QString& trace : traces)
+            QVERIFY2(!QFileInfo::exists(trace), qPrintable(trace + " was left behind"));
+    }
 
     void init()
     {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# `cmake --install` into a temporary prefix gives a desktop program: a working bin/natalium,
-# a valid menu entry, icons in every size, valid AppStream metadata, a manual page that renders
-# without warnings, and no trace of the build folder in any installed file.
+# `cmake --install --strip` into a temporary prefix gives a desktop program: a working
+# bin/natalium, a valid menu entry, icons in every size, valid AppStream metadata under the one
+# application id, a manual page that renders without warnings, the licence and the changelogs,
+# and no trace of the build folder (nor the compiler's notes) in any installed file.
 # Arguments: the natalium program of the build, the test data folder.
 set -euo pipefail
 build=$(cd "$(dirname "$1")/.." && pwd)
@@ -16,7 +17,9 @@ for file in bin/natalium lib/natalium/natalium lib/natalium/libnatalium_windows.
             lib/natalium/Natalium_e.chm lib/natalium/Natalium_n.chm lib/natalium/Maker.ini \
             lib/natalium/Message.rtf lib/natalium/Bericht.rtf \
             share/applications/natalium.desktop share/icons/hicolor/scalable/apps/natalium.svg \
-            share/metainfo/example.natalium.Natalium.metainfo.xml share/man/man1/natalium.1.gz; do
+            share/metainfo/natalium.metainfo.xml share/man/man1/natalium.1.gz \
+            share/doc/natalium/copyright share/doc/natalium/changelog.gz \
+            share/doc/natalium/changelog.Debian.gz share/lintian/overrides/natalium; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -26,16 +29,45 @@ done
 
 desktop-file-validate "$prefix/share/applications/natalium.desktop"
 grep -qx 'Exec=natalium' "$prefix/share/applications/natalium.desktop" || fail "Exec is not natalium"
+grep -qx 'TryExec=natalium' "$prefix/share/applications/natalium.desktop" || fail "no TryExec"
+grep -qx 'Icon=natalium' "$prefix/share/applications/natalium.desktop" || fail "Icon is not natalium"
 grep -qx 'Name\[nl\]=Natalium' "$prefix/share/applications/natalium.desktop" || fail "no Dutch name"
 grep -qx 'Comment\[nl\]=.*' "$prefix/share/applications/natalium.desktop" || fail "no Dutch comment"
 grep -qx 'Categories=Office;Calendar;' "$prefix/share/applications/natalium.desktop" || fail "categories"
-appstreamcli validate --no-net "$prefix/share/metainfo/example.natalium.Natalium.metainfo.xml"
-grep -q '<release version="2.34a"' "$prefix/share/metainfo/example.natalium.Natalium.metainfo.xml" || fail "release"
+# The id is the one name the menu entry, the icon and the package share, not a reverse domain.
+metainfo=$prefix/share/metainfo/natalium.metainfo.xml
+appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info "$metainfo"
+grep -q '<id>natalium</id>' "$metainfo" || fail "the AppStream id is not natalium"
+grep -q '<launchable type="desktop-id">natalium.desktop</launchable>' "$metainfo" || fail "launchable"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "licence"
+grep -q '<release version="2.34a"' "$metainfo" || fail "release"
+grep -q '<keyword>birthday</keyword>' "$metainfo" || fail "no keywords"
+# An address on the reserved example domain shows nothing to anyone.
+! grep -q 'natalium\.example' "$metainfo" || fail "the metainfo names a placeholder address"
+copyright=$prefix/share/doc/natalium/copyright
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+  fail "the copyright file is not machine-readable"
+for files in 'Files: \*' 'Files: data/help/\*' 'Files: data/desktop/natalium.svg data/icons/\*' \
+             'Files: data/Default.dat .*'; do
+  grep -qx "$files" "$copyright" || fail "the copyright file has no paragraph $files"
+done
+grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || fail "the copyright file names no GPL-3"
+if [ -f /usr/share/common-licenses/GPL-3 ]; then
+  cmp -s "$source_dir/LICENSE" /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the GPL-3"
+fi
+zcat "$prefix/share/doc/natalium/changelog.gz" | grep -q '^2\.34a ' || fail "the changelog lacks 2.34a"
+zcat "$prefix/share/doc/natalium/changelog.Debian.gz" | head -n 1 | grep -q '^natalium (2\.34a-1) ' ||
+  fail "the Debian changelog does not start with 2.34a-1"
+for binary in natalium libnatalium_windows.so libnatalium_services.so; do
+  ! readelf -S "$prefix/lib/natalium/$binary" | grep -q '\.comment' ||
+    fail "the stripped $binary keeps its .comment section"
+done
 
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/natalium.1.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
 page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/share/man/man1/natalium.1.gz" 2>/dev/null)
-for option in --reminders --version --help XDG_DATA_HOME XDG_CONFIG_HOME Natalium.conf; do
+for option in --reminders --version --help XDG_DATA_HOME XDG_CONFIG_HOME Natalium.conf \
+              libnatalium_services.so SendMail "EXIT STATUS"; do
   grep -q -- "$option" <<<"$page" || fail "the manual page does not mention $option"
 done
 
