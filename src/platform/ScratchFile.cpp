@@ -148,10 +148,11 @@ bool ScratchFile::Create(const std::string& target)
 bool ScratchFile::Share(const std::string& source, const std::string& target)
 {
     Discard();
-    // Read and write: on NFS only a file open for writing takes the lock, as in the cleaner.
-    int fd = ::open(source.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        fd = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Read only: the user's file is not opened for writing. Where that takes no lock (NFS asks
+    // for a file open for writing) the caller copies instead, so a cleaner that can lock never
+    // meets a second name its writer could not hold.
+    const int fd =
+        ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat held {};

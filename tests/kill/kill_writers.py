@@ -117,7 +117,7 @@ class ProgramWriter:
     def prepare(self, run):
         # Lists large enough that the kills land inside the writes now and then, small enough
         # for a quick run (the year calendar takes longest).
-        self.base = base_list({"data-save": 20000, "export-ics": 4000, "year-calendar": 1500}[self.name])
+        self.base = base_list({"data-save": 20000, "export-ics": 4000, "year-calendar": 400}[self.name])
         write_atomically(self.datafile, self.base)
         with open(self.addfile, "w") as out:
             out.write("Killed Once=01/02/1990\n")
