@@ -106,28 +106,58 @@ bool ConfigSnapshot::ReadBool(std::string_view section, std::string_view name, b
     return ReadInteger(section, name, fallback ? 1 : 0) != 0;
 }
 
-bool ConfigStore::WriteString(std::string_view section, std::string_view name,
-                              std::string_view value, std::string& error) const
+void ConfigChanges::WriteString(std::string_view section, std::string_view name,
+                                std::string_view value)
 {
+    changes_.push_back({std::string(section), std::string(name), std::string(value)});
+}
+
+void ConfigChanges::WriteInteger(std::string_view section, std::string_view name, int value)
+{
+    WriteString(section, name, std::to_string(value));
+}
+
+void ConfigChanges::WriteBool(std::string_view section, std::string_view name, bool value)
+{
+    WriteString(section, name, value ? "1" : "0");
+}
+
+bool ConfigStore::Write(const ConfigChanges& changes, std::string& error) const
+{
+    if (changes.Empty())
+        return true;
     Touch();
     auto failed = [&](const std::string& reason) {
-        error = "Failed to create key " + path_ + " [" + std::string(section) + "]: " + reason;
+        error = "Failed to create key " + path_ + " [" + changes.changes_.front().section +
+                "]: " + reason;
         return false;
     };
-    // A file that exists but cannot be read is left alone: saving over it would keep only this
-    // one value and lose every other setting.
+    // A file that exists but cannot be read is left alone: saving over it would keep only these
+    // values and lose every other setting.
     IniFile document;
     std::string reason;
     if (!IniFile::LoadChecked(path_, document, reason))
         return failed(reason);
     // Windows write their geometry at every close; most of the time nothing moved, and then
     // the file is left as it is rather than rewritten and flushed for nothing.
-    if (document.Find(section, name) == value)
-        return true;
-    document.WriteString(section, name, value);
-    if (!document.Save(path_, reason))
+    bool changed = false;
+    for (const ConfigChanges::Change& change : changes.changes_) {
+        if (document.Find(change.section, change.name) == change.value)
+            continue;
+        document.WriteString(change.section, change.name, change.value);
+        changed = true;
+    }
+    if (changed && !document.Save(path_, reason))
         return failed(reason);
     return true;
+}
+
+bool ConfigStore::WriteString(std::string_view section, std::string_view name,
+                              std::string_view value, std::string& error) const
+{
+    ConfigChanges changes;
+    changes.WriteString(section, name, value);
+    return Write(changes, error);
 }
 
 bool ConfigStore::WriteInteger(std::string_view section, std::string_view name, int value,

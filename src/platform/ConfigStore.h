@@ -3,13 +3,36 @@
 // "Defaults"), every value a string, section and value names compared without regard to case.
 // Each access reads the file afresh and each write rewrites it atomically, so no state is held
 // between accesses; a group of reads (loading the settings, a window's geometry) takes one
-// Snapshot and so reads the file once. Odd lines of a hand-edited file are kept through a rewrite.
+// Snapshot and so reads the file once, and a group of writes (the settings dialog's OK) is one
+// ConfigChanges, written in one replace of the file. Odd lines of a hand-edited file are kept
+// through a rewrite.
 #include "platform/IniFile.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace natalium {
+
+// Values to be written together: ConfigStore::Write puts all of them in the file at once, so
+// the file never holds some of them without the others.
+class ConfigChanges {
+public:
+    void WriteString(std::string_view section, std::string_view name, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view name, int value);
+    void WriteBool(std::string_view section, std::string_view name, bool value);
+
+    bool Empty() const { return changes_.empty(); }
+
+private:
+    friend class ConfigStore;
+    struct Change {
+        std::string section;
+        std::string name;
+        std::string value;
+    };
+    std::vector<Change> changes_; // in the order given
+};
 
 // The values as the settings file held them when the snapshot was taken.
 class ConfigSnapshot {
@@ -54,9 +77,14 @@ public:
     int ReadInteger(std::string_view section, std::string_view name, int fallback) const;
     bool ReadBool(std::string_view section, std::string_view name, bool fallback) const;
 
-    // Each write is saved at once. On failure returns false and sets `error` to
-    // "Failed to create key " + the file path and section, followed by the system's reason;
-    // callers stop their group of writes there, the earlier values staying written.
+    // Writes every value of `changes` (a later value of the same name wins) in one atomic
+    // replace of the file: afterwards the file holds all of them, or, when the write fails, none
+    // of them. A file that already holds every value is left as it is. On failure returns false
+    // and sets `error` to "Failed to create key " + the file path and the first value's section
+    // in brackets + ": " + the system's reason.
+    bool Write(const ConfigChanges& changes, std::string& error) const;
+
+    // A single value, written as a ConfigChanges of its own.
     bool WriteString(std::string_view section, std::string_view name, std::string_view value,
                      std::string& error) const;
     bool WriteInteger(std::string_view section, std::string_view name, int value,

@@ -1,7 +1,7 @@
 #include "platform/FileOps.h"
 
 #include "platform/MountTable.h"
-
+#include "platform/ScratchFile.h"
 #include "platform/Utf8Text.h"
 
 #include <algorithm>
@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -222,14 +222,16 @@ bool EndOfLinks(const std::string& path, std::string& end, bool& wasLink)
 }
 
 // Creates the missing folders of `folder`, owner only; an existing one is left as it is.
-void CreateFolders(const std::string& folder)
+// Returns the reason the last folder that could not be made failed (0 when none failed).
+int CreateFolders(const std::string& folder)
 {
+    int failure = 0;
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
-        if (!part.empty())
-            ::mkdir(part.c_str(), 0700);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            failure = errno;
         if (slash == std::string::npos)
-            return;
+            return failure;
     }
 }
 
@@ -242,68 +244,55 @@ void SyncFolder(const std::string& folder)
     }
 }
 
-bool IsTemporarySuffix(std::string_view suffix)
+bool IsSixLettersOrDigits(std::string_view text)
 {
-    if (suffix == "new" || suffix == "old")
-        return true;
-    return suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), [](char c) {
+    return text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
                return std::isalnum(static_cast<unsigned char>(c)) != 0;
            });
 }
 
-// A fresh temporary name for `target`: "." + its name + "." + six letters or digits.
-std::string TemporaryNameFor(const std::string& target)
+// The endings of temporary names: six letters or digits (ours), "new" and "old" (the fixed
+// names of earlier versions) and "part-" with six letters or digits (earlier downloads).
+bool IsTemporarySuffix(std::string_view suffix)
 {
-    static constexpr std::string_view kLetters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
-    std::string suffix(6, 'x');
-    for (char& c : suffix)
-        c = kLetters[pick(random)];
-    return FolderOf(target) + "/." + NameOf(target) + "." + suffix;
+    if (suffix == "new" || suffix == "old")
+        return true;
+    if (suffix.substr(0, 5) == "part-")
+        suffix.remove_prefix(5);
+    return IsSixLettersOrDigits(suffix);
 }
 
-// A second name for the file `source` at a fresh temporary name beside `target`: a hard link
-// when `shareable` (keeps the file's time), else a copy with the same modification time and
-// `mode`. The temporary name is returned in `made`.
+// A second name for the file `source` at a temporary name beside `target`, held in `made`: a
+// hard link when `shareable` (keeps the file's time), else a copy with the same modification
+// time and content, which gets its temporary name only when it is moved. The new name gets
+// `mode`.
 std::optional<Failure> SecondName(const std::string& source, bool shareable, unsigned mode,
-                                  const std::string& target, std::string& made)
+                                  const std::string& target, ScratchFile& made)
 {
-    for (int attempt = 0; shareable && attempt < 100; ++attempt) {
-        made = TemporaryNameFor(target);
-        if (::link(source.c_str(), made.c_str()) == 0) {
-            if (::chmod(made.c_str(), static_cast<mode_t>(mode)) == 0)
-                return std::nullopt;
-            const int code = errno;
-            ::unlink(made.c_str());
-            made.clear();
-            return SystemFailure(code);
-        }
-        if (errno != EEXIST)
-            break; // no hard links here (another file system, or not supported): copy
+    if (shareable && made.Share(source, target)) {
+        if (::chmod(made.Path().c_str(), static_cast<mode_t>(mode)) == 0)
+            return std::nullopt;
+        const int code = errno;
+        made.Discard();
+        return SystemFailure(code);
     }
-    made.clear();
-
+    // Not shareable, held by another writer, or no hard links here: a copy.
     Descriptor in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (in.get() < 0 || ::fstat(in.get(), &info) != 0)
         return SystemFailure(errno);
     if (!S_ISREG(info.st_mode))
         return NotRegular(info.st_mode);
-    std::string name = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
-    Descriptor out(::mkstemp(name.data()));
-    if (out.get() < 0)
+    if (!made.Create(target))
         return SystemFailure(errno);
+    const int out = made.Descriptor();
     const timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
-    if (!CopyContent(in.get(), out.get()) || ::fchmod(out.get(), static_cast<mode_t>(mode)) != 0 ||
-        ::futimens(out.get(), times) != 0 || ::fsync(out.get()) != 0 ||
-        ::close(out.release()) != 0) {
+    if (!CopyContent(in.get(), out) || ::fchmod(out, static_cast<mode_t>(mode)) != 0 ||
+        ::futimens(out, times) != 0 || ::fsync(out) != 0) {
         const int code = errno;
-        ::unlink(name.c_str());
+        made.Discard();
         return SystemFailure(code);
     }
-    made = name;
     return std::nullopt;
 }
 
@@ -313,34 +302,44 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// Puts the finished temporary file in place; with `failIfExists` an existing target (even one
-// that appeared while writing) is never replaced.
-bool Publish(const std::string& temporary, const std::string& target, bool failIfExists)
+bool WriteAll(int fd, std::string_view content)
 {
-    if (!failIfExists)
-        return ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // File systems without the no-replace rename: a hard link fails on an existing name too.
-    if (::link(temporary.c_str(), target.c_str()) != 0)
-        return false;
-    ::unlink(temporary.c_str());
+    while (!content.empty()) {
+        const ssize_t count = ::write(fd, content.data(), content.size());
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(count));
+    }
     return true;
 }
 
-// The write itself; `content` or `source` gives the bytes.
+// Removes the leftovers of earlier, interrupted writes of the files written now.
+void RemoveLeftoversOf(const std::string& target, const std::vector<std::string>& generations)
+{
+    const std::time_t changedBefore = std::time(nullptr) - kLeftoverSeconds;
+    std::vector<std::string> files = generations;
+    files.insert(files.begin(), target);
+    std::vector<std::pair<std::string, std::vector<std::string>>> byFolder;
+    for (const std::string& file : files) {
+        const std::string folder = FolderOf(file);
+        auto group = std::find_if(byFolder.begin(), byFolder.end(),
+                                  [&](const auto& entry) { return entry.first == folder; });
+        if (group == byFolder.end())
+            group = byFolder.insert(byFolder.end(), {folder, {}});
+        group->second.push_back(NameOf(file));
+    }
+    for (const auto& [folder, names] : byFolder)
+        RemoveStaleTemporaries(folder, names, changedBefore);
+}
+
+// The write itself; `content` or `source` gives the bytes. Every temporary file is a
+// ScratchFile, removed when the write ends early.
 std::optional<Failure> WriteAtomically(const std::string& path, const std::string_view* content,
                                        const CopySource* source, const AtomicWriteOptions& options)
 {
-    std::vector<std::string> temporaries;
-    const auto cleanUp = [&] {
-        for (const std::string& name : temporaries)
-            if (!name.empty())
-                ::unlink(name.c_str());
-    };
-
     Descriptor in;
     struct stat sourceInfo {};
     if (source != nullptr) {
@@ -368,79 +367,59 @@ std::optional<Failure> WriteAtomically(const std::string& path, const std::strin
     if (!targetExists && errno != ENOENT)
         return SystemFailure(errno);
 
+    if (options.removeLeftovers)
+        RemoveLeftoversOf(target, options.generations);
+
     unsigned mode = options.mode;
     if (targetExists && (throughLink || options.modeFrom == ModeFrom::ExistingFile))
         mode = existing.st_mode & 07777;
     else if (source != nullptr && options.modeFrom == ModeFrom::Source)
         mode = sourceInfo.st_mode & 07777;
 
-    // The new content, complete and on disk under a temporary name.
-    std::string fresh = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
+    // The new content, complete and on disk, without a name of its own where the file system
+    // allows that: a write that ends here, however it ends, leaves nothing behind.
+    ScratchFile fresh;
+    if (!fresh.Create(target))
+        return SystemFailure(errno);
     {
-        Descriptor out(::mkstemp(fresh.data()));
-        if (out.get() < 0)
-            return SystemFailure(errno);
-        temporaries.push_back(fresh);
-        bool written = true;
-        if (source != nullptr) {
-            written = CopyContent(in.get(), out.get());
-        } else {
-            std::size_t done = 0;
-            while (written && done < content->size()) {
-                const ssize_t count =
-                    ::write(out.get(), content->data() + done, content->size() - done);
-                if (count < 0 && errno != EINTR)
-                    written = false;
-                else if (count > 0)
-                    done += static_cast<std::size_t>(count);
-            }
-        }
+        const int out = fresh.Descriptor();
+        const bool written =
+            source != nullptr ? CopyContent(in.get(), out) : WriteAll(out, *content);
         const timespec times[2] = {{0, UTIME_OMIT}, {sourceInfo.st_mtim.tv_sec, 0}};
-        if (!written || ::fchmod(out.get(), static_cast<mode_t>(mode)) != 0 ||
-            (source != nullptr && source->keepTime && ::futimens(out.get(), times) != 0) ||
-            ::fsync(out.get()) != 0 || ::close(out.release()) != 0) {
-            const Failure failure = SystemFailure(errno);
-            cleanUp();
-            return failure;
-        }
+        if (!written || ::fchmod(out, static_cast<mode_t>(mode)) != 0 ||
+            (source != nullptr && source->keepTime && ::futimens(out, times) != 0) ||
+            ::fsync(out) != 0)
+            return SystemFailure(errno);
     }
 
-    // Every generation's next content and a way back to its present one, all under temporary
-    // names, before anything visible changes. A previous version is shared by a hard link only
-    // when nothing else refers to the file (a file reached through a link, or one with other
-    // names, is copied), so that giving the generation its mode changes no file elsewhere.
+    // Every generation's next content and a way back to its present one, held before anything
+    // visible changes. A previous version is shared by a hard link only when nothing else
+    // refers to the file (a file reached through a link, or one with other names, is copied),
+    // so that giving the generation its mode changes no file elsewhere.
     const std::vector<std::string>& generations = options.generations;
     const std::size_t count = generations.size();
     std::vector<struct stat> present(count);
     std::vector<bool> exists(count);
     for (std::size_t i = 0; i < count; ++i) {
         exists[i] = ::lstat(generations[i].c_str(), &present[i]) == 0;
-        if (exists[i] && !S_ISREG(present[i].st_mode)) {
-            cleanUp();
+        if (exists[i] && !S_ISREG(present[i].st_mode))
             return Failure{EINVAL, generations[i] + ": " + kNotRegular};
-        }
     }
-    std::vector<std::string> next(count);
-    std::vector<std::string> previous(count);
+    std::vector<ScratchFile> next(count);
+    std::vector<ScratchFile> previous(count);
     for (std::size_t i = 0; i < count; ++i) {
         const bool fromExists = i == 0 ? targetExists : static_cast<bool>(exists[i - 1]);
         const bool shareable =
             i == 0 ? !throughLink && existing.st_nlink == 1 : present[i - 1].st_nlink == 1;
         if (fromExists) {
             const std::string& from = i == 0 ? target : generations[i - 1];
-            if (auto failed = SecondName(from, shareable, options.mode, generations[i], next[i])) {
-                cleanUp();
+            if (auto failed = SecondName(from, shareable, options.mode, generations[i], next[i]))
                 return failed;
-            }
-            temporaries.push_back(next[i]);
         }
         if (exists[i]) {
             if (auto failed = SecondName(generations[i], present[i].st_nlink == 1,
-                                         present[i].st_mode & 07777, generations[i], previous[i])) {
-                cleanUp();
+                                         present[i].st_mode & 07777, generations[i], previous[i]))
                 return failed;
-            }
-            temporaries.push_back(previous[i]);
         }
     }
 
@@ -449,29 +428,28 @@ std::optional<Failure> WriteAtomically(const std::string& path, const std::strin
     std::size_t switched = 0;
     std::optional<Failure> failure;
     for (std::size_t k = count; k-- > 0;) {
-        const bool done = next[k].empty()
+        const bool done = next[k].Descriptor() < 0
                               ? (::unlink(generations[k].c_str()) == 0 || errno == ENOENT)
-                              : ::rename(next[k].c_str(), generations[k].c_str()) == 0;
+                              : next[k].MoveTo(generations[k], false);
         if (!done) {
             failure = SystemFailure(errno);
             break;
         }
         ++switched;
     }
-    if (!failure && !Publish(fresh, target, options.failIfExists))
+    if (!failure && !fresh.MoveTo(target, options.failIfExists))
         failure = SystemFailure(errno);
     if (failure) {
         for (std::size_t j = 0; j < switched; ++j) {
             const std::size_t k = count - 1 - j;
-            if (previous[k].empty())
+            if (previous[k].Descriptor() < 0)
                 ::unlink(generations[k].c_str());
             else
-                ::rename(previous[k].c_str(), generations[k].c_str());
+                previous[k].MoveTo(generations[k], false);
         }
-        cleanUp();
         return failure;
     }
-    cleanUp(); // what is left are the ways back, no longer needed
+    previous.clear(); // the ways back are no longer needed
 
     // Make the renames themselves durable. The new file is in place by now, so a failure here is
     // not reported as a failed write.
@@ -485,8 +463,7 @@ std::optional<Failure> WriteAtomically(const std::string& path, const std::strin
 
 bool ForceFolder(const std::string& path)
 {
-    std::error_code ec;
-    fs::create_directories(path, ec);
+    CreateFolders(path);
     if (::chdir(path.c_str()) != 0)
         return false;
     // The folder entered must be the one asked for, also when the path runs through links.
@@ -494,6 +471,19 @@ bool ForceFolder(const std::string& path)
     }, wanted{};
     return ::stat(".", &here) == 0 && ::stat(path.c_str(), &wanted) == 0 &&
            here.st_dev == wanted.st_dev && here.st_ino == wanted.st_ino;
+}
+
+bool CreatePrivateFolders(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const int failure = CreateFolders(path);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return true;
+    errno = failure != 0 ? failure : ENOTDIR;
+    return false;
 }
 
 std::uint64_t FileSizeOf(const std::string& path)
@@ -576,13 +566,12 @@ int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::str
     const std::string slashed = Slashed(folder);
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
-        if (name.size() < 2 || name.front() != '.')
+        const std::size_t dot = name.rfind('.');
+        if (name.size() < 2 || name.front() != '.' || dot < 2 ||
+            !IsTemporarySuffix(name.substr(dot + 1)))
             continue;
-        const bool ours = std::any_of(names.begin(), names.end(), [&](const std::string& own) {
-            return name.size() > own.size() + 2 && name.substr(1, own.size()) == own &&
-                   name[own.size() + 1] == '.' && IsTemporarySuffix(name.substr(own.size() + 2));
-        });
-        if (!ours)
+        const std::string_view middle = name.substr(1, dot - 1);
+        if (std::find(names.begin(), names.end(), middle) == names.end())
             continue;
         const std::string path = slashed + std::string(name);
         struct stat info {};
@@ -591,7 +580,28 @@ int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::str
             continue;
         // A hard link made while a save prepares its generations keeps the file's old time, but
         // the link itself changes the file's status time.
-        if (std::max(info.st_mtim.tv_sec, info.st_ctim.tv_sec) >= changedBefore)
+        const bool old = std::max(info.st_mtim.tv_sec, info.st_ctim.tv_sec) < changedBefore;
+        // Read and write where allowed: on NFS only a file open for writing takes the lock.
+        Descriptor file(
+            ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (file.get() < 0)
+            file.reset(
+                ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        ScratchHold hold = ScratchHold::Unknown;
+        if (file.get() >= 0) {
+            struct stat opened {};
+            if (::fstat(file.get(), &opened) != 0 || opened.st_dev != info.st_dev ||
+                opened.st_ino != info.st_ino)
+                continue; // replaced meanwhile
+            hold = ProbeScratchHold(file.get());
+        }
+        // A file its writer still holds is never touched; one nobody holds is a leftover at
+        // once; where the file system has no locks, only its age tells.
+        if (hold == ScratchHold::Held || (hold == ScratchHold::Unknown && !old))
+            continue;
+        struct stat now {};
+        if (::lstat(path.c_str(), &now) != 0 || now.st_dev != info.st_dev ||
+            now.st_ino != info.st_ino)
             continue;
         if (::unlink(path.c_str()) == 0)
             ++removed;

@@ -10,9 +10,14 @@
 
 namespace natalium {
 
-// Creates the folder with all missing parents and makes it the current directory. True when the
-// current directory is now that folder.
+// Creates the folder with all missing parents (owner only) and makes it the current directory.
+// True when the current directory is now that folder.
 bool ForceFolder(const std::string& path);
+
+// Creates the missing folders on the way to `folder`, including itself, each with mode 0700:
+// what Natalium makes holds personal data or leads to it. Existing folders are left as they
+// are. True when `folder` is a folder afterwards; otherwise false with errno set.
+bool CreatePrivateFolders(const std::string& folder);
 
 // Size in bytes; 0 when the file does not exist.
 std::uint64_t FileSizeOf(const std::string& path);
@@ -27,13 +32,17 @@ std::string VolumeLabel(const std::string& path);
 
 // ---- Writing files ----------------------------------------------------------------------------
 //
-// Every file Natalium writes goes through WriteFileAtomically: the bytes go to a temporary file
-// beside the target (named "." + the target's name + "." + six letters or digits), which is
-// flushed to disk, given its mode and only then renamed over the target; the folder is flushed
-// after the last rename, so a crash or power cut leaves either the old file or the new one,
-// never a mixture and never neither. Any failure leaves every file's content as it was and
-// removes the temporary files; `error` then holds the reason in words (no path: callers add the
-// one the user knows) and errno the system's code.
+// Every file Natalium writes goes through WriteFileAtomically: the bytes go to a new file in the
+// target's folder, which is flushed to disk, given its mode and only then renamed over the
+// target; the folder is flushed after the last rename, so a crash or power cut leaves either the
+// old file or the new one, never a mixture and never neither. Where the file system allows it
+// the new file has no name until just before the rename (O_TMPFILE); elsewhere (vfat, exFAT,
+// NFS) it is written under a temporary name, "." + the target's name + "." + six letters or
+// digits. Either way the writer holds a lock on it (platform/ScratchFile.h), so the temporary
+// files of a writer that was killed are known as leftovers, and each write first removes those
+// of its own target and generations (RemoveStaleTemporaries). Any failure leaves every file's
+// content as it was and removes the temporary files; `error` then holds the reason in words (no
+// path: callers add the one the user knows) and errno the system's code.
 //
 // Only regular files are ever replaced: a folder, FIFO, socket or device at the target (or at
 // the end of a link there) makes the write fail with "not a regular file", so a planted file
@@ -85,6 +94,9 @@ struct AtomicWriteOptions {
     // Missing folders on the way to the target are created (mode 0700). Never the folders of a
     // link's target.
     bool createFolders = true;
+    // Leftovers of interrupted earlier writes of the target and its generations are removed
+    // first (RemoveStaleTemporaries with kLeftoverSeconds).
+    bool removeLeftovers = true;
 };
 
 // The content of a write taken from another file, which must be a regular file.
@@ -100,11 +112,18 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 bool WriteFileAtomically(const std::string& path, const CopySource& source, std::string& error,
                          const AtomicWriteOptions& options = {});
 
+// No write takes this long: a temporary file whose writer cannot be asked (a file system without
+// locks) counts as a leftover once it has not changed for this many seconds.
+inline constexpr std::time_t kLeftoverSeconds = 3600;
+
 // Removes the temporary files that interrupted writes of the files named `names` left in
 // `folder`: regular files owned by this user, named "." + name + "." + six letters or digits
-// (or "new" or "old", the fixed names of earlier versions), last changed before `changedBefore`.
-// Pass a time well before now (an hour) so that a write still running elsewhere is never
-// touched. Returns how many were removed; failures pass silently.
+// (or "new" or "old", the fixed names of earlier versions, or "part-" + six letters or digits,
+// those of earlier downloads). A temporary file is removed when no writer holds it (see
+// platform/ScratchFile.h), and never while one does; where the file system has no locks, when
+// it was last changed before `changedBefore`: pass a time well before now (kLeftoverSeconds) so
+// that a write still running elsewhere is never touched. Returns how many were removed; failures
+// pass silently.
 int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names,
                            std::time_t changedBefore);
 

@@ -1,8 +1,10 @@
 #include "platform/StagedFile.h"
 
+#include "platform/FileOps.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,9 +14,15 @@ namespace natalium {
 
 namespace {
 
-std::string Reason(const char* step)
+std::string Reason(const std::string& step)
 {
-    return std::string(step) + ": " + std::strerror(errno);
+    return step + ": " + std::strerror(errno);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
 } // namespace
@@ -27,19 +35,15 @@ StagedFile::~StagedFile()
 bool StagedFile::Open(const std::string& targetPath, std::string& error, unsigned mode)
 {
     Drop();
+    const std::string folder = FolderOf(targetPath);
     const std::size_t slash = targetPath.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : targetPath.substr(0, slash + 1);
-    const std::string name = targetPath.substr(slash == std::string::npos ? 0 : slash + 1);
-    std::string pattern = folder + "." + name + ".part-XXXXXX";
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd == -1) {
-        error = Reason(("cannot create a file in " + folder).c_str());
+    RemoveStaleTemporaries(folder, {targetPath.substr(slash == std::string::npos ? 0 : slash + 1)},
+                           std::time(nullptr) - kLeftoverSeconds);
+    if (!file_.Create(targetPath)) {
+        error = Reason("cannot create a file in " + folder);
         return false;
     }
-    fd_ = fd;
     targetPath_ = targetPath;
-    temporaryPath_ = pattern;
     mode_ = mode;
     return true;
 }
@@ -47,7 +51,7 @@ bool StagedFile::Open(const std::string& targetPath, std::string& error, unsigne
 bool StagedFile::Write(std::string_view block, std::string& error)
 {
     while (!block.empty()) {
-        const ssize_t written = ::write(fd_, block.data(), block.size());
+        const ssize_t written = ::write(file_.Descriptor(), block.data(), block.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -61,31 +65,25 @@ bool StagedFile::Write(std::string_view block, std::string& error)
 
 bool StagedFile::Commit(std::string& error)
 {
-    if (fd_ == -1) {
+    const int fd = file_.Descriptor();
+    if (fd == -1) {
         error = "nothing to commit";
         return false;
     }
-    if (fchmod(fd_, static_cast<mode_t>(mode_)) != 0 || fsync(fd_) != 0) {
+    if (::fchmod(fd, static_cast<mode_t>(mode_)) != 0 || ::fsync(fd) != 0) {
         error = Reason("cannot write");
         Drop();
         return false;
     }
-    const int closed = ::close(fd_);
-    fd_ = -1;
-    if (closed != 0 || std::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+    if (!file_.MoveTo(targetPath_, false)) {
         error = Reason("cannot put the file in place");
-        ::unlink(temporaryPath_.c_str());
-        temporaryPath_.clear();
+        Drop();
         return false;
     }
-    temporaryPath_.clear();
     // The rename itself is made durable by flushing the folder.
-    const std::size_t slash = targetPath_.rfind('/');
-    const int folder =
-        ::open(slash == std::string::npos ? "." : targetPath_.substr(0, slash + 1).c_str(),
-               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(FolderOf(targetPath_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder != -1) {
-        fsync(folder);
+        ::fsync(folder);
         ::close(folder);
     }
     return true;
@@ -93,14 +91,7 @@ bool StagedFile::Commit(std::string& error)
 
 void StagedFile::Drop()
 {
-    if (fd_ != -1) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!temporaryPath_.empty()) {
-        ::unlink(temporaryPath_.c_str());
-        temporaryPath_.clear();
-    }
+    file_.Discard();
 }
 
 } // namespace natalium

@@ -1,8 +1,11 @@
 #pragma once
-// A file received piece by piece that appears under its own name only when it is complete:
-// the pieces go into a hidden temporary file beside the target, which is flushed to disk and
-// renamed over the target on Commit. Until then the target is untouched, and a staged file
-// that is dropped (or destroyed uncommitted) leaves nothing behind.
+// A file received piece by piece that appears under its own name only when it is complete: the
+// pieces go into a new file in the target's folder (a ScratchFile: unnamed where the file system
+// allows it), which is flushed to disk and renamed over the target on Commit. Until then the
+// target is untouched, and a staged file that is dropped (or destroyed uncommitted), or whose
+// process is killed, leaves nothing behind that the next Open does not remove.
+#include "platform/ScratchFile.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,21 +18,19 @@ public:
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    // Creates the temporary file in the target's folder (which must exist). The finished file
-    // gets `mode`. False with the reason in `error` when it cannot be created.
+    // Removes the leftovers of earlier staged files for the same target, then creates the new
+    // file in the target's folder (which must exist). The finished file gets `mode`. False with
+    // the reason in `error` when it cannot be created.
     bool Open(const std::string& targetPath, std::string& error, unsigned mode = 0644);
     bool Write(std::string_view block, std::string& error);
-    // Flushes, closes and renames the temporary file over the target.
+    // Flushes the file and renames it over the target.
     bool Commit(std::string& error);
-    // Removes the temporary file; the target stays as it was.
+    // Removes the file; the target stays as it was.
     void Drop();
-
-    const std::string& TemporaryPath() const { return temporaryPath_; }
 
 private:
     std::string targetPath_;
-    std::string temporaryPath_;
-    int fd_ = -1;
+    ScratchFile file_;
     unsigned mode_ = 0644;
 };
 

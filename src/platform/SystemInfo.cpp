@@ -1,5 +1,7 @@
 #include "platform/SystemInfo.h"
 
+#include "platform/FileOps.h"
+
 #include "platform/Utf8Text.h"
 
 #include <cerrno>
@@ -105,8 +107,9 @@ std::string DataFolderFor(std::string_view productName)
 {
     const std::filesystem::path base = XdgFolder("XDG_DATA_HOME", "/.local/share");
     const std::filesystem::path folder = base / productName;
-    std::error_code ec;
-    std::filesystem::create_directories(base, ec);
+    // Base folders made here (~/.local, ~/.local/share) are the user's alone, as the base
+    // directory specification asks; existing ones are left as they are.
+    CreatePrivateFolders(base.string());
     // The data file holds other people's birthdays: only the user may look into the folder, also
     // one that an earlier version or a file manager made open to others. A link standing in its
     // place leads to a folder the user chose elsewhere, which is left as it is.

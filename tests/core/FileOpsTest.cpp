@@ -1,6 +1,9 @@
 #include "platform/FileOps.h"
+#include "platform/StagedFile.h"
+#include "platform/SystemInfo.h"
 
 #include "../TestSupport.h"
+#include "HeldByAWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -365,41 +368,110 @@ TEST(WriteFileAtomically, CopyOfATemplateIsPrivateAndKeepsItsTime)
     EXPECT_EQ(ModifiedOf(root / "data" / "Natalium.ini").tv_sec, kNoon2020);
 }
 
-TEST(RemoveStaleTemporaries, RemovesOnlyOldTemporariesOfOurOwnNames)
+TEST(RemoveStaleTemporaries, RemovesTheLeftoversOfOurOwnNamesThatNoWriterHolds)
 {
     const fs::path folder = NewFolder("stale");
     const std::vector<std::string> stale = {
         ".Natalium.dat.a1B2c3",      // an interrupted write
         "..Natalium.dat.new.Xy12Zq", // an earlier version's data save
         ".Natalium!.dat.new",        // its fixed names
-        ".Natalium!!.dat.old",       ".Natalium.conf.abcdef",
+        ".Natalium!!.dat.old",        ".Natalium.conf.abcdef",
+        ".Natalium.conf.part-Q1w2E3", // an earlier version's download name
     };
+    const std::vector<std::string> held = {".Natalium.dat.Held01", ".Natalium.conf.Held02"};
     const std::vector<std::string> kept = {
         "Natalium.dat",        ".Natalium.dat.abc",       ".Natalium.dat.abcdef.txt",
         ".Natalium.dat.abcd!", ".Other.dat.abcdef",       ".Natalium.datXabcdef",
-        "Natalium.dat.abcdef", ".Natalium.conf.abcdef.d",
+        "Natalium.dat.abcdef", ".Natalium.conf.abcdef.d", ".Natalium.conf.part-abc",
     };
     for (const auto& name : stale)
         WriteAll(folder / name, "personal data");
+    for (const auto& name : held)
+        WriteAll(folder / name, "being written");
     for (const auto& name : kept)
         WriteAll(folder / name, "someone else's");
     fs::create_directory(folder / ".Natalium.dat.folder");
     fs::create_symlink("Natalium.dat", folder / ".Natalium.dat.qwerty");
     const std::vector<std::string> names = {"Natalium.dat", "Natalium!.dat", "Natalium!!.dat",
                                             ".Natalium.dat.new", "Natalium.conf"};
-
-    // Everything is new: a write could still be running.
-    EXPECT_EQ(RemoveStaleTemporaries(folder.string(), names, std::time(nullptr) - 3600), 0);
-    EXPECT_EQ(NamesIn(folder).size(), stale.size() + kept.size() + 2);
-
-    EXPECT_EQ(RemoveStaleTemporaries(folder.string(), names, std::time(nullptr) + 60),
-              static_cast<int>(stale.size()));
     std::vector<std::string> left = kept;
+    left.insert(left.end(), held.begin(), held.end());
     left.push_back(".Natalium.dat.folder");
     left.push_back(".Natalium.dat.qwerty");
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(NamesIn(folder), left);
+
+    {
+        const HeldByAWriter first(folder / held[0]);
+        const HeldByAWriter second(folder / held[1]);
+        // New as they are, the leftovers nobody holds go at once; those held stay, even past
+        // the hour.
+        EXPECT_EQ(RemoveStaleTemporaries(folder.string(), names, std::time(nullptr) - 3600),
+                  static_cast<int>(stale.size()));
+        EXPECT_EQ(NamesIn(folder), left);
+        EXPECT_EQ(RemoveStaleTemporaries(folder.string(), names, std::time(nullptr) + 60), 0);
+        EXPECT_EQ(NamesIn(folder), left);
+    }
+    // Their writers are gone.
+    EXPECT_EQ(RemoveStaleTemporaries(folder.string(), names, std::time(nullptr) - 3600), 2);
+    EXPECT_EQ(NamesIn(folder).size(), left.size() - 2);
     EXPECT_EQ(RemoveStaleTemporaries((folder / "missing").string(), names, 0), 0);
+}
+
+// Each writer's next run clears what its interrupted runs left, wherever it writes: an export
+// into the user's folder, a backup on a stick.
+TEST(WriteFileAtomically, AWriteRemovesTheLeftoversOfEarlierWritesOfItsFiles)
+{
+    const fs::path folder = NewFolder("export");
+    WriteAll(folder / ".cal.ics.Ab12Cd", "a killed export");
+    WriteAll(folder / ".cal.ics!.Ab12Cd", "a killed export's previous version");
+    WriteAll(folder / ".cal.ics.Held99", "an export under way");
+    WriteAll(folder / ".other.ics.Ab12Cd", "another file's");
+    const HeldByAWriter running(folder / ".cal.ics.Held99");
+    AtomicWriteOptions options;
+    options.generations = {(folder / "cal.ics!").string()};
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically((folder / "cal.ics").string(), "new", error, options)) << error;
+    EXPECT_EQ(NamesIn(folder),
+              (std::vector<std::string>{".cal.ics.Held99", ".other.ics.Ab12Cd", "cal.ics"}));
+}
+
+TEST(StagedFile, TheNextDownloadRemovesWhatAKilledOneLeft)
+{
+    const fs::path folder = NewFolder("downloads");
+    WriteAll(folder / ".Natalium235.deb.part-Xy12Zq", "half of an earlier download");
+    WriteAll(folder / ".Natalium235.deb.Ab12Cd", "half of another");
+    StagedFile file;
+    std::string error;
+    ASSERT_TRUE(file.Open((folder / "Natalium235.deb").string(), error)) << error;
+    // While it is received, the download has no name at all where the file system allows it.
+    EXPECT_TRUE(NamesIn(folder).empty());
+    ASSERT_TRUE(file.Write("package", error)) << error;
+    ASSERT_TRUE(file.Commit(error)) << error;
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"Natalium235.deb"});
+    EXPECT_EQ(ReadAll(folder / "Natalium235.deb"), "package");
+}
+
+// Folders made for personal data, XDG base folders included, are the user's alone, whatever
+// the umask.
+TEST(FileOps, FoldersMadeForPersonalDataArePrivate)
+{
+    const mode_t saved = ::umask(022);
+    const fs::path root = NewFolder("private");
+    const fs::path deep = root / "home" / ".local" / "share";
+    EXPECT_TRUE(CreatePrivateFolders((deep / "Natalium").string() + "/"));
+    ::setenv("XDG_DATA_HOME", (root / "xdg" / "share").c_str(), 1);
+    const std::string data = DataFolderFor("Natalium");
+    ::umask(saved);
+    EXPECT_EQ(data, (root / "xdg" / "share" / "Natalium").string() + "/");
+    for (const fs::path& folder :
+         {root / "home", root / "home" / ".local", deep, deep / "Natalium", root / "xdg",
+          root / "xdg" / "share", root / "xdg" / "share" / "Natalium"})
+        EXPECT_EQ(PermissionsOf(folder), fs::perms::owner_all) << folder;
+
+    WriteAll(root / "file", "x");
+    errno = 0;
+    EXPECT_FALSE(CreatePrivateFolders((root / "file" / "sub").string()));
+    EXPECT_EQ(errno, ENOTDIR);
 }
 
 TEST(FileOps, DeleteFileAt)

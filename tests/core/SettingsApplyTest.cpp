@@ -11,6 +11,7 @@
 
 #include "../RecordingDialogs.h"
 #include "../TestSupport.h"
+#include "ReplaceCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,42 @@ TEST(SettingsApply, ANewDateFormatRewritesEveryDateAndSavesTheList)
     EXPECT_FALSE(s.session->app.dataChanged);
     EXPECT_TRUE(fs::exists(s.dataFolder + "Natalium!.dat")); // the previous version is kept
     EXPECT_EQ(s.Stored("ShortDate"), "0");
+}
+
+// A crash part-way through an OK must leave each file old or new, never a mix of both: each file
+// the OK changes is replaced once, whatever the OK changes at the same time.
+TEST(SettingsApply, OneOkReplacesEachFileItChangesOnce)
+{
+    Started s(Options("Messages=Custom\nTaal=Dutch\n"));
+    ReplaceCounter data(s.dataFolder);
+    ReplaceCounter config(fs::path(ConfigStore().FilePath()).parent_path().string());
+
+    SettingsControls& c = s.Controls();
+    c.TimerAan = !c.TimerAan;
+    c.DuurEdit = "45";
+    c.VoorafEdit = "12";
+    c.AchterafEdit = "3";
+    c.MailEdit = "someone@natalium.example";
+    c.RadioTaal = 1;    // English: the custom words of the other language
+    c.RadioMess = 1;    // and then the English message words
+    c.RadioDatum = 0;   // the dates are written anew
+    c.RadioSorteer = 2; // and sorted anew
+    ASSERT_TRUE(s.Ok());
+
+    EXPECT_EQ(config.Take(), (std::map<std::string, int>{{"Natalium.conf", 1}}));
+    const auto written = data.Take();
+    EXPECT_EQ(written.at("Natalium.dat"), 1);
+    EXPECT_EQ(written.at("Natalium.ini"), 1);
+    EXPECT_EQ(s.Stored("Duur"), "45");
+    EXPECT_EQ(s.Stored("e-mail"), "someone@natalium.example");
+    EXPECT_EQ(s.Stored("Sorteer op"), "2");
+
+    // The dialog's position at its end: both values in one write.
+    c.OptionsTop = 300;
+    c.OptionsLeft = 400;
+    std::string error;
+    ASSERT_TRUE(StoreOptionsPosition(s.session->store, c, error)) << error;
+    EXPECT_EQ(config.Take(), (std::map<std::string, int>{{"Natalium.conf", 1}}));
 }
 
 TEST(SettingsApply, ANewSortOrderSavesTheSortedList)

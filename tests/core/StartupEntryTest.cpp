@@ -122,6 +122,24 @@ TEST(StartupEntry, SwitchingOffOrOnRemovesBothEntriesAndEndsTheCompanion)
     }
 }
 
+// The configuration folders the entry needs are made for the user alone, whatever the umask;
+// the entry itself is for the desktop to read.
+TEST(StartupEntry, FoldersMadeForTheEntryArePrivate)
+{
+    const fs::path config = NewFolder("fresh") / "config";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const mode_t saved = ::umask(022);
+    std::string error;
+    const bool on = SetStartupEntry(true, Slashed(NewFolder("program")), error);
+    ::umask(saved);
+    ASSERT_TRUE(on) << error;
+    EXPECT_EQ(PermissionsOf(config), fs::perms::owner_all);
+    EXPECT_EQ(PermissionsOf(config / "autostart"), fs::perms::owner_all);
+    EXPECT_EQ(PermissionsOf(StartupEntryPath()), fs::perms::owner_read | fs::perms::owner_write |
+                                                     fs::perms::group_read |
+                                                     fs::perms::others_read);
+}
+
 TEST(StartupEntry, FirstStartWritesTheEntryOnceAndTheBoxFollowsTheEntry)
 {
     const std::string folder = Slashed(NewFolder("program"));

@@ -5,12 +5,14 @@
 #include "core/app/StartupFiles.h"
 #include "core/app/ProgramSession.h"
 #include "core/app/TextMode.h"
+#include "core/integration/StartupEntry.h"
 #include "core/support/DateHelpers.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextHelpers.h"
 
 #include "../RecordingDialogs.h"
 #include "../TestSupport.h"
+#include "HeldByAWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +155,7 @@ TEST(StartupFiles, CreatedFilesAndTheDefaultDataFolderArePrivate)
 }
 
 // Saves killed part-way by SIGKILL, as a crash or a shutdown would end them.
-TEST(StartupFiles, LeftoversOfKilledSavesGoAfterAnHourAndTheListSurvives)
+TEST(StartupFiles, LeftoversOfKilledWritersGoAtTheNextStartAndTheListSurvives)
 {
     const std::string data = Slashed(NewFolder("data"));
     const std::string settings = (NewFolder("config") / "Natalium.conf").string();
@@ -226,27 +228,31 @@ TEST(StartupFiles, LeftoversOfKilledSavesGoAfterAnHourAndTheListSurvives)
     }
     EXPECT_TRUE(fs::exists(data + "Natalium.dat"));
 
-    // Earlier versions' leftovers and a settings write's.
+    // Earlier versions' leftovers and those of the other writers in the program's folders; one
+    // whose writer still works.
     WriteAll(data + "..Natalium.dat.new.Ab12Cd", "old personal data");
     WriteAll(settings + ".x", "");
-    const std::string settingsLeftover =
-        (fs::path(settings).parent_path() / ".Natalium.conf.Qw34Er").string();
-    WriteAll(settingsLeftover, "[Options]\n");
+    const std::vector<std::string> others = {
+        (fs::path(settings).parent_path() / ".Natalium.conf.Qw34Er").string(),
+        data + "Temp/.Tmp.rtf.Zx98Yu",
+        data + ".Natalium.log.Lg12Lg",
+        AutostartFolder() + ".Natalium.desktop.As12As",
+    };
+    for (const std::string& other : others)
+        WriteAll(other, "[Options]\n");
+    WriteAll(data + ".Natalium.ini.Held01", "being written");
+    const HeldByAWriter running(data + ".Natalium.ini.Held01");
 
-    // A start within the hour leaves them: a save could still be running.
-    RemoveStaleTemporaryFiles(data, settings, std::time(nullptr));
-    EXPECT_EQ(leftovers().size(), left.size() + 1);
-    EXPECT_TRUE(fs::exists(settingsLeftover));
-
-    // An hour later they are gone, and nothing else is.
+    // The next start clears at once every leftover no writer holds; it need not wait an hour.
     const auto before = NamesIn(data);
-    RemoveStaleTemporaryFiles(data, settings, std::time(nullptr) + kStaleTemporarySeconds + 5);
-    EXPECT_TRUE(leftovers().empty());
-    EXPECT_FALSE(fs::exists(settingsLeftover));
+    RemoveStaleTemporaryFiles(data, settings, std::time(nullptr));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{".Natalium.ini.Held01"});
+    for (const std::string& other : others)
+        EXPECT_FALSE(fs::exists(other)) << other;
     EXPECT_TRUE(fs::exists(settings + ".x"));
     std::vector<std::string> kept;
     for (const std::string& name : before)
-        if (name.front() != '.')
+        if (name.front() != '.' || name == ".Natalium.ini.Held01")
             kept.push_back(name);
     EXPECT_EQ(NamesIn(data), kept);
 }

@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 
 #include "../TestSupport.h"
+#include "ReplaceCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,22 @@ TEST(WordOrderEditor, OkWritesTheChangeablePositionsAndTheWords)
     EXPECT_EQ(file.ReadString("Trans_us", "Birthday"), "party");
     EXPECT_EQ(file.ReadString("Trans_us", "Day"), "only kept");
     EXPECT_EQ(file.ReadString("Trans_us", "No BirthDays"), "Nobody near");
+}
+
+// The order and the words go into the file in one replace, so a crash in between cannot leave
+// the new order with the old words.
+TEST(WordOrderEditor, OkWritesTheFileOnce)
+{
+    Session s;
+    s.editor.ClickPosition(OrderRow::KnownAge, 1);
+    s.editor.Choose(OrderRow::KnownAge, s.Item(OrderRow::KnownAge, "#Name "));
+    s.vocabulary.words.values[0] = "changed word";
+    ReplaceCounter counter(s.folder);
+    std::string error;
+    ASSERT_TRUE(s.editor.Accept(error)) << error;
+    EXPECT_EQ(counter.Take(), (std::map<std::string, int>{{kVocabularyFileName, 1}}));
+    EXPECT_EQ(IniFile::Load(s.folder + kVocabularyFileName).ReadString("Trans_us", kWordKeys[0]),
+              "changed word");
 }
 
 TEST(WordOrderEditor, OkTellsWhenTheFileCannotBeWritten)

@@ -1,9 +1,10 @@
 #include "core/app/StartupFiles.h"
 
 #include "core/app/DataFile.h"
+#include "core/integration/StartupEntry.h"
+#include "core/lists/ListActions.h"
 #include "core/messages/Vocabulary.h"
 #include "core/support/Language.h"
-#include "platform/FileOps.h"
 
 #include <filesystem>
 #include <system_error>
@@ -23,10 +24,17 @@ void RemoveStaleTemporaryFiles(const std::string& dataFolder, const std::string&
     // saves, which made their own temporary files of them in turn.
     RemoveStaleTemporaries(dataFolder,
                            {kDataFileName, "Natalium!.dat", "Natalium!!.dat", ".Natalium.dat.new",
-                            ".Natalium!.dat.new", ".Natalium!!.dat.new", kVocabularyFileName},
+                            ".Natalium!.dat.new", ".Natalium!!.dat.new", kVocabularyFileName,
+                            kOldVocabularyFileName, "Natalium.log", "Natalium.lst"},
+                           changedBefore);
+    const fs::path working(WorkingFilePath(dataFolder));
+    RemoveStaleTemporaries(working.parent_path().string(), {working.filename().string()},
                            changedBefore);
     const fs::path settings(settingsPath);
     RemoveStaleTemporaries(settings.parent_path().string(), {settings.filename().string()},
+                           changedBefore);
+    const fs::path entry(StartupEntryPath());
+    RemoveStaleTemporaries(entry.parent_path().string(), {entry.filename().string()},
                            changedBefore);
 
     // A list kept elsewhere through a link is written beside the file the link names.

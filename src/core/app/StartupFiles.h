@@ -2,6 +2,8 @@
 // Care of the user's files at start-up, before anything is read: what interrupted writes left
 // behind is cleared away, the data file template is put in place only where nothing stands, and
 // a settings file that is not what it seems is reported rather than read or replaced.
+#include "platform/FileOps.h"
+
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -9,13 +11,15 @@
 namespace natalium {
 
 // No write takes this long, so a temporary file this old belongs to no running instance.
-inline constexpr std::time_t kStaleTemporarySeconds = 3600;
+inline constexpr std::time_t kStaleTemporarySeconds = kLeftoverSeconds;
 
-// Removes the temporary files that interrupted writes left (each a full copy of personal data)
-// when they were last changed more than kStaleTemporarySeconds before `now`: those of the data
-// file, its generations and the vocabulary file in the data folder (for a data file reached
-// through a link also those beside the file it names), and those of the settings file.
-// Folders end in "/".
+// Removes the temporary files that interrupted writes of every writer left in the program's own
+// folders (each a full or partial copy of personal data), as RemoveStaleTemporaries does: at
+// once when no writer holds them, else, where the file system has no locks, once they were
+// last changed more than kStaleTemporarySeconds before `now`. Those are the data file, its
+// generations, the vocabulary file and its kept predecessor, a restored log and backup list in
+// the data folder (for a data file reached through a link also those beside the file it names),
+// the working file Temp/Tmp.rtf, the settings file and the autostart entry. Folders end in "/".
 void RemoveStaleTemporaryFiles(const std::string& dataFolder, const std::string& settingsPath,
                                std::time_t now);
 

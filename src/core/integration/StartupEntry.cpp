@@ -17,6 +17,7 @@ namespace {
 const AtomicWriteOptions kReadableByAll = [] {
     AtomicWriteOptions options;
     options.mode = 0644;
+    options.links = LinkRule::Replace; // a link there is replaced, never the file it names
     return options;
 }();
 } // namespace
@@ -117,11 +118,11 @@ bool SetStartupEntry(bool on, const std::string& programFolder, std::string& err
     EndProcessesByPath(programFolder + kCompanionFileName);
 
     const std::string folder = AutostartFolder();
-    if (!RemoveEntry(folder + "Natalium.desktop", error) ||
-        !RemoveEntry(folder + kCompanionFileName + ".desktop", error))
+    const std::string entry = folder + "Natalium.desktop";
+    if (!RemoveEntry(folder + kCompanionFileName + ".desktop", error))
         return false;
     if (!on)
-        return true;
+        return RemoveEntry(entry, error);
 
     const std::string programFile = programFolder + kProgramFileName;
     const std::string text = StartupEntryText(programFile);
@@ -129,15 +130,20 @@ bool SetStartupEntry(bool on, const std::string& programFolder, std::string& err
         error = programFile + ": " + std::strerror(EINVAL);
         return false;
     }
-    std::error_code code;
-    fs::create_directories(folder, code);
-    if (code) {
-        error = folder + ": " + code.message();
+    if (!CreatePrivateFolders(folder)) {
+        error = folder + ": " + std::strerror(errno);
         return false;
     }
+    // The entry is replaced in one step, so a crash while switching leaves the old entry or the
+    // new one, never none. Something other than a file or a link there is removed first.
+    std::error_code code;
+    const fs::file_status status = fs::symlink_status(entry, code);
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status) &&
+        !RemoveEntry(entry, error))
+        return false;
     std::string reason;
-    if (!WriteFileAtomically(folder + "Natalium.desktop", text, reason, kReadableByAll)) {
-        error = folder + "Natalium.desktop: " + reason;
+    if (!WriteFileAtomically(entry, text, reason, kReadableByAll)) {
+        error = entry + ": " + reason;
         return false;
     }
     return true;

@@ -14,8 +14,9 @@ std::string PositionKey(char row, std::size_t position)
     return std::string("Text") + row + std::to_string(position);
 }
 
-// Writes `write`'s keys into the file, keeping every other line. A file that exists but cannot
-// be read is left alone: rewriting it from an empty document would drop everything else in it.
+// Writes `write`'s keys into the file, keeping every other line, in one replace of the file; a
+// file that already holds every value is left as it is. A file that exists but cannot be read
+// is left alone: rewriting it from an empty document would drop everything else in it.
 template <typename Write>
 bool UpdateFile(const std::string& path, std::string_view section, Write write, std::string& error)
 {
@@ -27,7 +28,10 @@ bool UpdateFile(const std::string& path, std::string_view section, Write write, 
     if (!IniFile::LoadChecked(path, document, error)) {
         return false;
     }
+    const std::string before = document.ToText();
     write(document);
+    if (document.ToText() == before)
+        return true;
     return document.Save(path, error);
 }
 
@@ -129,29 +133,42 @@ bool Vocabulary::LoadForView(const MessageSections& sections, const std::string&
     return false;
 }
 
+void Vocabulary::WordsInto(IniFile& document, std::string_view section) const
+{
+    for (std::size_t i = 0; i < kWordCount; ++i) {
+        document.WriteString(section, kWordKeys[i], words.values[i]);
+    }
+}
+
+void Vocabulary::OrderInto(IniFile& document, std::string_view section) const
+{
+    for (std::size_t i = 0; i < kUnknownAgePositionsSaved; ++i) {
+        document.WriteString(section, PositionKey('u', i + 1), order.unknownAge[i]);
+    }
+    for (std::size_t i = 0; i < kKnownAgePositionsSaved; ++i) {
+        document.WriteString(section, PositionKey('k', i + 1), order.knownAge[i]);
+    }
+}
+
 bool Vocabulary::SaveMessageWords(std::string_view section, std::string& error) const
 {
     return UpdateFile(
-        FilePath(), section,
-        [&](IniFile& document) {
-            for (std::size_t i = 0; i < kWordCount; ++i) {
-                document.WriteString(section, kWordKeys[i], words.values[i]);
-            }
-        },
-        error);
+        FilePath(), section, [&](IniFile& document) { WordsInto(document, section); }, error);
 }
 
 bool Vocabulary::SaveWordOrder(std::string_view section, std::string& error) const
 {
     return UpdateFile(
-        FilePath(), section,
+        FilePath(), section, [&](IniFile& document) { OrderInto(document, section); }, error);
+}
+
+bool Vocabulary::SaveWordsAndOrder(const MessageSections& sections, std::string& error) const
+{
+    return UpdateFile(
+        FilePath(), sections.vocabularySection,
         [&](IniFile& document) {
-            for (std::size_t i = 0; i < kUnknownAgePositionsSaved; ++i) {
-                document.WriteString(section, PositionKey('u', i + 1), order.unknownAge[i]);
-            }
-            for (std::size_t i = 0; i < kKnownAgePositionsSaved; ++i) {
-                document.WriteString(section, PositionKey('k', i + 1), order.knownAge[i]);
-            }
+            OrderInto(document, sections.wordOrderSection);
+            WordsInto(document, sections.vocabularySection);
         },
         error);
 }
@@ -159,11 +176,7 @@ bool Vocabulary::SaveWordOrder(std::string_view section, std::string& error) con
 std::string Vocabulary::ChangeSections(const MessageSections& from, const MessageSections& to)
 {
     std::string error;
-    std::string wordsError;
-    std::string orderError;
-    SaveMessageWords(from.vocabularySection, wordsError);
-    SaveWordOrder(from.wordOrderSection, orderError);
-    error = !wordsError.empty() ? wordsError : orderError;
+    SaveWordsAndOrder(from, error);
     LoadMessageWords(to.vocabularySection);
     LoadWordOrder(to.wordOrderSection);
     return error;

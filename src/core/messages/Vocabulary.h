@@ -75,9 +75,15 @@ public:
     // "Textu7", "Textu8", "Textk8" and "Textk9" keep what the file holds.
     bool SaveWordOrder(std::string_view section, std::string& error) const;
 
+    // The words and the word order of `sections` in one replace of the file, so the file never
+    // holds the new order with the old words or the other way round. Nothing is written without
+    // a word section.
+    bool SaveWordsAndOrder(const MessageSections& sections, std::string& error) const;
+
     // A change of message language (or of the custom set): the words and order are written to
-    // the sections that were current, then read from the new ones. The new sections are loaded
-    // even when writing failed; the returned error then tells why (empty when all went well).
+    // the sections that were current (in one write), then read from the new ones. The new sections
+    // are loaded even when writing failed; the returned error then tells why (empty when all went
+    // well).
     std::string ChangeSections(const MessageSections& from, const MessageSections& to);
 
 private:
@@ -85,6 +91,8 @@ private:
 
     void WordsFrom(const IniFile& document, std::string_view section);
     void OrderFrom(const IniFile& document, std::string_view section);
+    void WordsInto(IniFile& document, std::string_view section) const;
+    void OrderInto(IniFile& document, std::string_view section) const;
 };
 
 // At start-up: when the data folder's "Natalium.ini" is missing or smaller than 4000 bytes it

@@ -143,12 +143,9 @@ const std::vector<ExampleLine>& WordOrderEditor::FillExamples()
 
 bool WordOrderEditor::Accept(std::string& error)
 {
-    std::string orderError;
-    std::string wordsError;
-    const bool orderSaved = vocabulary_.SaveWordOrder(settings_.WordOrderSection, orderError);
-    const bool wordsSaved = vocabulary_.SaveMessageWords(settings_.VocabularySection, wordsError);
-    error = !orderSaved ? orderError : wordsError;
-    return orderSaved && wordsSaved;
+    // One write: a crash part-way leaves the old order and words or the new ones, never a mix.
+    return vocabulary_.SaveWordsAndOrder({settings_.VocabularySection, settings_.WordOrderSection},
+                                         error);
 }
 
 std::string WordOrderEditor::Caption() const

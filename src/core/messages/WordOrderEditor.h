@@ -75,8 +75,8 @@ public:
     const std::vector<ExampleLine>& FillExamples();
     const std::vector<ExampleLine>& Examples() const { return composer_.ExampleLines(); }
 
-    // OK: the word order into the word-order section, then the words into the word section.
-    // False, with the reason in `error`, when either could not be written; both are tried.
+    // OK: the word order into the word-order section and the words into the word section, in
+    // one write of the file. False, with the reason in `error`, when it could not be written.
     bool Accept(std::string& error);
 
     // The captions of the two dialogs for the sections and language in use now.

@@ -8,6 +8,7 @@
 #include "platform/FileOps.h"
 #include "platform/TextHelpers.h"
 
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -59,15 +60,14 @@ bool UsableDataFolder(InteractiveApply& apply, const std::string& folder)
             DialogCaption(apply.session));
         if (!create)
             return false;
-        fs::create_directories(folder, error);
-        if (error || !fs::is_directory(folder, error)) {
+        // The list holds other people's personal data: every folder made for it is the
+        // user's alone.
+        if (!CreatePrivateFolders(folder)) {
             Tell(apply, EnNl(code, "The folder " + quoted + " cannot be created:\r",
                              "De map " + quoted + " kan niet worden aangemaakt:\r") +
-                            error.message());
+                            std::generic_category().message(errno));
             return false;
         }
-        // The list holds other people's personal data.
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
         Tell(apply, EnNl(code, "Natalium may not write in the folder " + quoted + ".",
@@ -141,11 +141,21 @@ void ConvertDates(InteractiveApply& apply)
     }
 }
 
-void SwitchSections(InteractiveApply& apply, const MessageSections& from)
+// Saves the words and order to the sections that were current and loads the new ones. Only the
+// first switch of an OK saves: after it the words in memory are the ones just read from the
+// file, and one OK writes the vocabulary file once.
+void SwitchSections(InteractiveApply& apply, const MessageSections& from, bool& saved)
 {
     TSettings& settings = apply.session.settings;
+    Vocabulary& vocabulary = apply.session.vocabulary;
+    if (saved) {
+        vocabulary.LoadMessageWords(settings.VocabularySection);
+        vocabulary.LoadWordOrder(settings.WordOrderSection);
+        return;
+    }
+    saved = true;
     const MessageSections to{settings.VocabularySection, settings.WordOrderSection};
-    const std::string error = apply.session.vocabulary.ChangeSections(from, to);
+    const std::string error = vocabulary.ChangeSections(from, to);
     if (!error.empty())
         Tell(apply, error);
 }
@@ -205,6 +215,7 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
     settings.TimerOn = controls.TimerAan;
 
     // 4. Interface language.
+    bool vocabularySaved = false;
     if (apply.painted && controls.RadioTaal != settings.LanguageChoice) {
         settings.LanguageChoice = controls.RadioTaal;
         const std::string code = LanguageCodeFor(
@@ -217,7 +228,7 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
             const MessageSections from{settings.VocabularySection, settings.WordOrderSection};
             if (settings.MessageChoice == kMessagesCustom) {
                 SelectSections(settings);
-                SwitchSections(apply, from);
+                SwitchSections(apply, from, vocabularySaved);
             } else {
                 session.vocabulary.LoadMessageWords(settings.VocabularySection);
                 session.vocabulary.LoadWordOrder(settings.WordOrderSection);
@@ -230,7 +241,7 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
         const MessageSections from{settings.VocabularySection, settings.WordOrderSection};
         settings.MessageChoice = controls.RadioMess;
         SelectSections(settings);
-        SwitchSections(apply, from);
+        SwitchSections(apply, from, vocabularySaved);
     }
 
     // 6 - 9.
@@ -243,19 +254,22 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
     settings.NotifyOn = controls.NotifyCheckBox;
 
     // 10. Date format: every date of the list is written anew from its day number, then saved.
+    // 11. Sort order: the list is saved sorted anew. Both save the list once, after step 11, so
+    // that one OK writes the data file once.
+    bool saveList = false;
     if (apply.painted && controls.RadioDatum != ShortDateFormatIndex(session.app.shortDateFormat)) {
         if (std::string format = ShortDateFormatFor(controls.RadioDatum); !format.empty()) {
             session.app.shortDateFormat = std::move(format);
             ConvertDates(apply);
         }
-        SaveList(apply);
+        saveList = true;
     }
-
-    // 11. Sort order.
     if (apply.painted && controls.RadioSorteer != settings.SortOrder) {
         settings.SortOrder = controls.RadioSorteer;
-        SaveList(apply);
+        saveList = true;
     }
+    if (saveList)
+        SaveList(apply);
 
     // 12 - 15.
     settings.MailAddress = controls.MailEdit;
@@ -265,6 +279,16 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
         session.countdown.SetRunning(false);
     CheckWindowPosition(session.mainWindow, apply.environment.screen);
     controls.StartupMode = false;
+    return true;
+}
+
+bool AcceptSettings(InteractiveApply& apply)
+{
+    if (!ApplySettingsInteractive(apply))
+        return false;
+    std::string error;
+    StoreSettings(apply.session.store, apply.session.controls, apply.session.settings,
+                  apply.dialogs, error);
     return true;
 }
 

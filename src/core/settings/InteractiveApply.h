@@ -41,6 +41,11 @@ struct InteractiveApply {
 // the window takes over and lays itself out again.
 bool ApplySettingsInteractive(InteractiveApply& apply);
 
+// The whole OK: ApplySettingsInteractive, then StoreSettings (which tells the user when the
+// settings cannot be written). Each file the OK changes (settings, vocabulary, data file) is
+// written once. False, as ApplySettingsInteractive, when the dialog is to stay open.
+bool AcceptSettings(InteractiveApply& apply);
+
 // Cancel: LoadSettings, then the start-up apply. The date format in effect (the one the list in
 // memory is written in) stays, since nothing converts the list back.
 void CancelSettings(ProgramSession& session, const SettingsEnvironment& environment);

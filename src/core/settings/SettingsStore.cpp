@@ -212,26 +212,27 @@ bool StoreSettings(const ConfigStore& store, const SettingsControls& controls,
 {
     const std::string_view o = kOptionsSection;
     error.clear();
-    // Each write runs only while the ones before it succeeded.
-    const bool written =
-        store.WriteString(o, "NameOfFile", DataFilePath(settings.DataFolder), error) &&
-        store.WriteBool(o, "StartUp Aan", settings.StartupOn, error) &&
-        store.WriteBool(o, "Timer Aan", controls.TimerAan, error) &&
-        store.WriteString(o, "Duur", controls.DuurEdit, error) &&
-        store.WriteInteger(o, "Sorteer op", controls.RadioSorteer, error) &&
-        (controls.RadioTaal < 0 || controls.RadioTaal > 2 ||
-         store.WriteString(o, "Taal", kLanguageNames[static_cast<std::size_t>(controls.RadioTaal)],
-                           error)) &&
-        store.WriteBool(o, "UpdatesCheck Aan", controls.UpdateCheck, error) &&
-        store.WriteString(o, "Vooraf", controls.VoorafEdit, error) &&
-        store.WriteString(o, "Achteraf", controls.AchterafEdit, error) &&
-        (controls.RadioMess < 0 || controls.RadioMess > 2 ||
-         store.WriteString(o, "Messages",
-                           kMessageNames[static_cast<std::size_t>(controls.RadioMess)], error)) &&
-        store.WriteBool(o, "Geluid Aan", controls.GeluidCheckBox, error) &&
-        store.WriteInteger(o, "ShortDate", controls.RadioDatum, error) &&
-        store.WriteString(o, "e-mail", controls.MailEdit, error) &&
-        store.WriteBool(o, "Notify", controls.NotifyCheckBox, error);
+    ConfigChanges changes;
+    changes.WriteString(o, "NameOfFile", DataFilePath(settings.DataFolder));
+    changes.WriteBool(o, "StartUp Aan", settings.StartupOn);
+    changes.WriteBool(o, "Timer Aan", controls.TimerAan);
+    changes.WriteString(o, "Duur", controls.DuurEdit);
+    changes.WriteInteger(o, "Sorteer op", controls.RadioSorteer);
+    if (controls.RadioTaal >= 0 && controls.RadioTaal <= 2)
+        changes.WriteString(o, "Taal",
+                            kLanguageNames[static_cast<std::size_t>(controls.RadioTaal)]);
+    changes.WriteBool(o, "UpdatesCheck Aan", controls.UpdateCheck);
+    changes.WriteString(o, "Vooraf", controls.VoorafEdit);
+    changes.WriteString(o, "Achteraf", controls.AchterafEdit);
+    if (controls.RadioMess >= 0 && controls.RadioMess <= 2)
+        changes.WriteString(o, "Messages",
+                            kMessageNames[static_cast<std::size_t>(controls.RadioMess)]);
+    changes.WriteBool(o, "Geluid Aan", controls.GeluidCheckBox);
+    changes.WriteInteger(o, "ShortDate", controls.RadioDatum);
+    changes.WriteString(o, "e-mail", controls.MailEdit);
+    changes.WriteBool(o, "Notify", controls.NotifyCheckBox);
+    // One replace of the file: a crash part-way leaves the old settings or the new ones.
+    const bool written = store.Write(changes, error);
     if (!written)
         dialogs.ShowMessage(error);
     return written;
@@ -240,10 +241,12 @@ bool StoreSettings(const ConfigStore& store, const SettingsControls& controls,
 bool StoreOptionsPosition(const ConfigStore& store, const SettingsControls& controls,
                           std::string& error)
 {
-    return store.WriteInteger(kDefaultsSection, "OptionsTop",
-                              controls.OptionsTop < 0 ? 100 : controls.OptionsTop, error) &&
-           store.WriteInteger(kDefaultsSection, "OptionsLeft",
-                              controls.OptionsLeft < 0 ? 100 : controls.OptionsLeft, error);
+    ConfigChanges changes;
+    changes.WriteInteger(kDefaultsSection, "OptionsTop",
+                         controls.OptionsTop < 0 ? 100 : controls.OptionsTop);
+    changes.WriteInteger(kDefaultsSection, "OptionsLeft",
+                         controls.OptionsLeft < 0 ? 100 : controls.OptionsLeft);
+    return store.Write(changes, error);
 }
 
 SettingsControls LoadAndApplyAtStartup(const ConfigStore& store,

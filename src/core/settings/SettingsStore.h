@@ -48,14 +48,14 @@ void ApplySettingsAtStartup(SettingsControls& controls, TSettings& settings,
                             const SettingsEnvironment& environment, AppState& app,
                             Countdown& countdown, WindowGeometry& mainWindow);
 
-// Writes the "Options" values in their fixed order ("CopyFiles" is never written). At the first
-// failure the remaining values are skipped, the "Failed to create key ..." error is shown and
-// returned in `error`; values written before it stay written. Returns true when all were written.
+// Writes the "Options" values in their fixed order ("CopyFiles" is never written), all in one
+// replace of the config file. On failure none is written, and the "Failed to create key ..."
+// error is shown and returned in `error`. Returns true when all were written.
 bool StoreSettings(const ConfigStore& store, const SettingsControls& controls,
                    const TSettings& settings, UserDialogs& dialogs, std::string& error);
 
-// The dialog's position at program end: "OptionsTop" and "OptionsLeft" of "Defaults", a
-// negative coordinate written as 100.
+// The dialog's position at program end: "OptionsTop" and "OptionsLeft" of "Defaults" in one
+// write, a negative coordinate written as 100.
 bool StoreOptionsPosition(const ConfigStore& store, const SettingsControls& controls,
                           std::string& error);
 

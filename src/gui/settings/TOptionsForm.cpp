@@ -383,10 +383,8 @@ void TOptionsForm::BtnOKClick()
         if (mainWindow_.applyInterfaceTexts)
             mainWindow_.applyInterfaceTexts();
     };
-    if (!ApplySettingsInteractive(apply))
+    if (!AcceptSettings(apply))
         return; // the data folder cannot serve; the user mends it or cancels
-    std::string error;
-    StoreSettings(session_.store, session_.controls, session_.settings, dialogs_, error);
     ShowControls();
     if (mainWindow_.settingsApplied)
         mainWindow_.settingsApplied();
