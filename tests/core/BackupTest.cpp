@@ -20,6 +20,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -436,8 +437,12 @@ TEST_F(BackupTest, TheTemporariesOfAnInterruptedBackupGoAtTheNextRun)
         WriteAll(target + name, "left over");
     BackupContext context = Context();
     context.now = std::time(nullptr) + 2 * 3600;
-    SetModified(target + ".Natalium.dat.Zz9876", context.now); // a write still going on
+    // A write still going on: its writer holds a lock on its temporary file.
+    const int running = ::open((target + ".Natalium.dat.Zz9876").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
     SchrijfBackup(context, target);
+    ::close(running);
     EXPECT_EQ(NamesIn(target),
               (std::vector<std::string>{".Natalium.dat.Zz9876", ".Natalium.dat.toolong",
                                         ".notes.txt.Ab12Cd", "Natalium.dat", "Natalium.dat.Ab12Cd",
