@@ -5,10 +5,9 @@
 
 #include <cerrno>
 #include <system_error>
+#include <unordered_set>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 // Values are returned exactly as they stand after the first "=", blanks included. The Windows
 // profile functions strip surrounding blanks and quotes, but the vocabulary file depends on
@@ -42,7 +41,7 @@ bool IsBlankLine(std::string_view line)
 
 // The name of a "[Section]" line, or nothing when the line is not a header. A header without
 // its closing bracket still counts, as it does for the Windows functions.
-std::optional<std::string> HeaderName(std::string_view line)
+std::optional<std::string_view> HeaderName(std::string_view line)
 {
     const std::string_view trimmed = TrimBlanks(line);
     if (trimmed.empty() || trimmed.front() != '[')
@@ -51,7 +50,7 @@ std::optional<std::string> HeaderName(std::string_view line)
     const auto close = name.find(']');
     if (close != std::string_view::npos)
         name = name.substr(0, close);
-    return std::string(TrimBlanks(name));
+    return TrimBlanks(name);
 }
 
 bool IsComment(std::string_view trimmed)
@@ -83,79 +82,96 @@ std::string OneLine(std::string_view text)
     return result;
 }
 
+// Where the line break at `at` (a CR, a LF or CR LF) ends.
+std::size_t AfterBreak(std::string_view text, std::size_t at)
+{
+    return at + ((text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1);
+}
+
+// Calls visit(line, begin, section) for every line of the text in order, `section` being the
+// section the line belongs to (a header belongs to its own), until visit returns false. Text
+// after the last line break is a line when it is not empty.
+template <typename Visit> void VisitLines(std::string_view text, Visit visit)
+{
+    std::string_view section;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t lineBreak = text.find_first_of("\r\n", begin);
+        const std::size_t end = lineBreak == std::string_view::npos ? text.size() : lineBreak;
+        const std::string_view line = text.substr(begin, end - begin);
+        if (const auto name = HeaderName(line))
+            section = *name;
+        if (!visit(line, begin, section) || lineBreak == std::string_view::npos)
+            return;
+        begin = AfterBreak(text, lineBreak);
+    }
+}
+
 } // namespace
 
 IniFile IniFile::FromText(std::string_view text)
 {
     IniFile document;
-    std::string currentSection;
-    bool endingKnown = false;
-    std::size_t start = 0;
-    auto addLine = [&](std::string_view line) {
-        if (auto name = HeaderName(line))
-            currentSection = *name;
-        document.lines_.push_back({std::string(line), currentSection});
-    };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
+    const std::size_t firstBreak = text.find_first_of("\r\n");
+    if (firstBreak != std::string_view::npos)
+        document.lineEnding_ =
+            std::string(text.substr(firstBreak, AfterBreak(text, firstBreak) - firstBreak));
+    // Every break becomes the first one's kind, so a written document has one kind throughout.
+    document.text_.reserve(text.size());
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t lineBreak = text.find_first_of("\r\n", begin);
+        if (lineBreak == std::string_view::npos) {
+            document.text_.append(text.substr(begin));
+            break;
         }
-        const std::size_t breakLength =
-            (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-        if (!endingKnown) {
-            document.lineEnding_ = std::string(text.substr(i, breakLength));
-            endingKnown = true;
-        }
-        addLine(text.substr(start, i - start));
-        i += breakLength;
-        start = i;
+        document.text_.append(text.substr(begin, lineBreak - begin));
+        document.text_.append(document.lineEnding_);
+        begin = AfterBreak(text, lineBreak);
     }
-    if (start < text.size())
-        addLine(text.substr(start));
-    document.endsWithLineEnding_ = text.empty() || start == text.size();
     return document;
+}
+
+IniLoad IniFile::LoadBounded(const std::string& path, IniFile& document, std::string& error,
+                             std::uint64_t sizeLimit)
+{
+    document = IniFile();
+    // Never blocks: a FIFO (or any other file that is not a regular one) at the path is refused
+    // before a single byte is read, and so is a file larger than the limit.
+    BoundedFile file(path, sizeLimit);
+    switch (file.GetStatus()) {
+    case BoundedFile::Status::OpenFailed:
+        if (file.Error() == ENOENT || file.Error() == ENOTDIR)
+            return IniLoad::Missing;
+        error = SystemReason(file.Error());
+        return IniLoad::Failed;
+    case BoundedFile::Status::NotRegular:
+        error = S_ISDIR(file.Info().st_mode) ? SystemReason(EISDIR) : "not a regular file";
+        return IniLoad::Failed;
+    case BoundedFile::Status::TooLarge:
+    case BoundedFile::Status::ReadFailed:
+    case BoundedFile::Status::Opened:
+        break;
+    }
+    std::string bytes;
+    if (file.GetStatus() == BoundedFile::Status::Opened)
+        file.ReadAll(bytes);
+    if (file.GetStatus() == BoundedFile::Status::TooLarge) {
+        error = "larger than " + SizeLimitText(sizeLimit);
+        return IniLoad::TooLarge;
+    }
+    if (file.GetStatus() == BoundedFile::Status::ReadFailed) {
+        error = SystemReason(file.Error());
+        return IniLoad::Failed;
+    }
+    document = FromText(DecodeFileText(bytes));
+    return IniLoad::Read;
 }
 
 bool IniFile::LoadChecked(const std::string& path, IniFile& document, std::string& error)
 {
-    document = IniFile();
-    // Never blocks: a FIFO (or any other file that is not a regular one) at the path is refused
-    // before a single byte is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return true;
-        error = SystemReason(errno);
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : "not a regular file";
-        ::close(fd);
-        return false;
-    }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[8192];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0)
-            break;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            error = SystemReason(errno);
-            ::close(fd);
-            return false;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    document = FromText(DecodeFileText(bytes));
-    return true;
+    const IniLoad load = LoadBounded(path, document, error);
+    return load == IniLoad::Read || load == IniLoad::Missing;
 }
 
 IniFile IniFile::Load(const std::string& path)
@@ -167,43 +183,36 @@ IniFile IniFile::Load(const std::string& path)
     return document;
 }
 
-std::optional<std::size_t> IniFile::FindHeaderLine(std::string_view section) const
-{
-    const std::string_view wanted = TrimBlanks(section);
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        auto name = HeaderName(lines_[i].text);
-        if (name && EqualNoCase(*name, wanted))
-            return i;
-    }
-    return std::nullopt;
-}
-
 // The first line holding the key in any block of the section: with duplicate keys the first one
 // wins, as it does for the Windows functions.
-std::optional<std::size_t> IniFile::FindKeyLine(std::string_view section,
-                                                std::string_view key) const
+std::optional<IniFile::LineSpan> IniFile::FindKeyLine(std::string_view section,
+                                                      std::string_view key) const
 {
     const std::string_view wantedSection = TrimBlanks(section);
     const std::string_view wantedKey = TrimBlanks(key);
     if (wantedKey.empty())
         return std::nullopt;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (!EqualNoCase(lines_[i].section, wantedSection))
-            continue;
-        const std::string_view name = KeyName(lines_[i].text);
-        if (!name.empty() && EqualNoCase(name, wantedKey))
-            return i;
-    }
-    return std::nullopt;
+    std::optional<LineSpan> found;
+    VisitLines(text_, [&](std::string_view line, std::size_t begin, std::string_view owner) {
+        if (!EqualNoCase(owner, wantedSection))
+            return true;
+        const std::string_view name = KeyName(line);
+        if (name.empty() || !EqualNoCase(name, wantedKey))
+            return true;
+        found = LineSpan{begin, begin + line.size()};
+        return false;
+    });
+    return found;
 }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const
 {
-    const auto index = FindKeyLine(section, key);
-    if (!index)
+    const auto span = FindKeyLine(section, key);
+    if (!span)
         return std::nullopt;
-    const std::string& text = lines_[*index].text;
-    return text.substr(text.find('=') + 1);
+    const std::string_view line =
+        std::string_view(text_).substr(span->begin, span->end - span->begin);
+    return std::string(line.substr(line.find('=') + 1));
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key) const
@@ -213,25 +222,29 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key) 
 
 bool IniFile::HasSection(std::string_view section) const
 {
-    return FindHeaderLine(section).has_value();
+    const std::string_view wanted = TrimBlanks(section);
+    bool found = false;
+    VisitLines(text_, [&](std::string_view line, std::size_t, std::string_view) {
+        const auto name = HeaderName(line);
+        found = name && EqualNoCase(*name, wanted);
+        return !found;
+    });
+    return found;
 }
 
 std::vector<std::string> IniFile::Keys(std::string_view section) const
 {
     std::vector<std::string> keys;
+    std::unordered_set<std::string> seen; // lower case
     const std::string_view wanted = TrimBlanks(section);
-    for (const Line& line : lines_) {
-        if (!EqualNoCase(line.section, wanted))
-            continue;
-        const std::string_view name = KeyName(line.text);
-        if (name.empty())
-            continue;
-        bool seen = false;
-        for (const std::string& known : keys)
-            seen = seen || EqualNoCase(known, name);
-        if (!seen)
+    VisitLines(text_, [&](std::string_view line, std::size_t, std::string_view owner) {
+        if (!EqualNoCase(owner, wanted))
+            return true;
+        const std::string_view name = KeyName(line);
+        if (!name.empty() && seen.insert(LowerAscii(name)).second)
             keys.emplace_back(name);
-    }
+        return true;
+    });
     return keys;
 }
 
@@ -243,44 +256,68 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (cleanKey.empty())
         return;
 
-    if (const auto index = FindKeyLine(cleanSection, cleanKey)) {
+    if (const auto span = FindKeyLine(cleanSection, cleanKey)) {
         // Keep the name exactly as the file spells it, blanks included; only the value changes.
-        std::string& text = lines_[*index].text;
-        text = text.substr(0, text.find('=') + 1) + cleanValue;
+        const std::size_t valueBegin = text_.find('=', span->begin) + 1;
+        text_.replace(valueBegin, span->end - valueBegin, cleanValue);
         return;
     }
 
     const std::string newLine = cleanKey + "=" + cleanValue;
-    if (const auto header = FindHeaderLine(cleanSection)) {
-        // After the last non-blank line of the section's first block, so that a blank line that
-        // separates it from the next section stays where it is.
-        std::size_t insertAt = *header + 1;
-        for (std::size_t i = *header + 1; i < lines_.size() && !HeaderName(lines_[i].text); ++i)
-            if (!IsBlankLine(lines_[i].text))
-                insertAt = i + 1;
-        const std::string owner = lines_[*header].section;
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), {newLine, owner});
+    // The new key goes after the last non-blank line of the section's first block, so that a
+    // blank line that separates it from the next section stays where it is.
+    bool headerFound = false;
+    std::size_t anchorEnd = 0;            // where the last non-blank line of the block ends
+    std::optional<std::size_t> nextBegin; // where the line after it begins, if there is one
+    bool wantNext = false;
+    VisitLines(text_, [&](std::string_view line, std::size_t begin, std::string_view) {
+        const auto name = HeaderName(line);
+        if (!headerFound) {
+            if (!name || !EqualNoCase(*name, cleanSection))
+                return true;
+            headerFound = true;
+        } else {
+            if (wantNext) {
+                nextBegin = begin;
+                wantNext = false;
+            }
+            if (name)
+                return false;
+            if (IsBlankLine(line))
+                return true;
+        }
+        anchorEnd = begin + line.size();
+        nextBegin.reset();
+        wantNext = true;
+        return true;
+    });
+    if (headerFound) {
+        if (nextBegin)
+            text_.insert(*nextBegin, newLine + lineEnding_);
+        else
+            text_.insert(anchorEnd, lineEnding_ + newLine);
         return;
     }
 
-    if (!lines_.empty() && !IsBlankLine(lines_.back().text))
-        lines_.push_back({"", lines_.back().section});
-    lines_.push_back({"[" + cleanSection + "]", cleanSection});
-    lines_.push_back({newLine, cleanSection});
-    endsWithLineEnding_ = true;
+    // A new section at the end, after a blank line.
+    const bool endsWithBreak = text_.empty() || text_.back() == '\n' || text_.back() == '\r';
+    if (!endsWithBreak)
+        text_ += lineEnding_;
+    if (!text_.empty()) {
+        std::size_t lastBegin = text_.size() - lineEnding_.size();
+        while (lastBegin > 0 && text_[lastBegin - 1] != '\n' && text_[lastBegin - 1] != '\r')
+            --lastBegin;
+        const std::string_view lastLine = std::string_view(text_).substr(
+            lastBegin, text_.size() - lineEnding_.size() - lastBegin);
+        if (!IsBlankLine(lastLine))
+            text_ += lineEnding_;
+    }
+    text_ += "[" + cleanSection + "]" + lineEnding_ + newLine + lineEnding_;
 }
 
 std::string IniFile::ToText() const
 {
-    std::string text;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (i > 0)
-            text += lineEnding_;
-        text += lines_[i].text;
-    }
-    if (!lines_.empty() && endsWithLineEnding_)
-        text += lineEnding_;
-    return text;
+    return text_;
 }
 
 bool IniFile::Save(const std::string& path, std::string& error) const

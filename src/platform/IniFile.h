@@ -3,12 +3,27 @@
 // are matched without regard to (ASCII) case, a missing file, section or key reads as empty, and
 // writing a key replaces its value in place and leaves every other line of the file untouched.
 // Lines that are neither a section header nor Key=Value are kept as they are.
+#include "platform/BoundedFile.h"
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace natalium {
+
+// Larger settings and vocabulary files are refused unread: a real one is a few kilobytes, and a
+// file of millions of lines is a fault or a trap, never something to take on at every start.
+inline constexpr std::uint64_t kIniFileSizeLimit = 4 * kMebibyte;
+
+// How a file came to be the document it gives.
+enum class IniLoad {
+    Read,     // the file was read
+    Missing,  // there is none (an empty document)
+    TooLarge, // larger than the limit: refused unread (an empty document)
+    Failed,   // there, but it cannot be read (an empty document)
+};
 
 class IniFile {
 public:
@@ -20,7 +35,11 @@ public:
     // As Load, but tells a file that exists and cannot be read (returns false with the reason in
     // `error`) from a missing one (an empty document). Writers use it so that a file they cannot
     // read is never replaced by a document holding only their own key.
+    // A file larger than kIniFileSizeLimit is refused the same way, unread.
     static bool LoadChecked(const std::string& path, IniFile& document, std::string& error);
+    // As LoadChecked, telling which of the cases it was; `error` is set for TooLarge and Failed.
+    static IniLoad LoadBounded(const std::string& path, IniFile& document, std::string& error,
+                               std::uint64_t sizeLimit = kIniFileSizeLimit);
     static IniFile FromText(std::string_view text);
 
     // Value of the key, or empty when the section or key is missing.
@@ -46,16 +65,17 @@ public:
     bool Save(const std::string& path, std::string& error) const;
 
 private:
-    struct Line {
-        std::string text;    // the line as read, without its line ending
-        std::string section; // section this line belongs to ("" before the first header)
-    };
-    std::vector<Line> lines_;
+    // The document's text in UTF-8, every line break written as `lineEnding_`. Lookups walk it
+    // line by line, so the memory a document takes is its text and no more: a file of a million
+    // blank lines costs a million bytes.
+    std::string text_;
     std::string lineEnding_ = "\n";
-    bool endsWithLineEnding_ = true;
 
-    std::optional<std::size_t> FindKeyLine(std::string_view section, std::string_view key) const;
-    std::optional<std::size_t> FindHeaderLine(std::string_view section) const;
+    struct LineSpan {
+        std::size_t begin = 0; // offset of the line's first character in text_
+        std::size_t end = 0;   // offset just after its last character (before the break)
+    };
+    std::optional<LineSpan> FindKeyLine(std::string_view section, std::string_view key) const;
 };
 
 } // namespace natalium
