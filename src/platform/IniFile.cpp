@@ -129,7 +129,80 @@ IniFile IniFile::FromText(std::string_view text)
         document.text_.append(document.lineEnding_);
         begin = AfterBreak(text, lineBreak);
     }
+    document.BuildIndex();
     return document;
+}
+
+namespace {
+
+// The index's name of a key: its section and its name, both in lower case.
+std::string KeyId(std::string_view section, std::string_view key)
+{
+    std::string id = LowerAscii(section);
+    id += '\0';
+    id += LowerAscii(key);
+    return id;
+}
+
+} // namespace
+
+void IniFile::BuildIndex()
+{
+    sections_.clear();
+    places_.clear();
+    keys_.clear();
+    keyBegins_.clear();
+    std::string owner;            // the current section, in lower case
+    SectionPlace* open = nullptr; // the first block of a section, while it lasts
+    bool wantNext = false;        // the next line begins after the block's last non-blank one
+    VisitLines(text_, [&](std::string_view line, std::size_t begin, std::string_view section) {
+        const std::size_t end = begin + line.size();
+        if (open != nullptr && wantNext) {
+            open->nextBegin = begin;
+            open->hasNext = true;
+            wantNext = false;
+        }
+        if (HeaderName(line)) {
+            owner = LowerAscii(section);
+            const bool first = sections_.try_emplace(owner, places_.size()).second;
+            if (first)
+                places_.emplace_back();
+            open = first ? &places_.back() : nullptr;
+        } else if (IsBlankLine(line)) {
+            return true;
+        } else if (const std::string_view name = KeyName(line); !name.empty()) {
+            if (keys_.try_emplace(KeyId(owner, name), keyBegins_.size()).second)
+                keyBegins_.push_back(begin);
+        }
+        if (open != nullptr) {
+            open->anchorEnd = end;
+            open->hasNext = false;
+            wantNext = true;
+        }
+        return true;
+    });
+}
+
+void IniFile::Shift(std::size_t from, std::ptrdiff_t delta)
+{
+    const auto move = [&](std::size_t& offset) {
+        if (offset >= from)
+            offset = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offset) + delta);
+    };
+    for (SectionPlace& place : places_) {
+        move(place.anchorEnd);
+        if (place.hasNext)
+            move(place.nextBegin);
+    }
+    for (std::size_t& begin : keyBegins_)
+        move(begin);
+}
+
+std::string_view IniFile::LineAt(std::size_t begin) const
+{
+    const std::string_view text(text_);
+    const std::size_t end = text.find_first_of("\r\n", begin);
+    return text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
 }
 
 IniLoad IniFile::LoadBounded(const std::string& path, IniFile& document, std::string& error,
@@ -185,33 +258,24 @@ IniFile IniFile::Load(const std::string& path)
 
 // The first line holding the key in any block of the section: with duplicate keys the first one
 // wins, as it does for the Windows functions.
-std::optional<IniFile::LineSpan> IniFile::FindKeyLine(std::string_view section,
-                                                      std::string_view key) const
+std::optional<std::size_t> IniFile::FindKeyLine(std::string_view section,
+                                                std::string_view key) const
 {
-    const std::string_view wantedSection = TrimBlanks(section);
     const std::string_view wantedKey = TrimBlanks(key);
     if (wantedKey.empty())
         return std::nullopt;
-    std::optional<LineSpan> found;
-    VisitLines(text_, [&](std::string_view line, std::size_t begin, std::string_view owner) {
-        if (!EqualNoCase(owner, wantedSection))
-            return true;
-        const std::string_view name = KeyName(line);
-        if (name.empty() || !EqualNoCase(name, wantedKey))
-            return true;
-        found = LineSpan{begin, begin + line.size()};
-        return false;
-    });
-    return found;
+    const auto found = keys_.find(KeyId(TrimBlanks(section), wantedKey));
+    if (found == keys_.end())
+        return std::nullopt;
+    return keyBegins_[found->second];
 }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const
 {
-    const auto span = FindKeyLine(section, key);
-    if (!span)
+    const auto begin = FindKeyLine(section, key);
+    if (!begin)
         return std::nullopt;
-    const std::string_view line =
-        std::string_view(text_).substr(span->begin, span->end - span->begin);
+    const std::string_view line = LineAt(*begin);
     return std::string(line.substr(line.find('=') + 1));
 }
 
@@ -222,14 +286,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key) 
 
 bool IniFile::HasSection(std::string_view section) const
 {
-    const std::string_view wanted = TrimBlanks(section);
-    bool found = false;
-    VisitLines(text_, [&](std::string_view line, std::size_t, std::string_view) {
-        const auto name = HeaderName(line);
-        found = name && EqualNoCase(*name, wanted);
-        return !found;
-    });
-    return found;
+    return sections_.contains(LowerAscii(TrimBlanks(section)));
 }
 
 std::vector<std::string> IniFile::Keys(std::string_view section) const
@@ -256,46 +313,39 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (cleanKey.empty())
         return;
 
-    if (const auto span = FindKeyLine(cleanSection, cleanKey)) {
+    if (const auto begin = FindKeyLine(cleanSection, cleanKey)) {
         // Keep the name exactly as the file spells it, blanks included; only the value changes.
-        const std::size_t valueBegin = text_.find('=', span->begin) + 1;
-        text_.replace(valueBegin, span->end - valueBegin, cleanValue);
+        const std::size_t valueBegin = text_.find('=', *begin) + 1;
+        const std::size_t valueLength = LineAt(*begin).size() - (valueBegin - *begin);
+        text_.replace(valueBegin, valueLength, cleanValue);
+        Shift(valueBegin, static_cast<std::ptrdiff_t>(cleanValue.size()) -
+                              static_cast<std::ptrdiff_t>(valueLength));
         return;
     }
 
     const std::string newLine = cleanKey + "=" + cleanValue;
-    // The new key goes after the last non-blank line of the section's first block, so that a
-    // blank line that separates it from the next section stays where it is.
-    bool headerFound = false;
-    std::size_t anchorEnd = 0;            // where the last non-blank line of the block ends
-    std::optional<std::size_t> nextBegin; // where the line after it begins, if there is one
-    bool wantNext = false;
-    VisitLines(text_, [&](std::string_view line, std::size_t begin, std::string_view) {
-        const auto name = HeaderName(line);
-        if (!headerFound) {
-            if (!name || !EqualNoCase(*name, cleanSection))
-                return true;
-            headerFound = true;
+    const std::string id = KeyId(cleanSection, cleanKey);
+    const auto addKey = [&](std::size_t begin) {
+        keys_.emplace(id, keyBegins_.size());
+        keyBegins_.push_back(begin);
+    };
+    if (const auto found = sections_.find(LowerAscii(cleanSection)); found != sections_.end()) {
+        // After the last non-blank line of the section's first block, so that a blank line that
+        // separates it from the next section stays where it is.
+        SectionPlace& place = places_[found->second];
+        if (place.hasNext) {
+            const std::size_t at = place.nextBegin;
+            text_.insert(at, newLine + lineEnding_);
+            Shift(at, static_cast<std::ptrdiff_t>(newLine.size() + lineEnding_.size()));
+            place.anchorEnd = at + newLine.size();
+            addKey(at);
         } else {
-            if (wantNext) {
-                nextBegin = begin;
-                wantNext = false;
-            }
-            if (name)
-                return false;
-            if (IsBlankLine(line))
-                return true;
+            const std::size_t at = place.anchorEnd;
+            text_.insert(at, lineEnding_ + newLine);
+            Shift(at, static_cast<std::ptrdiff_t>(lineEnding_.size() + newLine.size()));
+            place.anchorEnd = at + lineEnding_.size() + newLine.size();
+            addKey(at + lineEnding_.size());
         }
-        anchorEnd = begin + line.size();
-        nextBegin.reset();
-        wantNext = true;
-        return true;
-    });
-    if (headerFound) {
-        if (nextBegin)
-            text_.insert(*nextBegin, newLine + lineEnding_);
-        else
-            text_.insert(anchorEnd, lineEnding_ + newLine);
         return;
     }
 
@@ -312,7 +362,12 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         if (!IsBlankLine(lastLine))
             text_ += lineEnding_;
     }
-    text_ += "[" + cleanSection + "]" + lineEnding_ + newLine + lineEnding_;
+    text_ += "[" + cleanSection + "]" + lineEnding_;
+    addKey(text_.size());
+    text_ += newLine;
+    sections_.emplace(LowerAscii(cleanSection), places_.size());
+    places_.push_back(SectionPlace{text_.size(), 0, false});
+    text_ += lineEnding_;
 }
 
 std::string IniFile::ToText() const

@@ -5,10 +5,12 @@
 // Lines that are neither a section header nor Key=Value are kept as they are.
 #include "platform/BoundedFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace natalium {
@@ -65,17 +67,32 @@ public:
     bool Save(const std::string& path, std::string& error) const;
 
 private:
-    // The document's text in UTF-8, every line break written as `lineEnding_`. Lookups walk it
-    // line by line, so the memory a document takes is its text and no more: a file of a million
-    // blank lines costs a million bytes.
+    // The document's text in UTF-8, every line break written as `lineEnding_`, and an index of
+    // where its sections and keys stand, built in one pass when the text is read and kept up
+    // to date by every write. So a lookup costs the same in a file of a million blank lines as
+    // in a small one, and such a file takes its own size in memory and no more.
     std::string text_;
     std::string lineEnding_ = "\n";
 
-    struct LineSpan {
-        std::size_t begin = 0; // offset of the line's first character in text_
-        std::size_t end = 0;   // offset just after its last character (before the break)
+    // The first block of a section: where its last non-blank line ends, and where the line
+    // after that begins (none at the end of the text). A new key goes between the two.
+    struct SectionPlace {
+        std::size_t anchorEnd = 0;
+        std::size_t nextBegin = 0;
+        bool hasNext = false;
     };
-    std::optional<LineSpan> FindKeyLine(std::string_view section, std::string_view key) const;
+    // The offsets sit in plain arrays, so that moving them after a write is one quick sweep;
+    // the maps tell where in the arrays a name's entry is.
+    std::vector<SectionPlace> places_;
+    std::unordered_map<std::string, std::size_t> sections_; // section name in lower case
+    std::vector<std::size_t> keyBegins_;                    // where a key's first line begins
+    std::unordered_map<std::string, std::size_t> keys_;     // by KeyId
+
+    void BuildIndex();
+    // Offsets in the index at or after `from` move by `delta` bytes.
+    void Shift(std::size_t from, std::ptrdiff_t delta);
+    std::optional<std::size_t> FindKeyLine(std::string_view section, std::string_view key) const;
+    std::string_view LineAt(std::size_t begin) const;
 };
 
 } // namespace natalium
