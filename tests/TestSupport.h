@@ -2,6 +2,7 @@
 // Small helpers shared by the core tests: a scratch folder per test and file read/write.
 // Test files open namespace natalium::test, so these and `fs` need no qualification.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,6 +45,22 @@ inline std::string Slashed(const std::filesystem::path& folder)
 inline fs::perms PermissionsOf(const fs::path& path)
 {
     return fs::status(path).permissions() & fs::perms::all;
+}
+
+// Writes a file of exactly `size` bytes: line feeds (blank lines), then `tail`. For files near
+// a reader's size limit, made at run time rather than kept in the repository.
+inline void WriteBlankLines(const std::filesystem::path& path, std::uintmax_t size,
+                            const std::string& tail = "")
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string block(1 << 20, '\n');
+    for (std::uintmax_t left = size - tail.size(); left > 0;) {
+        const std::uintmax_t count = std::min<std::uintmax_t>(left, block.size());
+        out.write(block.data(), static_cast<std::streamsize>(count));
+        left -= count;
+    }
+    out << tail;
 }
 
 // The names of the entries directly inside `folder`, sorted.

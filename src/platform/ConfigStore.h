@@ -38,8 +38,8 @@ private:
 class ConfigSnapshot {
 public:
     // Every value as the file holds them now, read once (after Touch). A file that cannot be
-    // read (a FIFO or a folder in its place, no permission) gives an empty snapshot, so every
-    // read returns its default.
+    // read (a FIFO or a folder in its place, no permission) or is larger than kIniFileSizeLimit
+    // gives an empty snapshot, so every read returns its default.
     ConfigSnapshot Snapshot() const;
 
     // Single reads, each from a fresh snapshot (see ConfigSnapshot).
@@ -67,8 +67,8 @@ public:
     void Touch() const;
 
     // Every value as the file holds them now, read once (after Touch). A file that cannot be
-    // read (a FIFO or a folder in its place, no permission) gives an empty snapshot, so every
-    // read returns its default.
+    // read (a FIFO or a folder in its place, no permission) or is larger than kIniFileSizeLimit
+    // gives an empty snapshot, so every read returns its default.
     ConfigSnapshot Snapshot() const;
 
     // Single reads, each from a fresh snapshot (see ConfigSnapshot).

@@ -5,10 +5,9 @@
 
 #include <cerrno>
 #include <system_error>
+#include <unordered_set>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 // Values are returned exactly as they stand after the first "=", blanks included. The Windows
 // profile functions strip surrounding blanks and quotes, but the vocabulary file depends on
@@ -42,7 +41,7 @@ bool IsBlankLine(std::string_view line)
 
 // The name of a "[Section]" line, or nothing when the line is not a header. A header without
 // its closing bracket still counts, as it does for the Windows functions.
-std::optional<std::string> HeaderName(std::string_view line)
+std::optional<std::string_view> HeaderName(std::string_view line)
 {
     const std::string_view trimmed = TrimBlanks(line);
     if (trimmed.empty() || trimmed.front() != '[')
@@ -51,7 +50,7 @@ std::optional<std::string> HeaderName(std::string_view line)
     const auto close = name.find(']');
     if (close != std::string_view::npos)
         name = name.substr(0, close);
-    return std::string(TrimBlanks(name));
+    return TrimBlanks(name);
 }
 
 bool IsComment(std::string_view trimmed)
@@ -83,79 +82,169 @@ std::string OneLine(std::string_view text)
     return result;
 }
 
+// Where the line break at `at` (a CR, a LF or CR LF) ends.
+std::size_t AfterBreak(std::string_view text, std::size_t at)
+{
+    return at + ((text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1);
+}
+
+// Calls visit(line, begin, section) for every line of the text in order, `section` being the
+// section the line belongs to (a header belongs to its own), until visit returns false. Text
+// after the last line break is a line when it is not empty.
+template <typename Visit> void VisitLines(std::string_view text, Visit visit)
+{
+    std::string_view section;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t lineBreak = text.find_first_of("\r\n", begin);
+        const std::size_t end = lineBreak == std::string_view::npos ? text.size() : lineBreak;
+        const std::string_view line = text.substr(begin, end - begin);
+        if (const auto name = HeaderName(line))
+            section = *name;
+        if (!visit(line, begin, section) || lineBreak == std::string_view::npos)
+            return;
+        begin = AfterBreak(text, lineBreak);
+    }
+}
+
 } // namespace
 
 IniFile IniFile::FromText(std::string_view text)
 {
     IniFile document;
-    std::string currentSection;
-    bool endingKnown = false;
-    std::size_t start = 0;
-    auto addLine = [&](std::string_view line) {
-        if (auto name = HeaderName(line))
-            currentSection = *name;
-        document.lines_.push_back({std::string(line), currentSection});
-    };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
+    const std::size_t firstBreak = text.find_first_of("\r\n");
+    if (firstBreak != std::string_view::npos)
+        document.lineEnding_ =
+            std::string(text.substr(firstBreak, AfterBreak(text, firstBreak) - firstBreak));
+    // Every break becomes the first one's kind, so a written document has one kind throughout.
+    document.text_.reserve(text.size());
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t lineBreak = text.find_first_of("\r\n", begin);
+        if (lineBreak == std::string_view::npos) {
+            document.text_.append(text.substr(begin));
+            break;
         }
-        const std::size_t breakLength =
-            (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-        if (!endingKnown) {
-            document.lineEnding_ = std::string(text.substr(i, breakLength));
-            endingKnown = true;
-        }
-        addLine(text.substr(start, i - start));
-        i += breakLength;
-        start = i;
+        document.text_.append(text.substr(begin, lineBreak - begin));
+        document.text_.append(document.lineEnding_);
+        begin = AfterBreak(text, lineBreak);
     }
-    if (start < text.size())
-        addLine(text.substr(start));
-    document.endsWithLineEnding_ = text.empty() || start == text.size();
+    document.BuildIndex();
     return document;
+}
+
+namespace {
+
+// The index's name of a key: its section and its name, both in lower case.
+std::string KeyId(std::string_view section, std::string_view key)
+{
+    std::string id = LowerAscii(section);
+    id += '\0';
+    id += LowerAscii(key);
+    return id;
+}
+
+} // namespace
+
+void IniFile::BuildIndex()
+{
+    sections_.clear();
+    places_.clear();
+    keys_.clear();
+    keyBegins_.clear();
+    std::string owner;            // the current section, in lower case
+    SectionPlace* open = nullptr; // the first block of a section, while it lasts
+    bool wantNext = false;        // the next line begins after the block's last non-blank one
+    VisitLines(text_, [&](std::string_view line, std::size_t begin, std::string_view section) {
+        const std::size_t end = begin + line.size();
+        if (open != nullptr && wantNext) {
+            open->nextBegin = begin;
+            open->hasNext = true;
+            wantNext = false;
+        }
+        if (HeaderName(line)) {
+            owner = LowerAscii(section);
+            const bool first = sections_.try_emplace(owner, places_.size()).second;
+            if (first)
+                places_.emplace_back();
+            open = first ? &places_.back() : nullptr;
+        } else if (IsBlankLine(line)) {
+            return true;
+        } else if (const std::string_view name = KeyName(line); !name.empty()) {
+            if (keys_.try_emplace(KeyId(owner, name), keyBegins_.size()).second)
+                keyBegins_.push_back(begin);
+        }
+        if (open != nullptr) {
+            open->anchorEnd = end;
+            open->hasNext = false;
+            wantNext = true;
+        }
+        return true;
+    });
+}
+
+void IniFile::Shift(std::size_t from, std::ptrdiff_t delta)
+{
+    const auto move = [&](std::size_t& offset) {
+        if (offset >= from)
+            offset = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offset) + delta);
+    };
+    for (SectionPlace& place : places_) {
+        move(place.anchorEnd);
+        if (place.hasNext)
+            move(place.nextBegin);
+    }
+    for (std::size_t& begin : keyBegins_)
+        move(begin);
+}
+
+std::string_view IniFile::LineAt(std::size_t begin) const
+{
+    const std::string_view text(text_);
+    const std::size_t end = text.find_first_of("\r\n", begin);
+    return text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+}
+
+IniLoad IniFile::LoadBounded(const std::string& path, IniFile& document, std::string& error,
+                             std::uint64_t sizeLimit)
+{
+    document = IniFile();
+    // Never blocks: a FIFO (or any other file that is not a regular one) at the path is refused
+    // before a single byte is read, and so is a file larger than the limit.
+    BoundedFile file(path, sizeLimit);
+    switch (file.GetStatus()) {
+    case BoundedFile::Status::OpenFailed:
+        if (file.Error() == ENOENT || file.Error() == ENOTDIR)
+            return IniLoad::Missing;
+        error = SystemReason(file.Error());
+        return IniLoad::Failed;
+    case BoundedFile::Status::NotRegular:
+        error = S_ISDIR(file.Info().st_mode) ? SystemReason(EISDIR) : "not a regular file";
+        return IniLoad::Failed;
+    case BoundedFile::Status::TooLarge:
+    case BoundedFile::Status::ReadFailed:
+    case BoundedFile::Status::Opened:
+        break;
+    }
+    std::string bytes;
+    if (file.GetStatus() == BoundedFile::Status::Opened)
+        file.ReadAll(bytes);
+    if (file.GetStatus() == BoundedFile::Status::TooLarge) {
+        error = "larger than " + SizeLimitText(sizeLimit);
+        return IniLoad::TooLarge;
+    }
+    if (file.GetStatus() == BoundedFile::Status::ReadFailed) {
+        error = SystemReason(file.Error());
+        return IniLoad::Failed;
+    }
+    document = FromText(DecodeFileText(bytes));
+    return IniLoad::Read;
 }
 
 bool IniFile::LoadChecked(const std::string& path, IniFile& document, std::string& error)
 {
-    document = IniFile();
-    // Never blocks: a FIFO (or any other file that is not a regular one) at the path is refused
-    // before a single byte is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return true;
-        error = SystemReason(errno);
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : "not a regular file";
-        ::close(fd);
-        return false;
-    }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[8192];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0)
-            break;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            error = SystemReason(errno);
-            ::close(fd);
-            return false;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    document = FromText(DecodeFileText(bytes));
-    return true;
+    const IniLoad load = LoadBounded(path, document, error);
+    return load == IniLoad::Read || load == IniLoad::Missing;
 }
 
 IniFile IniFile::Load(const std::string& path)
@@ -167,43 +256,27 @@ IniFile IniFile::Load(const std::string& path)
     return document;
 }
 
-std::optional<std::size_t> IniFile::FindHeaderLine(std::string_view section) const
-{
-    const std::string_view wanted = TrimBlanks(section);
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        auto name = HeaderName(lines_[i].text);
-        if (name && EqualNoCase(*name, wanted))
-            return i;
-    }
-    return std::nullopt;
-}
-
 // The first line holding the key in any block of the section: with duplicate keys the first one
 // wins, as it does for the Windows functions.
 std::optional<std::size_t> IniFile::FindKeyLine(std::string_view section,
                                                 std::string_view key) const
 {
-    const std::string_view wantedSection = TrimBlanks(section);
     const std::string_view wantedKey = TrimBlanks(key);
     if (wantedKey.empty())
         return std::nullopt;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (!EqualNoCase(lines_[i].section, wantedSection))
-            continue;
-        const std::string_view name = KeyName(lines_[i].text);
-        if (!name.empty() && EqualNoCase(name, wantedKey))
-            return i;
-    }
-    return std::nullopt;
+    const auto found = keys_.find(KeyId(TrimBlanks(section), wantedKey));
+    if (found == keys_.end())
+        return std::nullopt;
+    return keyBegins_[found->second];
 }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const
 {
-    const auto index = FindKeyLine(section, key);
-    if (!index)
+    const auto begin = FindKeyLine(section, key);
+    if (!begin)
         return std::nullopt;
-    const std::string& text = lines_[*index].text;
-    return text.substr(text.find('=') + 1);
+    const std::string_view line = LineAt(*begin);
+    return std::string(line.substr(line.find('=') + 1));
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key) const
@@ -213,25 +286,22 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key) 
 
 bool IniFile::HasSection(std::string_view section) const
 {
-    return FindHeaderLine(section).has_value();
+    return sections_.contains(LowerAscii(TrimBlanks(section)));
 }
 
 std::vector<std::string> IniFile::Keys(std::string_view section) const
 {
     std::vector<std::string> keys;
+    std::unordered_set<std::string> seen; // lower case
     const std::string_view wanted = TrimBlanks(section);
-    for (const Line& line : lines_) {
-        if (!EqualNoCase(line.section, wanted))
-            continue;
-        const std::string_view name = KeyName(line.text);
-        if (name.empty())
-            continue;
-        bool seen = false;
-        for (const std::string& known : keys)
-            seen = seen || EqualNoCase(known, name);
-        if (!seen)
+    VisitLines(text_, [&](std::string_view line, std::size_t, std::string_view owner) {
+        if (!EqualNoCase(owner, wanted))
+            return true;
+        const std::string_view name = KeyName(line);
+        if (!name.empty() && seen.insert(LowerAscii(name)).second)
             keys.emplace_back(name);
-    }
+        return true;
+    });
     return keys;
 }
 
@@ -243,44 +313,66 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (cleanKey.empty())
         return;
 
-    if (const auto index = FindKeyLine(cleanSection, cleanKey)) {
+    if (const auto begin = FindKeyLine(cleanSection, cleanKey)) {
         // Keep the name exactly as the file spells it, blanks included; only the value changes.
-        std::string& text = lines_[*index].text;
-        text = text.substr(0, text.find('=') + 1) + cleanValue;
+        const std::size_t valueBegin = text_.find('=', *begin) + 1;
+        const std::size_t valueLength = LineAt(*begin).size() - (valueBegin - *begin);
+        text_.replace(valueBegin, valueLength, cleanValue);
+        Shift(valueBegin, static_cast<std::ptrdiff_t>(cleanValue.size()) -
+                              static_cast<std::ptrdiff_t>(valueLength));
         return;
     }
 
     const std::string newLine = cleanKey + "=" + cleanValue;
-    if (const auto header = FindHeaderLine(cleanSection)) {
+    const std::string id = KeyId(cleanSection, cleanKey);
+    const auto addKey = [&](std::size_t begin) {
+        keys_.emplace(id, keyBegins_.size());
+        keyBegins_.push_back(begin);
+    };
+    if (const auto found = sections_.find(LowerAscii(cleanSection)); found != sections_.end()) {
         // After the last non-blank line of the section's first block, so that a blank line that
         // separates it from the next section stays where it is.
-        std::size_t insertAt = *header + 1;
-        for (std::size_t i = *header + 1; i < lines_.size() && !HeaderName(lines_[i].text); ++i)
-            if (!IsBlankLine(lines_[i].text))
-                insertAt = i + 1;
-        const std::string owner = lines_[*header].section;
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), {newLine, owner});
+        SectionPlace& place = places_[found->second];
+        if (place.hasNext) {
+            const std::size_t at = place.nextBegin;
+            text_.insert(at, newLine + lineEnding_);
+            Shift(at, static_cast<std::ptrdiff_t>(newLine.size() + lineEnding_.size()));
+            place.anchorEnd = at + newLine.size();
+            addKey(at);
+        } else {
+            const std::size_t at = place.anchorEnd;
+            text_.insert(at, lineEnding_ + newLine);
+            Shift(at, static_cast<std::ptrdiff_t>(lineEnding_.size() + newLine.size()));
+            place.anchorEnd = at + lineEnding_.size() + newLine.size();
+            addKey(at + lineEnding_.size());
+        }
         return;
     }
 
-    if (!lines_.empty() && !IsBlankLine(lines_.back().text))
-        lines_.push_back({"", lines_.back().section});
-    lines_.push_back({"[" + cleanSection + "]", cleanSection});
-    lines_.push_back({newLine, cleanSection});
-    endsWithLineEnding_ = true;
+    // A new section at the end, after a blank line.
+    const bool endsWithBreak = text_.empty() || text_.back() == '\n' || text_.back() == '\r';
+    if (!endsWithBreak)
+        text_ += lineEnding_;
+    if (!text_.empty()) {
+        std::size_t lastBegin = text_.size() - lineEnding_.size();
+        while (lastBegin > 0 && text_[lastBegin - 1] != '\n' && text_[lastBegin - 1] != '\r')
+            --lastBegin;
+        const std::string_view lastLine = std::string_view(text_).substr(
+            lastBegin, text_.size() - lineEnding_.size() - lastBegin);
+        if (!IsBlankLine(lastLine))
+            text_ += lineEnding_;
+    }
+    text_ += "[" + cleanSection + "]" + lineEnding_;
+    addKey(text_.size());
+    text_ += newLine;
+    sections_.emplace(LowerAscii(cleanSection), places_.size());
+    places_.push_back(SectionPlace{text_.size(), 0, false});
+    text_ += lineEnding_;
 }
 
 std::string IniFile::ToText() const
 {
-    std::string text;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (i > 0)
-            text += lineEnding_;
-        text += lines_[i].text;
-    }
-    if (!lines_.empty() && endsWithLineEnding_)
-        text += lineEnding_;
-    return text;
+    return text_;
 }
 
 bool IniFile::Save(const std::string& path, std::string& error) const

@@ -3,12 +3,29 @@
 // are matched without regard to (ASCII) case, a missing file, section or key reads as empty, and
 // writing a key replaces its value in place and leaves every other line of the file untouched.
 // Lines that are neither a section header nor Key=Value are kept as they are.
+#include "platform/BoundedFile.h"
+
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace natalium {
+
+// Larger settings and vocabulary files are refused unread: a real one is a few kilobytes, and a
+// file of millions of lines is a fault or a trap, never something to take on at every start.
+inline constexpr std::uint64_t kIniFileSizeLimit = 4 * kMebibyte;
+
+// How a file came to be the document it gives.
+enum class IniLoad {
+    Read,     // the file was read
+    Missing,  // there is none (an empty document)
+    TooLarge, // larger than the limit: refused unread (an empty document)
+    Failed,   // there, but it cannot be read (an empty document)
+};
 
 class IniFile {
 public:
@@ -20,7 +37,11 @@ public:
     // As Load, but tells a file that exists and cannot be read (returns false with the reason in
     // `error`) from a missing one (an empty document). Writers use it so that a file they cannot
     // read is never replaced by a document holding only their own key.
+    // A file larger than kIniFileSizeLimit is refused the same way, unread.
     static bool LoadChecked(const std::string& path, IniFile& document, std::string& error);
+    // As LoadChecked, telling which of the cases it was; `error` is set for TooLarge and Failed.
+    static IniLoad LoadBounded(const std::string& path, IniFile& document, std::string& error,
+                               std::uint64_t sizeLimit = kIniFileSizeLimit);
     static IniFile FromText(std::string_view text);
 
     // Value of the key, or empty when the section or key is missing.
@@ -46,16 +67,32 @@ public:
     bool Save(const std::string& path, std::string& error) const;
 
 private:
-    struct Line {
-        std::string text;    // the line as read, without its line ending
-        std::string section; // section this line belongs to ("" before the first header)
-    };
-    std::vector<Line> lines_;
+    // The document's text in UTF-8, every line break written as `lineEnding_`, and an index of
+    // where its sections and keys stand, built in one pass when the text is read and kept up
+    // to date by every write. So a lookup costs the same in a file of a million blank lines as
+    // in a small one, and such a file takes its own size in memory and no more.
+    std::string text_;
     std::string lineEnding_ = "\n";
-    bool endsWithLineEnding_ = true;
 
+    // The first block of a section: where its last non-blank line ends, and where the line
+    // after that begins (none at the end of the text). A new key goes between the two.
+    struct SectionPlace {
+        std::size_t anchorEnd = 0;
+        std::size_t nextBegin = 0;
+        bool hasNext = false;
+    };
+    // The offsets sit in plain arrays, so that moving them after a write is one quick sweep;
+    // the maps tell where in the arrays a name's entry is.
+    std::vector<SectionPlace> places_;
+    std::unordered_map<std::string, std::size_t> sections_; // section name in lower case
+    std::vector<std::size_t> keyBegins_;                    // where a key's first line begins
+    std::unordered_map<std::string, std::size_t> keys_;     // by KeyId
+
+    void BuildIndex();
+    // Offsets in the index at or after `from` move by `delta` bytes.
+    void Shift(std::size_t from, std::ptrdiff_t delta);
     std::optional<std::size_t> FindKeyLine(std::string_view section, std::string_view key) const;
-    std::optional<std::size_t> FindHeaderLine(std::string_view section) const;
+    std::string_view LineAt(std::size_t begin) const;
 };
 
 } // namespace natalium

@@ -190,5 +190,26 @@ TEST(ConfigStore, UnreadableFileIsNotOverwritten)
     EXPECT_TRUE(fs::is_directory(folder / "Natalium.conf"));
 }
 
+// Settings are a few hundred bytes: a file over 4 MiB is neither read nor written over, so the
+// settings keep their defaults and nothing the user had there is lost.
+TEST(ConfigStore, AFileOverFourMebibytesIsNeitherReadNorReplaced)
+{
+    const fs::path file = NewFolder("config") / "Natalium.conf";
+    const std::string settings = "[Options]\nDuur=45\n";
+    WriteBlankLines(file, 4 * 1024 * 1024, settings);
+    const ConfigStore store(file.string());
+    EXPECT_EQ(store.ReadString("Options", "Duur", "7"), "45");
+
+    WriteBlankLines(file, 4 * 1024 * 1024 + 1, settings);
+    const std::string before = ReadAll(file);
+    EXPECT_EQ(store.ReadString("Options", "Duur", "7"), "7");
+    EXPECT_EQ(store.Snapshot().ReadInteger("Options", "Duur", 7), 7);
+    std::string error;
+    EXPECT_FALSE(store.WriteString("Options", "Duur", "30", error));
+    EXPECT_EQ(error, "Failed to create key " + file.string() + " [Options]: larger than 4 MiB");
+    EXPECT_TRUE(ReadAll(file) == before);
+    EXPECT_EQ(NamesIn(file.parent_path()).size(), 1U);
+}
+
 } // namespace
 } // namespace natalium::test

@@ -5,12 +5,16 @@
 #include "core/app/AppState.h"
 #include "core/app/EntryList.h"
 #include "core/support/DateHelpers.h"
+#include "platform/BoundedFile.h"
 #include "platform/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -37,6 +41,7 @@ struct Fixture {
     std::vector<std::string> editorCaptions;
     int countdownStops = 0;
     int sorts = 0;
+    std::uint64_t sizeLimit = kDataFileSizeLimit;
 
     explicit Fixture(const std::string& name, const std::string& language = "ENU")
         : folder(Slashed(NewFolder(name))), language_(language)
@@ -55,6 +60,7 @@ struct Fixture {
             editorCaptions.push_back(caption);
         };
         context.sortEntries = [this] { ++sorts; };
+        context.sizeLimit = sizeLimit;
         return context;
     }
 
@@ -418,6 +424,8 @@ TEST(DataFile, FailedSaveLosesNothing)
         };
         const auto before = snapshot();
 
+        // A folder in the data file's place is a change since the read: told to go on anyway.
+        f.dialogs.answers = {Answer::Yes};
         EXPECT_FALSE(f.Save()) << c.what;
         EXPECT_EQ(snapshot(), before) << c.what;
         ASSERT_EQ(f.dialogs.messages.size(), 1U) << c.what;
@@ -465,6 +473,7 @@ TEST(DataFile, OverwritingTheDefaultFileFromAnotherFileAsksFirst)
 
     // An empty default file is overwritten without a question.
     WriteAll(data, "");
+    f.ReadDefault();
     f.dialogs.questions.clear();
     f.state.foreignFileLoaded = true;
     ASSERT_TRUE(f.Save());
@@ -559,6 +568,264 @@ TEST(DataFile, OpenAsksToKeepEditsFirst)
     EXPECT_FALSE(f.dialogs.questions.at(0).cancelShown);
     EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("02-02-2002", "Edited"));
     EXPECT_FALSE(f.state.newFileCreated);
+}
+
+// What a refused file must leave behind: no list, nothing to edit or save, the file as it was.
+void ExpectLeftAlone(const Fixture& f, const ReadOutcome& outcome, const std::string& path,
+                     const std::string& contentBefore)
+{
+    EXPECT_TRUE(outcome.unreadable);
+    EXPECT_FALSE(outcome.found);
+    EXPECT_EQ(f.entries.EntryCount(), 0U);
+    EXPECT_FALSE(f.state.editEnabled);
+    EXPECT_FALSE(f.state.saveEnabled);
+    EXPECT_TRUE(f.editorCaptions.empty()); // no new list was started over it
+    EXPECT_EQ(ReadAll(path), contentBefore);
+}
+
+TEST(DataFile, AFileOverTheSizeLimitIsRefusedUnreadAndNeverSavedOver)
+{
+    struct Case {
+        const char* language;
+        std::uintmax_t size;
+        std::string expected; // the message, after the path
+    } const cases[] = {
+        {"ENU", kMebibyte + 1,
+         " is larger than 1 MiB (1048577 bytes). Natalium neither reads nor replaces it, and no "
+         "birthdays are shown."},
+        {"NLD", 3 * kMebibyte,
+         " is groter dan 1 MiB (3145728 bytes). Natalium leest noch vervangt het, en er worden "
+         "geen verjaardagen getoond."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Fixture f("toolarge", c.language);
+        f.sizeLimit = kMebibyte;
+        const std::string path = f.folder + "Natalium.dat";
+        WriteBlankLines(path, c.size, Line40("12-03-1965", "Jan"));
+        WriteAll(f.folder + "other.dat", Line40("25-12-1990", "Piet"));
+        const std::string before = ReadAll(path);
+
+        const ReadOutcome outcome = f.ReadDefault();
+        EXPECT_TRUE(outcome.tooLarge);
+        ExpectLeftAlone(f, outcome, path, before);
+        ASSERT_EQ(f.dialogs.messages.size(), 1U);
+        EXPECT_EQ(f.dialogs.messages[0], (c.language == std::string("NLD") ? "De verjaardagslijst "
+                                                                           : "The birthday list ") +
+                                             path + c.expected);
+
+        // Another list opened and saved, even after Yes to the overwrite warning, does not
+        // replace the refused file: it stays in memory with Save enabled.
+        auto context = f.Context();
+        OpenChosenFile(context, f.folder + "other.dat");
+        ASSERT_TRUE(f.state.saveEnabled);
+        f.dialogs.answers = {Answer::Yes, Answer::Yes};
+        EXPECT_FALSE(f.Save());
+        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_FALSE(fs::exists(f.folder + "Natalium!.dat"));
+        EXPECT_TRUE(f.state.saveEnabled);
+        EXPECT_EQ(f.Entries(), (Pairs{{"Piet", "25-12-1990"}}));
+        EXPECT_NE(f.dialogs.messages.back().find(path), std::string::npos);
+    }
+}
+
+TEST(DataFile, OpeningAFileOverTheSizeLimitLeavesNothingToSave)
+{
+    Fixture f("opentoolarge");
+    f.sizeLimit = kMebibyte;
+    WriteAll(f.folder + "Natalium.dat", Line40("01-01-2000", "Default"));
+    f.ReadDefault();
+    const std::string other = f.folder + "big/other.dat";
+    WriteBlankLines(other, kMebibyte + 1);
+    const std::string before = ReadAll(other);
+
+    auto context = f.Context();
+    BeginOpen(context);
+    const ReadOutcome outcome = OpenChosenFile(context, other);
+    EXPECT_TRUE(outcome.tooLarge);
+    ExpectLeftAlone(f, outcome, other, before);
+    EXPECT_FALSE(f.Save());
+    EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("01-01-2000", "Default"));
+}
+
+// A file of lines that are all entries but hardly more than a digit would make a huge list of a
+// small file: more entries than Natalium writes into a file of the size limit is refused too.
+TEST(DataFile, MoreEntriesThanAFileOfTheLimitHoldsIsRefused)
+{
+    Fixture f("toomany");
+    f.sizeLimit = 4200; // 100 lines of 40 characters and CR LF
+    ASSERT_EQ(MostDataFileEntries(f.sizeLimit), 100U);
+    const std::string path = f.folder + "Natalium.dat";
+    std::string lines;
+    for (int i = 0; i < 100; ++i)
+        lines += "1\n";
+    WriteAll(path, lines);
+    EXPECT_EQ(f.ReadDefault().entryCount, 100U);
+    EXPECT_TRUE(f.state.editEnabled);
+
+    WriteAll(path, lines + "2\n");
+    const ReadOutcome outcome = f.ReadDefault();
+    EXPECT_TRUE(outcome.tooLarge);
+    ExpectLeftAlone(f, outcome, path, lines + "2\n");
+    EXPECT_EQ(f.dialogs.messages.back(), "The birthday list " + path +
+                                             " holds more than 100 entries. Natalium neither "
+                                             "reads nor replaces it, and no birthdays are shown.");
+}
+
+// The real limit, on files made here: 64 MiB of blank lines ending in one entry is read, one
+// byte more is refused before anything is read.
+TEST(DataFile, SixtyFourMebibytesAreReadAndOneByteMoreIsRefused)
+{
+    Fixture f("realLimit");
+    const std::string path = f.folder + "Natalium.dat";
+    const std::string entry = Line40("12-03-1965", "Jan");
+    WriteBlankLines(path, 64 * 1024 * 1024, entry);
+    ReadOutcome outcome = f.ReadDefault();
+    EXPECT_TRUE(outcome.found);
+    EXPECT_EQ(f.Entries(), (Pairs{{"Jan", "12-03-1965"}}));
+    EXPECT_TRUE(f.dialogs.messages.empty());
+
+    WriteBlankLines(path, 64 * 1024 * 1024 + 1, entry);
+    outcome = f.ReadDefault();
+    EXPECT_TRUE(outcome.unreadable);
+    EXPECT_FALSE(outcome.found);
+    EXPECT_EQ(f.entries.EntryCount(), 0U);
+    EXPECT_FALSE(f.state.editEnabled);
+    EXPECT_FALSE(f.state.saveEnabled);
+    ASSERT_EQ(f.dialogs.messages.size(), 1U);
+    EXPECT_NE(f.dialogs.messages[0].find(path + " is larger than 64 MiB (67108865 bytes)."),
+              std::string::npos)
+        << f.dialogs.messages[0];
+    EXPECT_EQ(fs::file_size(path), 64U * 1024 * 1024 + 1);
+}
+
+TEST(DataFile, ReadingInBlocksSplitsLinesAsBefore)
+{
+    // Line breaks of every kind, a byte-order mark, and a CR LF cut in two by the 64 KiB block
+    // boundary, which must stay one line break: the line numbers in the message tell.
+    Fixture f("blocks");
+    const std::string path = f.folder + "Natalium.dat";
+    std::string text = "\xEF\xBB\xBF"
+                       "25-03-1965 Jan\r\n";
+    const std::size_t padding = 65535 - text.size();
+    text += std::string(padding, '\n');
+    text += "\r\n1x-05-1970 Kees\r12-03-1970 Piet\n\r\n14-02-1999 Roos";
+    ASSERT_EQ(text[65535], '\r');
+    WriteAll(path, text);
+    f.ReadDefault();
+    EXPECT_EQ(f.Entries(), (Pairs{{"Jan", "25-03-1965"},
+                                  {"Kees", "1x-05-1970"},
+                                  {"Piet", "12-03-1970"},
+                                  {"Roos", "14-02-1999"}}));
+    ASSERT_EQ(f.dialogs.messages.size(), 1U);
+    EXPECT_EQ(f.dialogs.messages[0].rfind("Line " + std::to_string(padding + 3) + " of ", 0), 0U)
+        << f.dialogs.messages[0];
+}
+
+// Two writers of one list: the window read it, then an import (another run of the program)
+// saved its own version. The window's save must not silently throw that version away.
+TEST(DataFile, SaveAsksBeforeOverwritingAFileChangedSinceItWasRead)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> change;
+    } const cases[] = {
+        {"saved by another run",
+         [](const std::string& path) {
+             Fixture other("importer");
+             other.folder = fs::path(path).parent_path().string() + "/";
+             other.ReadDefault();
+             other.SetEntries({{"Jan", "12-03-1965"}, {"Imported", "03-03-2003"}});
+             other.state.dataChanged = other.state.saveEnabled = true;
+             ASSERT_TRUE(other.Save());
+         }},
+        {"written in place, same size, other time",
+         [](const std::string& path) {
+             WriteAll(path, Line40("12-03-1965", "Kim"));
+             const timespec times[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+         }},
+        {"grown",
+         [](const std::string& path) {
+             std::ofstream(path, std::ios::app) << Line40("03-03-2003", "Imported");
+         }},
+        {"removed", [](const std::string& path) { fs::remove(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f("changed");
+        const std::string path = f.folder + "Natalium.dat";
+        WriteAll(path, Line40("12-03-1965", "Jan"));
+        f.ReadDefault();
+        f.SetEntries({{"Jan", "12-03-1965"}, {"Edited", "02-02-2002"}});
+        f.state.dataChanged = f.state.saveEnabled = true;
+        c.change(path);
+        const bool existed = fs::exists(path);
+        const std::string changed = existed ? ReadAll(path) : "";
+
+        f.dialogs.answers = {Answer::No};
+        EXPECT_FALSE(f.Save());
+        ASSERT_EQ(f.dialogs.questions.size(), 1U);
+        EXPECT_EQ(f.dialogs.questions[0].caption, "Natalium, version 2.34a - Save file?");
+        EXPECT_EQ(f.dialogs.questions[0].message,
+                  "The birthday list " + path +
+                      " was changed by another program since Natalium read it. Do you want to "
+                      "overwrite it with the list shown here? (Its present content is then "
+                      "kept as Natalium!.dat.)");
+        EXPECT_FALSE(f.dialogs.questions[0].defaultYes);
+        EXPECT_EQ(fs::exists(path), existed);
+        if (existed) {
+            EXPECT_EQ(ReadAll(path), changed);
+        }
+        EXPECT_TRUE(f.state.saveEnabled);
+        EXPECT_TRUE(f.state.dataChanged);
+        EXPECT_EQ(f.Entries(), (Pairs{{"Jan", "12-03-1965"}, {"Edited", "02-02-2002"}}));
+
+        f.dialogs.answers = {Answer::Yes};
+        ASSERT_TRUE(f.Save());
+        EXPECT_EQ(ReadAll(path), Line40("12-03-1965", "Jan") + Line40("02-02-2002", "Edited"));
+        if (existed) {
+            EXPECT_EQ(ReadAll(f.folder + "Natalium!.dat"), changed);
+        }
+        EXPECT_FALSE(f.state.saveEnabled);
+
+        // Its own save is what it knows now: the next one asks nothing.
+        f.dialogs.questions.clear();
+        f.state.dataChanged = f.state.saveEnabled = true;
+        EXPECT_TRUE(f.Save());
+        EXPECT_TRUE(f.dialogs.questions.empty());
+    }
+}
+
+TEST(DataFile, ANewListAsksWhenAFileAppearedMeanwhile)
+{
+    Fixture f("appeared", "NLD");
+    const std::string path = f.folder + "Natalium.dat";
+    f.ReadDefault(); // missing: a new list
+    f.SetEntries({{"New", "02-02-2002"}});
+    WriteAll(path, Line40("03-03-2003", "Imported"));
+
+    f.dialogs.answers = {Answer::No};
+    EXPECT_FALSE(f.Save());
+    ASSERT_EQ(f.dialogs.questions.size(), 1U);
+    EXPECT_EQ(f.dialogs.questions[0].caption, "Natalium, version 2.34a - Bestand bewaren?");
+    EXPECT_EQ(f.dialogs.questions[0].message,
+              "De verjaardagslijst " + path +
+                  " is door een ander programma gewijzigd sinds Natalium het las. Wilt u het "
+                  "overschrijven met de lijst die hier getoond wordt? (De huidige inhoud wordt "
+                  "dan bewaard als Natalium!.dat.)");
+    EXPECT_EQ(f.dialogs.questions[0].yesText, "Ja");
+    EXPECT_EQ(f.dialogs.questions[0].noText, "Nee");
+    EXPECT_EQ(ReadAll(path), Line40("03-03-2003", "Imported"));
+    EXPECT_TRUE(f.state.saveEnabled);
+
+    // Unchanged since the read, a save asks nothing.
+    Fixture quiet("unchanged");
+    WriteAll(quiet.folder + "Natalium.dat", Line40("03-03-2003", "Kept"));
+    quiet.ReadDefault();
+    quiet.state.dataChanged = quiet.state.saveEnabled = true;
+    EXPECT_TRUE(quiet.Save());
+    EXPECT_TRUE(quiet.dialogs.questions.empty());
 }
 
 } // namespace

@@ -103,6 +103,7 @@ TEST(IniFile, KeepsTheLineEndingOfTheDocument)
         {"LF", "[A]\nK=1\nL=2\n", "[A]\nK=9\nL=2\n"},
         {"CR", "[A]\rK=1\rL=2\r", "[A]\rK=9\rL=2\r"},
         {"no final break", "[A]\r\nK=1\r\nL=2", "[A]\r\nK=9\r\nL=2"},
+        {"mixed: the first one counts", "[A]\r\nK=1\nL=2\r\r\n", "[A]\r\nK=9\r\nL=2\r\n\r\n"},
         {"empty document", "", "[a]\nk=9\n"},
     };
     for (const Case& c : cases) {
@@ -184,6 +185,58 @@ TEST(IniFile, SaveThroughSymlinkUpdatesTheLinkedFile)
     ASSERT_TRUE(ini.Save((folder / "link.ini").string(), error)) << error;
     EXPECT_TRUE(fs::is_symlink(folder / "link.ini"));
     EXPECT_EQ(ReadAll(folder / "real.ini"), "[A]\nK=2\n");
+}
+
+TEST(IniFile, AddedKeysAndSectionsFindTheirPlace)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected; // after writing [A] n=9 and [B] m=8
+    } const cases[] = {
+        {"section at the end, no final break", "[A]\nk=1", "[A]\nk=1\nn=9\n\n[B]\nm=8\n"},
+        {"blank lines after the section", "[A]\nk=1\n\n\n", "[A]\nk=1\nn=9\n\n\n[B]\nm=8\n"},
+        {"blanks-only last line", "[A]\n  ", "[A]\nn=9\n  \n[B]\nm=8\n"},
+        {"header only", "[A]", "[A]\nn=9\n\n[B]\nm=8\n"},
+        {"a second block of the section", "[A]\nk=1\n[C]\n[a]\n",
+         "[A]\nk=1\nn=9\n[C]\n[a]\n\n[B]\nm=8\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniFile ini = IniFile::FromText(c.text);
+        ini.WriteString("a", "n", "9");
+        ini.WriteString("B", "m", "8");
+        EXPECT_EQ(ini.ToText(), c.expected);
+        EXPECT_EQ(ini.ReadString("A", "N"), "9");
+        EXPECT_EQ(ini.ReadString("b", "M"), "8");
+    }
+}
+
+// A file of 4 MiB is read, one byte more is refused unread; both are made here, of blank lines.
+TEST(IniFile, AFileOverFourMebibytesIsRefusedUnread)
+{
+    const fs::path folder = NewFolder("ini");
+    const fs::path file = folder / "Natalium.ini";
+    const std::string tail = "[Trans_us]\nToday=today\n";
+    WriteBlankLines(file, 4 * 1024 * 1024, tail);
+    IniFile ini;
+    std::string error;
+    ASSERT_EQ(IniFile::LoadBounded(file.string(), ini, error), IniLoad::Read) << error;
+    EXPECT_EQ(ini.ReadString("trans_us", "today"), "today");
+    ini.WriteString("Trans_us", "Tomorrow", "tomorrow");
+    EXPECT_TRUE(ini.ToText().ends_with(tail + "Tomorrow=tomorrow\n"));
+    EXPECT_EQ(ini.ToText().size(), 4U * 1024 * 1024 + 18);
+
+    WriteBlankLines(file, 4 * 1024 * 1024 + 1, tail);
+    EXPECT_EQ(IniFile::LoadBounded(file.string(), ini, error), IniLoad::TooLarge);
+    EXPECT_EQ(error, "larger than 4 MiB");
+    EXPECT_EQ(ini.ToText(), "");
+    EXPECT_FALSE(IniFile::LoadChecked(file.string(), ini, error));
+    EXPECT_EQ(IniFile::Load(file.string()).ReadString("Trans_us", "Today"), "");
+    // The limit is the caller's to choose.
+    EXPECT_EQ(IniFile::LoadBounded(file.string(), ini, error, 8 * 1024 * 1024), IniLoad::Read);
+    EXPECT_EQ(ini.ReadString("Trans_us", "Today"), "today");
+    EXPECT_EQ(IniFile::LoadBounded((folder / "none.ini").string(), ini, error), IniLoad::Missing);
 }
 
 } // namespace

@@ -168,6 +168,43 @@ TEST(ProgramSession, AFailedSaveKeepsTheProgramOpenWithTheEdits)
     EXPECT_TRUE(s.session.app.dataChanged);
 }
 
+// An import (another run of the program) saved the list while the window had it open with
+// edits: closing asks before the window's list goes over the imported one, and No keeps the
+// program open with the edits.
+TEST(ProgramSession, AListChangedByAnotherRunIsNotOverwrittenWithoutAsking)
+{
+    Session s;
+    s.editor = [](EntryList& entries) {
+        entries.SetCell(kNameColumn, 1, "Anne");
+        return true;
+    };
+    s.session.Edit(s.dialogs, {});
+
+    AppState importState;
+    EntryList imported;
+    RecordingDialogs importDialogs;
+    DataFileContext import(importState, imported, importDialogs);
+    import.dataFolder = s.folder;
+    ReadDataFile(import, DataFilePath(s.folder));
+    imported.InsertRow(imported.RowCount() - 1, {"Imported", "1970-01-01"});
+    ASSERT_TRUE(SpeedSaveClick(import));
+    const std::string afterImport = ReadAll(s.folder + "Natalium.dat");
+
+    s.dialogs.answers = {Answer::Yes, Answer::Yes, Answer::No};
+    EXPECT_FALSE(s.Close());
+    ASSERT_EQ(s.dialogs.questions.size(), 3U);
+    EXPECT_NE(s.dialogs.questions[2].message.find("was changed by another program"),
+              std::string::npos);
+    EXPECT_EQ(ReadAll(s.folder + "Natalium.dat"), afterImport);
+    EXPECT_EQ(s.session.entries.Cell(kNameColumn, 1), "Anne");
+    EXPECT_TRUE(s.session.app.saveEnabled);
+
+    s.dialogs.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+    EXPECT_TRUE(s.Close());
+    EXPECT_NE(ReadAll(s.folder + "Natalium.dat").find("Anne"), std::string::npos);
+    EXPECT_EQ(ReadAll(s.folder + "Natalium!.dat"), afterImport);
+}
+
 TEST(ProgramSession, Open)
 {
     Session s;

@@ -117,6 +117,71 @@ TEST(StartupFiles, FifoInPlaceOfAFileNeverBlocksAndIsLeftAlone)
     }
 }
 
+// Files made far too large (by a fault, or planted by a restore) never end a start: each is
+// reported, refused unread and never written over, and the text mode goes on without it.
+TEST(StartupFiles, FilesOverTheirLimitAreRefusedAndLeftAsTheyAre)
+{
+    struct Case {
+        const char* file;
+        bool inConfig;
+        std::uintmax_t size;
+        const char* named; // what the message says after the file's path
+        int status;
+    };
+    const Case cases[] = {
+        {"Natalium.conf", true, 4 * 1024 * 1024 + 1,
+         " is larger than 4 MiB (4194305 bytes). Natalium neither reads nor replaces it and "
+         "starts with the default settings.",
+         0},
+        {"Natalium.ini", false, 4 * 1024 * 1024 + 1, " is larger than 4 MiB, so the words", 0},
+        {"Natalium.dat", false, 64 * 1024 * 1024 + 1,
+         " is larger than 64 MiB (67108865 bytes). Natalium neither reads nor replaces it, and no "
+         "birthdays are shown.",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string data = DataFolderFor("Natalium");
+        const fs::path config = fs::path(ConfigStore::DefaultPath()).parent_path();
+        fs::remove_all(data);
+        fs::remove_all(config);
+        fs::create_directories(data);
+        fs::create_directories(config);
+        WriteAll(data + "Natalium.dat", Line40("15-06-1990", "Anna"));
+        fs::copy_file(kProgramFolder + "Default.ini", data + "Natalium.ini");
+        const fs::path big = (c.inConfig ? config : fs::path(data)) / c.file;
+        WriteBlankLines(big, c.size, "[Options]\nDuur=45\n");
+        const std::string before = ReadAll(big);
+
+        TextStart start;
+        EXPECT_EQ(start.Run(), c.status);
+        const std::string errors = start.errors.str();
+        EXPECT_NE(errors.find(big.string() + c.named), std::string::npos) << errors;
+        EXPECT_EQ(start.session.app.editEnabled, c.status == 0);
+        EXPECT_FALSE(start.session.app.saveEnabled);
+
+        // Nothing later in the run writes over it: the window's geometry at the end, the word
+        // order's OK, a save of the list.
+        std::string error;
+        start.session.StoreMainWindowGeometry(error);
+        start.session.vocabulary.SaveWordOrder(start.session.settings.WordOrderSection, error);
+        RecordingDialogs dialogs;
+        start.session.app.saveEnabled = start.session.app.dataChanged = true;
+        start.session.Save(dialogs, CallerRect{});
+        EXPECT_TRUE(ReadAll(big) == before);
+        EXPECT_FALSE(fs::exists(data + "Natalium_old.ini"));
+    }
+    // The settings file's message in Dutch.
+    const std::string path = ConfigStore::DefaultPath();
+    WriteBlankLines(path, 4 * 1024 * 1024 + 1);
+    EXPECT_EQ(SettingsFileProblem(path, "NLD"),
+              "Het instellingenbestand " + path +
+                  " is groter dan 4 MiB (4194305 bytes). Natalium leest noch vervangt het en "
+                  "begint met de standaardinstellingen.");
+    WriteBlankLines(path, 4 * 1024 * 1024);
+    EXPECT_EQ(SettingsFileProblem(path, "NLD"), "");
+}
+
 // The list lives on a drive that is not mounted: the link in the data folder leads nowhere.
 TEST(StartupFiles, DanglingDataFileLinkIsReportedAndLeftAlone)
 {

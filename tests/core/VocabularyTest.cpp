@@ -110,6 +110,43 @@ TEST(Vocabulary, MissingSectionsAreReportedAndTakenFromTheTemplate)
     EXPECT_TRUE(quiet.Silent());
 }
 
+TEST(Vocabulary, AFileOverFourMebibytesIsReportedAndLeftAsItIs)
+{
+    const fs::path folder = NewFolder("data");
+    const fs::path file = folder / kVocabularyFileName;
+    WriteBlankLines(file, 4 * 1024 * 1024 + 1, ReadAll(kTemplate));
+    const std::string before = ReadAll(file);
+    Vocabulary fromTemplate(DataFolderWith(kTemplate));
+    fromTemplate.LoadMessageWords("Trans_us");
+
+    struct Case {
+        const char* language;
+        std::string expected;
+    } const cases[] = {
+        {"ENU", file.string() + " is larger than 4 MiB, so the words of the template " +
+                    kTemplate.string() + " are used. The file is left as it is."},
+        {"NLD", file.string() + " is groter dan 4 MiB, dus de woorden van het sjabloon " +
+                    kTemplate.string() + " worden gebruikt. Het bestand blijft zoals het is."},
+    };
+    for (const Case& c : cases) {
+        Vocabulary vocabulary(Slashed(folder));
+        RecordingDialogs dialogs;
+        EXPECT_FALSE(vocabulary.LoadForView({"Trans_us", "Order_us"}, kTemplate.string(),
+                                            c.language, dialogs));
+        EXPECT_EQ(vocabulary.words.values, fromTemplate.words.values);
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.expected});
+
+        // The word-order dialog's OK and a change of message language write nothing over it.
+        std::string error;
+        EXPECT_FALSE(vocabulary.SaveWordOrder("Order_us", error));
+        EXPECT_EQ(error, file.string() + " is larger than 4 MiB; it is left as it is");
+        EXPECT_FALSE(vocabulary.SaveMessageWords("Trans_us", error));
+        EXPECT_FALSE(
+            vocabulary.ChangeSections({"Trans_us", "Order_us"}, {"Trans_nl", "Order_nl"}).empty());
+        EXPECT_TRUE(ReadAll(file) == before);
+    }
+}
+
 TEST(Vocabulary, WordOrderPositionsEndInOneBlank)
 {
     Vocabulary vocabulary(DataFolderWith(kFixture));

@@ -1,6 +1,8 @@
 #pragma once
 // The state the main window keeps for every other window: program identity, which data file is
 // loaded, whether it was changed, and the process-wide short date format.
+#include "platform/FileStamp.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -27,6 +29,17 @@ struct AppState {
     bool dataChanged = false;
     bool saveEnabled = false; // Save can be chosen
     bool editEnabled = false; // Edit can be chosen: a list was read or started
+
+    // The default data file as this run last read or wrote it, so that a save can tell whether
+    // another program (or another Natalium) changed it since. `path` is empty while nothing is
+    // known of it.
+    struct KnownDataFile {
+        std::string path;
+        FileStamp stamp;
+        // It was there but not read (too large, not a regular file, no permission): no save may
+        // replace it while it is still that file.
+        bool leftAlone = false;
+    } knownDataFile;
 
     std::array<std::string, 3> columnTitles;
     // The count of the status bar: set when a list is read or started and when the interface

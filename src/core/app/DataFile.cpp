@@ -5,7 +5,9 @@
 #include "core/app/EntryList.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
+#include "platform/BoundedFile.h"
 #include "platform/FileOps.h"
+#include "platform/FileStamp.h"
 #include "platform/TextHelpers.h"
 #include "platform/Utf8Text.h"
 
@@ -15,9 +17,7 @@
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace natalium {
 
@@ -64,9 +64,28 @@ std::string UnreachableListMessage(std::string_view language, const std::string&
                 "geen verjaardagen getoond.");
 }
 
+// Whether `path` names the default data file: by its name, or (`opened`) as the same file.
+bool IsDefaultDataFile(const DataFileContext& context, const std::string& path,
+                       const struct stat* opened)
+{
+    const std::string dataPath = DataFilePath(context.dataFolder);
+    if (path == dataPath)
+        return true;
+    struct stat data {};
+    return opened != nullptr && ::stat(dataPath.c_str(), &data) == 0 &&
+           data.st_dev == opened->st_dev && data.st_ino == opened->st_ino;
+}
+
+// Notes what reading found at the default data file, for the next save to compare with.
+void NoteDataFile(DataFileContext& context, const FileStamp& stamp, bool leftAlone)
+{
+    context.state.knownDataFile = {DataFilePath(context.dataFolder), stamp, leftAlone};
+}
+
 // A list that cannot be read is reported and left alone: no birthdays, and no new list that a
 // save could write over it.
-ReadOutcome LeaveUnread(DataFileContext& context, const std::string& message)
+ReadOutcome LeaveUnread(DataFileContext& context, const std::string& path, const FileStamp& stamp,
+                        const std::string& message)
 {
     AppState& state = context.state;
     context.entries.Reset(state.columnTitles);
@@ -75,10 +94,38 @@ ReadOutcome LeaveUnread(DataFileContext& context, const std::string& message)
     state.dataChanged = false;
     state.saveEnabled = false;
     state.foreignFileLoaded = false;
+    if (IsDefaultDataFile(context, path, nullptr) ||
+        (stamp.exists && StampOf(DataFilePath(context.dataFolder)) == stamp))
+        NoteDataFile(context, stamp, true);
     context.dialogs.ShowMessage(message);
     ReadOutcome outcome;
     outcome.unreadable = true;
     return outcome;
+}
+
+ReadOutcome LeaveTooLarge(DataFileContext& context, const std::string& path, const FileStamp& stamp,
+                          const std::string& why)
+{
+    const std::string& language = context.languageCode;
+    ReadOutcome outcome = LeaveUnread(
+        context, path, stamp,
+        EnNl(language, "The birthday list ", "De verjaardagslijst ") + path + why +
+            EnNl(language, " Natalium neither reads nor replaces it, and no birthdays are shown.",
+                 " Natalium leest noch vervangt het, en er worden geen verjaardagen getoond."));
+    outcome.tooLarge = true;
+    return outcome;
+}
+
+std::string LargerThanText(std::string_view language, std::uint64_t limit, std::int64_t size)
+{
+    return EnNl(language, " is larger than ", " is groter dan ") + SizeLimitText(limit) + " (" +
+           std::to_string(size) + EnNl(language, " bytes).", " bytes).");
+}
+
+std::string MoreEntriesText(std::string_view language, std::size_t most)
+{
+    return EnNl(language, " holds more than ", " bevat meer dan ") + std::to_string(most) +
+           EnNl(language, " entries.", " regels met een datum.");
 }
 
 std::string UnreadableDateMessage(std::string_view languageCode, std::size_t lineNumber,
@@ -120,6 +167,11 @@ std::string DateFormatLabelText(std::string_view languageCode, std::string_view 
     return EnNl(languageCode, "Date Format: ", "Datumformaat: ") + std::string(pattern);
 }
 
+std::size_t MostDataFileEntries(std::uint64_t sizeLimit)
+{
+    return static_cast<std::size_t>(sizeLimit / (kDataLineLength + 2));
+}
+
 std::string DataFilePath(const std::string& dataFolder)
 {
     return dataFolder + kDataFileName;
@@ -140,18 +192,21 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
     AppState& state = context.state;
     const std::string& language = context.languageCode;
 
-    // Opened without waiting, so a FIFO in the list's place cannot hold the start-up up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const int openError = errno;
-    struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) != 0)
-        info.st_mode = 0;
-    if (fd < 0 || S_ISDIR(info.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
+    // Opened without waiting, so a FIFO in the list's place cannot hold the start-up up; a file
+    // over the size limit is not read at all.
+    BoundedFile file(path, context.sizeLimit);
+    const BoundedFile::Status opened = file.GetStatus();
+    if (opened == BoundedFile::Status::OpenFailed ||
+        (opened == BoundedFile::Status::NotRegular && S_ISDIR(file.Info().st_mode))) {
         struct stat entry {};
-        if (fd < 0 && ::lstat(path.c_str(), &entry) == 0)
-            return LeaveUnread(context, UnreachableListMessage(language, path, openError));
+        if (opened == BoundedFile::Status::OpenFailed && ::lstat(path.c_str(), &entry) == 0)
+            return LeaveUnread(context, path, StampOf(path),
+                               UnreachableListMessage(language, path, file.Error()));
+        if (IsDefaultDataFile(context, path, nullptr))
+            NoteDataFile(context,
+                         opened == BoundedFile::Status::OpenFailed ? FileStamp{}
+                                                                   : StampOf(file.Info()),
+                         false);
         context.dialogs.ShowTimedMessage(
             context.caller, kNotFoundMilliseconds,
             EnNl(language, "Natalium data file not found.", "Natalium-gegevens niet gevonden."),
@@ -160,56 +215,71 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
         MakeNewFile(context);
         return {};
     }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
+    const FileStamp stamp = StampOf(file.Info());
+    if (opened == BoundedFile::Status::NotRegular)
         return LeaveUnread(
-            context,
+            context, path, stamp,
             EnNl(language, "The birthday list ", "De verjaardagslijst ") + path +
                 EnNl(language,
                      " is not a regular file. Natalium neither reads nor replaces it, and no "
                      "birthdays are shown.",
                      " is geen gewoon bestand. Natalium leest noch vervangt het, en er worden geen "
                      "verjaardagen getoond."));
-    }
+    if (opened == BoundedFile::Status::TooLarge)
+        return LeaveTooLarge(context, path, stamp,
+                             LargerThanText(language, context.sizeLimit, stamp.size));
+
+    // A line is an entry exactly when it begins with a digit (ParseDataLine). Counting them
+    // first lets a file of too many refuse before a row is made, and the rows of one that
+    // passes take their room at once.
+    const std::size_t most = MostDataFileEntries(context.sizeLimit);
+    std::size_t entryCount = 0;
+    bool firstLine = true;
+    const auto withoutMark = [&firstLine](std::string_view line) {
+        if (firstLine && line.starts_with("\xEF\xBB\xBF"))
+            line.remove_prefix(3);
+        firstLine = false;
+        return line;
+    };
+    file.ForEachLine([&](std::string_view rawLine) {
+        rawLine = withoutMark(rawLine);
+        if (!rawLine.empty() && rawLine.front() >= '0' && rawLine.front() <= '9')
+            ++entryCount;
+    });
+    if (file.GetStatus() == BoundedFile::Status::TooLarge)
+        return LeaveTooLarge(context, path, stamp,
+                             LargerThanText(language, context.sizeLimit, stamp.size));
+    if (entryCount > most)
+        return LeaveTooLarge(context, path, stamp, MoreEntriesText(language, most));
 
     ReadOutcome outcome;
     outcome.found = true;
     state.dataLoaded = true;
     EntryList& entries = context.entries;
     entries.ResetToHeading(state.columnTitles);
-
-    // Read in blocks so that a read error of the file system is seen (and reported after the
-    // rows read so far are in the list) rather than taken for the end of the file.
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::string readError;
-    std::vector<char> block(1 << 16);
-    for (;;) {
-        const ssize_t count = ::read(fd, block.data(), block.size());
-        if (count > 0) {
-            bytes.append(block.data(), static_cast<std::size_t>(count));
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            readError = path + ":\r" + std::error_code(errno, std::generic_category()).message();
-            break;
-        }
-    }
-    ::close(fd);
+    entries.Reserve(entryCount + 2);
 
     // Each line is taken as UTF-8 when it is valid UTF-8 and as Windows-1252 otherwise, so a
     // file from Windows to which lines were added here reads right throughout.
-    std::string_view text(bytes);
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
     // Only the first entries take part in telling the date format.
     constexpr std::size_t kDetectionEntries = 50;
     std::vector<std::string> dates;
     std::vector<std::size_t> entryLines; // the line number of every entry
+    entryLines.reserve(entryCount);
     std::size_t lineNumber = 0;
-    entries.Reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 3);
-    ForEachLine(text, [&](std::string_view rawLine) {
+    bool tooMany = false; // it gained entries since they were counted
+    firstLine = true;
+    // A read error of the file system is reported after the rows read so far are in the list,
+    // rather than taken for the end of the file.
+    file.ForEachLine([&](std::string_view rawLine) {
         ++lineNumber;
+        rawLine = withoutMark(rawLine);
+        if (rawLine.empty() || rawLine.front() < '0' || rawLine.front() > '9')
+            return;
+        if (entryLines.size() >= most) {
+            tooMany = true;
+            return;
+        }
         auto entry = IsValidUtf8(rawLine) ? ParseDataLine(rawLine)
                                           : ParseDataLine(Windows1252ToUtf8(rawLine));
         if (!entry)
@@ -222,6 +292,17 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
         row[kDateColumn] = std::move(entry->date);
         entries.AppendRow(std::move(row));
     });
+    // It grew past a limit since it was counted.
+    if (file.GetStatus() == BoundedFile::Status::TooLarge)
+        return LeaveTooLarge(context, path, stamp,
+                             LargerThanText(language, context.sizeLimit, StampOf(path).size));
+    if (tooMany)
+        return LeaveTooLarge(context, path, stamp, MoreEntriesText(language, most));
+    std::string readError;
+    if (file.GetStatus() == BoundedFile::Status::ReadFailed)
+        readError = path + ":\r" + std::error_code(file.Error(), std::generic_category()).message();
+    if (IsDefaultDataFile(context, path, &file.Info()))
+        NoteDataFile(context, stamp, false);
 
     const DateFormatDetection detection = DetectDateFormat(dates);
     outcome.dateFormat = detection.format;
@@ -273,9 +354,25 @@ bool SpeedSaveClick(DataFileContext& context)
     const std::string& language = context.languageCode;
     const std::string dataPath = DataFilePath(context.dataFolder);
 
+    // What this run knows of the file it is about to replace, and what stands there now.
+    const AppState::KnownDataFile& known = state.knownDataFile;
+    const bool knownHere = known.path == dataPath;
+    const FileStamp now = StampOf(dataPath);
+    if (knownHere && known.leftAlone && now == known.stamp) {
+        context.dialogs.ShowMessage(
+            EnNl(language, "The birthday list ", "De verjaardagslijst ") + dataPath +
+            EnNl(language,
+                 " was left unread, so Natalium does not save over it. The list shown stays here "
+                 "unsaved.",
+                 " is ongelezen gelaten, dus Natalium bewaart er niets overheen. De getoonde "
+                 "lijst blijft hier onbewaard staan."));
+        return false;
+    }
+
     std::error_code code;
     const bool defaultFileHasData =
         fs::is_regular_file(dataPath, code) && fs::file_size(dataPath, code) > 0 && !code;
+    bool overwriteAgreed = false;
     if (state.foreignFileLoaded && defaultFileHasData) {
         bool cancel = false;
         const bool yes = context.dialogs.AskQuestion(
@@ -291,6 +388,27 @@ bool SpeedSaveClick(DataFileContext& context)
             state.saveEnabled = false;
             return false;
         }
+        overwriteAgreed = true;
+    }
+
+    // Another program (an import, another Natalium) wrote the file since this run read or
+    // saved it: saving now would silently throw its work away.
+    if (knownHere && now != known.stamp && !overwriteAgreed) {
+        bool cancel = false;
+        const bool yes = context.dialogs.AskQuestion(
+            context.caller, cancel, false, "", EnNl(language, "No", "Nee"),
+            EnNl(language, "Yes", "Ja"),
+            EnNl(language, "The birthday list ", "De verjaardagslijst ") + dataPath +
+                EnNl(language,
+                     " was changed by another program since Natalium read it. Do you want to "
+                     "overwrite it with the list shown here? (Its present content is then kept "
+                     "as Natalium!.dat.)",
+                     " is door een ander programma gewijzigd sinds Natalium het las. Wilt u het "
+                     "overschrijven met de lijst die hier getoond wordt? (De huidige inhoud "
+                     "wordt dan bewaard als Natalium!.dat.)"),
+            context.mainCaption + EnNl(language, " - Save file?", " - Bestand bewaren?"));
+        if (!yes)
+            return false; // the list stays in memory, and Save stays enabled
     }
 
     if (context.sortEntries)
@@ -307,6 +425,7 @@ bool SpeedSaveClick(DataFileContext& context)
                                     "\r" + error);
         return false;
     }
+    state.knownDataFile = {dataPath, StampOf(dataPath), false};
     state.dataChanged = false;
     state.newFileCreated = false;
     state.foreignFileLoaded = false;
@@ -362,7 +481,8 @@ ReadOutcome OpenChosenFile(DataFileContext& context, const std::string& chosenPa
     const bool defaultFile = folder == context.dataFolder && EqualNoCase(baseName, kProductName) &&
                              EqualNoCase(extension, "dat");
     state.foreignFileLoaded = !defaultFile;
-    state.saveEnabled = state.foreignFileLoaded;
+    // A file that was refused or could not be read gave no list worth saving.
+    state.saveEnabled = state.foreignFileLoaded && !outcome.unreadable;
     return outcome;
 }
 

@@ -6,8 +6,10 @@
 // The file dialog, the editor, the countdown and the reminder view are windows; the operations
 // reach them through the hooks in DataFileContext. Dialog answers go through UserDialogs.
 #include "core/app/UserDialogs.h"
+#include "platform/BoundedFile.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,15 @@ class EntryList;
 
 inline constexpr const char* kDataFileName = "Natalium.dat";
 inline constexpr const char* kTemplateDataFileName = "Default.dat";
+
+// A data file larger than this is refused unread: the list a person keeps is far smaller, and
+// reading whatever a fault or a restore left there must never end the program.
+inline constexpr std::uint64_t kDataFileSizeLimit = 64 * kMebibyte;
+
+// The most entries a file within `sizeLimit` holds when written by Natalium (40 characters and
+// CR LF a line). A file with more is refused as well: each entry costs a row of the list, and a
+// file of short lines would otherwise make a small file a huge list.
+std::size_t MostDataFileEntries(std::uint64_t sizeLimit);
 
 // What the data file operations work on. Build one for each call from the main window's current
 // state; the references must outlive the call.
@@ -35,6 +46,7 @@ struct DataFileContext {
     std::string dataFolder;  // ends in "/"
     std::string mainCaption; // the main window's caption, for question captions
     CallerRect caller;       // the main window, for centring dialogs
+    std::uint64_t sizeLimit = kDataFileSizeLimit; // larger data files are refused unread
 
     // Stops the auto-close countdown (a new list is about to be edited).
     std::function<void()> stopCountdown;
@@ -55,7 +67,10 @@ std::string DateFormatLabelText(std::string_view languageCode, std::string_view 
 struct ReadOutcome {
     bool found = false;      // false: the file could not be read and a new list was started
     bool unreadable = false; // the file is there but could not be read (a link to nothing, a
-                             // FIFO): it was reported and left alone, and the list is empty
+                             // FIFO, too large): it was reported and left alone, and the list
+                             // is empty
+    bool tooLarge = false;   // of those: larger than the limit, or with more entries than a file
+                             // of that size holds
     int dateFormat = 0;      // the detected format (0..2); set the settings dialog's option to it
     std::size_t entryCount = 0;
     std::size_t unreadableDates = 0; // entries whose date the detected format cannot read
@@ -68,7 +83,9 @@ struct ReadOutcome {
 // A missing file gives the timed "not found" message and MakeNewFile. A file that is there but
 // cannot be read (a link whose file cannot be reached, a FIFO or device, no permission) is
 // reported, never waited for and never replaced: the list is left empty with editing off, so no
-// save can write over it.
+// save can write over it. So is a file larger than context.sizeLimit, which is not read at all.
+// The file is read block by block: memory holds the entries kept, whatever else the file holds.
+// Reading the default data file notes it in state.knownDataFile for the next save.
 ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path);
 
 // Starts an empty list (heading row and one empty row) and opens the editor.
@@ -80,6 +97,9 @@ void MakeNewFile(DataFileContext& context);
 // is written beside the old one and only then put in place, so a failure anywhere leaves every file
 // as it was; the user gets the reason and the state flags stay unchanged. Returns true when
 // written.
+// The default file is never written over while it is one that reading left alone. When another
+// program changed it since this run read or wrote it, the user is asked first; No keeps the list
+// in memory with Save enabled.
 bool SpeedSaveClick(DataFileContext& context);
 
 // The answer to the keep-changes question, and what came of it.

@@ -5,6 +5,8 @@
 #include "core/lists/ListActions.h"
 #include "core/messages/Vocabulary.h"
 #include "core/support/Language.h"
+#include "platform/FileOps.h"
+#include "platform/IniFile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -67,8 +69,19 @@ std::string SettingsFileProblem(const std::string& settingsPath, std::string_vie
     if (::lstat(settingsPath.c_str(), &entry) != 0)
         return {};
     struct stat file {};
-    if (::stat(settingsPath.c_str(), &file) == 0 && S_ISREG(file.st_mode))
-        return {};
+    if (::stat(settingsPath.c_str(), &file) == 0 && S_ISREG(file.st_mode)) {
+        if (static_cast<std::uint64_t>(file.st_size) <= kIniFileSizeLimit)
+            return {};
+        // Refused unread by the settings store; its writes leave it alone as well.
+        return EnNl(languageCode, "The settings file ", "Het instellingenbestand ") + settingsPath +
+               EnNl(languageCode, " is larger than ", " is groter dan ") +
+               SizeLimitText(kIniFileSizeLimit) + " (" + std::to_string(file.st_size) +
+               EnNl(languageCode,
+                    " bytes). Natalium neither reads nor replaces it and starts with the default "
+                    "settings.",
+                    " bytes). Natalium leest noch vervangt het en begint met de "
+                    "standaardinstellingen.");
+    }
     return EnNl(languageCode, "The settings file ", "Het instellingenbestand ") + settingsPath +
            EnNl(languageCode,
                 " is not a regular file. Natalium neither reads nor replaces it and starts with "

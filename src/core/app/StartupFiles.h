@@ -30,8 +30,8 @@ void RemoveStaleTemporaryFiles(const std::string& dataFolder, const std::string&
 bool CopyDataFileTemplate(const std::string& programFolder, const std::string& dataFolder);
 
 // The message for a settings file that exists but is not a regular file (a FIFO, a folder, a
-// device, a link to nothing): the settings then start from their defaults and the file is never
-// replaced. Empty when the file is fine or missing.
+// device, a link to nothing) or is larger than kIniFileSizeLimit: the settings then start from
+// their defaults and the file is never replaced. Empty when the file is fine or missing.
 std::string SettingsFileProblem(const std::string& settingsPath, std::string_view languageCode);
 
 } // namespace natalium

@@ -25,7 +25,14 @@ bool UpdateFile(const std::string& path, std::string_view section, Write write, 
         return false;
     }
     IniFile document;
-    if (!IniFile::LoadChecked(path, document, error)) {
+    switch (IniFile::LoadBounded(path, document, error)) {
+    case IniLoad::Read:
+    case IniLoad::Missing:
+        break;
+    case IniLoad::TooLarge:
+        error = path + " is " + error + "; it is left as it is";
+        return false;
+    case IniLoad::Failed:
         return false;
     }
     const std::string before = document.ToText();
@@ -99,7 +106,8 @@ bool Vocabulary::LoadForView(const MessageSections& sections, const std::string&
 {
     IniFile document;
     std::string error;
-    const bool readable = IniFile::LoadChecked(FilePath(), document, error);
+    const IniLoad load = IniFile::LoadBounded(FilePath(), document, error);
+    const bool readable = load == IniLoad::Read || load == IniLoad::Missing;
     std::string missing;
     for (const std::string& section : {sections.vocabularySection, sections.wordOrderSection}) {
         if (readable && !document.HasSection(section)) {
@@ -115,13 +123,17 @@ bool Vocabulary::LoadForView(const MessageSections& sections, const std::string&
     const IniFile shipped = IniFile::Load(templatePath);
     OrderFrom(shipped, sections.wordOrderSection);
     WordsFrom(shipped, sections.vocabularySection);
-    const std::string why =
-        readable
-            ? EnNl(languageCode, "The words of the messages are missing from ",
+    std::string why;
+    if (readable)
+        why = EnNl(languageCode, "The words of the messages are missing from ",
                    "De woorden van de berichten ontbreken in ") +
-                  FilePath() + " (" + missing + ")"
-            : FilePath() + EnNl(languageCode, " cannot be read (", " kan niet worden gelezen (") +
-                  error + ")";
+              FilePath() + " (" + missing + ")";
+    else if (load == IniLoad::TooLarge)
+        why = FilePath() + EnNl(languageCode, " is larger than ", " is groter dan ") +
+              SizeLimitText(kIniFileSizeLimit);
+    else
+        why = FilePath() + EnNl(languageCode, " cannot be read (", " kan niet worden gelezen (") +
+              error + ")";
     dialogs.ShowCaptionedMessage(
         why +
             EnNl(languageCode, ", so the words of the template ",

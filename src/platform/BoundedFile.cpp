@@ -1,0 +1,147 @@
+#include "platform/BoundedFile.h"
+
+#include <cerrno>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace natalium {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 16;
+
+} // namespace
+
+std::string SizeLimitText(std::uint64_t bytes)
+{
+    if (bytes >= kMebibyte && bytes % kMebibyte == 0)
+        return std::to_string(bytes / kMebibyte) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+BoundedFile::BoundedFile(const std::string& path, std::uint64_t sizeLimit) : limit_(sizeLimit)
+{
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = errno;
+        status_ = Status::OpenFailed;
+        return;
+    }
+    if (::fstat(fd_, &info_) != 0) {
+        error_ = errno;
+        status_ = Status::OpenFailed;
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    if (!S_ISREG(info_.st_mode))
+        status_ = Status::NotRegular;
+    else if (static_cast<std::uint64_t>(info_.st_size) > limit_)
+        status_ = Status::TooLarge;
+    else
+        status_ = Status::Opened;
+}
+
+BoundedFile::~BoundedFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool BoundedFile::Rewind()
+{
+    // After a failed read the file may be tried once more from its start.
+    if (status_ != Status::Opened && status_ != Status::ReadFailed)
+        return false;
+    if (::lseek(fd_, 0, SEEK_SET) != 0) {
+        error_ = errno;
+        status_ = Status::ReadFailed;
+        return false;
+    }
+    status_ = Status::Opened;
+    return true;
+}
+
+bool BoundedFile::ReadAll(std::string& bytes)
+{
+    bytes.clear();
+    if (!Rewind())
+        return false;
+    bytes.reserve(static_cast<std::size_t>(info_.st_size));
+    std::vector<char> block(kBlockSize);
+    for (;;) {
+        const ssize_t count = ::read(fd_, block.data(), block.size());
+        if (count == 0)
+            return true;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            error_ = errno;
+            status_ = Status::ReadFailed;
+            return false;
+        }
+        if (bytes.size() + static_cast<std::size_t>(count) > limit_) {
+            status_ = Status::TooLarge; // it grew since it was opened
+            return false;
+        }
+        bytes.append(block.data(), static_cast<std::size_t>(count));
+    }
+}
+
+bool BoundedFile::ForEachLine(const std::function<void(std::string_view)>& line)
+{
+    if (!Rewind())
+        return false;
+    std::vector<char> buffer(kBlockSize);
+    std::string pending;       // the start of a line that a block boundary cut
+    bool skipLineFeed = false; // the last break was a CR: a LF right after it belongs to it
+    std::uint64_t total = 0;
+    for (;;) {
+        const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            error_ = errno;
+            status_ = Status::ReadFailed;
+            return false;
+        }
+        if (count == 0)
+            break;
+        total += static_cast<std::uint64_t>(count);
+        if (total > limit_) {
+            status_ = Status::TooLarge; // it grew since it was opened
+            return false;
+        }
+        const std::string_view block(buffer.data(), static_cast<std::size_t>(count));
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            const char c = block[i];
+            if (skipLineFeed) {
+                skipLineFeed = false;
+                if (c == '\n') {
+                    start = i + 1;
+                    continue;
+                }
+            }
+            if (c != '\n' && c != '\r')
+                continue;
+            if (pending.empty()) {
+                line(block.substr(start, i - start));
+            } else {
+                pending.append(block.substr(start, i - start));
+                line(pending);
+                pending.clear();
+            }
+            skipLineFeed = c == '\r';
+            start = i + 1;
+        }
+        pending.append(block.substr(start));
+    }
+    if (!pending.empty())
+        line(pending);
+    return true;
+}
+
+} // namespace natalium
