@@ -56,6 +56,8 @@ TEST(StartupEntry, SwitchedOnTheEntryIsValidAndRunsTheProgramWithA)
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_NE(text.find("\nComment="), std::string::npos);
     EXPECT_NE(text.find("\nComment[nl]="), std::string::npos);
+    // The session skips an entry whose program is gone (TryExec) rather than failing on it.
+    EXPECT_NE(text.find("\nTryExec=" + folder + "natalium\n"), std::string::npos) << text;
 
     EXPECT_EQ(Shell("desktop-file-validate '" + StartupEntryPath() + "'"), 0);
     ASSERT_EQ(Shell("gio launch '" + StartupEntryPath() + "'"), 0);
@@ -63,6 +65,13 @@ TEST(StartupEntry, SwitchedOnTheEntryIsValidAndRunsTheProgramWithA)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(ReadAll(record), "a\n");
+
+    // A program removed without switching the entry off: the session no longer starts it.
+    fs::remove(fs::path(folder) / "natalium");
+    fs::remove(record);
+    EXPECT_NE(Shell("gio launch '" + StartupEntryPath() + "' 2>/dev/null"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(fs::exists(record));
 }
 
 TEST(StartupEntry, ExecLineQuoting)

@@ -99,12 +99,24 @@ std::string StartupEntryText(std::string_view programFile)
     const std::string exec = StartupExecLine(programFile);
     if (exec.empty())
         return {};
+    // TryExec makes the session skip the entry once the program is gone, instead of failing
+    // at every log-on. A plain string value: only the backslash needs escaping (control
+    // characters were refused with the Exec line).
+    std::string tryExec;
+    for (char c : programFile) {
+        if (c == '\\')
+            tryExec += '\\';
+        tryExec += c;
+    }
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Natalium\n"
            "Name[nl]=Natalium\n"
            "Comment=Shows the birthdays around today when you log on\n"
            "Comment[nl]=Toont bij het aanmelden de verjaardagen rond vandaag\n"
+           "TryExec=" +
+           tryExec +
+           "\n"
            "Exec=" +
            exec +
            "\n"
