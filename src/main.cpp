@@ -246,8 +246,9 @@ int main(int argc, char** argv)
     }
 
     const std::string module = ProgramFolder() + kWindowsModuleName;
-    // Symbols are bound as they are first called: binding all of Qt's at once would add to
-    // every start. A missing library still fails here, and the text mode takes over.
+    // A hardened build links the module with immediate binding, which wins over RTLD_LAZY; the
+    // start-up benchmark shows no difference (Debian's Qt is bound at load as well). A missing
+    // library fails here either way, and the text mode takes over.
     void* windows = dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
     auto entry = windows != nullptr
                      ? reinterpret_cast<WindowsEntry>(dlsym(windows, kWindowsEntryName))
