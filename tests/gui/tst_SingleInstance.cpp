@@ -57,19 +57,19 @@ private slots:
         QTest::addColumn<bool>("raises");
         QTest::addColumn<QByteArray>("token");
         QTest::newRow("older version") << QByteArray("activate\n") << true << QByteArray();
-        QTest::newRow("with token") << QByteArray("activate\ntoken abc_TIME1\n") << true
-                                    << QByteArray("abc_TIME1");
+        QTest::newRow("with token")
+            << QByteArray("activate\ntoken abc_TIME1\n") << true << QByteArray("abc_TIME1");
         QTest::newRow("token first, no final newline")
             << QByteArray("token xyz\nactivate") << true << QByteArray("xyz");
         QTest::newRow("token with a space is dropped")
             << QByteArray("activate\ntoken a b\n") << true << QByteArray();
         QTest::newRow("token with a control character is dropped")
             << QByteArray("activate\ntoken a\x01z\n") << true << QByteArray();
-        QTest::newRow("token alone does not raise") << QByteArray("token abc\n") << false
-                                                    << QByteArray();
+        QTest::newRow("token alone does not raise")
+            << QByteArray("token abc\n") << false << QByteArray();
         QTest::newRow("nothing") << QByteArray() << false << QByteArray();
-        QTest::newRow("oversized") << QByteArray("activate\n") + QByteArray(8000, 'x') << false
-                                   << QByteArray();
+        QTest::newRow("oversized")
+            << QByteArray("activate\n") + QByteArray(8000, 'x') << false << QByteArray();
     }
 
     void requests()

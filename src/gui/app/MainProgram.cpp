@@ -27,8 +27,8 @@ namespace natalium {
 void SetApplicationIdentity()
 {
     QGuiApplication::setDesktopFileName(QStringLiteral("natalium"));
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("natalium"), QIcon(QStringLiteral(":/icons/natalium.svg"))));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("natalium"),
+                                                 QIcon(QStringLiteral(":/icons/natalium.svg"))));
 }
 
 int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())

@@ -44,7 +44,8 @@ bool ParseRequest(const QByteArray& request, QByteArray& activationToken)
     for (const QByteArray& line : request.split('\n')) {
         if (line.trimmed() == kActivate)
             activate = true;
-        else if (line.startsWith(kToken) && IsToken(line.mid(qsizetype(sizeof kToken) - 1).trimmed()))
+        else if (line.startsWith(kToken) &&
+                 IsToken(line.mid(qsizetype(sizeof kToken) - 1).trimmed()))
             activationToken = line.mid(qsizetype(sizeof kToken) - 1).trimmed();
     }
     return activate;

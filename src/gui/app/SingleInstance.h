@@ -27,8 +27,9 @@ public:
     ~SingleInstance() override;
 
     // True when this process is now the one instance. False when another runs; it has then
-    // been asked to restore and raise itself, with `activationToken` (may be empty). A holder that answers no request (an import from
-    // the command line, which ends by itself) is waited for a few seconds.
+    // been asked to restore and raise itself, with `activationToken` (may be empty). A holder that
+    // answers no request (an import from the command line, which ends by itself) is waited for a
+    // few seconds.
     bool Claim(const QByteArray& activationToken = {});
 
     // The per-user folder for the lock and socket (InstanceFolder).

@@ -19,9 +19,7 @@ TOptionsForm::MainWindowLink MainWindowLinkOf(TMainForm& mainForm, ProgramSessio
         const TMainForm::Rect r = mainForm.CallerRectangle();
         return CallerRect{r.top, r.left, r.width, r.height};
     };
-    link.geometry = [&mainForm, &session] {
-        return GeometryToStore(mainForm, session.mainWindow);
-    };
+    link.geometry = [&mainForm, &session] { return GeometryToStore(mainForm, session.mainWindow); };
     link.applyInterfaceTexts = [&mainForm] { mainForm.ApplyInterfaceTexts(); };
     link.settingsApplied = [&mainForm, &session] {
         mainForm.move(session.mainWindow.left, session.mainWindow.top);

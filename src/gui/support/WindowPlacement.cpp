@@ -38,8 +38,8 @@ QWidget* CallerWindow(const CallerRect& caller, const QWidget* except)
 {
     const QSize size(caller.width, caller.height);
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == except || !window->isVisible() ||
-            window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+        if (window == except || !window->isVisible() || window->windowType() == Qt::Popup ||
+            window->windowType() == Qt::ToolTip)
             continue;
         const QRect frame = window->frameGeometry();
         if (frame.topLeft() == QPoint(caller.left, caller.top) &&
