@@ -17,7 +17,7 @@ constexpr char kToken[] = "token ";
 // A request is a few short lines; anything longer is not one of ours.
 constexpr qsizetype kMaxRequest = 4096;
 
-// Tokens are opaque printable text (the protocol passes them as strings, X11 startup ids too).
+// Tokens are opaque printable text without blanks (the protocol passes them as strings).
 bool IsToken(const QByteArray& text)
 {
     if (text.isEmpty() || text.size() > 1024)
