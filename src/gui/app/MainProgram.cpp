@@ -10,11 +10,13 @@
 #include "gui/integration/AboutWindows.h"
 #include "gui/lists/TShowListsForm.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/WindowPlacement.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QIcon>
 #include <QScreen>
 
 #include <future>
@@ -22,13 +24,23 @@
 
 namespace natalium {
 
+void SetApplicationIdentity()
+{
+    QGuiApplication::setDesktopFileName(QStringLiteral("natalium"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("natalium"),
+                                                 QIcon(QStringLiteral(":/icons/natalium.svg"))));
+}
+
 int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
 {
+    // The token the desktop started us with lets the window that is already running take the
+    // focus: a second start hands it over (Qt's Wayland plugin uses and removes it at a first).
+    const QByteArray activationToken = qgetenv("XDG_ACTIVATION_TOKEN");
     QApplication application(argc, argv);
 
     // A second start hands over to the running instance and ends before it reads any setting.
     SingleInstance instance;
-    if (!instance.Claim())
+    if (!instance.Claim(activationToken))
         return 0;
     // Showing the window makes Qt's accessibility support connect to the session bus, and the
     // window is put on the screen only after that connection is made (it can mean starting a
@@ -37,6 +49,7 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
         std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
 
     QApplication::setApplicationName(QStringLiteral("Natalium"));
+    SetApplicationIdentity();
     QApplication::setFont(VerdanaFont());
 
     ProgramSession session(ProgramFolder(), ConfigStore());
@@ -91,12 +104,8 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
             lists->ShowNameList();
     });
 
-    QObject::connect(&instance, &SingleInstance::activationRequested, &mainForm, [&mainForm] {
-        if (mainForm.isMinimized())
-            mainForm.showNormal();
-        mainForm.raise();
-        mainForm.activateWindow();
-    });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &mainForm,
+                     [&mainForm](const QByteArray& token) { RaiseAtRequest(mainForm, token); });
     QObject::connect(
         &mainForm, &TMainForm::quitRequested, &application, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);

@@ -16,6 +16,7 @@
 #include "gui/settings/OptionsCommand.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/QtTranslations.h"
+#include "gui/support/WindowPlacement.h"
 #include "platform/SystemInfo.h"
 
 #include <QApplication>
@@ -673,7 +674,7 @@ bool TMainForm::FormClose()
         return true;
     const bool close =
         session_.CloseRequest(dialogs_, ToCaller(CallerRectangle()), windowTitle().toStdString(),
-                              {y(), x(), width(), height()});
+                              GeometryToStore(*this, session_.mainWindow));
     SyncCommandState();
     return close;
 }

@@ -15,6 +15,7 @@
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/TCalendarDlg.h"
+#include "gui/support/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDate>
@@ -558,8 +559,10 @@ void TEditForm::ShowError(const std::string& message)
 bool TEditForm::StoreGeometry(std::string& error) const
 {
     const QRect frame = frameGeometry();
-    return store_.WriteInteger(kDefaults, "EditTop", frame.top(), error) &&
-           store_.WriteInteger(kDefaults, "EditLeft", frame.left(), error) &&
+    // Where the window system does not tell a window's place, the stored one stays.
+    const bool placeKnown = WindowPositionsKnown();
+    return (!placeKnown || (store_.WriteInteger(kDefaults, "EditTop", frame.top(), error) &&
+                            store_.WriteInteger(kDefaults, "EditLeft", frame.left(), error))) &&
            store_.WriteInteger(kDefaults, "EditHeight", height(), error) &&
            store_.WriteInteger(kDefaults, "EditCol_0", BirthdayGrid->columnWidth(0), error) &&
            store_.WriteInteger(kDefaults, "EditCol_1", BirthdayGrid->columnWidth(1), error) &&

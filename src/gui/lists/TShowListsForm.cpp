@@ -129,8 +129,10 @@ bool TShowListsForm::StoreGeometry(std::string& error) const
 {
     const QRect frame = frameGeometry();
     const ConfigStore& store = session_.store;
-    return store.WriteInteger(kDefaults, "ListsTop", frame.top(), error) &&
-           store.WriteInteger(kDefaults, "ListsLeft", frame.left(), error) &&
+    // Where the window system does not tell a window's place, the stored one stays.
+    const bool placeKnown = WindowPositionsKnown();
+    return (!placeKnown || (store.WriteInteger(kDefaults, "ListsTop", frame.top(), error) &&
+                            store.WriteInteger(kDefaults, "ListsLeft", frame.left(), error))) &&
            store.WriteInteger(kDefaults, "ListsHeight", height(), error);
 }
 

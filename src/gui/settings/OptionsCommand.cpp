@@ -5,6 +5,7 @@
 #include "gui/backup/TBrowseForm.h"
 #include "gui/integration/TVersionsForm.h"
 #include "gui/settings/TOptionsForm.h"
+#include "gui/support/WindowPlacement.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -18,9 +19,7 @@ TOptionsForm::MainWindowLink MainWindowLinkOf(TMainForm& mainForm, ProgramSessio
         const TMainForm::Rect r = mainForm.CallerRectangle();
         return CallerRect{r.top, r.left, r.width, r.height};
     };
-    link.geometry = [&mainForm] {
-        return WindowGeometry{mainForm.y(), mainForm.x(), mainForm.width(), mainForm.height()};
-    };
+    link.geometry = [&mainForm, &session] { return GeometryToStore(mainForm, session.mainWindow); };
     link.applyInterfaceTexts = [&mainForm] { mainForm.ApplyInterfaceTexts(); };
     link.settingsApplied = [&mainForm, &session] {
         mainForm.move(session.mainWindow.left, session.mainWindow.top);

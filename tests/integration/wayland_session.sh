@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The program on a Wayland desktop, under a headless weston of the test's own: a start whose
+# countdown closes it, a timed message tied to its window as a transient child, a second start
+# that hands over (with its activation token) while the first runs, and closing that stores the
+# window's size but keeps its stored place, which a Wayland client cannot know.
+# Arguments: the natalium program, the test data folder. Runs in fresh XDG folders.
+set -euo pipefail
+natalium=$1
+if ! command -v weston >/dev/null; then
+  echo "SKIP: weston is not installed, so there is no Wayland compositor to test under" \
+       "(apt install weston, or ./build.sh deps test)"
+  exit 77
+fi
+export LC_ALL=C.UTF-8
+unset DISPLAY
+
+fail() { echo "FAIL: $*" >&2; [ -s "${log:-/dev/null}" ] && tail -n 40 "$log" >&2; exit 1; }
+weston_pid="" first=""
+cleanup() {
+  [ -n "$first" ] && kill -9 "$first" 2>/dev/null || true
+  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# XDG_RUNTIME_DIR is the test's own (isolated-run): the compositor's socket goes there.
+socket=natalium-test-$$
+weston --backend=headless-backend.so --socket="$socket" --no-config --idle-time=0 \
+  --width=1280 --height=1024 >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$XDG_RUNTIME_DIR/weston.log" >&2; fail "weston did not start"; }
+
+data="$XDG_DATA_HOME/Natalium"
+config="$XDG_CONFIG_HOME/Natalium"
+mkdir -p "$data" "$config"
+# First start: the vocabulary file in place, so no window asks anything later.
+QT_QPA_PLATFORM= "$natalium" --reminders >/dev/null 2>&1 || true
+cat > "$config/Natalium.conf" <<CONF
+[Options]
+Taal=English
+Messages=English
+ShortDate=2
+Timer Aan=1
+Duur=6
+Geluid Aan=0
+Notify=0
+
+[Defaults]
+Top=123
+Left=45
+Width=640
+Height=380
+CONF
+# A birthday today keeps the window up at a log-on start; a birth year still to come is
+# reported in a timed message over the window.
+printf '%s-1986 Peter de Vries\r\n15-06-2999 Toekomst\r\n' "$(date +%d-%m)" > "$data/Natalium.dat"
+
+export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+log="$XDG_RUNTIME_DIR/first.log"
+WAYLAND_DEBUG=client "$natalium" a >/dev/null 2>"$log" &
+first=$!
+for _ in $(seq 300); do
+  if [ "$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock" 2>/dev/null)" = "$first" ] &&
+     grep -q 'xdg_toplevel@[0-9]*\.set_app_id("natalium")' "$log"; then
+    break
+  fi
+  kill -0 "$first" 2>/dev/null || fail "the first start ended before its window opened"
+  sleep 0.1
+done
+grep -q 'xdg_toplevel@[0-9]*\.set_app_id("natalium")' "$log" ||
+  fail "no window with the app id natalium"
+
+# The second start hands over and ends at once; the first goes on.
+started=$SECONDS status=0
+XDG_ACTIVATION_TOKEN=test-token-42 timeout 10 "$natalium" >/dev/null 2>&1 || status=$?
+[ "$status" = 0 ] || fail "the second start ended with status $status"
+[ $((SECONDS - started)) -le 8 ] || fail "the second start took $((SECONDS - started)) s"
+kill -0 "$first" 2>/dev/null || fail "the first instance is gone after the second start"
+
+# The countdown closes the first.
+status=0
+for _ in $(seq 300); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
+wait "$first" || status=$?
+first=""
+[ "$status" = 0 ] || fail "the program ended with status $status"
+
+# The main window is the first toplevel; the timed message is a toplevel with that parent.
+main=$(grep -o 'xdg_surface@[0-9]*\.get_toplevel(new id xdg_toplevel@[0-9]*)' "$log" |
+  head -n 1 | grep -o 'xdg_toplevel@[0-9]*)' | tr -d ')')
+[ -n "$main" ] || fail "no toplevel in the protocol log"
+grep -q "xdg_toplevel@[0-9]*\.set_parent($main)" "$log" ||
+  fail "no window was made a transient child of the main window"
+
+grep -qx 'Top=123' "$config/Natalium.conf" || fail "the stored Top changed: $(grep -E '^(Top|Left)=' "$config/Natalium.conf" | tr '\n' ' ')"
+grep -qx 'Left=45' "$config/Natalium.conf" || fail "the stored Left changed: $(grep -E '^(Top|Left)=' "$config/Natalium.conf" | tr '\n' ' ')"
+grep -qE '^Width=[0-9]+$' "$config/Natalium.conf" || fail "no width stored"
+grep -qE '^Height=[0-9]+$' "$config/Natalium.conf" || fail "no height stored"
+echo "wayland session: all checks passed"
