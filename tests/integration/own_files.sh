@@ -31,9 +31,12 @@ ln "$data/Natalium.ini" "$HOME/hard.rtf"
 ln -s "$HOME/link.ics" "$HOME/link-to-link.rtf"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The program folder holds the large binaries: they are compared by inode, size and time (any
+# write or replacement changes one of them) rather than hashed twice for every case.
 snapshot() {
-  (cd / && find "$data" "$moved" "$config" "$HOME" "$program" -maxdepth 2 \( -type f -o -type l \) \
-     -print0 | sort -z | xargs -0 sha256sum 2>/dev/null; ls -l "$program" "$HOME" "$moved" "$data")
+  (cd / && find "$data" "$moved" "$config" "$HOME" -maxdepth 2 \( -type f -o -type l \) \
+     -print0 | sort -z | xargs -0 sha256sum 2>/dev/null; ls -l "$HOME" "$moved" "$data"
+   ls -li --full-time "$program")
 }
 
 refused() { # expected message part, option, target
