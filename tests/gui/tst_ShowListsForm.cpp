@@ -361,6 +361,19 @@ private slots:
         QVERIFY(natalium.exitCode() != 0);
         QVERIFY(natalium.readAllStandardError().contains("/nonexistent/folder/list.rtf"));
 
+        // A kernel file is there but cannot be replaced: the reason is the folder, not a
+        // missing file.
+        natalium.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/natalium"),
+                       {QStringLiteral("--year-calendar"), QStringLiteral("/proc/version")});
+        QVERIFY(natalium.waitForFinished(60000));
+        QVERIFY(natalium.exitCode() != 0);
+        const QByteArray refused = natalium.readAllStandardError();
+        QVERIFY2(refused.contains("/proc/version: the folder \"/proc/\" does not accept new "
+                                  "files") ||
+                     refused.contains("/proc/version: de map \"/proc/\" neemt geen nieuwe"),
+                 refused.constData());
+        QVERIFY2(!refused.contains("No such file"), refused.constData());
+
         const std::string before = "05-03-1980 Anna\r\n31-02-1990 Bert\r\n";
         WriteDataFile(before);
         natalium.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/natalium"),
