@@ -128,6 +128,35 @@ TEST(SettingsApply, OutOfRangeDurationIsStillAppliedAndStored)
     EXPECT_TRUE(s.session->countdown.Running());
 }
 
+// The reminder view keeps to 1..30 days ahead and 1..10 days back, so a day count beyond them
+// is stored and shown as the nearest limit, while the duration keeps what the user wrote.
+TEST(SettingsApply, DayCountsBeyondTheirRangeBecomeTheNearestLimit)
+{
+    const struct {
+        const char* ahead;
+        const char* back;
+        const char* aheadKept;
+        const char* backKept;
+    } cases[] = {
+        {"0", "11", "1", "10"},   {"31", "0", "30", "1"}, {"999999999", "12", "30", "10"},
+        {"30", "10", "30", "10"}, {"1", "1", "1", "1"},   {"17", "3", "17", "3"},
+    };
+    for (const auto& c : cases) {
+        Started s(Options("Duur=45\n"));
+        s.Controls().VoorafEdit = c.ahead;
+        s.Controls().AchterafEdit = c.back;
+        s.Controls().DuurEdit = "300";
+        ASSERT_TRUE(s.Ok());
+        EXPECT_EQ(s.Controls().VoorafEdit, c.aheadKept) << c.ahead;
+        EXPECT_EQ(s.Controls().AchterafEdit, c.backKept) << c.back;
+        EXPECT_EQ(s.Stored("Vooraf"), c.aheadKept) << c.ahead;
+        EXPECT_EQ(s.Stored("Achteraf"), c.backKept) << c.back;
+        EXPECT_EQ(s.Settings().DaysBefore, std::stoi(c.aheadKept)) << c.ahead;
+        EXPECT_EQ(s.Settings().DaysAfter, std::stoi(c.backKept)) << c.back;
+        EXPECT_EQ(s.Stored("Duur"), "300");
+    }
+}
+
 TEST(SettingsApply, AnEmptyNumberFieldKeepsItsPreviousValue)
 {
     const struct {

@@ -13,10 +13,10 @@ namespace {
 
 const std::string kUpdatedEnglish =
     "The File with the translation, \"Natalium.ini\", has been updated, The old file has been "
-    "renamed to \"Natalium_Old.ini\".";
+    "renamed to \"Natalium_old.ini\".";
 const std::string kUpdatedDutch =
     "Het bestand met de vertaling, \"Natalium.ini\", is vernieuwd, De oude versie is hernoemd "
-    "naar \"Natalium_Old.ini\".";
+    "naar \"Natalium_old.ini\".";
 
 struct Folders {
     std::string program;
@@ -69,7 +69,8 @@ TEST(VocabularyUpgrade, FilesBelowFourThousandBytesAreReplaced)
     }
 }
 
-TEST(VocabularyUpgrade, FirstStartCopiesTheTemplateAndStillTellsTheUser)
+// Nothing was renamed on a first start, so the user is not told that something was.
+TEST(VocabularyUpgrade, FirstStartCopiesTheTemplateSilently)
 {
     const Folders folders = MakeFolders();
     const std::string data = folders.data + "not/yet/made/";
@@ -77,7 +78,17 @@ TEST(VocabularyUpgrade, FirstStartCopiesTheTemplateAndStillTellsTheUser)
     EXPECT_TRUE(UpgradeVocabularyFile(folders.program, data, "NLD", dialogs));
     EXPECT_EQ(ReadAll(data + kVocabularyFileName), folders.templateText);
     EXPECT_FALSE(fs::exists(data + kOldVocabularyFileName));
-    EXPECT_EQ(dialogs.Count(), 1u);
+    EXPECT_TRUE(dialogs.Silent());
+}
+
+// The message names the kept file as it is spelled on disk.
+TEST(VocabularyUpgrade, TheDutchMessageNamesTheKeptFile)
+{
+    const Folders folders = MakeFolders();
+    WriteAll(folders.data + kVocabularyFileName, "[Own]\n");
+    RecordingDialogs dialogs;
+    EXPECT_TRUE(UpgradeVocabularyFile(folders.program, folders.data, "NLD", dialogs));
+    EXPECT_TRUE(fs::exists(folders.data + "Natalium_old.ini"));
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{kUpdatedDutch});
     EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Natalium - Vertalingen"});
 }

@@ -15,14 +15,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QFile>
+#include <QFileDialog>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -89,6 +94,84 @@ private slots:
         QVERIFY(report.contains(QStringLiteral("/no/such/contacts.vcf")));
         QCOMPARE(entries.EntryCount(), std::size_t{2});
         QVERIFY(!state.saveEnabled);
+    }
+
+    // Imported rows show their age before the editor is closed, as the rows read from the file.
+    void importedRowsShowTheirAgeAtOnce()
+    {
+        QTemporaryDir folder;
+        const std::string file = folder.filePath(QStringLiteral("friends.birthdays")).toStdString();
+        QVERIFY(std::ofstream(file) << "Joe Blow=17/05/1974\nNoYear=29/02\n");
+        EntryList entries;
+        entries.Reset({"Naam", "Datum", "Leeftijd"});
+        AppState state;
+        state.editEnabled = true;
+        state.shortDateFormat = "dd-mm-yyyy";
+        TSettings settings;
+        settings.SortOrder = 0;
+        SettingsControls controls;
+        TEditForm form(entries, state, settings, controls, ConfigStore());
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        form.ImportFromFile(file);
+
+        QCOMPARE(entries.EntryCount(), std::size_t{2});
+        const QDate today = QDate::currentDate();
+        const int years = today.year() - 1974 - (QDate(today.year(), 5, 17) > today ? 1 : 0);
+        QCOMPARE(entries.Cell(kNameColumn, 1), std::string("Joe Blow"));
+        QCOMPARE(entries.Cell(kAgeColumn, 1), QStringLiteral("%1").arg(years, 3).toStdString());
+        QCOMPARE(entries.Cell(kNameColumn, 2), std::string("NoYear"));
+        QCOMPARE(entries.Cell(kAgeColumn, 2), std::string("  0")); // age unknown
+        const QModelIndex age = form.BirthdayGrid->model()->index(0, kAgeColumn);
+        QCOMPARE(age.data().toString().trimmed(), QString::number(years));
+    }
+
+    // ~/.birthdays is a hidden file; the import dialog still offers and lists it.
+    void theImportDialogShowsTheHiddenBirthdayFile()
+    {
+        QTemporaryDir home;
+        const QByteArray realHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        const QString usual = home.filePath(QStringLiteral(".birthdays"));
+        QVERIFY(std::ofstream(usual.toStdString()) << "Joe Blow=17/05/1974\n");
+        EntryList entries;
+        entries.Reset({"Naam", "Datum", "Leeftijd"});
+        AppState state;
+        state.editEnabled = true;
+        state.shortDateFormat = "dd-mm-yyyy";
+        TSettings settings;
+        SettingsControls controls;
+        TEditForm form(entries, state, settings, controls, ConfigStore());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QStringList selected;
+        bool listed = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            selected = dialog->selectedFiles();
+            auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            QVERIFY(list != nullptr);
+            const auto shown = [list] {
+                const QAbstractItemModel* model = list->model();
+                for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
+                    if (model->index(row, 0, list->rootIndex()).data().toString() ==
+                        QStringLiteral(".birthdays"))
+                        return true;
+                return false;
+            };
+            QTRY_VERIFY(shown());
+            listed = true;
+            dialog->reject();
+        });
+        QTest::mouseClick(form.SpeedImport, Qt::LeftButton);
+        qputenv("HOME", realHome);
+        QCOMPARE(selected, QStringList{usual});
+        QVERIFY(listed);
+        QCOMPARE(entries.EntryCount(), std::size_t{0});
     }
 
     void thePrintMenuExportsTheCalendar()

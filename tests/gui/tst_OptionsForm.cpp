@@ -6,6 +6,7 @@
 #include "core/support/DateHelpers.h"
 #include "gui/app/TMainForm.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/editing/TMessageForm.h"
 #include "gui/settings/OptionsCommand.h"
 #include "gui/settings/TOptionsForm.h"
 #include "platform/ConfigStore.h"
@@ -95,6 +96,29 @@ struct Fixture {
     }
 };
 
+// Records as the fixture's dialogs do and shows the real timed message as well.
+struct ShowingDialogs : RecordingDialogs {
+    TMessageForm message;
+    void ShowTimedMessage(const CallerRect& caller, int milliseconds, const std::string& firstLine,
+                          const std::string& secondLine) override
+    {
+        RecordingDialogs::ShowTimedMessage(caller, milliseconds, firstLine, secondLine);
+        message.ShowTimedMessage(caller, milliseconds, QString::fromStdString(firstLine),
+                                 QString::fromStdString(secondLine));
+    }
+};
+
+// A click as a hand makes it: through the window system's path, with the events that come in
+// while the button is down handled before it is let go.
+void HandClick(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    const QPoint at = widget->mapTo(top, widget->rect().center());
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::qWait(100);
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+}
+
 } // namespace
 
 class TestOptionsForm : public QObject {
@@ -162,6 +186,79 @@ private slots:
         const std::string saved = ReadFile(DataFolder() + "Natalium.dat");
         QVERIFY(saved != before);
         QVERIFY2(saved.find("Anna") < saved.find("Bert"), saved.c_str());
+    }
+
+    // Leaving the duration field for a click on another control shows the range message in the
+    // middle of that click; the click still counts and the dialog keeps the keyboard.
+    void theRangeMessageTakesNeitherTheClickNorTheFocus()
+    {
+        ShowingDialogs showing; // outlives the dialog, which tells it its last words
+        Fixture f;
+        f.form = std::make_unique<TOptionsForm>(f.session, showing, f.environment,
+                                                MainWindowLinkOf(*f.main, f.session), nullptr);
+        f.Show();
+        f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QTest::mouseClick(f.form->TimerAan, Qt::LeftButton);
+
+        Fixture::Type(f.form->DuurEdit, QStringLiteral("300"));
+        HandClick(f.form->SorteerButtons->button(1));
+        QCOMPARE(showing.timed.size(), std::size_t{1});
+        QTRY_VERIFY(showing.message.isVisible());
+        QVERIFY(f.form->SorteerButtons->button(1)->isChecked());
+        QTRY_COMPARE(QApplication::activeWindow(), f.form.get());
+        QCOMPARE(QApplication::focusWidget(), f.form->SorteerButtons->button(1));
+
+        Fixture::Type(f.form->DuurEdit, QStringLiteral("300"));
+        HandClick(f.form->BtnOK);
+        QCOMPARE(showing.timed.size(), std::size_t{2});
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(f.form->result(), int(QDialog::Accepted));
+        QCOMPARE(Stored("Duur"), std::string("300"));
+        QTRY_VERIFY(showing.message.isVisible()); // the warning still comes
+    }
+
+    // Tab goes row by row, left to right, and enters each option group at its chosen option.
+    void tabFollowsTheLayoutAndEntersGroupsAtTheirChoice()
+    {
+        Fixture f;
+        f.Show();
+        f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QTest::mouseClick(f.form->TimerAan, Qt::LeftButton); // the duration field takes part
+        QTest::mouseClick(f.form->SorteerButtons->button(2), Qt::LeftButton);
+        QTest::mouseClick(f.form->DatumButtons->button(1), Qt::LeftButton);
+        TOptionsForm& d = *f.form;
+        const QList<QWidget*> expected{d.PathEdit,
+                                       d.BtnBrowse,
+                                       d.CopyCheck,
+                                       d.CheckStartup,
+                                       d.TimerAan,
+                                       d.DuurEdit,
+                                       d.UpdateCheck,
+                                       d.BtnCheck,
+                                       d.GeluidCheckBox,
+                                       d.NotifyCheckBox,
+                                       d.SorteerButtons->button(2),
+                                       d.AchterafEdit,
+                                       d.VoorafEdit,
+                                       d.DatumButtons->button(1),
+                                       d.TaalButtons->button(1), // English, as stored
+                                       d.MessButtons->button(1),
+                                       d.BtnOK,
+                                       d.BtnCancel,
+                                       d.MailEdit,
+                                       d.PathEdit};
+        d.PathEdit->setFocus();
+        QList<QWidget*> seen{QApplication::focusWidget()};
+        for (qsizetype step = 1; step < expected.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget();
+        }
+        QCOMPARE(seen, expected);
+        // Backwards the same way.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), d.MailEdit);
     }
 
     void cancelPutsTheStoredValuesBack()

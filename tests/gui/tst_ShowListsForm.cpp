@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -278,22 +279,37 @@ private slots:
             script.close();
             ::chmod((folder + name).c_str(), 0700);
         };
-        tool("xdg-mime", "[ -f '" + folder + "registered' ] && echo writer.desktop\nexit 0\n");
+        // xdg-mime answers once the test lets it, or on its own after about three seconds.
+        tool("xdg-mime", "echo query >> '" + folder + "queries'\n" + "i=0; while [ ! -f '" +
+                             folder + "release' ] && [ $i -lt 60 ]; do " +
+                             "sleep 0.05; i=$((i+1)); done\n" + "[ -f '" + folder +
+                             "registered' ] && echo writer.desktop\n" + "touch '" + folder +
+                             "answered'\nexit 0\n");
         tool("xdg-open", "printf '%s\\n' \"$@\" > '" + folder + "opened.tmp'\nmv '" + folder +
                              "opened.tmp' '" + folder + "opened'\n");
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QByteArray::fromStdString(folder) + ":" + path);
+        const auto file = [&folder](const char* name) {
+            return QString::fromStdString(folder + name);
+        };
 
         ListsWindow w;
         QVERIFY(w.form->BuildList(ListKind::NameList));
+        std::ofstream(folder + "release") << "";
         QTest::mouseClick(w.form->WordBtn, Qt::LeftButton); // none registered: nothing happens
-        QTest::qWait(300);
-        QVERIFY(!QFile::exists(QString::fromStdString(folder + "opened")));
         QVERIFY(QFile::exists(QString::fromStdString(WorkingFile(w)))); // but the file is written
+        QTRY_COMPARE(ReadFile(folder + "queries"), std::string("query\nquery\n"));
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(file("opened")));
 
+        // The window does not wait for the answer.
         std::ofstream(folder + "registered") << "";
+        QFile::remove(file("release"));
+        QFile::remove(file("answered"));
         QTest::mouseClick(w.form->WordBtn, Qt::LeftButton);
-        QTRY_VERIFY(QFile::exists(QString::fromStdString(folder + "opened")));
+        QVERIFY(!QFile::exists(file("answered")));
+        std::ofstream(folder + "release") << "";
+        QTRY_VERIFY(QFile::exists(file("opened")));
         QCOMPARE(ReadFile(folder + "opened"), WorkingFile(w) + "\n");
         QVERIFY(w.dialogs.Silent());
         qputenv("PATH", path);
@@ -361,6 +377,19 @@ private slots:
         QVERIFY(natalium.exitCode() != 0);
         QVERIFY(natalium.readAllStandardError().contains("/nonexistent/folder/list.rtf"));
 
+        // A kernel file is there but cannot be replaced: the reason is the folder, not a
+        // missing file.
+        natalium.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/natalium"),
+                       {QStringLiteral("--year-calendar"), QStringLiteral("/proc/version")});
+        QVERIFY(natalium.waitForFinished(60000));
+        QVERIFY(natalium.exitCode() != 0);
+        const QByteArray refused = natalium.readAllStandardError();
+        QVERIFY2(refused.contains("/proc/version: the folder \"/proc/\" does not accept new "
+                                  "files") ||
+                     refused.contains("/proc/version: de map \"/proc/\" neemt geen nieuwe"),
+                 refused.constData());
+        QVERIFY2(!refused.contains("No such file"), refused.constData());
+
         const std::string before = "05-03-1980 Anna\r\n31-02-1990 Bert\r\n";
         WriteDataFile(before);
         natalium.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/natalium"),
@@ -387,13 +416,19 @@ private slots:
             QCOMPARE(f.height(), 500);
             QCOMPARE(f.pos(), QPoint(170, 60));
             QCOMPARE(f.RichEdit->geometry(), QRect(50, 74, 580, 500 - 49 - 66));
-            // Four buttons centred, 10 apart.
-            const int first = (667 - 4 * 149) / 2 + 12;
-            int left = first;
+            // Four buttons in one font, 10 apart, the row centred as before. The longest
+            // caption is not shrunk: its button is as wide as it needs.
+            const QString word = f.WordBtn->text();
+            const int wordWidth = f.WordBtn->width();
+            QVERIFY(wordWidth >= QFontMetrics(f.WordBtn->font()).horizontalAdvance(word) + 8);
+            int left = (667 - (3 * 149 + wordWidth + 10)) / 2 + 12;
             for (TClrBtn* b : {f.PrintBtn, f.WordBtn, f.MailBtn, f.CloseBtn}) {
-                QCOMPARE(b->geometry(), QRect(left, 10, 139, 29));
-                left += 149;
+                QCOMPARE(b->font().pixelSize(), f.PrintBtn->font().pixelSize());
+                QCOMPARE(b->font().families(), f.PrintBtn->font().families());
+                QCOMPARE(b->geometry(), QRect(left, 10, b == f.WordBtn ? wordWidth : 139, 29));
+                left += b->width() + 10;
             }
+            QVERIFY(left - 10 <= 667);
             QCOMPARE(f.PrintBtn->text(), QStringLiteral("Druk af"));
             QCOMPARE(f.WordBtn->text(), QStringLiteral("Open in tekstverwerker"));
             QCOMPARE(f.CloseBtn->text(), QStringLiteral("Sluit venster"));

@@ -4,6 +4,7 @@
 #include "core/support/Language.h"
 #include "platform/ChildProcess.h"
 #include "platform/FileOps.h"
+#include "platform/XdgOpen.h"
 
 #include <cerrno>
 #include <cstring>
@@ -67,14 +68,10 @@ std::pair<std::string, std::string> PrintFailureMessage(int code)
 
 std::string DefaultRtfApplication()
 {
-    for (const char* type : {"application/rtf", "text/rtf"}) {
-        const ProgramRun run = RunProgram({"xdg-mime", "query", "default", type});
-        std::string application = run.output;
-        while (!application.empty() && (application.back() == '\n' || application.back() == ' '))
-            application.pop_back();
-        if (run.started && run.exitStatus == 0 && !application.empty())
+    // Each question is given up after a few seconds, so a stuck desktop database holds nobody.
+    for (const char* type : {"application/rtf", "text/rtf"})
+        if (std::string application = XdgMimeDefault(type); !application.empty())
             return application;
-    }
     return {};
 }
 

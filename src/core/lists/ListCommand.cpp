@@ -7,9 +7,41 @@
 #include "core/editing/SortGrid.h"
 #include "core/lists/ListPreparation.h"
 #include "core/lists/RtfWriter.h"
+#include "core/support/Language.h"
 #include "platform/FileOps.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <string_view>
+
 namespace natalium {
+
+namespace {
+
+// The list is written beside its target and renamed over it. A folder that exists but refuses
+// that new file with "not found" is a kernel file system such as /proc or /sys; the system's
+// own text would wrongly say the file is missing.
+std::string WriteFailureReason(const std::string& file, int code, const std::string& error,
+                               std::string_view languageCode)
+{
+    if (code != ENOENT)
+        return error;
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder, ignored))
+        return error;
+    const std::string shown = folder == "/" ? folder : folder + "/";
+    return EnNl(languageCode,
+                "the folder \"" + shown +
+                    "\" does not accept new files, so no list can be "
+                    "written there",
+                "de map \"" + shown +
+                    "\" neemt geen nieuwe bestanden aan, dus daar kan geen "
+                    "lijst worden geschreven");
+}
+
+} // namespace
 
 int RunListCommand(ProgramSession& session, const SettingsEnvironment& environment,
                    const ListCommand& command, std::ostream& out, std::ostream& errors)
@@ -73,7 +105,9 @@ int RunListCommand(ProgramSession& session, const SettingsEnvironment& environme
     AtomicWriteOptions options;
     options.createFolders = false;
     if (!WriteFileAtomically(command.file, rtf, error, options)) {
-        errors << "natalium: " << command.file << ": " << error << '\n';
+        const std::string reason =
+            WriteFailureReason(command.file, errno, error, session.LanguageCode());
+        errors << "natalium: " << command.file << ": " << reason << '\n';
         return 1;
     }
     return 0;

@@ -90,18 +90,17 @@ bool UpgradeVocabularyFile(const std::string& programFolder, const std::string& 
         return failed(copyError);
     }
 
-    // The message names the file the old vocabulary was kept in; "Natalium_Old.ini" is how the
-    // message has always spelled the usual name.
-    const std::string kept =
-        oldName == kOldVocabularyFileName ? std::string("Natalium_Old.ini") : oldName;
+    // A first start only gets the template: nothing was renamed, so there is nothing to tell.
+    if (!liveExists)
+        return true;
     dialogs.ShowCaptionedMessage(
         EnNl(languageCode,
              "The File with the translation, \"Natalium.ini\", has been updated, "
              "The old file has been renamed to \"" +
-                 kept + "\".",
+                 oldName + "\".",
              "Het bestand met de vertaling, \"Natalium.ini\", is vernieuwd, De "
              "oude versie is hernoemd naar \"" +
-                 kept + "\"."),
+                 oldName + "\"."),
         caption);
     return true;
 }

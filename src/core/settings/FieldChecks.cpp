@@ -8,26 +8,33 @@ namespace {
 
 constexpr int kValueCap = 1000000;
 
-struct Range {
-    int low;
-    int high;
-    const char* unitLine;
-};
-
-Range RangeOf(NumberField field)
+const char* UnitLineOf(NumberField field)
 {
     switch (field) {
     case NumberField::Duration:
-        return {1, 255, "bereik van 1..255 seconden"};
+        return "bereik van 1..255 seconden";
     case NumberField::DaysBack:
-        return {1, 10, "bereik van 1..10 dagen"};
+        return "bereik van 1..10 dagen";
     case NumberField::DaysAhead:
         break;
     }
-    return {1, 30, "bereik van 1..30 dagen"};
+    return "bereik van 1..30 dagen";
 }
 
 } // namespace
+
+NumberRange RangeOfField(NumberField field)
+{
+    switch (field) {
+    case NumberField::Duration:
+        return {1, 255};
+    case NumberField::DaysBack:
+        return {1, 10};
+    case NumberField::DaysAhead:
+        break;
+    }
+    return {1, 30};
+}
 
 FieldCheck CheckNumberField(NumberField field, std::string_view text)
 {
@@ -49,11 +56,11 @@ FieldCheck CheckNumberField(NumberField field, std::string_view text)
     }
     check.value = value;
 
-    const Range range = RangeOf(field);
+    const NumberRange range = RangeOfField(field);
     check.inRange = value >= range.low && value <= range.high;
     if (!check.inRange) {
         check.firstLine = check.text + " is buiten het toegestane ";
-        check.secondLine = range.unitLine;
+        check.secondLine = UnitLineOf(field);
     } else if (wraps) {
         check.text = std::to_string(value); // without leading zeros, and 65537 shows as 1
     }

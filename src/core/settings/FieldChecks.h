@@ -1,7 +1,8 @@
 #pragma once
 // The checks the settings dialog runs when one of its number fields loses the focus: the field
 // is reduced to its digits and its value compared with the allowed range. Out of range only
-// warns (in Dutch, whatever the interface language); OK still takes the value.
+// warns (in Dutch, whatever the interface language); at OK the duration is taken as it is, the
+// two day counts are pulled to the nearest limit.
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,13 @@ struct FieldCheck {
 // The check of a field that is not empty. A field holding no digit at all ends up empty and
 // gets no message: at OK an empty field keeps its previous value.
 FieldCheck CheckNumberField(NumberField field, std::string_view text);
+
+// The allowed values of a field.
+struct NumberRange {
+    int low;
+    int high;
+};
+NumberRange RangeOfField(NumberField field);
 
 // How long the out-of-range message stays, in milliseconds.
 inline constexpr int kFieldMessageMilliseconds = 5000;

@@ -2,12 +2,14 @@
 
 #include "core/app/DataFile.h"
 #include "core/integration/StartupEntry.h"
+#include "core/settings/FieldChecks.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/FileOps.h"
 #include "platform/TextHelpers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
@@ -107,6 +109,18 @@ int NumberAtOk(std::string& field, int previous)
 {
     const std::string fallback = std::to_string(previous);
     return NormalizeNumberField(field, fallback);
+}
+
+// A day count beyond its range would be stored and shown but not used as shown (the reminder
+// view keeps to the range), so OK takes, stores and shows the nearest limit instead.
+int DayCountAtOk(std::string& field, int previous, NumberField which)
+{
+    const int value = NumberAtOk(field, previous);
+    const NumberRange range = RangeOfField(which);
+    const int kept = std::clamp(value, range.low, range.high);
+    if (kept != value)
+        field = std::to_string(kept);
+    return kept;
 }
 
 bool SaveList(InteractiveApply& apply)
@@ -248,8 +262,10 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
     settings.UpdateCheckOn = controls.UpdateCheck;
     settings.CountdownSeconds = NumberAtOk(controls.DuurEdit, settings.CountdownSeconds);
     session.countdown.SetSeconds(settings.CountdownSeconds);
-    settings.DaysBefore = NumberAtOk(controls.VoorafEdit, settings.DaysBefore);
-    settings.DaysAfter = NumberAtOk(controls.AchterafEdit, settings.DaysAfter);
+    settings.DaysBefore =
+        DayCountAtOk(controls.VoorafEdit, settings.DaysBefore, NumberField::DaysAhead);
+    settings.DaysAfter =
+        DayCountAtOk(controls.AchterafEdit, settings.DaysAfter, NumberField::DaysBack);
     settings.SoundOn = controls.GeluidCheckBox;
     settings.NotifyOn = controls.NotifyCheckBox;
 

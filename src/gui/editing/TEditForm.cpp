@@ -4,6 +4,8 @@
 #include "core/app/AppState.h"
 #include "core/app/DataFile.h"
 #include "core/app/EntryList.h"
+#include "core/app/ReminderView.h"
+#include "core/app/UserDialogs.h"
 #include "core/editing/SortGrid.h"
 #include "core/integration/BirthdayImport.h"
 #include "core/settings/SettingsControls.h"
@@ -21,6 +23,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -38,6 +41,25 @@
 namespace natalium {
 
 namespace {
+
+// Says nothing: for work whose messages come again later, where they belong.
+class QuietDialogs : public UserDialogs {
+public:
+    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
+                     const std::string&, const std::string&, const std::string&) override
+    {
+        cancel = false;
+        return false;
+    }
+    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
+    {
+        return false;
+    }
+    void ShowTimedMessage(const CallerRect&, int, const std::string&, const std::string&) override
+    {
+    }
+    void ShowMessage(const std::string&) override {}
+};
 
 const QColor kCellColor(255, 255, 221);
 
@@ -515,15 +537,32 @@ void TEditForm::MarkChanged()
 void TEditForm::SpeedImportClick()
 {
     const std::string& code = settings_.LanguageCode;
-    const QString file = QFileDialog::getOpenFileName(
+    const QString contactsAndBirthdays = QString::fromStdString(
+        EnNl(code, "Contacts and birthday files (*.vcf *.vcard *birthdays)",
+             "Contacten en verjaardagsbestanden (*.vcf *.vcard *birthdays)"));
+    const QString allFiles =
+        QString::fromStdString(EnNl(code, "All files (*)", "Alle bestanden (*)"));
+    QFileDialog dialog(
         this, QString::fromStdString(EnNl(code, "Import birthdays", "Verjaardagen importeren")),
-        QDir::homePath(),
-        QString::fromStdString(EnNl(
-            code, "Contacts and birthday files (*.vcf *.vcard *birthdays);;All files (*)",
-            "Contacten en verjaardagsbestanden (*.vcf *.vcard *birthdays);;Alle bestanden (*)")),
-        nullptr, QFileDialog::DontResolveSymlinks);
-    if (!file.isEmpty())
-        ImportFromFile(file.toStdString());
+        QDir::homePath(), contactsAndBirthdays + QStringLiteral(";;") + allFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontResolveSymlinks);
+    // The usual birthday file, ~/.birthdays, is hidden: it is offered at once, and hidden files
+    // are listed while the filter naming birthday files is chosen.
+    const auto showHidden = [&dialog, contactsAndBirthdays](const QString& filter) {
+        const QDir::Filters shown = dialog.filter();
+        dialog.setFilter(filter == contactsAndBirthdays ? shown | QDir::Hidden
+                                                        : shown & ~QDir::Hidden);
+    };
+    showHidden(contactsAndBirthdays);
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, showHidden);
+    const QString usual = QDir::home().filePath(QStringLiteral(".birthdays"));
+    if (QFileInfo(usual).isFile())
+        dialog.selectFile(usual);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    ImportFromFile(dialog.selectedFiles().constFirst().toStdString());
 }
 
 void TEditForm::ImportFromFile(const std::string& path)
@@ -540,6 +579,16 @@ void TEditForm::ImportFromFile(const std::string& path)
     BirthdayGrid->setFocus(); // commits an open cell editor before rows are added
     model_->BeginExternalChange();
     const ImportReport report = MergeImport(entries_, reading, state_.shortDateFormat, code);
+    if (report.added > 0) {
+        // The new rows show their ages at once, as the rows read from the file do. A date in
+        // the future is told when the view is built after the editor closes.
+        ReminderInputs inputs;
+        inputs.today = DayNumberFromCivil(today.year(), today.month(), today.day());
+        inputs.shortDateFormat = state_.shortDateFormat;
+        inputs.languageCode = code;
+        QuietDialogs quiet;
+        ComputeDayOffsets(entries_, inputs, quiet, CallerRect{});
+    }
     model_->EndExternalChange();
     if (report.added > 0) {
         MarkChanged();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -20,6 +21,7 @@ namespace natalium {
 namespace {
 
 constexpr int kMaxWidth = 500;
+constexpr int kReleaseCheckMilliseconds = 20;
 
 // Enter does not add a line to the message.
 class MessageEdit : public QPlainTextEdit {
@@ -40,14 +42,20 @@ protected:
 } // namespace
 
 TMessageForm::TMessageForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("TMessageForm"));
+    // The message only warns: it never takes the keyboard. An activated message takes the focus
+    // from the button just pressed (a field is checked as a click leaves it), which then drops
+    // the click, and the focus does not come back when the message closes.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(VerdanaFont());
 
     MessageMemo = new MessageEdit(this);
     MessageMemo->setObjectName(QStringLiteral("MessageMemo"));
     MessageMemo->setReadOnly(true);
+    MessageMemo->setFocusPolicy(Qt::NoFocus);
     MessageMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MessageMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MessageMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -62,6 +70,8 @@ TMessageForm::TMessageForm(QWidget* parent)
 
     Timer.setSingleShot(false);
     connect(&Timer, &QTimer::timeout, this, &TMessageForm::TimerTimer);
+    releaseWatch_.setInterval(kReleaseCheckMilliseconds);
+    connect(&releaseWatch_, &QTimer::timeout, this, &TMessageForm::WaitForRelease);
 
     resize(678, 190);
 }
@@ -123,12 +133,46 @@ void TMessageForm::ShowTimedMessage(const CallerRect& caller, int milliseconds,
                                     const QString& firstLine, const QString& secondLine)
 {
     PrepareMessage(caller, milliseconds, firstLine, secondLine);
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && active != this)
+        keeper_ = active;
+    // Asked for in the middle of a click (a field is checked as the press takes the focus from
+    // it): the click is finished first, and the message comes after it.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        releaseChecks_ = 0;
+        releaseWatch_.start();
+        return;
+    }
+    ShowNow();
+}
+
+void TMessageForm::WaitForRelease()
+{
+    // A release that never reaches this program (a grab elsewhere) holds the message up for a
+    // second at most.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton &&
+        ++releaseChecks_ < 1000 / kReleaseCheckMilliseconds)
+        return;
+    ShowNow();
+}
+
+void TMessageForm::ShowNow()
+{
+    releaseWatch_.stop();
     if (isVisible())
         Timer.start(); // a message already on screen gets its new text and a full new time
     else
         show();
     raise();
     repaint();
+}
+
+void TMessageForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Where the window system activates the message all the same, the keyboard goes back.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && keeper_ != nullptr &&
+        keeper_->isVisible())
+        keeper_->activateWindow();
 }
 
 void TMessageForm::showEvent(QShowEvent* event)

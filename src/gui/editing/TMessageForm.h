@@ -3,6 +3,7 @@
 // the given time. Created once and reused; a new message replaces one still on screen.
 #include "core/app/UserDialogs.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,9 +34,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void TimerTimer();
+    void ShowNow();
+    void WaitForRelease();
+
+    QTimer releaseWatch_; // while a click is under way, the message waits for its end
+    int releaseChecks_ = 0;
+    QPointer<QWidget> keeper_; // the window that had the keyboard when the message came
 
     QTimer Timer;
     CallerRect caller_;

@@ -21,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace natalium {
 
@@ -34,6 +37,7 @@ constexpr int kHelpContext = 41600;
 constexpr int kPanelHeight = 49;
 constexpr int kButtonWidth = 139;
 constexpr int kButtonHeight = 29;
+constexpr int kCaptionPadding = 16; // the button's edges and some air either side of a caption
 constexpr int kButtonGap = 10;
 constexpr int kTextLeft = 50;
 constexpr int kTextWidth = 580;
@@ -77,12 +81,10 @@ TShowListsForm::TShowListsForm(ProgramSession& session, UserDialogs& dialogs, Ma
     WordBtn = button("WordBtn", "Open in tekstverwerker");
     MailBtn = button("MailBtn", "Mail");
     CloseBtn = button("CloseBtn", "Sluit venster");
-    // The longest caption gets a smaller font where it would not fit the button.
-    QFont smaller = WordBtn->font();
-    while (QFontMetrics(smaller).horizontalAdvance(WordBtn->text()) > kButtonWidth - 10 &&
-           smaller.pixelSize() > 9)
-        smaller.setPixelSize(smaller.pixelSize() - 1);
-    WordBtn->setFont(smaller);
+    // The longest caption keeps the font of the others: its button grows to fit it instead.
+    WordBtn->setFixedWidth(
+        std::max(kButtonWidth, QFontMetrics(WordBtn->font()).horizontalAdvance(WordBtn->text()) +
+                                   kCaptionPadding));
     MailBtn->SetForeColor(kMailColour);
     QFont underlined = MailBtn->font();
     underlined.setUnderline(true);
@@ -121,6 +123,10 @@ TShowListsForm::TShowListsForm(ProgramSession& session, UserDialogs& dialogs, Ma
 
 TShowListsForm::~TShowListsForm()
 {
+    if (wordOpen_ != nullptr) {
+        wordOpen_->wait(); // the look-up gives up on its own after a few seconds
+        delete wordOpen_;
+    }
     std::string error;
     StoreGeometry(error); // at program end nobody is left to tell
 }
@@ -163,11 +169,13 @@ MonthNames TShowListsForm::LongMonthNames()
 void TShowListsForm::FormResize()
 {
     Panel1->setGeometry(0, 0, width(), kPanelHeight);
-    const int firstLeft = (width() - 4 * (kButtonWidth + kButtonGap)) / 2 + 12;
-    int left = firstLeft;
+    int row = 0;
+    for (TClrBtn* b : {PrintBtn, WordBtn, MailBtn, CloseBtn})
+        row += b->width() + kButtonGap;
+    int left = (width() - row) / 2 + 12;
     for (TClrBtn* b : {PrintBtn, WordBtn, MailBtn, CloseBtn}) {
         b->move(left, (kPanelHeight - kButtonHeight) / 2);
-        left += kButtonWidth + kButtonGap;
+        left += b->width() + kButtonGap;
     }
     RichEdit->setGeometry(kTextLeft, kPanelHeight + 25, kTextWidth,
                           std::max(0, height() - kPanelHeight - 66));
@@ -329,8 +337,18 @@ void TShowListsForm::PrintBtnClick()
 
 void TShowListsForm::WordBtnClick()
 {
-    if (SaveListToTemp())
-        OpenInWordProcessor(WorkingFilePath(session_.settings.DataFolder));
+    if (!SaveListToTemp())
+        return;
+    // Asking the desktop for its RTF application takes a moment per question; the window goes
+    // on meanwhile. A click while the previous one is still being carried out adds nothing.
+    if (wordOpen_ != nullptr) {
+        if (!wordOpen_->isFinished())
+            return;
+        delete wordOpen_;
+    }
+    wordOpen_ = QThread::create(
+        [file = WorkingFilePath(session_.settings.DataFolder)] { OpenInWordProcessor(file); });
+    wordOpen_->start();
 }
 
 void TShowListsForm::MailBtnClick()

@@ -15,6 +15,7 @@
 class QFrame;
 class QPrinter;
 class QTextEdit;
+class QThread;
 class QTimer;
 
 namespace natalium {
@@ -91,7 +92,8 @@ private:
     MainWindowHooks hooks_;
     bool firstPaintDone_ = false;
     QTimer* mailWatch_ = nullptr;
-    std::vector<int> mailRuns_; // the mail helpers still running
+    std::vector<int> mailRuns_;   // the mail helpers still running
+    QThread* wordOpen_ = nullptr; // finding and starting the word processor
 };
 
 } // namespace natalium

@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <vector>
+
 namespace natalium {
 
 namespace {
@@ -113,11 +115,46 @@ QButtonGroup* TOptionsForm::MakeRadioGroup(QGroupBox* box, int* control)
         button->setGeometry(12, 20 + 20 * id, box->width() - 20, 20);
         group->addButton(button, id);
     }
-    connect(group, &QButtonGroup::idToggled, this, [this, control](int id, bool checked) {
+    connect(group, &QButtonGroup::idToggled, this, [this, group, control](int id, bool checked) {
         if (checked && !filling_)
             *control = id;
+        TabIntoChecked(group);
     });
+    TabIntoChecked(group);
     return group;
+}
+
+void TOptionsForm::TabIntoChecked(QButtonGroup* group)
+{
+    // Tab enters a group at its chosen option (the first when none is chosen); the arrow keys
+    // move within it. A click still gives any option the focus.
+    QAbstractButton* entry = group->checkedButton();
+    if (entry == nullptr)
+        entry = group->button(0);
+    for (QAbstractButton* button : group->buttons())
+        button->setFocusPolicy(button == entry ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TOptionsForm::SetTabOrder()
+{
+    // The order the eye reads the dialog in: row by row, left to right.
+    std::vector<QWidget*> order{PathEdit, BtnBrowse,   CopyCheck, CheckStartup,   TimerAan,
+                                DuurEdit, UpdateCheck, BtnCheck,  GeluidCheckBox, NotifyCheckBox};
+    const auto group = [&order](QButtonGroup* buttons) {
+        for (int id = 0; id < 3; ++id)
+            order.push_back(buttons->button(id));
+    };
+    group(SorteerButtons);
+    order.push_back(AchterafEdit);
+    order.push_back(VoorafEdit);
+    group(DatumButtons);
+    group(TaalButtons);
+    group(MessButtons);
+    for (QWidget* widget : {static_cast<QWidget*>(BtnOK), static_cast<QWidget*>(BtnCancel),
+                            static_cast<QWidget*>(MailEdit)})
+        order.push_back(widget);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TOptionsForm::CreateControls()
@@ -182,6 +219,7 @@ void TOptionsForm::CreateControls()
     SorteerButtons = MakeRadioGroup(RadioSorteer, &controls.RadioSorteer);
     TaalButtons = MakeRadioGroup(RadioTaal, &controls.RadioTaal);
     MessButtons = MakeRadioGroup(RadioMess, &controls.RadioMess);
+    SetTabOrder();
 
     // Every change goes into the working copy at once.
     const auto text = [this](QLineEdit* edit, std::string* field) {

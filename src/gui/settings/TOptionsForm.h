@@ -118,6 +118,8 @@ protected:
 private:
     void CreateControls();
     QButtonGroup* MakeRadioGroup(QGroupBox* box, int* control);
+    void TabIntoChecked(QButtonGroup* group);
+    void SetTabOrder();
     void SetCaptions();
     void ShowControls(); // the working copy into the widgets
     void FormPaintOnce();
