@@ -300,7 +300,7 @@ TEST_F(UpdateServerTest, AStoppedCheckEndsAtOnceAndShowsNothing)
         return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300);
     };
     EXPECT_EQ(check.EvaluateVersionList(check.Services({}, keepGoing)), kCheckCancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_EQ(check.ResultLines(), std::vector<std::string>{});
 }
 

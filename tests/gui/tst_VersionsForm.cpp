@@ -430,7 +430,7 @@ private slots:
         QTest::qWait(1500);
         watch.stop();
         QVERIFY(busyShown);
-        QVERIFY2(checkEndedAt - stoppedAt < 2000,
+        QVERIFY2(checkEndedAt - stoppedAt < 3000,
                  qPrintable(QStringLiteral("the check ended %1 ms after the stop")
                                 .arg(checkEndedAt - stoppedAt)));
         QVERIFY(!updateShown);

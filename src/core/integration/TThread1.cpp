@@ -23,7 +23,9 @@ TThread1::~TThread1()
 {
     if (!thread_.joinable())
         return;
-    if (taken_)
+    // A stopped transfer notices within a second; only a thread still busy after that (a ping
+    // that takes its time) is left to end by itself.
+    if (taken_ || WaitFor(1000))
         thread_.join();
     else
         thread_.detach();

@@ -14,9 +14,9 @@ class TThread1 {
 public:
     // Starts `fetch` (FetchVersionList) on the thread. A fetch that throws hands over "1".
     explicit TThread1(std::function<std::string()> fetch);
-    // Waits for the thread to end once its result was handed over. A thread whose result is
-    // no longer wanted (the check was stopped or gave up) is left to end by itself: it frees
-    // what it holds when done, so the windows need not wait for a slow server.
+    // Waits for the thread to end. A thread whose result is no longer wanted (the check was
+    // stopped or gave up) and that does not end within a second is left to end by itself: it
+    // frees what it holds when done, so the windows need not wait for a slow server.
     ~TThread1();
     TThread1(const TThread1&) = delete;
     TThread1& operator=(const TThread1&) = delete;
