@@ -25,6 +25,7 @@ HttpsResult HttpsGet(const HttpsRequest& request,
     if (!IsHttpsAddress(request.url)) {
         result.refused = true;
         result.failed = true;
+        result.problem = HttpsProblem::NotHttps;
         result.error = "only https:// addresses are used";
         return result;
     }
@@ -32,6 +33,7 @@ HttpsResult HttpsGet(const HttpsRequest& request,
     const ServicesTable* services = Services(error);
     if (services == nullptr) {
         result.failed = true;
+        result.problem = HttpsProblem::Other;
         result.error = "the network part of the program cannot be loaded (" + error + ")";
         return result;
     }

@@ -14,13 +14,30 @@ struct HttpsRequest {
     std::string url;
     std::string agent;
     long connectSeconds = 20; // connection and TLS handshake
-    long idleSeconds = 20;    // longest stretch without a byte before the transfer fails
-    long totalSeconds = 0;    // the whole transfer; 0 for no limit
+    // The transfer fails when fewer than `minimumBytesPerSecond` arrive on average over
+    // `idleSeconds`; with 1 that is a stretch without a single byte.
+    long idleSeconds = 20;
+    long minimumBytesPerSecond = 1;
+    long totalMilliseconds = 0; // the whole transfer; 0 for no limit
+};
+
+// Why a transfer failed, as far as the user can do something different about it.
+enum class HttpsProblem {
+    None,
+    NotHttps,              // the address is not https://; nothing was tried
+    Unreachable,           // no connection, or it closed without an answer
+    CertificateNotTrusted, // no trusted authority vouches for the server's certificate
+    CertificateOtherName,  // a trusted certificate, made out to another host name
+    TooSlow,               // connected, but the answer did not come in time or came too slowly
+    ErrorStatus,           // an HTTP status of 400 or more
+    Stopped,               // the receiver or the idle callback asked to stop
+    Other,
 };
 
 struct HttpsResult {
-    bool refused = false;       // not an https:// address; nothing was tried
-    bool failed = false;        // the transfer did not complete (see `error`)
+    bool refused = false; // not an https:// address; nothing was tried
+    bool failed = false;  // the transfer did not complete (see `error`)
+    HttpsProblem problem = HttpsProblem::None;
     bool stopped = false;       // the block receiver or the idle callback asked to stop
     long status = 0;            // HTTP status of the final answer; 0 when none came
     std::uint64_t received = 0; // bytes handed to the block receiver

@@ -1,6 +1,7 @@
 #include "services/Services.h"
 
 #include <curl/curl.h>
+#include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,6 +42,49 @@ int Progress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
         return 1;
     }
     return 0;
+}
+
+HttpsProblem ProblemOf(CURLcode code, CURL* handle, long status, bool stopped)
+{
+    if (stopped)
+        return HttpsProblem::Stopped;
+    switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        // A chain that failed leaves OpenSSL's reason behind. The host name is checked by curl
+        // itself after a chain that passed, and its failure leaves "unspecified" (or, with
+        // OpenSSL doing the check, the mismatch codes).
+        long verify = X509_V_OK;
+        curl_easy_getinfo(handle, CURLINFO_SSL_VERIFYRESULT, &verify);
+        return verify == X509_V_OK || verify == X509_V_ERR_UNSPECIFIED ||
+                       verify == X509_V_ERR_HOSTNAME_MISMATCH ||
+                       verify == X509_V_ERR_IP_ADDRESS_MISMATCH
+                   ? HttpsProblem::CertificateOtherName
+                   : HttpsProblem::CertificateNotTrusted;
+    }
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+        return HttpsProblem::CertificateNotTrusted;
+    case CURLE_OPERATION_TIMEDOUT: {
+        // A time-out before the connection stood means the server cannot be reached at all.
+        curl_off_t connected = 0;
+        curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connected);
+        return connected > 0 ? HttpsProblem::TooSlow : HttpsProblem::Unreachable;
+    }
+    case CURLE_HTTP_RETURNED_ERROR:
+        return status >= 400 ? HttpsProblem::ErrorStatus : HttpsProblem::Other;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return HttpsProblem::Unreachable;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return HttpsProblem::NotHttps; // a redirect to an address that is not https://
+    default:
+        return HttpsProblem::Other;
+    }
 }
 
 void InitialiseOnce()
@@ -94,10 +138,10 @@ HttpsResult CurlHttpsGet(const HttpsRequest& request,
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, request.connectSeconds);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, request.minimumBytesPerSecond));
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, request.idleSeconds);
-    if (request.totalSeconds > 0)
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT, request.totalSeconds);
+    if (request.totalMilliseconds > 0)
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, request.totalMilliseconds);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Progress);
@@ -113,6 +157,7 @@ HttpsResult CurlHttpsGet(const HttpsRequest& request,
     result.stopped = transfer.stopped;
     if (code != CURLE_OK) {
         result.failed = true;
+        result.problem = ProblemOf(code, handle, status, transfer.stopped);
         result.error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
     }
     return result;

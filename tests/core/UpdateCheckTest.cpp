@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -203,11 +204,27 @@ TEST_F(UpdateServerTest, UntrustedCertificatesAreRefused)
     WriteAll(bundle, ReadAll(server->CertificateFile()) + ReadAll(misnamed.CertificateFile()));
     const ScopedEnv trusted("SSL_CERT_FILE", bundle);
 
-    for (const HttpsTestServer* other : {&stranger, &misnamed}) {
-        UpdateEnvironment environment = Environment("ok/");
-        environment.serverBase = other->Address("ok/");
-        UpdateCheck check(environment);
-        EXPECT_EQ(check.EvaluateVersionList(check.Services()), kNoReaction) << other->Address();
+    // Each is refused with its own reason, in the user's language.
+    const struct {
+        const HttpsTestServer* server;
+        int code;
+        std::string english;
+        std::string dutch;
+    } cases[] = {
+        {&stranger, kCertificateNotTrusted, "The server's certificate is not trusted.",
+         "Het certificaat van de server wordt niet vertrouwd."},
+        {&misnamed, kCertificateOtherName, "The server's certificate is for another name.",
+         "Het certificaat van de server hoort bij een andere naam."},
+    };
+    for (const auto& c : cases) {
+        for (const std::string language : {"ENU", "NLD"}) {
+            UpdateEnvironment environment = Environment("ok/", language);
+            environment.serverBase = c.server->Address("ok/");
+            UpdateCheck check(environment);
+            EXPECT_EQ(check.EvaluateVersionList(check.Services()), c.code) << c.english;
+            EXPECT_EQ(check.ResultLines(),
+                      std::vector<std::string>{language == "NLD" ? c.dutch : c.english});
+        }
     }
     UpdateCheck trustedCheck(Environment("ok/"));
     EXPECT_EQ(trustedCheck.EvaluateVersionList(trustedCheck.Services()), kUpdateAdvised);
@@ -218,12 +235,96 @@ TEST_F(UpdateServerTest, PlainHttpIsRefusedWithoutAsking)
     UpdateEnvironment environment = Environment("ok/");
     environment.serverBase = "http://127.0.0.1:" + std::to_string(server->Port()) + "/ok/";
     UpdateCheck check(environment);
-    EXPECT_EQ(check.EvaluateVersionList(check.Services()), kNoReaction);
+    EXPECT_EQ(check.EvaluateVersionList(check.Services()), kNotHttpsAddress);
+    EXPECT_EQ(check.ResultLines(), std::vector<std::string>{"The address of the update server "
+                                                            "does not begin with https://."});
+    environment.languageCode = "NLD";
+    UpdateCheck dutch(environment);
+    dutch.EvaluateVersionList(dutch.Services());
+    EXPECT_EQ(dutch.ResultLines(),
+              std::vector<std::string>{"Het adres van de updateserver begint niet met https://."});
     EXPECT_EQ(ReadAll(work / "requests.log"), "");
     HttpsRequest request;
     request.url = environment.serverBase + "versions.dat";
     const HttpsResult result = HttpsGet(request, [](std::string_view) { return true; });
     EXPECT_TRUE(result.refused);
+}
+
+// A server that keeps silent or trickles is given up on at the deadline, not whenever the
+// server likes; a server that is down still reads as no reaction.
+TEST_F(UpdateServerTest, TheListMustComeWithinTheDeadline)
+{
+    WriteAll(root / "ok" / "versions.dat",
+             ListWith("Natalium,Natalium235.deb,,1450,,Nieuw,New") + std::string(200, ' '));
+    int closedPort = 0;
+    {
+        HttpsTestServer gone(root.string(), (work / "gone").string());
+        ASSERT_TRUE(gone.Running());
+        closedPort = gone.Port();
+    }
+    const struct {
+        std::string base;
+        int code;
+        std::string english;
+        std::string dutch;
+    } cases[] = {
+        {server->Address("silent/"), kNoAnswerInTime, "The server did not answer in time.",
+         "De server antwoordde niet op tijd."},
+        {server->Address("slow/10/ok/"), kNoAnswerInTime, "The server did not answer in time.",
+         "De server antwoordde niet op tijd."},
+        {"https://127.0.0.1:" + std::to_string(closedPort) + "/ok/", kNoReaction,
+         "No reaction from Server", "De server reageert niet"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string language : {"ENU", "NLD"}) {
+            UpdateEnvironment environment = Environment("ok/", language);
+            environment.serverBase = c.base;
+            environment.limits.listMilliseconds = 1500;
+            UpdateCheck check(environment);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(check.EvaluateVersionList(check.Services()), c.code) << c.base;
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << c.base;
+            EXPECT_EQ(check.ResultLines(),
+                      std::vector<std::string>{language == "NLD" ? c.dutch : c.english});
+        }
+    }
+    // The product's deadline is half a minute.
+    EXPECT_EQ(UpdateLimits().listMilliseconds, 30000);
+}
+
+TEST_F(UpdateServerTest, AStoppedCheckEndsAtOnceAndShowsNothing)
+{
+    UpdateCheck check(Environment("silent/"));
+    const auto start = std::chrono::steady_clock::now();
+    const auto keepGoing = [&start] {
+        return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300);
+    };
+    EXPECT_EQ(check.EvaluateVersionList(check.Services({}, keepGoing)), kCheckCancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(check.ResultLines(), std::vector<std::string>{});
+}
+
+TEST_F(UpdateServerTest, ADownloadThatCrawlsFails)
+{
+    const std::string installer = Installer(40 * 1024);
+    Publish("Natalium235.deb", installer, "40", "");
+    UpdateEnvironment environment = Environment("slow/1000/ok/");
+    environment.limits.downloadMinimumBytesPerSecond = 4096;
+    environment.limits.downloadSlowSeconds = 2;
+    UpdateCheck check(environment);
+    ASSERT_EQ(check.EvaluateVersionList(check.Services()), kUpdateAdvised);
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    EXPECT_EQ(check.DownloadInstaller(
+                  {}, [] { return true; }, error),
+              DownloadOutcome::Failed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(error, "The download of Natalium235.deb failed: the server sends it too slowly. The "
+                     "download was removed.");
+    EXPECT_EQ(NamesIn(downloads), std::vector<std::string>{});
+    // The product asks at least 1 KiB a second over half a minute.
+    EXPECT_EQ(UpdateLimits().downloadMinimumBytesPerSecond, 1024);
+    EXPECT_EQ(UpdateLimits().downloadSlowSeconds, 30);
 }
 
 TEST_F(UpdateServerTest, DownloadWithProgressIntoTheDownloadsFolder)

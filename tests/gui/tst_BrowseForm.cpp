@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +162,49 @@ private slots:
         masked.mask = "*.DAT";
         form.Prepare(masked);
         QCOMPARE(FileNames(*form.FileListBox), QStringList({"Natalium.dat"}));
+    }
+
+    // A folder deep in the tree, or one with a long name, is shown with its name in view: the
+    // tree scrolls sideways to the selected folder and offers a scroll bar for what is wider.
+    void aDeepOrLongFolderIsScrolledIntoView()
+    {
+        fs::path deep = fs::path(base_) / "Backups";
+        for (int level = 0; level < 14; ++level)
+            deep /= "level " + std::to_string(level);
+        const std::string longName(90, 'n');
+        deep /= longName;
+        fs::create_directories(deep);
+        for (const bool fileMode : {false, true}) {
+            TBrowseForm form(*session_, dialogs_, nullptr, places_);
+            form.Prepare(fileMode ? FileRequest(deep.string() + "/")
+                                  : FolderRequest(deep.string() + "/"));
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QCOMPARE(form.Tree->SelectedFolder(), deep.string() + "/");
+            const QTreeWidgetItem* selected = form.Tree->currentItem();
+            const int viewWidth = form.Tree->viewport()->width();
+            // The name's first letters are on screen, not left of it or beyond its right edge.
+            QTRY_VERIFY2(form.Tree->visualItemRect(selected).left() >= 0 &&
+                             form.Tree->visualItemRect(selected).left() < viewWidth / 2,
+                         qPrintable(QStringLiteral("the selected folder starts at %1 of %2")
+                                        .arg(form.Tree->visualItemRect(selected).left())
+                                        .arg(viewWidth)));
+            // The whole name can be reached with the scroll bar.
+            const QScrollBar* sideways = form.Tree->horizontalScrollBar();
+            QVERIFY(sideways->maximum() > 0);
+            const int nameWidth =
+                form.Tree->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+            QVERIFY2(form.Tree->columnWidth(0) > nameWidth,
+                     qPrintable(QStringLiteral("column %1 for a name of %2")
+                                    .arg(form.Tree->columnWidth(0))
+                                    .arg(nameWidth)));
+
+            // Back to the top: the view follows a keyboard move to a folder near the root.
+            form.Tree->setFocus();
+            QTest::keyClick(form.Tree, Qt::Key_Home);
+            QCOMPARE(form.Tree->SelectedFolder(), base_);
+            QTRY_COMPARE(form.Tree->horizontalScrollBar()->value(), 0);
+        }
     }
 
     void aStoredSplitterBelow200OpensAt200()

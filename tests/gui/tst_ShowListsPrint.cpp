@@ -7,13 +7,16 @@
 #include "gui/editing/TClrBtn.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -43,6 +46,72 @@ void AnswerPrintDialog(const QString& printer, int copies)
         dialog.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(copies);
         buttons->button(QDialogButtonBox::Ok)->click();
     });
+}
+
+// As AnswerPrintDialog, choosing pages `from` to `to` and, when `reverse`, the last page first.
+void AnswerPrintDialogWithPages(const QString& printer, int from, int to, bool reverse)
+{
+    WhenModal<QPrintDialog>([printer, from, to, reverse](QPrintDialog& dialog) {
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(printer));
+        auto* range = dialog.findChild<QRadioButton*>(QStringLiteral("printRange"));
+        auto* first = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* last = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+        auto* lastFirst = dialog.findChild<QCheckBox*>(QStringLiteral("reverse"));
+        QVERIFY(range != nullptr && first != nullptr && last != nullptr && lastFirst != nullptr);
+        range->setChecked(true);
+        last->setValue(to);
+        first->setValue(from);
+        lastFirst->setChecked(reverse);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+const QStringList kMonths = {"January", "February", "March",     "April",   "May",      "June",
+                             "July",    "August",   "September", "October", "November", "December"};
+
+// A data file with `perMonth` birthdays in every month and `extra` more in January, so that
+// the month headings move down the pages one line for every extra birthday.
+std::string CalendarData(int perMonth, int extra)
+{
+    std::string lines;
+    for (int month = 1; month <= 12; ++month) {
+        const int count = perMonth + (month == 1 ? extra : 0);
+        for (int day = 1; day <= count; ++day) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%02d-%02d-1980 Person %02d-%02d\r\n", day % 28 + 1,
+                          month, month, day);
+            lines += line;
+        }
+    }
+    return lines;
+}
+
+// The pages of pdftotext's text, each without its blank lines and its page number.
+std::vector<QStringList> PagesOf(const QString& text)
+{
+    std::vector<QStringList> pages;
+    for (const QString& page : text.split(QLatin1Char('\f'))) {
+        QStringList lines;
+        for (const QString& line : page.split(QLatin1Char('\n'))) {
+            bool number = false;
+            line.trimmed().toInt(&number);
+            if (!line.trimmed().isEmpty() && !number)
+                lines << line.trimmed();
+        }
+        if (!lines.isEmpty())
+            pages.push_back(lines);
+    }
+    return pages;
+}
+
+// The first page whose last line is a month heading, or 0.
+int PageEndingInAHeading(const std::vector<QStringList>& pages)
+{
+    for (std::size_t page = 0; page < pages.size(); ++page)
+        if (kMonths.contains(pages[page].back()))
+            return static_cast<int>(page) + 1;
+    return 0;
 }
 
 } // namespace
@@ -125,6 +194,81 @@ private slots:
         w.form->PrintBtnClick();
         QVERIFY(w.dialogs.Silent());
         QCOMPARE(CupsPdfPrinter::Default(), before);
+    }
+
+    // What comes from CUPS-PDF for the next job.
+    std::vector<QStringList> NextJobPages(QStringList& seen)
+    {
+        if (!cups_->WaitForPdfs(static_cast<int>(seen.size()) + 1))
+            return {};
+        QStringList texts = cups_->NewPdfTexts();
+        for (const QString& old : seen)
+            texts.removeOne(old);
+        seen = cups_->NewPdfTexts();
+        return texts.size() == 1 ? PagesOf(texts.front()) : std::vector<QStringList>{};
+    }
+
+    // A month heading is never left alone at the foot of a page.
+    void aHeadingStaysWithItsFirstLine()
+    {
+        // Find a calendar that Qt's plain document printing ends a page with a heading, on the
+        // paper of the queue.
+        QPrinter queue(QPrinter::HighResolution);
+        queue.setPrinterName(QString::fromLatin1(kChosen));
+        QTemporaryDir scratch;
+        int extra = 0;
+        for (; extra < 60; ++extra) {
+            WriteDataFile(CalendarData(8, extra));
+            ListsWindow w;
+            QVERIFY(w.form->BuildList(ListKind::YearCalendar));
+            QPrinter plain(QPrinter::HighResolution);
+            plain.setOutputFormat(QPrinter::PdfFormat);
+            plain.setOutputFileName(scratch.filePath(QStringLiteral("plain.pdf")));
+            plain.setPageLayout(queue.pageLayout());
+            w.form->RichEdit->document()->print(&plain);
+            const std::vector<QStringList> pages = PagesOf(QString::fromStdString(
+                RunProgram({"pdftotext", plain.outputFileName().toStdString(), "-"}).output));
+            if (PageEndingInAHeading(pages) != 0)
+                break;
+        }
+        QVERIFY2(extra < 60, "no calendar has a heading at the foot of a page");
+
+        QStringList seen = cups_->NewPdfTexts();
+        ListsWindow w;
+        QVERIFY(w.form->BuildList(ListKind::YearCalendar));
+        AnswerPrintDialog(QString::fromLatin1(kChosen), 1);
+        w.form->PrintBtnClick();
+        QVERIFY(w.dialogs.timed.empty());
+        const std::vector<QStringList> pages = NextJobPages(seen);
+        QVERIFY(pages.size() >= 3);
+        QCOMPARE(PageEndingInAHeading(pages), 0);
+        int birthdays = 0;
+        for (const QStringList& page : pages)
+            for (const QString& line : page)
+                birthdays += line.contains(QStringLiteral("Person")) ? 1 : 0;
+        QCOMPARE(birthdays, 12 * 8 + extra);
+    }
+
+    // The page range and the order chosen in the dialog are what comes out of the printer.
+    void theDialogsPagesAndOrderAreHonoured()
+    {
+        WriteDataFile(CalendarData(8, 0));
+        QStringList seen = cups_->NewPdfTexts();
+        ListsWindow w;
+        QVERIFY(w.form->BuildList(ListKind::YearCalendar));
+        AnswerPrintDialog(QString::fromLatin1(kChosen), 1);
+        w.form->PrintBtnClick();
+        const std::vector<QStringList> pages = NextJobPages(seen);
+        QVERIFY(pages.size() >= 3);
+
+        // Pages 2 and 3, the last first.
+        AnswerPrintDialogWithPages(QString::fromLatin1(kChosen), 2, 3, true);
+        w.form->PrintBtnClick();
+        QVERIFY(w.dialogs.timed.empty());
+        const std::vector<QStringList> chosen = NextJobPages(seen);
+        QCOMPARE(chosen.size(), std::size_t(2));
+        QCOMPARE(chosen[0], pages[2]);
+        QCOMPARE(chosen[1], pages[1]);
     }
 
     void thePrinterCheckFindsTheQueues()

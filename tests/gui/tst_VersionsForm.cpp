@@ -8,6 +8,8 @@
 #include "gui/app/TMainForm.h"
 #include "gui/editing/TClrBtn.h"
 #include "gui/integration/TVersionsForm.h"
+#include "gui/settings/OptionsCommand.h"
+#include "gui/settings/TOptionsForm.h"
 #include "gui/support/WindowPlacement.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
@@ -17,8 +19,10 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -354,6 +358,87 @@ private slots:
         answer.stop();
         QVERIFY(shown.startsWith(QStringLiteral("\nNo Update is needed,")));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // While Check Now waits for a server that keeps silent, the settings dialog shows that it
+    // is busy; its stop button, or closing the dialog, ends the check at once, and the update
+    // window never appears, not even later.
+    void checkNowShowsItRunsAndCanBeStopped_data()
+    {
+        QTest::addColumn<bool>("closeDialog");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("stop button") << false << "English"
+                                     << "Checking for an update ...";
+        QTest::newRow("dialog cancelled") << true << "Dutch"
+                                          << "Bezig met zoeken naar een update ...";
+    }
+
+    void checkNowShowsItRunsAndCanBeStopped()
+    {
+        QFETCH(bool, closeDialog);
+        QFETCH(QString, language);
+        QFETCH(QString, status);
+        std::string error;
+        QVERIFY(ConfigStore().WriteString("Options", "UpdateServer", server_->Address("silent/"),
+                                          error));
+        QVERIFY(ConfigStore().WriteString("Options", "Taal", language.toStdString(), error));
+        RecordingDialogs dialogs;
+        ProgramSession session(ProgramFolder(), ConfigStore());
+        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
+        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
+        session.today = DayNumberFromCivil(2026, 6, 15);
+        TMainForm mainForm(session, dialogs);
+        session.ApplyStartupSettings(environment);
+        mainForm.SettingsApplied();
+        mainForm.show();
+        TOptionsForm& options = OptionsDialogOf(mainForm, session, dialogs);
+        const QString caption = options.BtnCheck->text();
+
+        bool updateShown = false;
+        QTimer watch; // any update window that turns up is noted and closed
+        connect(&watch, &QTimer::timeout, &mainForm, [&updateShown] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (qobject_cast<TVersionsForm*>(window) != nullptr && window->isVisible()) {
+                    updateShown = true;
+                    window->close();
+                }
+        });
+        watch.start(20);
+        bool busyShown = false;
+        QElapsedTimer clock;
+        qint64 stoppedAt = 0;
+        qint64 checkEndedAt = 0;
+        QTimer::singleShot(0, &options, [&] {
+            QTimer::singleShot(400, &options, [&] {
+                busyShown = options.Checking() && options.CheckStatus->isVisible() &&
+                            options.CheckStatus->text() == status &&
+                            options.BtnCheck->text() == QStringLiteral("Stop") &&
+                            options.cursor().shape() == Qt::BusyCursor;
+                stoppedAt = clock.elapsed();
+                QTest::mouseClick(closeDialog ? options.BtnCancel : options.BtnCheck,
+                                  Qt::LeftButton);
+            });
+            clock.start();
+            QTest::mouseClick(options.BtnCheck, Qt::LeftButton);
+            checkEndedAt = clock.elapsed();
+            if (!closeDialog)
+                options.close();
+        });
+        options.ShowModal();
+        // Long enough for an answer to have come through if the check had gone on.
+        QTest::qWait(1500);
+        watch.stop();
+        QVERIFY(busyShown);
+        QVERIFY2(checkEndedAt - stoppedAt < 3000,
+                 qPrintable(QStringLiteral("the check ended %1 ms after the stop")
+                                .arg(checkEndedAt - stoppedAt)));
+        QVERIFY(!updateShown);
+        QVERIFY(!options.Checking());
+        QVERIFY(!options.CheckStatus->isVisible());
+        QCOMPARE(options.BtnCheck->text(), caption);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(ConfigStore().WriteString("Options", "Taal", "English", error));
     }
 
     // The program ends through the main window's close protocol: unsaved edits are offered

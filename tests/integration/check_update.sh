@@ -70,12 +70,21 @@ openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 
   -keyout "$work/other.key" -out "$work/other.pem" 2>/dev/null
 SSL_CERT_FILE="$work/other.pem" check "https://127.0.0.1:$port/ok/" English
 [ "$status" = 2 ] || fail "untrusted: status $status"
-[ "$out" = "No reaction from Server" ] || fail "untrusted: got $out"
+[ "$out" = "The server's certificate is not trusted." ] || fail "untrusted: got $out"
 
 # The setting is only read: nothing of the check is written into the settings file.
 grep -qi '^UpdateServer=https://127.0.0.1' "$XDG_CONFIG_HOME/Natalium/Natalium.conf" \
   || fail "the settings file changed"
 [ "$(grep -ci updateserver "$XDG_CONFIG_HOME/Natalium/Natalium.conf")" = 1 ] || fail "UpdateServer written twice"
+
+# The same trusted certificate (made out to 127.0.0.1) reached under another name.
+check "https://localhost:$port/ok/" Dutch
+[ "$status" = 2 ] || fail "other name: status $status"
+[ "$out" = "Het certificaat van de server hoort bij een andere naam." ] || fail "other name: got $out"
+
+check "http://127.0.0.1:$port/ok/" English
+[ "$status" = 2 ] || fail "http: status $status"
+[ "$out" = "The address of the update server does not begin with https://." ] || fail "http: got $out"
 
 "$natalium" --help | grep -q -- --check-update || fail "--help does not mention --check-update"
 echo "check_update: all passed"

@@ -4,6 +4,7 @@
 // before that hand-over.
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -13,7 +14,9 @@ class TThread1 {
 public:
     // Starts `fetch` (FetchVersionList) on the thread. A fetch that throws hands over "1".
     explicit TThread1(std::function<std::string()> fetch);
-    // Waits for the thread to end.
+    // Waits for the thread to end. A thread whose result is no longer wanted (the check was
+    // stopped or gave up) and that does not end within a second is left to end by itself: it
+    // frees what it holds when done, so the windows need not wait for a slow server.
     ~TThread1();
     TThread1(const TThread1&) = delete;
     TThread1& operator=(const TThread1&) = delete;
@@ -24,9 +27,10 @@ public:
     std::string TakeResult();
 
 private:
-    std::promise<std::string> handOver_;
+    std::shared_ptr<std::promise<std::string>> handOver_;
     std::future<std::string> result_;
     std::thread thread_;
+    bool taken_ = false;
 };
 
 } // namespace natalium

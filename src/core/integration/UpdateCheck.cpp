@@ -16,6 +16,7 @@
 #include "platform/WatchedProgram.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace natalium {
@@ -34,6 +35,21 @@ bool IsFitHostName(std::string_view host)
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                c == '.' || c == '-' || c == ':';
     });
+}
+
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsUntil(Clock::time_point deadline)
+{
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(0, left));
+}
+
+// The one-character results of a fetch that stand for a result code.
+bool IsCodeResult(std::string_view fetched)
+{
+    return fetched.size() == 1 && fetched[0] >= '1' && fetched[0] <= '9';
 }
 
 char Upper(char c)
@@ -62,14 +78,15 @@ UpdateEnvironment UpdateEnvironmentFor(const ConfigStore& store, const std::stri
     return environment;
 }
 
-int PingUpdateServer(const std::string& host, const std::function<void()>& idle)
+int PingUpdateServer(const std::string& host, const std::function<void()>& idle,
+                     int limitMilliseconds)
 {
     if (!IsFitHostName(host))
         return -1;
     // ping gives up after 5 seconds itself; the limit only guards against a name look-up
     // that hangs. Its output is read in the C locale, whatever the user's language.
-    const ChildRun run =
-        RunCapturingOutput({"ping", "-c", "1", "-W", "5", host}, {"LC_ALL=C"}, 30000, idle);
+    const ChildRun run = RunCapturingOutput({"ping", "-c", "1", "-W", "5", host}, {"LC_ALL=C"},
+                                            limitMilliseconds, idle);
     if (!run.started)
         return -1;
     return PingReplyMilliseconds(run.output);
@@ -78,10 +95,23 @@ int PingUpdateServer(const std::string& host, const std::function<void()>& idle)
 std::string FetchVersionList(const std::function<ListAttempt()>& attempt)
 {
     ListAttempt answer = attempt();
-    if (answer.refused)
-        return "1";
-    if (answer.text.empty() && answer.status < 400)
+    // Only a connection that brought nothing is worth a second try: a certificate, an address
+    // or a deadline will not be different a moment later.
+    if (answer.text.empty() && answer.status < 400 && !answer.refused &&
+        (answer.problem == HttpsProblem::None || answer.problem == HttpsProblem::Unreachable))
         answer = attempt();
+    switch (answer.refused ? HttpsProblem::NotHttps : answer.problem) {
+    case HttpsProblem::NotHttps:
+        return "8";
+    case HttpsProblem::CertificateNotTrusted:
+        return "6";
+    case HttpsProblem::CertificateOtherName:
+        return "7";
+    case HttpsProblem::TooSlow:
+        return "9";
+    default:
+        break;
+    }
     if (answer.status >= 400)
         return "2";
     if (answer.text.empty())
@@ -92,21 +122,34 @@ std::string FetchVersionList(const std::function<ListAttempt()>& attempt)
     return answer.text;
 }
 
-std::string FetchVersionList(const std::string& listAddress)
+std::string FetchVersionList(const std::string& listAddress, int limitMilliseconds,
+                             const std::atomic<bool>* stop)
 {
-    return FetchVersionList([&listAddress] {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMilliseconds);
+    return FetchVersionList([&] {
         ListAttempt answer;
+        const int left = MillisecondsUntil(deadline);
+        if (left <= 0) {
+            answer.problem = HttpsProblem::TooSlow;
+            return answer;
+        }
         HttpsRequest request;
         request.url = listAddress;
         request.agent = UpdateAgentName();
-        request.totalSeconds = 120;
-        const HttpsResult result = HttpsGet(request, [&answer](std::string_view block) {
-            answer.text.append(block);
-            // One byte over the limit is enough to know the list is not ours.
-            return answer.text.size() <= kMaxVersionListBytes;
-        });
+        request.totalMilliseconds = left;
+        request.connectSeconds = std::min(20L, std::max(1L, static_cast<long>(left / 1000)));
+        request.idleSeconds = request.connectSeconds;
+        const HttpsResult result = HttpsGet(
+            request,
+            [&answer](std::string_view block) {
+                answer.text.append(block);
+                // One byte over the limit is enough to know the list is not ours.
+                return answer.text.size() <= kMaxVersionListBytes;
+            },
+            [stop] { return stop == nullptr || !stop->load(); });
         answer.refused = result.refused;
         answer.status = result.status;
+        answer.problem = result.problem;
         if (answer.text.size() > kMaxVersionListBytes)
             answer.text.resize(kMaxVersionListBytes + 1);
         return answer;
@@ -120,12 +163,26 @@ std::string UpdateCheck::ServerHost() const
     return ServerHostName(environment_.serverBase);
 }
 
-UpdateServices UpdateCheck::Services(std::function<void()> idle) const
+UpdateServices UpdateCheck::Services(std::function<void()> idle,
+                                     std::function<bool()> keepGoing) const
 {
     UpdateServices services;
-    services.ping = [host = ServerHost(), idle] { return PingUpdateServer(host, idle); };
-    services.fetch = [address = ListAddress()] { return FetchVersionList(address); };
+    const int limit = environment_.limits.listMilliseconds;
+    // The ping comes after the fetch and has what is left of the deadline (at least a moment).
+    auto deadline =
+        std::make_shared<Clock::time_point>(Clock::now() + std::chrono::milliseconds(limit));
+    services.stop = std::make_shared<std::atomic<bool>>(false);
+    services.ping = [host = ServerHost(), deadline] {
+        return PingUpdateServer(host, {}, std::clamp(MillisecondsUntil(*deadline), 1000, 30000));
+    };
+    services.fetch = [address = ListAddress(), limit, deadline, stop = services.stop] {
+        *deadline = Clock::now() + std::chrono::milliseconds(limit);
+        return FetchVersionList(address, limit, stop.get());
+    };
     services.idle = std::move(idle);
+    services.keepGoing = std::move(keepGoing);
+    // The ping may take a little beyond the list's own deadline.
+    services.deadlineMilliseconds = limit + 2000;
     return services;
 }
 
@@ -134,16 +191,37 @@ int UpdateCheck::EvaluateVersionList(const UpdateServices& services)
     installMode_ = false;
     verdict_ = {};
 
-    TThread1 worker(services.fetch);
-    const int pingTime = services.ping ? services.ping() : 1;
+    const Clock::time_point giveUp =
+        services.deadlineMilliseconds > 0
+            ? Clock::now() + std::chrono::milliseconds(services.deadlineMilliseconds)
+            : Clock::time_point::max();
+    const auto endWith = [&](int code) {
+        if (services.stop)
+            *services.stop = true;
+        verdict_.code = code;
+        return code;
+    };
+    const bool cancellable = static_cast<bool>(services.keepGoing);
+    TThread1 worker([fetch = services.fetch, ping = services.ping] {
+        std::string fetched = fetch ? fetch() : std::string("1");
+        if (fetched == "1" && ping && ping() <= 0)
+            fetched = "5";
+        return fetched;
+    });
     while (!worker.WaitFor(10)) {
         if (services.idle)
             services.idle();
+        if (cancellable && !services.keepGoing())
+            return endWith(kCheckCancelled);
+        if (Clock::now() >= giveUp)
+            return endWith(kNoAnswerInTime);
     }
     const std::string fetched = worker.TakeResult();
-
-    if (pingTime <= 0 && fetched == "1") {
-        verdict_.code = kPingTimeOut;
+    // A stop that came with the answer still counts: the user no longer waits for it.
+    if (cancellable && !services.keepGoing())
+        return endWith(kCheckCancelled);
+    if (IsCodeResult(fetched)) {
+        verdict_.code = fetched[0] - '0';
         return verdict_.code;
     }
     verdict_ = ReadVersionList(fetched, environment_.productName, environment_.versionText);
@@ -171,6 +249,20 @@ std::vector<std::string> UpdateCheck::ResultLines() const
                 EnNl(code, "The latest version is ", "De nieuwste versie is ") +
                     verdict_.shownLatestVersion,
                 EnNl(code, "The Download Name is ", "De Downloadnaam is ") + verdict_.downloadName};
+    case kCertificateNotTrusted:
+        return {EnNl(code, "The server's certificate is not trusted.",
+                     "Het certificaat van de server wordt niet vertrouwd.")};
+    case kCertificateOtherName:
+        return {EnNl(code, "The server's certificate is for another name.",
+                     "Het certificaat van de server hoort bij een andere naam.")};
+    case kNotHttpsAddress:
+        return {EnNl(code, "The address of the update server does not begin with https://.",
+                     "Het adres van de updateserver begint niet met https://.")};
+    case kNoAnswerInTime:
+        return {
+            EnNl(code, "The server did not answer in time.", "De server antwoordde niet op tijd.")};
+    case kCheckCancelled:
+        return {};
     case kPingTimeOut:
     default:
         return {EnNl(code, "Ping to", "Ping naar") + " " + ServerHost() + " " +
@@ -211,6 +303,8 @@ UpdateCheck::DownloadInstaller(const std::function<void(std::uint64_t count)>& p
     HttpsRequest request;
     request.url = DownloadAddress();
     request.agent = UpdateAgentName();
+    request.minimumBytesPerSecond = environment_.limits.downloadMinimumBytesPerSecond;
+    request.idleSeconds = environment_.limits.downloadSlowSeconds;
     const auto goOn = [&] {
         cancelled = cancelled || (keepGoing && !keepGoing());
         return !cancelled;
@@ -249,12 +343,15 @@ UpdateCheck::DownloadInstaller(const std::function<void(std::uint64_t count)>& p
         error = writeError;
         return DownloadOutcome::Failed;
     }
-    if (result.failed)
-        return failedBecause((result.status >= 400 ? EnNl(language, "the server answered ",
-                                                          "de server antwoordde ") +
-                                                         std::to_string(result.status)
-                                                   : result.error) +
-                             "." + (bytes > 0 ? removed : std::string()));
+    if (result.failed) {
+        std::string why = result.error;
+        if (result.status >= 400)
+            why = EnNl(language, "the server answered ", "de server antwoordde ") +
+                  std::to_string(result.status);
+        else if (result.problem == HttpsProblem::TooSlow)
+            why = EnNl(language, "the server sends it too slowly", "de server stuurt het te traag");
+        return failedBecause(why + "." + (bytes > 0 ? removed : std::string()));
+    }
     if (count <= 1) {
         error = name +
                 EnNl(language, " is too small to be an installer.",

@@ -21,6 +21,11 @@ enum UpdateResult : int {
     kProgramNotFound = 3, // the list has no line for this program
     kUpdateAdvised = 4,
     kPingTimeOut = 5, // the ping failed and nothing came back either
+    kCertificateNotTrusted = 6,
+    kCertificateOtherName = 7, // the certificate is made out to another host
+    kNotHttpsAddress = 8,      // the server address does not begin with https://
+    kNoAnswerInTime = 9,       // the server was reached but the list did not come in time
+    kCheckCancelled = 10,      // the user stopped the check; nothing is shown
 };
 
 // Version digits of a text: its first "." removed, then only digits, dots and commas kept

@@ -104,6 +104,9 @@ ListBuild BuildListDocument(ListKind kind, const ListSource& source)
                      {Run("\t" + source.longMonthNames[static_cast<std::size_t>(date.month - 1)],
                           14, true)}));
             lines.push_back(Line(bodyTabs));
+            // The heading never stands alone at the foot of a page.
+            lines[lines.size() - 2].keepWithNext = true;
+            lines.back().keepWithNext = true;
             previousMonth = date.month;
         }
         lines.push_back(Line(bodyTabs, {Run(TwoDigitNumber(date.day) + "\t" + entry.name + "  " +

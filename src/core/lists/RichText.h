@@ -32,6 +32,8 @@ struct Paragraph {
     std::vector<TextRun> runs;
     std::vector<double> tabStops; // positions in points from the left margin, ascending
     ParagraphAlignment alignment = ParagraphAlignment::Left;
+    // Printed on the same page as the paragraph after it (a heading with its first line).
+    bool keepWithNext = false;
 
     std::string PlainText() const
     {

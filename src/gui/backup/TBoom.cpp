@@ -3,6 +3,10 @@
 #include "core/backup/FolderTree.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace natalium {
 
@@ -31,12 +35,57 @@ TBoom::TBoom(QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false); // the folders come sorted
     setExpandsOnDoubleClick(true);
+    // One column as wide as its longest shown name, wider than the view when need be, so that
+    // a long name gets a scroll bar rather than being cut off.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTextElideMode(Qt::ElideNone);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
         if (IsPlaceholder(node->child(0)))
             LoadSubfolders(node);
     });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this] { ShowSelectedSidewaysSoon(); });
+}
+
+void TBoom::ShowSelectedSideways()
+{
+    const QTreeWidgetItem* node = currentItem();
+    if (node == nullptr)
+        return;
+    // The column and the scroll range must fit the names now shown before the range is used.
+    executeDelayedItemsLayout();
+    header()->resizeSections(QHeaderView::ResizeToContents);
+    updateGeometries();
+    const QRect rect = visualItemRect(node);
+    const int width = viewport()->width();
+    // In view: its start is on screen and as much of the name as fits in half the view.
+    const int nameWidth = std::min(rect.width(), width / 2);
+    if (rect.left() >= 0 && rect.left() + nameWidth <= width)
+        return;
+    QScrollBar* sideways = horizontalScrollBar();
+    // One step of indentation stays in view, so the branch it hangs from can be seen.
+    sideways->setValue(std::max(0, sideways->value() + rect.left() - indentation()));
+}
+
+void TBoom::ShowSelectedSidewaysSoon()
+{
+    ShowSelectedSideways();
+    // Once the window is laid out the view may have another width.
+    QTimer::singleShot(0, this, [this] { ShowSelectedSideways(); });
+}
+
+void TBoom::showEvent(QShowEvent* event)
+{
+    QTreeWidget::showEvent(event);
+    ShowSelectedSidewaysSoon();
+}
+
+void TBoom::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    ShowSelectedSidewaysSoon();
 }
 
 QTreeWidgetItem* TBoom::AddFolderNode(QTreeWidgetItem* parent, const QString& label,
@@ -99,6 +148,7 @@ void TBoom::NavigateToPath(const std::string& path)
     }
     setCurrentItem(node);
     scrollToItem(node);
+    ShowSelectedSidewaysSoon(); // the tree's signals may be held back
 }
 
 std::string TBoom::SelectedFolder() const

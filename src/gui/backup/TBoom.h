@@ -27,7 +27,16 @@ public:
 
     static QString PlaceholderText() { return QStringLiteral("..."); }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Scrolls sideways so that the selected folder's name is in view: a deep folder's name
+    // starts far to the right, beyond what a vertical scroll brings into view.
+    void ShowSelectedSideways();
+    void ShowSelectedSidewaysSoon();
+
     QTreeWidgetItem* AddFolderNode(QTreeWidgetItem* parent, const QString& label,
                                    const std::string& folder);
     void LoadSubfolders(QTreeWidgetItem* node);

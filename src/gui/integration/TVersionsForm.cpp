@@ -115,16 +115,16 @@ void TVersionsForm::AddLine(const std::string& line)
     Memo1->append(Q(line));
 }
 
-void TVersionsForm::PrepareCheck(const CallerRect& caller, const UpdateEnvironment& environment)
+bool TVersionsForm::PrepareCheck(const CallerRect& caller, const UpdateEnvironment& environment,
+                                 const std::function<bool()>& keepGoing)
 {
     check_ = std::make_unique<UpdateCheck>(environment);
     setWindowTitle(Q(environment.productName + " - Update"));
-    {
-        // The check waits for the network; the windows keep repainting and answering meanwhile.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        check_->EvaluateVersionList(check_->Services(&KeepWindowsResponsive));
-        QApplication::restoreOverrideCursor();
-    }
+    // The check waits for the network; the windows keep repainting and answering meanwhile,
+    // so the caller can show that it runs and offer to stop it.
+    if (check_->EvaluateVersionList(check_->Services(&KeepWindowsResponsive, keepGoing)) ==
+        kCheckCancelled)
+        return false;
     caller_ = caller;
     CentreOnCaller(*this, caller);
     ShowLines(check_->ResultLines());
@@ -142,17 +142,20 @@ void TVersionsForm::PrepareCheck(const CallerRect& caller, const UpdateEnvironme
         BtnExit->setFocus();
     }
     BtnExit->setEnabled(true);
+    return true;
 }
 
-void TVersionsForm::CheckForUpdate(const CallerRect& caller, const UpdateEnvironment& environment)
+void TVersionsForm::CheckForUpdate(const CallerRect& caller, const UpdateEnvironment& environment,
+                                   const std::function<bool()>& keepGoing)
 {
     // A second press of the button while a check waits for the server changes nothing.
     if (checking_ || isVisible())
         return;
     checking_ = true;
-    PrepareCheck(caller, environment);
+    const bool done = PrepareCheck(caller, environment, keepGoing);
     checking_ = false;
-    exec();
+    if (done)
+        exec();
 }
 
 void TVersionsForm::BtnDownloadClick()
@@ -273,14 +276,24 @@ void SetUpdateCompanionEnder(EndProcessesFunction ender)
     SharedCompanionEnder() = std::move(ender);
 }
 
-void ShowVersionsForm(QWidget* owner, ProgramSession& session)
+void ShowVersionsForm(QWidget* owner, ProgramSession& session,
+                      const std::function<bool()>& keepGoing)
 {
     static QPointer<TVersionsForm> form;
     if (form == nullptr)
         form = new TVersionsForm(owner);
     const CallerRect caller = owner != nullptr ? CallerRectOf(*owner->window()) : CallerRect{};
-    form->CheckForUpdate(caller, UpdateEnvironmentFor(session.store, session.app.programFolder,
-                                                      session.LanguageCode()));
+    // A window closed while the check ran has no use for its answer.
+    const QPointer<QWidget> watched(owner);
+    const auto wanted = [watched, owner, keepGoing] {
+        if (owner != nullptr && (watched == nullptr || !watched->isVisible()))
+            return false;
+        return !keepGoing || keepGoing();
+    };
+    form->CheckForUpdate(
+        caller,
+        UpdateEnvironmentFor(session.store, session.app.programFolder, session.LanguageCode()),
+        wanted);
 }
 
 } // namespace natalium

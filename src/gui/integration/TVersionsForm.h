@@ -30,10 +30,13 @@ public:
     ~TVersionsForm() override;
 
     // Runs a check for `environment`, fills the window and shows it modally, centred on
-    // `caller`. While the check waits for the server the windows keep working.
-    void CheckForUpdate(const CallerRect& caller, const UpdateEnvironment& environment);
-    // The same without showing the window.
-    void PrepareCheck(const CallerRect& caller, const UpdateEnvironment& environment);
+    // `caller`. While the check waits for the server the windows keep working; `keepGoing` is
+    // asked meanwhile, and when it says no the check stops and no window is shown.
+    void CheckForUpdate(const CallerRect& caller, const UpdateEnvironment& environment,
+                        const std::function<bool()>& keepGoing = {});
+    // The same without showing the window; false when the check was stopped.
+    bool PrepareCheck(const CallerRect& caller, const UpdateEnvironment& environment,
+                      const std::function<bool()>& keepGoing = {});
 
     void BtnDownloadClick();
     void BtnExitClick();
@@ -76,8 +79,10 @@ private:
 };
 
 // Checks for an update and shows the update window over `owner` (the settings dialog's Check
-// Now button calls it). The window is created on first use.
-void ShowVersionsForm(QWidget* owner, ProgramSession& session);
+// Now button calls it). The window is created on first use. The check stops, and no window
+// appears, once `keepGoing` says no or `owner` is no longer shown.
+void ShowVersionsForm(QWidget* owner, ProgramSession& session,
+                      const std::function<bool()>& keepGoing = {});
 
 // The companion process ender every update window uses (set once at program start).
 void SetUpdateCompanionEnder(EndProcessesFunction ender);

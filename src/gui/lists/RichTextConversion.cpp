@@ -48,6 +48,8 @@ QTextBlockFormat BlockFormat(const Paragraph& paragraph)
         tabs.append(QTextOption::Tab(stop * kPixelsPerPoint, QTextOption::LeftTab));
     format.setTabPositions(tabs);
     format.setAlignment(ToQt(paragraph.alignment));
+    if (paragraph.keepWithNext)
+        format.setProperty(kKeepWithNextProperty, true);
     return format;
 }
 
@@ -125,6 +127,7 @@ RichDocument ToRichDocument(const QTextDocument& source, const std::string& font
         for (const QTextOption::Tab& tab : blockFormat.tabPositions())
             paragraph.tabStops.push_back(std::round(tab.position / kPixelsPerPoint * 20) / 20);
         paragraph.alignment = FromQt(blockFormat.alignment());
+        paragraph.keepWithNext = blockFormat.boolProperty(kKeepWithNextProperty);
         const Paragraph empty = paragraph; // a line break inside a block starts a new paragraph
 
         for (auto it = block.begin(); !it.atEnd(); ++it) {

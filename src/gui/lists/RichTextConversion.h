@@ -5,9 +5,14 @@
 // 96-per-inch pixels in the document, as Qt's layout expects them.
 #include "core/lists/RichText.h"
 
+#include <QTextFormat>
+
 class QTextDocument;
 
 namespace natalium {
+
+// The block format property that marks a paragraph kept on the page of the next one.
+inline constexpr int kKeepWithNextProperty = QTextFormat::UserProperty + 1;
 
 // Replaces the content of `target` with `document`. The target's default font should be the
 // control's own font; runs take the document's font name and their own sizes.

@@ -7,6 +7,7 @@
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/lists/ListPrinting.h"
 #include "gui/lists/RichTextConversion.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/WindowPlacement.h"
@@ -282,6 +283,11 @@ void TShowListsForm::PrintBtnClick()
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    {
+        // The page range offered is that of the list on the printer's paper as it is now.
+        const ListPrinting pages(*RichEdit->document(), printer);
+        dialog.setMinMax(1, std::max(1, pages.PageCount()));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return;
     // "Print to file" must not write over the list, the settings or the program.
@@ -303,19 +309,24 @@ void TShowListsForm::PrintBtnClick()
     SaveListToTemp();
 
     const QTextDocument* shown = RichEdit->document();
+    // The pages and their order as chosen in the dialog; copies are whole jobs of those pages.
+    const auto chosenPages = [&printer](const ListPrinting& layout) {
+        return ChosenPages(printer.pageRanges(), printer.pageOrder() == QPrinter::LastPageFirst,
+                           layout.PageCount());
+    };
     int code = kPrintNotDone;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         // "Print to file" in the dialog: the file is the copy.
         printer.setCopyCount(1);
-        code = PrintCopies(copies, [&printer, shown] {
+        code = PrintCopies(copies, [&] {
             if (printer.outputFileName().isEmpty())
                 return false;
-            shown->print(&printer);
-            return printer.printerState() != QPrinter::Error;
+            ListPrinting layout(*shown, printer);
+            return layout.Print(chosenPages(layout)) && printer.printerState() != QPrinter::Error;
         });
     } else {
         // The document is laid out once for the chosen paper, then handed to CUPS as one job
-        // per copy, so that every copy is the whole document and a refused job is noticed.
+        // per copy, so that every copy is the whole choice and a refused job is noticed.
         QTemporaryDir folder;
         const QString pdf = folder.path() + QStringLiteral("/Natalium.pdf");
         QPrinter file(QPrinter::HighResolution);
@@ -323,8 +334,9 @@ void TShowListsForm::PrintBtnClick()
         file.setOutputFileName(pdf);
         file.setPageLayout(printer.pageLayout());
         file.setDocName(Q(session_.app.productName));
-        shown->print(&file);
-        const bool rendered = folder.isValid() && file.printerState() != QPrinter::Error;
+        ListPrinting layout(*shown, file);
+        const bool rendered = folder.isValid() && layout.Print(chosenPages(layout)) &&
+                              file.printerState() != QPrinter::Error;
         code = PrintCopies(copies, [&] {
             return rendered &&
                    SubmitPrintJob(printerName, session_.app.productName, pdf.toStdString());

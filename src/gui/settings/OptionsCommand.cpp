@@ -53,7 +53,9 @@ TOptionsForm& OptionsDialogOf(TMainForm& mainForm, ProgramSession& session, User
             return true;
         },
         &mainForm);
-    form->SetCheckNow([&session](QWidget& dialog) { ShowVersionsForm(&dialog, session); });
+    form->SetCheckNow([&session](QWidget& dialog, const std::function<bool()>& keepGoing) {
+        ShowVersionsForm(&dialog, session, keepGoing);
+    });
     return *form;
 }
 

@@ -183,6 +183,9 @@ void TOptionsForm::CreateControls()
     UpdateCheck = Control<QCheckBox>(UpdateBox, "UpdateCheck", 22, 19, 205, 22);
     SetHelpContext(UpdateCheck, 32150);
     BtnCheck = Control<TClrBtn>(UpdateBox, "BtnCheck", 72, 43, 106, 30);
+    // The free row under the language and message boxes.
+    CheckStatus = Control<QLabel>(this, "CheckStatus", 24, 444, 470, 22);
+    CheckStatus->hide();
 
     SoundBox = Group(this, "SoundBox", 471, 187, 180, 71);
     GeluidCheckBox = Control<QCheckBox>(SoundBox, "GeluidCheckBox", 22, 20, 150, 22);
@@ -458,10 +461,35 @@ void TOptionsForm::BtnBrowseClick()
         PathEdit->setText(Q(folder)); // nothing is applied until OK
 }
 
+void TOptionsForm::done(int result)
+{
+    // Whatever closes the dialog also stops a check it started: its answer would come to a
+    // window that is gone.
+    stopCheck_ = true;
+    QDialog::done(result);
+}
+
 void TOptionsForm::BtnCheckClick()
 {
+    if (checking_) {
+        stopCheck_ = true; // the button reads "Stop" while the check runs
+        return;
+    }
     if (checkNow_) {
-        checkNow_(*this);
+        const std::string code = session_.LanguageCode();
+        checking_ = true;
+        stopCheck_ = false;
+        const QString caption = BtnCheck->text();
+        BtnCheck->setText(Q(EnNl(code, "Stop", "Stop")));
+        CheckStatus->setText(
+            Q(EnNl(code, "Checking for an update ...", "Bezig met zoeken naar een update ...")));
+        CheckStatus->show();
+        setCursor(Qt::BusyCursor);
+        checkNow_(*this, [this] { return !stopCheck_; });
+        unsetCursor();
+        CheckStatus->hide();
+        BtnCheck->setText(caption);
+        checking_ = false;
         return;
     }
     dialogs_.ShowTimedMessage(CallerRectOf(*this), 3000,

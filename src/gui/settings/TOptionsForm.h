@@ -58,10 +58,12 @@ public:
     int ShowModal();
 
     // Check Now; until the update check is there it tells that its window is not available.
-    void SetCheckNow(std::function<void(QWidget& dialog)> checkNow)
-    {
-        checkNow_ = std::move(checkNow);
-    }
+    // The check runs inside the call and asks `keepGoing` while it waits: the dialog shows that
+    // it is busy, Check Now becomes a stop button, and closing the dialog stops the check too.
+    using CheckNowFunction =
+        std::function<void(QWidget& dialog, const std::function<bool()>& keepGoing)>;
+    void SetCheckNow(CheckNowFunction checkNow) { checkNow_ = std::move(checkNow); }
+    bool Checking() const { return checking_; }
 
     // Handlers, as the buttons and fields run them.
     void BtnOKClick();
@@ -88,6 +90,7 @@ public:
     QGroupBox* UpdateBox = nullptr;
     QCheckBox* UpdateCheck = nullptr;
     TClrBtn* BtnCheck = nullptr;
+    QLabel* CheckStatus = nullptr; // says that an update check runs
     QGroupBox* SoundBox = nullptr;
     QCheckBox* GeluidCheckBox = nullptr;
     QCheckBox* NotifyCheckBox = nullptr; // today's birthdays as a desktop notification
@@ -111,6 +114,8 @@ public:
     QButtonGroup* TaalButtons = nullptr;
     QButtonGroup* MessButtons = nullptr;
 
+    void done(int result) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -131,7 +136,9 @@ private:
     SettingsEnvironment environment_;
     MainWindowLink mainWindow_;
     FolderChooser chooseFolder_;
-    std::function<void(QWidget&)> checkNow_;
+    CheckNowFunction checkNow_;
+    bool checking_ = false;
+    bool stopCheck_ = false;
     bool painted_ = false;
     bool placed_ = false;
     bool filling_ = false; // the widgets are being filled: their signals change nothing

@@ -9,6 +9,8 @@ output and serves until it is killed or the process that started it ends. Addres
 
     /close/...          the connection is closed without any answer
     /first-empty/REST   the first request for a path gets no answer, later ones get /REST
+    /silent/...         the request is read and never answered (the connection stays open)
+    /slow/RATE/REST     the file /REST, sent at RATE bytes per second
     /status/NNN/...     status NNN with a small HTML page
     /big/N              N bytes of "x" (no file needed)
     anything else       the file under ROOT
@@ -63,6 +65,31 @@ def main():
                     log.write("%s %s\n" % (self.path, self.headers.get("User-Agent", "")))
             if self.path.startswith("/close/"):
                 self.close_connection = True
+                return
+            if self.path.startswith("/silent/"):
+                time.sleep(600)
+                self.close_connection = True
+                return
+            if self.path.startswith("/slow/"):
+                parts = self.path.split("/", 3)
+                rate = int(parts[2])
+                try:
+                    with open(os.path.join(args.root, parts[3]), "rb") as source:
+                        body = source.read()
+                except OSError:
+                    self.send_error(404)
+                    return
+                self.send_response(200)
+                self.send_header("Content-Type", "application/octet-stream")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                for i in range(0, len(body), rate):
+                    try:
+                        self.wfile.write(body[i:i + rate])
+                        self.wfile.flush()
+                    except OSError:
+                        return
+                    time.sleep(1)
                 return
             if self.path.startswith("/first-empty/"):
                 with lock:
