@@ -47,7 +47,8 @@ hyperfine -N --warmup 3 --runs 20 --export-json "$work/reminders.json" \
 peak() {
   local best= kb
   for _ in 1 2 3 4 5; do
-    kb=$( { /usr/bin/time -f %M "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
+    /usr/bin/time -o "$work/peak.txt" -f %M "$@" >/dev/null 2>&1
+    kb=$(tail -n 1 "$work/peak.txt")
     [ -z "$best" ] || [ "$kb" -lt "$best" ] && best=$kb
   done
   echo "$best"
