@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace natalium::test {
 
 namespace {
@@ -83,6 +85,56 @@ TEST(DotLeader, FewestDotsThatPassTheLimitAndNeverNone)
     const std::string many = DotLeader("A", 290, [](const std::string&) { return 0.0; });
     EXPECT_GT(many.size(), 1u);
     EXPECT_LE(many.size(), 1000u);
+}
+
+TEST(DotLeader, MeasuresAFewTimesAndFindsWhatOneDotAtATimeWould)
+{
+    // The leader as it was first made: a dot at a time, measuring the line for each.
+    const auto oneAtATime = [](const std::string& name, double limit, const TextWidth& width) {
+        std::string dots;
+        do {
+            dots += '.';
+        } while (width(name + "  " + dots) <= limit && dots.size() < 400);
+        return dots;
+    };
+    // Proportional widths, where a dot's width is not the average the estimate starts from:
+    // kerning after some letters, narrow dots after wide names, half pixels.
+    const auto proportional = [](const std::string& text) {
+        double pixels = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            pixels += c == '.' ? 3.3 : c == ' ' ? 4.0 : c == 'W' ? 13.5 : c == 'i' ? 3.0 : 8.25;
+            if (c == '.' && i > 0 && text[i - 1] == ' ')
+                pixels -= 1.5; // a dot after a space sits closer
+        }
+        return pixels;
+    };
+    const TextWidth widths[] = {
+        &SixPerCharacter, proportional,
+        [](const std::string& text) { return text.size() > 30 ? 1e9 : 1.0; },
+        [](const std::string&) { return 0.0; }, [](const std::string&) { return std::nan(""); }};
+    const std::string names[] = {"",
+                                 "A",
+                                 "Iris de Vries",
+                                 "Willem-Wouter Wijnstra van Wijk",
+                                 std::string(70, 'W'),
+                                 "Ren\xC3\xA9"
+                                 "e"};
+    for (std::size_t w = 0; w < std::size(widths); ++w)
+        for (const std::string& name : names)
+            for (const double limit : {-5.0, 0.0, 100.0, 290.0, 318.0, 317.9, 2000.0}) {
+                const TextWidth& width = widths[w];
+                std::size_t measured = 0;
+                const TextWidth counted = [&](const std::string& text) {
+                    ++measured;
+                    return width(text);
+                };
+                EXPECT_EQ(DotLeader(name, limit, counted), oneAtATime(name, limit, width))
+                    << w << " " << name << " " << limit;
+                // Measuring once for every dot made a list of thousands take seconds. A font's
+                // widths need a few checks; the strange ones above never more than a search.
+                EXPECT_LE(measured, w < 2 ? 6u : 24u) << w << " " << name << " " << limit;
+            }
 }
 
 TEST(ListDocument, YearCalendarGroupsByMonthWithHeadingsOnlyWhereBirthdaysAre)

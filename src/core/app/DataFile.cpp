@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 #include "core/app/DataFileFormat.h"
 #include "core/app/EntryList.h"
+#include "core/app/ReminderView.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/BoundedFile.h"
@@ -229,11 +230,22 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
         return LeaveTooLarge(context, path, stamp,
                              LargerThanText(language, context.sizeLimit, stamp.size));
 
-    // A line is an entry exactly when it begins with a digit (ParseDataLine). Counting them
-    // first lets a file of too many refuse before a row is made, and the rows of one that
-    // passes take their room at once.
+    // A line is an entry exactly when it begins with a digit (ParseDataLine). For the whole
+    // list they are counted first, so a file of too many is refused before a row is made and
+    // the rows of one that passes take their room at once; a run for the reminders keeps few
+    // rows and reads the file once. Only the first entries take part in telling the date
+    // format; once it is known, every date is checked as it comes.
+    // Each line is taken as UTF-8 when it is valid UTF-8 and as Windows-1252 otherwise, so a
+    // file from Windows to which lines were added here reads right throughout.
+    const auto parse = [](std::string_view line) {
+        return IsValidUtf8(line) ? ParseDataLine(line) : ParseDataLine(Windows1252ToUtf8(line));
+    };
+    const auto isEntry = [](std::string_view line) {
+        return !line.empty() && line.front() >= '0' && line.front() <= '9';
+    };
+    constexpr std::size_t kDetectionEntries = 50;
+    std::vector<std::string> dates;
     const std::size_t most = MostDataFileEntries(context.sizeLimit);
-    std::size_t entryCount = 0;
     bool firstLine = true;
     const auto withoutMark = [&firstLine](std::string_view line) {
         if (firstLine && line.starts_with("\xEF\xBB\xBF"))
@@ -241,57 +253,96 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
         firstLine = false;
         return line;
     };
-    file.ForEachLine([&](std::string_view rawLine) {
-        rawLine = withoutMark(rawLine);
-        if (!rawLine.empty() && rawLine.front() >= '0' && rawLine.front() <= '9')
+    const bool wholeList = !context.reminderDay;
+    std::size_t entryCount = 0;
+    if (wholeList) {
+        file.ForEachLine([&](std::string_view rawLine) {
+            rawLine = withoutMark(rawLine);
+            if (!isEntry(rawLine))
+                return;
             ++entryCount;
-    });
-    if (file.GetStatus() == BoundedFile::Status::TooLarge)
-        return LeaveTooLarge(context, path, stamp,
-                             LargerThanText(language, context.sizeLimit, stamp.size));
-    if (entryCount > most)
-        return LeaveTooLarge(context, path, stamp, MoreEntriesText(language, most));
+            if (dates.size() < kDetectionEntries)
+                if (auto entry = parse(rawLine))
+                    dates.push_back(std::move(entry->date));
+        });
+        if (file.GetStatus() == BoundedFile::Status::TooLarge)
+            return LeaveTooLarge(context, path, stamp,
+                                 LargerThanText(language, context.sizeLimit, stamp.size));
+        if (entryCount > most)
+            return LeaveTooLarge(context, path, stamp, MoreEntriesText(language, most));
+    }
 
     ReadOutcome outcome;
     outcome.found = true;
     state.dataLoaded = true;
     EntryList& entries = context.entries;
     entries.ResetToHeading(state.columnTitles);
-    entries.Reserve(entryCount + 2);
+    if (wholeList)
+        entries.Reserve(entryCount + 2);
+    std::optional<DateFormatDetection> detection;
+    std::string dateFormat;
+    const auto detect = [&] {
+        detection = DetectDateFormat(dates);
+        dateFormat = ShortDateFormat(detection->format);
+    };
+    if (wholeList)
+        detect();
+    const std::optional<ReminderDayFilter> reminders =
+        wholeList ? std::nullopt : std::optional<ReminderDayFilter>(*context.reminderDay);
 
-    // Each line is taken as UTF-8 when it is valid UTF-8 and as Windows-1252 otherwise, so a
-    // file from Windows to which lines were added here reads right throughout.
-    // Only the first entries take part in telling the date format.
-    constexpr std::size_t kDetectionEntries = 50;
-    std::vector<std::string> dates;
-    std::vector<std::size_t> entryLines; // the line number of every entry
-    entryLines.reserve(entryCount);
+    // Every date that the detected format cannot read is named, once; the reminder view leaves
+    // those lines out and shows all others.
+    std::vector<std::string> unreadable;
+    const auto take = [&](DataLine&& entry, std::size_t lineNumber) {
+        int birth = 0;
+        const bool readable = TryParseDate(entry.date, dateFormat, birth);
+        if (!readable)
+            unreadable.push_back(UnreadableDateMessage(language, lineNumber, path, entry.date));
+        if (reminders && !(readable && reminders->Matters(birth)))
+            return;
+        EntryRow row;
+        row[kNameColumn] = std::move(entry.name);
+        row[kDateColumn] = std::move(entry.date);
+        entries.AppendRow(std::move(row));
+    };
+    // Read once, the first entries wait until they have told the date format.
+    std::vector<std::pair<DataLine, std::size_t>> waiting;
+    const auto takeWaiting = [&] {
+        detect();
+        for (auto& [entry, line] : waiting)
+            take(std::move(entry), line);
+        waiting.clear();
+    };
+    std::size_t entriesRead = 0;
     std::size_t lineNumber = 0;
-    bool tooMany = false; // it gained entries since they were counted
+    bool tooMany = false; // more than the limit, or more than were counted
     firstLine = true;
     // A read error of the file system is reported after the rows read so far are in the list,
     // rather than taken for the end of the file.
     file.ForEachLine([&](std::string_view rawLine) {
         ++lineNumber;
         rawLine = withoutMark(rawLine);
-        if (rawLine.empty() || rawLine.front() < '0' || rawLine.front() > '9')
+        if (!isEntry(rawLine))
             return;
-        if (entryLines.size() >= most) {
+        if (entriesRead >= most) {
             tooMany = true;
             return;
         }
-        auto entry = IsValidUtf8(rawLine) ? ParseDataLine(rawLine)
-                                          : ParseDataLine(Windows1252ToUtf8(rawLine));
+        auto entry = parse(rawLine);
         if (!entry)
             return;
-        if (dates.size() < kDetectionEntries)
-            dates.push_back(entry->date);
-        entryLines.push_back(lineNumber);
-        EntryRow row;
-        row[kNameColumn] = std::move(entry->name);
-        row[kDateColumn] = std::move(entry->date);
-        entries.AppendRow(std::move(row));
+        ++entriesRead;
+        if (detection) {
+            take(std::move(*entry), lineNumber);
+            return;
+        }
+        dates.push_back(entry->date);
+        waiting.emplace_back(std::move(*entry), lineNumber);
+        if (dates.size() == kDetectionEntries)
+            takeWaiting();
     });
+    if (!detection)
+        takeWaiting();
     // It grew past a limit since it was counted.
     if (file.GetStatus() == BoundedFile::Status::TooLarge)
         return LeaveTooLarge(context, path, stamp,
@@ -304,29 +355,19 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
     if (IsDefaultDataFile(context, path, &file.Info()))
         NoteDataFile(context, stamp, false);
 
-    const DateFormatDetection detection = DetectDateFormat(dates);
-    outcome.dateFormat = detection.format;
-    state.shortDateFormat = ShortDateFormat(detection.format);
+    outcome.dateFormat = detection->format;
+    state.shortDateFormat = dateFormat;
 
     entries.AppendRow();
     state.editEnabled = true;
     state.dataChanged = false;
     state.saveEnabled = false;
     state.foreignFileLoaded = false;
-    outcome.entryCount = entries.EntryCount();
+    outcome.entryCount = entriesRead;
     state.namesRead = outcome.entryCount;
 
     if (!readError.empty())
         context.dialogs.ShowMessage(readError);
-    // Every date that the detected format cannot read is named here, once; the reminder view
-    // leaves those lines out and shows all others.
-    std::vector<std::string> unreadable;
-    for (std::size_t i = 0; i < entryLines.size(); ++i) {
-        const std::string& date = entries.Cell(kDateColumn, i + 1);
-        int ignored = 0;
-        if (!TryParseDate(date, state.shortDateFormat, ignored))
-            unreadable.push_back(UnreadableDateMessage(language, entryLines[i], path, date));
-    }
     outcome.unreadableDates = unreadable.size();
     if (!unreadable.empty())
         context.dialogs.ShowMessage(UnreadableDatesReport(language, unreadable));

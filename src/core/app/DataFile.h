@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,11 @@ struct DataFileContext {
     std::string mainCaption; // the main window's caption, for question captions
     CallerRect caller;       // the main window, for centring dialogs
     std::uint64_t sizeLimit = kDataFileSizeLimit; // larger data files are refused unread
+    // Set (today's day number) by a run that only shows the reminders: the list then keeps just
+    // the entries that matter to the reminder view on that day (ReminderDayFilter), read by
+    // the same rules and reported in the same way as the whole list. Such a list is for that
+    // view only, never to be edited or saved.
+    std::optional<int> reminderDay;
 
     // Stops the auto-close countdown (a new list is about to be edited).
     std::function<void()> stopCountdown;
@@ -72,7 +78,7 @@ struct ReadOutcome {
     bool tooLarge = false;   // of those: larger than the limit, or with more entries than a file
                              // of that size holds
     int dateFormat = 0;      // the detected format (0..2); set the settings dialog's option to it
-    std::size_t entryCount = 0;
+    std::size_t entryCount = 0;      // all entries of the file, also those a reminder run left out
     std::size_t unreadableDates = 0; // entries whose date the detected format cannot read
 };
 

@@ -3,6 +3,7 @@
 #include "core/app/EntryList.h"
 #include "platform/Utf8Text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace natalium {
@@ -42,13 +43,17 @@ std::optional<int> FieldNumber(std::string_view date, std::size_t at)
 
 std::optional<DataLine> ParseDataLine(std::string_view rawLine)
 {
-    std::string line(rawLine);
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
-    const char separator = line.find(';') != std::string::npos ? ';' : ' ';
-    const std::size_t end = line.find(separator);
-    const std::string_view view(line);
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    // Most lines hold no control character: only those are copied to be cleaned.
+    std::string cleaned;
+    std::string_view view = rawLine;
+    if (std::any_of(rawLine.begin(), rawLine.end(), control)) {
+        cleaned.assign(rawLine);
+        std::replace_if(cleaned.begin(), cleaned.end(), control, ' ');
+        view = cleaned;
+    }
+    const char separator = view.find(';') != std::string_view::npos ? ';' : ' ';
+    const std::size_t end = view.find(separator);
     const std::string_view date = view.substr(0, end);
     if (date.empty() || date.front() < '0' || date.front() > '9')
         return std::nullopt;

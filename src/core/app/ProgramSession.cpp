@@ -103,6 +103,8 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const Caller
                            dialogs);
 
     DataFileContext context = DataContext(dialogs, caller);
+    if (remindersOnly)
+        context.reminderDay = today;
     startupRead = ReadDataFile(context, DataFilePath(settings.DataFolder));
 
     switch (Refresh(dialogs, caller)) {

@@ -67,6 +67,10 @@ public:
     // What reading the data file at start-up found; the text mode's exit status tells the
     // user's scripts whether the whole list was shown.
     ReadOutcome startupRead;
+    // A run that only shows the reminders (the text mode): the start-up reads just the entries
+    // the view needs, so a long list costs no more memory than its reminders. Nothing is then
+    // to be edited or saved.
+    bool remindersOnly = false;
 
     // Creation of the main window: the program identity, the window geometry from "Defaults",
     // the start-up date format and the default data folder.

@@ -43,6 +43,37 @@ bool HasDate(const EntryList& entries, std::size_t row)
 
 } // namespace
 
+int BirthdayOffset(int birth, int today)
+{
+    const CivilDate b = CivilFromDayNumber(birth);
+    const int year = CivilFromDayNumber(today).year;
+    int offset = BirthdayIn(year, b.month, b.day) - today;
+    if (offset > 333)
+        offset = BirthdayIn(year - 1, b.month, b.day) - today;
+    if (offset < -333)
+        offset = BirthdayIn(year + 1, b.month, b.day) - today;
+    return offset;
+}
+
+ReminderDayFilter::ReminderDayFilter(int today) : year_(CivilFromDayNumber(today).year)
+{
+    // The offset depends on the month and day of birth alone; 2000 has every one of them.
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= 31; ++day)
+            if (IsValidCivilDate(2000, month, day)) {
+                const int offset = BirthdayOffset(DayNumberFromCivil(2000, month, day), today);
+                near_[static_cast<std::size_t>(month)][static_cast<std::size_t>(day)] =
+                    offset >= -kMaxDaysBack && offset <= kMaxDaysAhead;
+            }
+}
+
+bool ReminderDayFilter::Matters(int birth) const
+{
+    const CivilDate b = CivilFromDayNumber(birth);
+    return near_[static_cast<std::size_t>(b.month)][static_cast<std::size_t>(b.day)] ||
+           IsFutureBirthYear(b.year, year_);
+}
+
 std::string SortKey(int dayOffset)
 {
     return PadNumber(dayOffset + 20, 2).substr(0, 2);
@@ -78,11 +109,7 @@ void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDia
         const CivilDate b = CivilFromDayNumber(birth);
         entries.SetCell(kDayNumberColumn, row, std::to_string(birth));
 
-        int offset = BirthdayIn(now.year, b.month, b.day) - inputs.today;
-        if (offset > 333)
-            offset = BirthdayIn(now.year - 1, b.month, b.day) - inputs.today;
-        if (offset < -333)
-            offset = BirthdayIn(now.year + 1, b.month, b.day) - inputs.today;
+        const int offset = BirthdayOffset(birth, inputs.today);
         entries.SetCell(kOffsetColumn, row, PadNumber(offset, 5));
 
         // The age is a byte: years wrap at 256, and 0 also means "unknown".

@@ -4,6 +4,7 @@
 #include "core/app/UserDialogs.h"
 #include "core/messages/MessageComposer.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,23 @@ std::string SortKey(int dayOffset);
 
 // Colour of a sort key: "10".."19" blue, "20" red, "21".."50" green; none otherwise.
 std::optional<TextColour> ColourOfKey(std::string_view key);
+
+// The day offset of the birthday nearest to `today` of someone born on `birth` (a day number):
+// this year's, or last or next year's when that lies within a third of a year.
+int BirthdayOffset(int birth, int today);
+
+// Tells which entries can matter to the reminder view built on one day: those whose birthday
+// falls inside the widest window, and those born in a future year (which the view reports).
+// A run that only shows the reminders keeps just these entries.
+class ReminderDayFilter {
+public:
+    explicit ReminderDayFilter(int today);
+    bool Matters(int birth) const; // `birth`: the date of birth as a day number
+
+private:
+    int year_ = 0;
+    std::array<std::array<bool, 32>, 13> near_{}; // by month and day of birth
+};
 
 // Writes age (column 2), day offset (column 6) and day number (column 7) into every entry row
 // from the first down to the first row without a date. Dates in a later year than today's

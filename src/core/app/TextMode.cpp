@@ -29,6 +29,7 @@ int RunTextMode(ProgramSession& session, const SettingsEnvironment& environment,
 {
     ConsoleDialogs dialogs(errors);
     session.ApplyStartupSettings(environment);
+    session.remindersOnly = true;
     const CallerRect caller{};
     switch (session.RunStartupWork(dialogs, caller)) {
     case StartupOutcome::EndProgram:

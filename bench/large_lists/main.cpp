@@ -1,0 +1,125 @@
+// Times the windows on a long list as the user meets them: opening the editor until its grid is
+// painted, sorting it by each column from its header, and the year calendar and the list of
+// all names from building until the lists window has painted them. Offscreen is enough: what
+// is timed is the program's own work and Qt's layout, not the display.
+// Usage: large_lists   (the list is the data file in the XDG data folder, as the program reads
+// it). Prints one line "what milliseconds" for each step.
+#include "core/app/ConsoleDialogs.h"
+#include "core/app/ProgramSession.h"
+#include "core/editing/SortGrid.h"
+#include "core/settings/SettingsEnvironment.h"
+#include "core/support/DateHelpers.h"
+#include "gui/editing/TEditForm.h"
+#include "gui/lists/TShowListsForm.h"
+#include "platform/SystemInfo.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <iostream>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Closes a modal window once the watched widget has been painted, and notes when.
+class CloseAfterPaint : public QObject {
+public:
+    CloseAfterPaint(QWidget* watched, QDialog* window) : window_(window)
+    {
+        watched->installEventFilter(this);
+    }
+    Clock::time_point painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, window_, [this] {
+                painted = Clock::now();
+                window_->reject();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDialog* window_;
+    bool done_ = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace natalium;
+    QApplication application(argc, argv);
+    ProgramSession session(ProgramFolder(), ConfigStore());
+    const SettingsEnvironment environment = SettingsEnvironment::FromSystem({});
+    session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    session.today = DayNumberFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    session.ApplyStartupSettings(environment);
+    session.app.columnTitles = ProgramSession::ColumnTitlesFor(session.LanguageCode());
+    ConsoleDialogs dialogs(std::cerr);
+    DataFileContext context = session.DataContext(dialogs, CallerRect{});
+    const ReadOutcome read = ReadDataFile(context, DataFilePath(session.settings.DataFolder));
+    if (!read.found) {
+        std::cerr << "large_lists: no list\n";
+        return 1;
+    }
+    const auto print = [](const char* what, double milliseconds) {
+        std::printf("%s %.1f\n", what, milliseconds);
+        std::fflush(stdout);
+    };
+
+    TEditForm editor(session.entries, session.app, session.settings, session.controls,
+                     session.store);
+    {
+        CloseAfterPaint close(editor.BirthdayGrid->viewport(), &editor);
+        const Clock::time_point start = Clock::now();
+        editor.EditList();
+        print("editor-open",
+              std::chrono::duration<double, std::milli>(close.painted - start).count());
+    }
+    const char* sorts[] = {"sort-by-name", "sort-by-date", "sort-by-age"};
+    for (int column = 0; column < 3; ++column) {
+        const Clock::time_point start = Clock::now();
+        editor.HeaderClick(column);
+        QApplication::processEvents();
+        print(sorts[column], MillisecondsSince(start));
+    }
+
+    TShowListsForm::MainWindowHooks hooks;
+    hooks.sortEntries = [&editor] { editor.SortList(false); };
+    TShowListsForm lists(session, dialogs, hooks);
+    const std::pair<ListKind, const char*> kinds[] = {{ListKind::YearCalendar, "year-calendar"},
+                                                      {ListKind::NameList, "name-list"}};
+    for (const auto& [kind, what] : kinds) {
+        CloseAfterPaint close(lists.RichEdit->viewport(), &lists);
+        const Clock::time_point start = Clock::now();
+        if (kind == ListKind::YearCalendar)
+            lists.ShowYearCalendar();
+        else
+            lists.ShowNameList();
+        print(what, std::chrono::duration<double, std::milli>(close.painted - start).count());
+    }
+    return 0;
+}

@@ -1,0 +1,152 @@
+// The text mode reads only the entries its reminders need; what it shows and says must be what
+// the main window shows and says for the same list on the same day.
+#include "core/app/TextMode.h"
+#include "core/app/ProgramSession.h"
+#include "core/support/DateHelpers.h"
+#include "platform/SystemInfo.h"
+
+#include "../RecordingDialogs.h"
+#include "../TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace natalium::test {
+namespace {
+
+const std::string kProgramFolder = std::string(NATALIUM_PROGRAM_DIR) + "/";
+
+struct Start {
+    StartupOutcome outcome = StartupOutcome::Failed;
+    std::vector<ReminderLine> view;
+    std::vector<std::string> messages; // plain and timed messages, in order per kind
+    ReadOutcome read;
+    std::string shortDateFormat;
+    std::size_t namesRead = 0;
+    std::size_t rowsKept = 0;
+};
+
+Start RunStart(int today, bool autoMode, bool remindersOnly)
+{
+    SettingsEnvironment environment;
+    environment.defaultDataFolder = DataFolderFor("Natalium");
+    ProgramSession session(kProgramFolder, ConfigStore());
+    session.Create(autoMode, "dd-mm-yyyy", environment.defaultDataFolder);
+    session.today = today;
+    session.ApplyStartupSettings(environment);
+    session.remindersOnly = remindersOnly;
+    RecordingDialogs dialogs;
+    Start start;
+    start.outcome = session.RunStartupWork(dialogs, CallerRect{});
+    start.view = session.view;
+    start.messages = dialogs.messages;
+    for (const RecordedTimedMessage& timed : dialogs.timed)
+        start.messages.push_back(timed.firstLine + " / " + timed.secondLine);
+    start.read = session.startupRead;
+    start.shortDateFormat = session.app.shortDateFormat;
+    start.namesRead = session.app.namesRead;
+    start.rowsKept = session.entries.EntryCount();
+    return start;
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+struct Case {
+    const char* what;
+    int today;
+    std::vector<std::string> lines; // the data file
+    bool autoMode = false;
+};
+
+TEST(TextMode, ShowsAndSaysWhatTheWindowDoesForTheSameList)
+{
+    const std::vector<Case> cases = {
+        {"in and out of the window, unreadable and unknown years, a future year, other lines",
+         DayNumberFromCivil(2024, 6, 15),
+         {"; a remark", "14-06-1980 Yesterday Person", "15-06-1990 Today Person",
+          "16-06-3000 Tomorrow Unknown", "01-01-3000 Far Unknown", "31-02-1980 Bad Date",
+          "15-07-1985 Month Away", "05-06-1970 Ten Back", "04-06-1970 Eleven Back",
+          "15-01-2030 Future Person", "16-06-2031 Future Tomorrow", "xx-06-1980 Not A Number",
+          "20-06-1975 Ren\xE9 Windows", "20-06-1976;Semi;colon", "16-06-1990 Tomorrow Twin", "",
+          "17-06-1960   Spaced   Name   "}},
+        {"29 February in a common year",
+         DayNumberFromCivil(2025, 2, 27),
+         {"29-02-2000 Leap Person", "28-02-1999 Day Before", "01-03-3000 Leap Unknown",
+          "29-02-1980 Leap Twin"}},
+        {"29 February in a leap year",
+         DayNumberFromCivil(2024, 2, 28),
+         {"29-02-2000 Leap Person", "01-03-2001 After Leap", "29-02-3000 Leap Unknown"}},
+        {"across the turn of the year",
+         DayNumberFromCivil(2024, 12, 30),
+         {"02-01-1990 New Year", "25-12-1980 Christmas", "30-01-2000 Late January",
+          "20-12-3000 Unknown December"}},
+        {"month first, with an unreadable date",
+         DayNumberFromCivil(2024, 12, 25),
+         {"12-31-1990 Month First", "12-24-1980 Eve", "02-30-1970 Bad Day", "01-13-1960 Soon"}},
+        {"year first",
+         DayNumberFromCivil(2024, 6, 15),
+         {"1990-06-16 Year First", "1980-02-30 Bad Day", "1970-06-10 Past"}},
+        {"nothing due",
+         DayNumberFromCivil(2024, 6, 15),
+         {"01-01-1980 Far One", "01-12-1981 Far Two", "30-02-1982 Bad"}},
+        {"nothing due in automatic mode",
+         DayNumberFromCivil(2024, 6, 15),
+         {"01-01-1980 Far One", "01-12-1981 Far Two"},
+         true},
+        {"no entries", DayNumberFromCivil(2024, 6, 15), {"no date here"}},
+    };
+    const std::string dataFile = DataFolderFor("Natalium") + "Natalium.dat";
+    // The first start puts the vocabulary in place; the starts compared find it there.
+    WriteAll(dataFile, "");
+    RunStart(DayNumberFromCivil(2024, 6, 15), false, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(dataFile, Lines(c.lines));
+        const Start window = RunStart(c.today, c.autoMode, false);
+        const Start text = RunStart(c.today, c.autoMode, true);
+        EXPECT_EQ(text.outcome, window.outcome);
+        EXPECT_EQ(text.view, window.view);
+        EXPECT_EQ(text.messages, window.messages);
+        EXPECT_EQ(text.read.found, window.read.found);
+        EXPECT_EQ(text.read.entryCount, window.read.entryCount);
+        EXPECT_EQ(text.read.unreadableDates, window.read.unreadableDates);
+        EXPECT_EQ(text.read.dateFormat, window.read.dateFormat);
+        EXPECT_EQ(text.shortDateFormat, window.shortDateFormat);
+        EXPECT_EQ(text.namesRead, window.namesRead);
+        EXPECT_LE(text.rowsKept, window.rowsKept);
+    }
+}
+
+TEST(TextMode, KeepsOnlyTheEntriesItsRemindersNeed)
+{
+    // A long list with two birthdays near today: the rest is read, counted and checked, but
+    // not kept.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 500; ++i)
+        lines.push_back("01-01-19" + std::to_string(10 + i % 80) + " Person " + std::to_string(i));
+    lines.push_back("16-06-1990 Tomorrow Person");
+    lines.push_back("31-02-1980 Bad Date");
+    lines.push_back("14-06-1980 Yesterday Person");
+    lines.push_back("01-01-2030 Future Person");
+    WriteAll(DataFolderFor("Natalium") + "Natalium.dat", Lines(lines));
+    const int today = DayNumberFromCivil(2024, 6, 15);
+    RunStart(today, false, false); // the vocabulary in place
+    const Start text = RunStart(today, false, true);
+    EXPECT_EQ(text.outcome, StartupOutcome::Shown);
+    EXPECT_EQ(text.read.entryCount, 504u);
+    EXPECT_EQ(text.namesRead, 504u);
+    EXPECT_EQ(text.read.unreadableDates, 1u);
+    EXPECT_EQ(text.view.size(), 2u);
+    EXPECT_EQ(text.rowsKept, 3u); // the two due, and the future year the window reports
+}
+
+} // namespace
+} // namespace natalium::test
