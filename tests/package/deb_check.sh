@@ -6,7 +6,7 @@
 # nothing of it behind; the user's data stay where they are.
 #   tests/package/deb_check.sh BUILD_DIR
 # Needs root (or sudo), the Debian package archive for the dependencies, and the test tools of
-# `./build.sh deps test` (lintian, devscripts, xvfb, xdotool, dbus).
+# `./build.sh deps test` (lintian, devscripts, xvfb, xdotool, dbus, weston).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
@@ -15,7 +15,7 @@ sudo_cmd=()
 fail() { echo "FAIL: $*" >&2; exit 1; }
 apt() { "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
-for tool in lintian hardening-check Xvfb xdotool; do
+for tool in lintian hardening-check Xvfb xdotool weston; do
   command -v "$tool" >/dev/null || fail "$tool is missing: ./build.sh deps test installs it"
 done
 if dpkg-query -W -f='${Status}' natalium 2>/dev/null | grep -q "install ok installed"; then
@@ -153,6 +153,13 @@ dbus-run-session -- bash -c show_window 2>>"$scratch/window.log" ||
   { cat "$scratch/window.log" >&2; fail "the installed program showed no window"; }
 kill "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=
+unset DISPLAY
+
+# The same installed program on a Wayland desktop (a headless weston of its own, with Qt's
+# Wayland plugin from the recommended qt6-wayland): a start, a timed message, a second start.
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/isolated-run" "$here/integration/wayland_session.sh" /usr/bin/natalium "$here/data" \
+  >"$scratch/wayland.log" 2>&1 || { cat "$scratch/wayland.log" >&2; fail "the installed program under weston"; }
 
 # ---------------------------------------------------------------- purged
 apt purge -y -qq natalium >/dev/null
