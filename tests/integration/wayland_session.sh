@@ -13,6 +13,11 @@ if ! command -v weston >/dev/null; then
 fi
 export LC_ALL=C.UTF-8
 unset DISPLAY
+# Under the sanitizers, leaks are not checked here (memory errors still are): Qt's Wayland plugin
+# in Debian 12 leaves protocol objects of libwayland-client behind at exit, and a library it
+# loads and unloads again leaves a block whose stack no longer names any module, so no
+# suppression could be narrow. The other tests check our own code for leaks.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 
 fail() { echo "FAIL: $*" >&2; [ -s "${log:-/dev/null}" ] && tail -n 40 "$log" >&2; exit 1; }
 weston_pid="" first=""
@@ -72,7 +77,8 @@ grep -q 'xdg_toplevel@[0-9]*\.set_app_id("natalium")' "$log" ||
 
 # The second start hands over and ends at once; the first goes on.
 started=$SECONDS status=0
-XDG_ACTIVATION_TOKEN=test-token-42 timeout 10 "$natalium" >/dev/null 2>&1 || status=$?
+XDG_ACTIVATION_TOKEN=test-token-42 timeout 10 "$natalium" >/dev/null 2>"$XDG_RUNTIME_DIR/second.log" || status=$?
+[ "$status" = 0 ] || cat "$XDG_RUNTIME_DIR/second.log" >&2
 [ "$status" = 0 ] || fail "the second start ended with status $status"
 [ $((SECONDS - started)) -le 8 ] || fail "the second start took $((SECONDS - started)) s"
 kill -0 "$first" 2>/dev/null || fail "the first instance is gone after the second start"
