@@ -140,6 +140,14 @@ TEST(BirthdayImport, BadInputIsReportedNeverFatal)
     // Broken UTF-8 is read as Windows-1252, so the reason is still valid text.
     EXPECT_EQ(reading.reasons, std::vector<std::string>{
                                    "\xc3\xbf\xc3\xbe broken: '1990-13-40' is geen geldige datum"});
+
+    // Dashes where the extended form has them, but too few digits between them.
+    for (const char* date : {"00-0----00", "1990-0--01", "--------01"}) {
+        const ImportReading dashes =
+            ReadVCards(std::string("BEGIN:VCARD\nFN:D\nBDAY:") + date + "\nEND:VCARD\n", "ENU");
+        EXPECT_TRUE(dashes.birthdays.empty()) << date;
+        EXPECT_EQ(dashes.unreadable, 1U) << date;
+    }
 }
 
 TEST(BirthdayImport, ManyCardsKeepOnlyTheFirstReasons)

@@ -218,7 +218,8 @@ bool ParseBirthday(std::string_view text, int omittedYear, int& year, int& month
     } else {
         // Dashes only where the extended form has them.
         const bool basic = text.size() == 8 && digits.size() == 8;
-        const bool extended = text.size() == 10 && text[4] == '-' && text[7] == '-';
+        const bool extended =
+            text.size() == 10 && digits.size() == 8 && text[4] == '-' && text[7] == '-';
         if (!basic && !extended)
             return false;
         year = Number(std::string_view(digits).substr(0, 4));
