@@ -49,7 +49,10 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
         std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
 
     QApplication::setApplicationName(QStringLiteral("Natalium"));
-    SetApplicationIdentity();
+    // The app id goes with every window from its creation (Wayland); the icon is given once
+    // the window has been drawn, since turning it into the window system's pixmaps loads the
+    // image plugins and would hold back the first drawing.
+    QGuiApplication::setDesktopFileName(QStringLiteral("natalium"));
     QApplication::setFont(VerdanaFont());
 
     ProgramSession session(ProgramFolder(), ConfigStore());
@@ -114,7 +117,11 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     // main window stays: a quiet automatic start must not take the news away.
     QObject::connect(
         &mainForm, &TMainForm::startupWorkDone, &mainForm,
-        [&] { ShowNewsAtStart(mainForm, session, dialogs); }, Qt::QueuedConnection);
+        [&] {
+            SetApplicationIdentity();
+            ShowNewsAtStart(mainForm, session, dialogs);
+        },
+        Qt::QueuedConnection);
 
     // Mapped first, completed before its first paint (see CompleteShownWindow).
     mainForm.show();
