@@ -179,22 +179,6 @@ Failure NotRegular(mode_t mode)
     return {S_ISDIR(mode) ? EISDIR : EINVAL, kNotRegular};
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The end of the chain of symbolic links that starts at `path` (`path` itself when it is no
 // link). False with errno set when the chain cannot be followed.
 bool EndOfLinks(const std::string& path, std::string& end, bool& wasLink)
@@ -214,8 +198,8 @@ bool EndOfLinks(const std::string& path, std::string& end, bool& wasLink)
         if (length < 0)
             return false;
         target.resize(static_cast<std::size_t>(length));
-        current =
-            (!target.empty() && target.front() == '/') ? target : FolderOf(current) + "/" + target;
+        current = (!target.empty() && target.front() == '/') ? target
+                                                             : PathFolder(current) + "/" + target;
     }
     errno = ELOOP;
     return false;
@@ -324,12 +308,12 @@ void RemoveLeftoversOf(const std::string& target, const std::vector<std::string>
     files.insert(files.begin(), target);
     std::vector<std::pair<std::string, std::vector<std::string>>> byFolder;
     for (const std::string& file : files) {
-        const std::string folder = FolderOf(file);
+        const std::string folder = PathFolder(file);
         auto group = std::find_if(byFolder.begin(), byFolder.end(),
                                   [&](const auto& entry) { return entry.first == folder; });
         if (group == byFolder.end())
             group = byFolder.insert(byFolder.end(), {folder, {}});
-        group->second.push_back(NameOf(file));
+        group->second.push_back(PathName(file));
     }
     for (const auto& [folder, names] : byFolder)
         RemoveStaleTemporaries(folder, names, changedBefore);
@@ -351,7 +335,7 @@ std::optional<Failure> WriteAtomically(const std::string& path, const std::strin
     }
 
     if (options.createFolders)
-        CreateFolders(FolderOf(path));
+        CreateFolders(PathFolder(path));
 
     // Where the new content goes: the path itself, or the end of a link standing there.
     std::string target = path;
@@ -453,9 +437,9 @@ std::optional<Failure> WriteAtomically(const std::string& path, const std::strin
 
     // Make the renames themselves durable. The new file is in place by now, so a failure here is
     // not reported as a failed write.
-    SyncFolder(FolderOf(target));
-    if (!generations.empty() && FolderOf(generations.front()) != FolderOf(target))
-        SyncFolder(FolderOf(generations.front()));
+    SyncFolder(PathFolder(target));
+    if (!generations.empty() && PathFolder(generations.front()) != PathFolder(target))
+        SyncFolder(PathFolder(generations.front()));
     return std::nullopt;
 }
 

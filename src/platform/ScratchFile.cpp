@@ -12,11 +12,7 @@
 
 namespace natalium {
 
-namespace {
-
-constexpr int kNameAttempts = 100;
-
-std::string FolderOf(const std::string& path)
+std::string PathFolder(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -26,11 +22,15 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path)
+std::string PathName(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+namespace {
+
+constexpr int kNameAttempts = 100;
 
 // An unnamed file is named through /proc/self/fd; without /proc (a bare chroot) files are named
 // from the start.
@@ -72,7 +72,7 @@ std::string TemporaryNameFor(const std::string& target)
     std::string suffix(6, 'x');
     for (char& c : suffix)
         c = kLetters[pick(random)];
-    return FolderOf(target) + "/." + NameOf(target) + "." + suffix;
+    return PathFolder(target) + "/." + PathName(target) + "." + suffix;
 }
 
 ScratchFile::ScratchFile(ScratchFile&& other) noexcept
@@ -111,7 +111,7 @@ bool ScratchFile::Create(const std::string& target)
     Discard();
     target_ = target;
     if (CanNameUnnamedFiles()) {
-        const int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        const int fd = ::open(PathFolder(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd >= 0) {
             // Nothing can reach the file before it has a name; the lock is for that time.
             LockForWriting(fd);

@@ -12,6 +12,11 @@
 
 namespace natalium {
 
+// The folder of `path` without a trailing slash ("." for a bare name, "/" at the top), and the
+// name after its last slash.
+std::string PathFolder(const std::string& path);
+std::string PathName(const std::string& path);
+
 // A fresh temporary name for `target`: "." + its name + "." + six letters or digits, in its
 // folder.
 std::string TemporaryNameFor(const std::string& target);
