@@ -89,4 +89,22 @@ std::string TrimTrailingBlanks(std::string_view s)
     return pos == std::string_view::npos ? std::string(s) : std::string(s.substr(0, pos + 1));
 }
 
+std::string Slashed(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 } // namespace natalium

@@ -1,4 +1,5 @@
 #include "core/integration/VCardReader.h"
+#include "platform/TextHelpers.h"
 
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
@@ -97,25 +98,14 @@ bool IsQuotedPrintable(const ContentLine& line)
     return false;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::string DecodeQuotedPrintable(std::string_view value)
 {
     std::string out;
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '=' && i + 2 < value.size()) {
-            const int high = HexValue(value[i + 1]);
-            const int low = HexValue(value[i + 2]);
+            const int high = HexDigitValue(value[i + 1]);
+            const int low = HexDigitValue(value[i + 2]);
             if (high >= 0 && low >= 0) {
                 out += static_cast<char>(high * 16 + low);
                 i += 2;
