@@ -1,5 +1,7 @@
 #include "core/lists/RtfReader.h"
 
+#include "platform/Utf8Text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -17,40 +19,6 @@ namespace {
 constexpr std::size_t kMaxGroupDepth = 200;
 // Larger news files or lists are not real; reading stops there.
 constexpr std::size_t kMaxFileSize = 32U * 1024U * 1024U;
-
-// Windows-1252 bytes 0x80 to 0x9F; the rest of the code page matches Latin-1.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, char32_t code)
-{
-    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        code = 0xFFFD;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-char32_t FromCp1252(unsigned char byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F)
-        return kCp1252High[byte - 0x80];
-    return byte;
-}
 
 enum class Destination {
     Text,      // shown text
@@ -488,7 +456,7 @@ private:
             else if (state.fontNumber >= 0 && fonts_.size() < 1024) {
                 std::string& name = fonts_[state.fontNumber];
                 if (name.size() < 128)
-                    AppendUtf8(name, FromCp1252(byte));
+                    AppendUtf8(name, Windows1252CodePoint(byte));
             }
             return;
         }
@@ -497,7 +465,7 @@ private:
                 FinishColor(true);
             return;
         }
-        Text(FromCp1252(byte));
+        Text(Windows1252CodePoint(byte));
     }
 
     void Text(char32_t code)
