@@ -1,10 +1,10 @@
 #include "core/backup/BackupWriter.h"
-#include "platform/TextHelpers.h"
 
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/AtomicWrite.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #include "core/backup/DrivePlaces.h"
-#include "platform/TextHelpers.h"
 
 #include "platform/Drives.h"
 #include "platform/SystemInfo.h"
+#include "platform/TextHelpers.h"
 #include "platform/Utf8Text.h"
 
 #include <algorithm>

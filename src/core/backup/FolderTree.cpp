@@ -1,6 +1,6 @@
 #include "core/backup/FolderTree.h"
-#include "platform/TextHelpers.h"
 
+#include "platform/TextHelpers.h"
 #include "platform/Utf8Text.h"
 
 #include <algorithm>
