@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace natalium {
@@ -19,6 +20,20 @@ namespace {
 constexpr std::size_t kMaxGroupDepth = 200;
 // Larger news files or lists are not real; reading stops there.
 constexpr std::size_t kMaxFileSize = 32U * 1024U * 1024U;
+
+// The control words that stand for one character.
+std::optional<char32_t> SymbolOfWord(std::string_view word)
+{
+    static constexpr std::pair<std::string_view, char32_t> kSymbols[] = {
+        {"emdash", 0x2014}, {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
+        {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", U' '},
+        {"enspace", U' '},  {"qmspace", U' '},
+    };
+    for (const auto& [name, symbol] : kSymbols)
+        if (name == word)
+            return symbol;
+    return std::nullopt;
+}
 
 enum class Destination {
     Text,      // shown text
@@ -377,22 +392,8 @@ private:
                 if (place == state.tabStops.end() || *place != at)
                     state.tabStops.insert(place, at);
             }
-        } else if (word == "emdash") {
-            Text(0x2014);
-        } else if (word == "endash") {
-            Text(0x2013);
-        } else if (word == "bullet") {
-            Text(0x2022);
-        } else if (word == "lquote") {
-            Text(0x2018);
-        } else if (word == "rquote") {
-            Text(0x2019);
-        } else if (word == "ldblquote") {
-            Text(0x201C);
-        } else if (word == "rdblquote") {
-            Text(0x201D);
-        } else if (word == "emspace" || word == "enspace" || word == "qmspace") {
-            Text(U' ');
+        } else if (const auto symbol = SymbolOfWord(word)) {
+            Text(*symbol);
         }
     }
 
