@@ -440,16 +440,25 @@ private:
         Emit(code);
     }
 
-    // A byte of text in the document's code page.
-    void Byte(unsigned char byte)
+    // Whether a character that arrives now is read: not outside every group, and not when it
+    // is one of the characters to skip after a \u (its stand-in for older readers).
+    bool TakeCharacter()
     {
         if (stack_.empty())
-            return;
+            return false;
         EndGroupStart();
         if (pendingSkip_ > 0) {
             --pendingSkip_;
-            return;
+            return false;
         }
+        return true;
+    }
+
+    // A byte of text in the document's code page.
+    void Byte(unsigned char byte)
+    {
+        if (!TakeCharacter())
+            return;
         GroupState& state = State();
         if (state.destination == Destination::FontTable) {
             if (byte == ';')
@@ -471,13 +480,8 @@ private:
 
     void Text(char32_t code)
     {
-        if (stack_.empty())
+        if (!TakeCharacter())
             return;
-        EndGroupStart();
-        if (pendingSkip_ > 0) {
-            --pendingSkip_;
-            return;
-        }
         highSurrogate_ = 0;
         Emit(code);
     }
