@@ -64,15 +64,14 @@ bool BoundedFile::Rewind()
     return true;
 }
 
-bool BoundedFile::ReadAll(std::string& bytes)
+bool BoundedFile::ForEachBlock(const std::function<void(std::string_view)>& block)
 {
-    bytes.clear();
     if (!Rewind())
         return false;
-    bytes.reserve(static_cast<std::size_t>(info_.st_size));
-    std::vector<char> block(kBlockSize);
+    std::vector<char> buffer(kBlockSize);
+    std::uint64_t total = 0;
     for (;;) {
-        const ssize_t count = ::read(fd_, block.data(), block.size());
+        const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
         if (count == 0)
             return true;
         if (count < 0) {
@@ -82,39 +81,27 @@ bool BoundedFile::ReadAll(std::string& bytes)
             status_ = Status::ReadFailed;
             return false;
         }
-        if (bytes.size() + static_cast<std::size_t>(count) > limit_) {
-            status_ = Status::TooLarge; // it grew since it was opened
-            return false;
-        }
-        bytes.append(block.data(), static_cast<std::size_t>(count));
-    }
-}
-
-bool BoundedFile::ForEachLine(const std::function<void(std::string_view)>& line)
-{
-    if (!Rewind())
-        return false;
-    std::vector<char> buffer(kBlockSize);
-    std::string pending;       // the start of a line that a block boundary cut
-    bool skipLineFeed = false; // the last break was a CR: a LF right after it belongs to it
-    std::uint64_t total = 0;
-    for (;;) {
-        const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            error_ = errno;
-            status_ = Status::ReadFailed;
-            return false;
-        }
-        if (count == 0)
-            break;
         total += static_cast<std::uint64_t>(count);
         if (total > limit_) {
             status_ = Status::TooLarge; // it grew since it was opened
             return false;
         }
-        const std::string_view block(buffer.data(), static_cast<std::size_t>(count));
+        block(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+    }
+}
+
+bool BoundedFile::ReadAll(std::string& bytes)
+{
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(info_.st_size));
+    return ForEachBlock([&](std::string_view block) { bytes.append(block); });
+}
+
+bool BoundedFile::ForEachLine(const std::function<void(std::string_view)>& line)
+{
+    std::string pending;       // the start of a line that a block boundary cut
+    bool skipLineFeed = false; // the last break was a CR: a LF right after it belongs to it
+    const bool complete = ForEachBlock([&](std::string_view block) {
         std::size_t start = 0;
         for (std::size_t i = 0; i < block.size(); ++i) {
             const char c = block[i];
@@ -138,7 +125,9 @@ bool BoundedFile::ForEachLine(const std::function<void(std::string_view)>& line)
             start = i + 1;
         }
         pending.append(block.substr(start));
-    }
+    });
+    if (!complete)
+        return false;
     if (!pending.empty())
         line(pending);
     return true;

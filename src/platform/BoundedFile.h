@@ -51,6 +51,8 @@ public:
 
 private:
     bool Rewind();
+    // Reads the file from its start block by block, within the limit.
+    bool ForEachBlock(const std::function<void(std::string_view)>& block);
 
     int fd_ = -1;
     Status status_ = Status::OpenFailed;

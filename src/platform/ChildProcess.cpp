@@ -12,32 +12,80 @@ namespace natalium {
 
 namespace {
 
-// In the child: stdin from /dev/null, then the program; on failure the reason goes through
-// `report` and the child ends.
-[[noreturn]] void Exec(std::vector<char*>& argv, std::vector<char*>& envp, int report)
-{
-    const int null = open("/dev/null", O_RDONLY);
-    if (null >= 0) {
-        dup2(null, STDIN_FILENO);
-        close(null);
+// A program about to be started: its argument and environment arrays, ready before the fork so
+// that the child only has to exec, and the pipe on which the child reports a failed exec. The
+// pipe closes at a successful exec, so reading it tells the two apart without waiting longer.
+class Launch {
+public:
+    Launch() = default;
+    Launch(const Launch&) = delete;
+    Launch& operator=(const Launch&) = delete;
+    ~Launch()
+    {
+        for (const int fd : report_)
+            if (fd >= 0)
+                close(fd);
     }
-    execvpe(argv[0], argv.data(), envp.data());
-    const int reason = errno;
-    ssize_t ignored = write(report, &reason, sizeof reason);
-    static_cast<void>(ignored);
-    _exit(127);
-}
 
-// The errno a child reported through the pipe, or 0 when the program started.
-int ReadStartFailure(int fd)
-{
-    int reason = 0;
-    ssize_t got = 0;
-    do {
-        got = read(fd, &reason, sizeof reason);
-    } while (got < 0 && errno == EINTR);
-    return got == static_cast<ssize_t>(sizeof reason) ? reason : 0;
-}
+    bool Prepare(const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment, std::string& error)
+    {
+        if (arguments.empty()) {
+            error = "no program given";
+            return false;
+        }
+        args_ = arguments;
+        env_ = MergedEnvironment(environment);
+        argv_ = ArgumentPointers(args_);
+        envp_ = ArgumentPointers(env_);
+        if (pipe2(report_, O_CLOEXEC) != 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+
+    // In the child: stdin from /dev/null, then the program; on failure the reason goes through
+    // the pipe and the child ends.
+    [[noreturn]] void Exec()
+    {
+        const int null = open("/dev/null", O_RDONLY);
+        if (null >= 0) {
+            dup2(null, STDIN_FILENO);
+            close(null);
+        }
+        execvpe(argv_[0], argv_.data(), envp_.data());
+        const int reason = errno;
+        ssize_t ignored = write(report_[1], &reason, sizeof reason);
+        static_cast<void>(ignored);
+        _exit(127);
+    }
+
+    // In the parent after the fork: only the child writes to the pipe.
+    void ParentSide()
+    {
+        close(report_[1]);
+        report_[1] = -1;
+    }
+
+    // The errno the child reported, or 0 when the program started.
+    int StartFailure()
+    {
+        int reason = 0;
+        ssize_t got = 0;
+        do {
+            got = read(report_[0], &reason, sizeof reason);
+        } while (got < 0 && errno == EINTR);
+        return got == static_cast<ssize_t>(sizeof reason) ? reason : 0;
+    }
+
+private:
+    std::vector<std::string> args_;
+    std::vector<std::string> env_;
+    std::vector<char*> argv_;
+    std::vector<char*> envp_;
+    int report_[2] = {-1, -1};
+};
 
 } // namespace
 
@@ -70,39 +118,26 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments,
                       const std::vector<std::string>& environment)
 {
     ProgramRun run;
-    if (arguments.empty()) {
-        run.error = "no program given";
-        return run;
-    }
-    std::vector<std::string> args = arguments;
-    std::vector<std::string> env = MergedEnvironment(environment);
-    std::vector<char*> argv = ArgumentPointers(args);
-    std::vector<char*> envp = ArgumentPointers(env);
-
-    int report[2];
+    Launch launch;
     int output[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        run.error = std::strerror(errno);
+    if (!launch.Prepare(arguments, environment, run.error))
         return run;
-    }
     if (pipe2(output, O_CLOEXEC) != 0) {
         run.error = std::strerror(errno);
-        close(report[0]);
-        close(report[1]);
         return run;
     }
     const pid_t pid = fork();
     if (pid < 0) {
         run.error = std::strerror(errno);
-        for (int fd : {report[0], report[1], output[0], output[1]})
-            close(fd);
+        close(output[0]);
+        close(output[1]);
         return run;
     }
     if (pid == 0) {
         dup2(output[1], STDOUT_FILENO); // dup2 clears close-on-exec on the copy
-        Exec(argv, envp, report[1]);
+        launch.Exec();
     }
-    close(report[1]);
+    launch.ParentSide();
     close(output[1]);
     char buffer[4096];
     for (;;) {
@@ -113,8 +148,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments,
             break;
     }
     close(output[0]);
-    const int failure = ReadStartFailure(report[0]);
-    close(report[0]);
+    const int failure = launch.StartFailure();
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -130,25 +164,12 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments,
 bool StartProgram(const std::vector<std::string>& arguments,
                   const std::vector<std::string>& environment, std::string& error)
 {
-    if (arguments.empty()) {
-        error = "no program given";
+    Launch launch;
+    if (!launch.Prepare(arguments, environment, error))
         return false;
-    }
-    std::vector<std::string> args = arguments;
-    std::vector<std::string> env = MergedEnvironment(environment);
-    std::vector<char*> argv = ArgumentPointers(args);
-    std::vector<char*> envp = ArgumentPointers(env);
-
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
     const pid_t pid = fork();
     if (pid < 0) {
         error = std::strerror(errno);
-        close(report[0]);
-        close(report[1]);
         return false;
     }
     if (pid == 0) {
@@ -156,15 +177,14 @@ bool StartProgram(const std::vector<std::string>& arguments,
         setsid();
         const pid_t program = fork();
         if (program == 0)
-            Exec(argv, envp, report[1]);
+            launch.Exec();
         _exit(program < 0 ? 126 : 0);
     }
-    close(report[1]);
+    launch.ParentSide();
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    const int failure = ReadStartFailure(report[0]);
-    close(report[0]);
+    const int failure = launch.StartFailure();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = "the program could not be started";
         return false;
@@ -180,36 +200,21 @@ WatchedStart StartProgramToWatch(const std::vector<std::string>& arguments,
                                  const std::vector<std::string>& environment)
 {
     WatchedStart start;
-    if (arguments.empty()) {
-        start.error = "no program given";
+    Launch launch;
+    if (!launch.Prepare(arguments, environment, start.error))
         return start;
-    }
-    std::vector<std::string> args = arguments;
-    std::vector<std::string> env = MergedEnvironment(environment);
-    std::vector<char*> argv = ArgumentPointers(args);
-    std::vector<char*> envp = ArgumentPointers(env);
-
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        start.error = std::strerror(errno);
-        return start;
-    }
     const pid_t pid = fork();
     if (pid < 0) {
         start.error = std::strerror(errno);
-        close(report[0]);
-        close(report[1]);
         return start;
     }
     if (pid == 0) {
         // Its own session: a terminal's signals meant for us do not reach the mail program.
         setsid();
-        Exec(argv, envp, report[1]);
+        launch.Exec();
     }
-    close(report[1]);
-    // The pipe closes at the exec, or carries the reason it failed.
-    const int failure = ReadStartFailure(report[0]);
-    close(report[0]);
+    launch.ParentSide();
+    const int failure = launch.StartFailure();
     if (failure != 0) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -1,6 +1,6 @@
 #include "platform/ConfigStore.h"
 
-#include "platform/FileOps.h"
+#include "platform/AtomicWrite.h"
 #include "platform/IniFile.h"
 #include "platform/SystemInfo.h"
 

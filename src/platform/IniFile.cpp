@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
 
-#include "platform/FileOps.h"
+#include "platform/AtomicWrite.h"
 #include "platform/Utf8Text.h"
 
 #include <cerrno>

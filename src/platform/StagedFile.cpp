@@ -1,6 +1,6 @@
 #include "platform/StagedFile.h"
 
-#include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 
 #include <cerrno>
 #include <cstring>

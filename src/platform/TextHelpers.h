@@ -20,4 +20,13 @@ std::string WithoutBlanks(std::string_view s);
 std::string TrimLeadingBlanks(std::string_view s);
 std::string TrimTrailingBlanks(std::string_view s);
 
+// Without the blanks and tabs at either end.
+std::string_view TrimBlanksAndTabs(std::string_view s);
+
+// `folder` with one slash at its end, ready for a file name to be appended.
+std::string Slashed(std::string folder);
+
+// The value of one hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
+
 } // namespace natalium

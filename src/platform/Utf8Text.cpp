@@ -12,31 +12,6 @@ bool IsContinuation(unsigned char byte)
     return (byte & 0xC0U) == 0x80U;
 }
 
-void AppendUtf8(std::string& out, char32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0U | (code >> 6));
-        out += static_cast<char>(0x80U | (code & 0x3FU));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0U | (code >> 12));
-        out += static_cast<char>(0x80U | ((code >> 6) & 0x3FU));
-        out += static_cast<char>(0x80U | (code & 0x3FU));
-    } else {
-        out += static_cast<char>(0xF0U | (code >> 18));
-        out += static_cast<char>(0x80U | ((code >> 12) & 0x3FU));
-        out += static_cast<char>(0x80U | ((code >> 6) & 0x3FU));
-        out += static_cast<char>(0x80U | (code & 0x3FU));
-    }
-}
-
-// Code points of bytes 0x80..0x9F in Windows-1252; the rest of the upper half equals Latin-1.
-constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
 // Byte length of the character starting at `pos`, or 0 when the bytes there are not a
 // well-formed UTF-8 sequence (overlong forms, surrogates and codes above U+10FFFF included).
 std::size_t SequenceLength(std::string_view bytes, std::size_t pos)
@@ -78,6 +53,38 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t pos)
 
 } // namespace
 
+void AppendUtf8(std::string& out, char32_t code)
+{
+    // A NUL, a lone surrogate or a code beyond Unicode becomes the replacement character.
+    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        code = 0xFFFD;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0U | (code >> 6));
+        out += static_cast<char>(0x80U | (code & 0x3FU));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0U | (code >> 12));
+        out += static_cast<char>(0x80U | ((code >> 6) & 0x3FU));
+        out += static_cast<char>(0x80U | (code & 0x3FU));
+    } else {
+        out += static_cast<char>(0xF0U | (code >> 18));
+        out += static_cast<char>(0x80U | ((code >> 12) & 0x3FU));
+        out += static_cast<char>(0x80U | ((code >> 6) & 0x3FU));
+        out += static_cast<char>(0x80U | (code & 0x3FU));
+    }
+}
+
+char32_t Windows1252CodePoint(unsigned char byte)
+{
+    // Bytes 0x80 to 0x9F; the rest of the upper half equals Latin-1.
+    static constexpr std::array<char32_t, 32> kHigh = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    return byte >= 0x80 && byte <= 0x9F ? kHigh[byte - 0x80] : byte;
+}
+
 bool IsValidUtf8(std::string_view bytes)
 {
     std::size_t pos = 0;
@@ -98,10 +105,8 @@ std::string Windows1252ToUtf8(std::string_view bytes)
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80)
             out += c;
-        else if (byte < 0xA0)
-            AppendUtf8(out, kCp1252High[byte - 0x80U]);
         else
-            AppendUtf8(out, byte);
+            AppendUtf8(out, Windows1252CodePoint(byte));
     }
     return out;
 }

@@ -9,6 +9,13 @@ namespace natalium {
 
 bool IsValidUtf8(std::string_view bytes);
 
+// Appends the character `code` in UTF-8; NUL, lone surrogates and codes beyond Unicode become
+// U+FFFD.
+void AppendUtf8(std::string& out, char32_t code);
+
+// The character a Windows-1252 byte stands for (the five unassigned codes give U+FFFD).
+char32_t Windows1252CodePoint(unsigned char byte);
+
 // Windows-1252 bytes to UTF-8 (the five unassigned codes map to U+FFFD).
 std::string Windows1252ToUtf8(std::string_view bytes);
 

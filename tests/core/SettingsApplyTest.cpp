@@ -6,7 +6,6 @@
 #include "core/settings/InteractiveApply.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
-#include "platform/FileOps.h"
 #include "platform/IniFile.h"
 
 #include "../RecordingDialogs.h"

@@ -10,9 +10,9 @@
 #include "platform/SystemInfo.h"
 #include "platform/TextHelpers.h"
 
+#include "../HeldByAWriter.h"
 #include "../RecordingDialogs.h"
 #include "../TestSupport.h"
-#include "HeldByAWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "gui/app/TMainForm.h"
 #include "gui/editing/BirthdayTableModel.h"
 #include "gui/editing/TClrBtn.h"
-#include "platform/FileOps.h"
+#include "platform/AtomicWrite.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -7,6 +7,10 @@ set -euo pipefail
 natalium=$1
 here=$(cd "$(dirname "$0")/.." && pwd)
 export LC_ALL=C.UTF-8
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  # libfaketime is preloaded ahead of the sanitizer's runtime, which it lets pass.
+  export ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+fi
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${NATALIUM_ON_TEST_BUS:-}" ]; then
   command -v dbus-run-session >/dev/null || { echo "dbus-run-session is missing (package dbus)" >&2; exit 1; }
   NATALIUM_ON_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -45,17 +49,25 @@ list() { # offset of the one birthday in days
 errors=$(mktemp)
 trap 'kill $recorder 2>/dev/null || true; rm -f "$records" "$ready" "$errors"' EXIT
 start() { # arguments for natalium; the countdown closes the window
-  if ! QT_QPA_PLATFORM=offscreen timeout 60 "$natalium" "$@" >/dev/null 2>"$errors"; then
+  # The clock runs ten times as fast, so the countdown of two seconds takes a fifth of one.
+  if ! QT_QPA_PLATFORM=offscreen timeout 60 faketime -f "+0 x10" "$natalium" "$@" >/dev/null 2>"$errors"; then
     echo "FAIL: natalium $* did not end normally:" >&2
     cat "$errors" >&2
     exit 1
   fi
-  sleep 0.5 # the message is on its way when the program ends
+  # The message may still be on its way when the program ends: wait for one that is expected,
+  # and before saying none came, let a call of our own pass through the service after it.
+  if [ "${expect_one:-0}" = 1 ]; then
+    for _ in $(seq 100); do [ -s "$records" ] && break; sleep 0.05; done
+  fi
+  gdbus call --session --dest org.freedesktop.Notifications \
+    --object-path /org/freedesktop/Notifications \
+    --method org.freedesktop.Notifications.GetServerInformation >/dev/null
 }
 fail() { echo "FAIL: $*" >&2; cat "$records" >&2; exit 1; }
 
 settings 1; list 0; : > "$records"
-start a
+expect_one=1 start a
 [ "$(wc -l < "$records")" -eq 1 ] || fail "one notification at a log-on start with a birthday today"
 grep -q '"summary": "Natalium - Birthdays today"' "$records" || fail "the summary"
 grep -q 'Peter de Vries' "$records" || fail "today's sentence in the body"

@@ -17,12 +17,19 @@ Vooraf=30
 Achteraf=10
 CONF
 
-day() { date -d "$1 days" +%d-%m; }
-weekday() { LC_ALL=C date -d "$1 days" +%A; }
-year=$(date +%Y)
+# The program runs on a fixed day, so that the view cannot change under the test at midnight.
+# Three days before the turn of the year: the window reaches into the next year.
+today=2026-12-29
+at_today() { faketime "$today 12:00:00" "$@"; }
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  # libfaketime is preloaded ahead of the sanitizer's runtime, which it lets pass.
+  export ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+fi
+day() { date -d "$today $1 days" +%d-%m; }
+weekday() { LC_ALL=C date -d "$today $1 days" +%A; }
 birth() { # offset, age -> dd-mm-yyyy of the birth (age 0: unknown, year 3000)
   local dm; dm=$(day "$1")
-  local y; y=$(date -d "$1 days" +%Y)
+  local y; y=$(date -d "$today $1 days" +%Y)
   if [ "$2" = 0 ]; then echo "$dm-3000"; else echo "$dm-$((y - $2))"; fi
 }
 {
@@ -35,7 +42,6 @@ birth() { # offset, age -> dd-mm-yyyy of the birth (age 0: unknown, year 3000)
   printf '%s Too Late\r\n' "$(birth -11 30)"
   printf '%s Too Early\r\n' "$(birth 31 30)"
 } > "$data/Natalium.dat"
-: "$year"
 before=$(sha256sum "$data/Natalium.dat")
 
 expected=$(cat <<EXPECTED
@@ -50,13 +56,13 @@ EXPECTED
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-actual=$("$natalium" --reminders 2>stderr.txt) || fail "exit status $? ($(cat stderr.txt))"
+actual=$(at_today "$natalium" --reminders 2>stderr.txt) || fail "exit status $? ($(cat stderr.txt))"
 if [ "$actual" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$actual") >&2 || true
   fail "view differs"
 fi
 # Every line ends in its blank and a line feed; nothing else is on standard output.
-raw=$("$natalium" --reminders 2>/dev/null | od -c | tail -n 2 | head -n 1)
+raw=$(at_today "$natalium" --reminders 2>/dev/null | od -c | tail -n 2 | head -n 1)
 [[ "$raw" == *"  \\n"* ]] || fail "last line does not end in blank + LF: $raw"
 [ "$(sha256sum "$data/Natalium.dat")" = "$before" ] || fail "the data file was changed"
 [ ! -e "$data/Natalium!.dat" ] || fail "a backup was written"
@@ -64,25 +70,25 @@ raw=$("$natalium" --reminders 2>/dev/null | od -c | tail -n 2 | head -n 1)
 # No colours when standard output is not a terminal; ANSI colours when it is.
 if printf '%s' "$actual" | grep -q $'\x1b'; then fail "escape codes in a pipe"; fi
 if command -v script >/dev/null; then
-  coloured=$(script -qec "$natalium --reminders" /dev/null 2>/dev/null)
+  coloured=$(script -qec "faketime '$today 12:00:00' $natalium --reminders" /dev/null 2>/dev/null)
   [[ "$coloured" == *$'\x1b[31m'"Today"* ]] || fail "no red line on a terminal"
   [[ "$coloured" == *$'\x1b[34m'"Three days ago"* ]] || fail "no blue line on a terminal"
 fi
 
 # Without a display the plain command falls back to the text mode with a note.
-fallback=$("$natalium" 2>stderr.txt) || fail "fallback exit status"
+fallback=$(at_today "$natalium" 2>stderr.txt) || fail "fallback exit status"
 [ "$fallback" = "$expected" ] || fail "fallback view differs"
 grep -q "no display" stderr.txt || fail "no note about the missing display"
 
 # Automatic mode with nothing due: nothing printed, status 0.
 printf '%s Far Away\r\n' "$(birth 100 20)" > "$data/Natalium.dat"
-out=$("$natalium" a --reminders 2>/dev/null) || fail "automatic mode status"
+out=$(at_today "$natalium" a --reminders 2>/dev/null) || fail "automatic mode status"
 [ -z "$out" ] || fail "automatic mode printed: $out"
 # Without a display too, and then not even the note about the display.
-out=$("$natalium" a 2>stderr.txt) || fail "automatic mode status without a display"
+out=$(at_today "$natalium" a 2>stderr.txt) || fail "automatic mode status without a display"
 [ -z "$out" ] && [ ! -s stderr.txt ] || fail "automatic mode without a display said: $out $(cat stderr.txt)"
 # Not automatic: the no-birthdays line.
-out=$("$natalium" --reminders 2>/dev/null) || fail "status with nothing due"
+out=$(at_today "$natalium" --reminders 2>/dev/null) || fail "status with nothing due"
 [ "$out" = "No birthdays" ] || [ "$out" = "No Birthdays" ] || fail "no-birthdays line: '$out'"
 
 # A date that cannot be read: named once on standard error, left out, every other reminder
@@ -90,7 +96,7 @@ out=$("$natalium" --reminders 2>/dev/null) || fail "status with nothing due"
 printf '31-02-1980 Broken\r\n%s Fine\r\n' "$(birth 0 40)" > "$data/Natalium.dat"
 before=$(sha256sum "$data/Natalium.dat")
 status=0
-"$natalium" --reminders >out.txt 2>stderr.txt || status=$?
+at_today "$natalium" --reminders >out.txt 2>stderr.txt || status=$?
 [ "$status" = 1 ] || fail "a broken date gave status $status"
 [ "$(grep -c "31-02-1980" stderr.txt)" = 1 ] || fail "the broken date is not named once: $(cat stderr.txt)"
 grep -q "Line 1 of " stderr.txt || fail "the broken line is not named: $(cat stderr.txt)"
@@ -100,7 +106,7 @@ grep -q "Line 1 of " stderr.txt || fail "the broken line is not named: $(cat std
 rm -f "$data/Natalium.dat" && mkfifo "$data/Natalium.dat"
 mv "$config/Natalium.conf" "$config/saved.conf" && mkfifo "$config/Natalium.conf"
 status=0
-timeout 20 "$natalium" --reminders >out.txt 2>stderr.txt || status=$?
+timeout 20 faketime "$today 12:00:00" "$natalium" --reminders >out.txt 2>stderr.txt || status=$?
 [ "$status" = 1 ] || fail "a FIFO as the list gave status $status ($(cat stderr.txt))"
 [ -p "$data/Natalium.dat" ] && [ -p "$config/Natalium.conf" ] || fail "a FIFO was replaced"
 grep -q "Natalium.dat is not a regular file" stderr.txt || fail "the list FIFO: $(cat stderr.txt)"

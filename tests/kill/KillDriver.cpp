@@ -22,8 +22,8 @@
 #include "core/settings/InteractiveApply.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
+#include "platform/AtomicWrite.h"
 #include "platform/ConfigStore.h"
-#include "platform/FileOps.h"
 #include "platform/IniFile.h"
 #include "platform/SystemInfo.h"
 

@@ -5,7 +5,7 @@
 #include "core/lists/ListActions.h"
 #include "core/messages/Vocabulary.h"
 #include "core/support/Language.h"
-#include "platform/FileOps.h"
+#include "platform/AtomicWrite.h"
 #include "platform/IniFile.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // Care of the user's files at start-up, before anything is read: what interrupted writes left
 // behind is cleared away, the data file template is put in place only where nothing stands, and
 // a settings file that is not what it seems is reported rather than read or replaced.
-#include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 
 #include <ctime>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "core/app/DataFile.h"
 #include "core/support/Language.h"
-#include "platform/FileOps.h"
+#include "platform/AtomicWrite.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -3,7 +3,8 @@
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
-#include "platform/FileOps.h"
+#include "platform/AtomicWrite.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,13 +23,6 @@ namespace {
 constexpr int kReportMilliseconds = 10000;
 constexpr const char* kBackupPathRead = "Backup Path";
 constexpr const char* kBackupPathWritten = "BackUp Path";
-
-std::string Slashed(std::string folder)
-{
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
 
 std::string WithoutSlash(std::string folder)
 {

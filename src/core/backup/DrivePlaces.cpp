@@ -1,7 +1,8 @@
 #include "core/backup/DrivePlaces.h"
 
-#include "platform/FileOps.h"
+#include "platform/Drives.h"
 #include "platform/SystemInfo.h"
+#include "platform/TextHelpers.h"
 #include "platform/Utf8Text.h"
 
 #include <algorithm>
@@ -10,13 +11,6 @@
 namespace natalium {
 
 namespace {
-
-std::string Slashed(std::string folder)
-{
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
 
 bool IsPseudoFileSystem(std::string_view type)
 {

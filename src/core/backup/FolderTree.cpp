@@ -1,5 +1,6 @@
 #include "core/backup/FolderTree.h"
 
+#include "platform/TextHelpers.h"
 #include "platform/Utf8Text.h"
 
 #include <algorithm>
@@ -15,13 +16,6 @@ namespace natalium {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slashed(std::string folder)
-{
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
 
 void SortNames(std::vector<std::string>& names)
 {

@@ -4,6 +4,7 @@
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/PrintableText.h"
+#include "platform/TextHelpers.h"
 #include "platform/Utf8Text.h"
 
 #include <string>
@@ -11,15 +12,6 @@
 
 namespace natalium {
 namespace {
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool ReadNumber(std::string_view text, std::size_t minDigits, std::size_t maxDigits, int& n)
 {
@@ -83,7 +75,7 @@ ImportReading ReadBirthdayFile(std::string_view bytes, std::string_view language
         ++lineNumber;
         // Control characters would reach a terminal in the report, and the list's file.
         const std::string printable = ReplaceControlCharacters(raw);
-        const std::string_view line = Trim(printable);
+        const std::string_view line = TrimBlanksAndTabs(printable);
         if (line.empty() || line.front() == '#' || line.front() == '&')
             return;
         const std::string where =
@@ -95,7 +87,7 @@ ImportReading ReadBirthdayFile(std::string_view bytes, std::string_view language
                                            ": geen \"=\" tussen naam en datum"));
             return;
         }
-        const std::string name(Trim(line.substr(0, equals)));
+        const std::string name(TrimBlanksAndTabs(line.substr(0, equals)));
         const std::vector<std::string_view> words = Words(line.substr(equals + 1));
         for (std::size_t i = 1; i < words.size(); ++i) {
             if (words[i] == "ann" || words[i] == "ev") {

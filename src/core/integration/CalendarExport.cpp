@@ -4,7 +4,7 @@
 #include "core/integration/ImportReading.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
-#include "platform/FileOps.h"
+#include "platform/AtomicWrite.h"
 #include "platform/Utf8Text.h"
 
 #include <cstdint>

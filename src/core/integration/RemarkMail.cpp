@@ -1,6 +1,7 @@
 #include "core/integration/RemarkMail.h"
 
 #include "core/support/Language.h"
+#include "platform/TextHelpers.h"
 #include "platform/XdgOpen.h"
 
 namespace natalium {
@@ -44,17 +45,8 @@ int EscapedByte(const std::string& link, std::size_t at)
 {
     if (at + 3 > link.size() || link[at] != '%')
         return -1;
-    const auto digit = [](char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    const int high = digit(link[at + 1]);
-    const int low = digit(link[at + 2]);
+    const int high = HexDigitValue(link[at + 1]);
+    const int low = HexDigitValue(link[at + 2]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 

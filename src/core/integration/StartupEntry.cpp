@@ -1,5 +1,6 @@
 #include "core/integration/StartupEntry.h"
 
+#include "platform/AtomicWrite.h"
 #include "platform/FileOps.h"
 #include "platform/ProcessControl.h"
 #include "platform/SystemInfo.h"

@@ -4,6 +4,7 @@
 #include "core/support/Language.h"
 #include "platform/Charset.h"
 #include "platform/PrintableText.h"
+#include "platform/TextHelpers.h"
 #include "platform/Utf8Text.h"
 
 #include <optional>
@@ -26,15 +27,6 @@ bool ContainsNoCase(std::string_view text, std::string_view part)
         if (EqualNoCase(text.substr(i, part.size()), part))
             return true;
     return false;
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
 }
 
 // One content line: "[group.]NAME;PARAM=VALUE;...:value".
@@ -66,11 +58,11 @@ std::optional<ContentLine> SplitContentLine(std::string_view line)
     std::string_view name = head.substr(0, semicolon);
     if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
         name = name.substr(dot + 1);
-    result.name = Trim(name);
+    result.name = TrimBlanksAndTabs(name);
     while (semicolon != std::string_view::npos) {
         head = head.substr(semicolon + 1);
         semicolon = head.find(';');
-        result.parameters.push_back(Trim(head.substr(0, semicolon)));
+        result.parameters.push_back(TrimBlanksAndTabs(head.substr(0, semicolon)));
     }
     return result;
 }
@@ -79,8 +71,9 @@ std::string_view Parameter(const ContentLine& line, std::string_view key)
 {
     for (std::string_view p : line.parameters) {
         const std::size_t equals = p.find('=');
-        if (equals != std::string_view::npos && EqualNoCase(Trim(p.substr(0, equals)), key)) {
-            std::string_view value = Trim(p.substr(equals + 1));
+        if (equals != std::string_view::npos &&
+            EqualNoCase(TrimBlanksAndTabs(p.substr(0, equals)), key)) {
+            std::string_view value = TrimBlanksAndTabs(p.substr(equals + 1));
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
             return value;
@@ -97,25 +90,14 @@ bool IsQuotedPrintable(const ContentLine& line)
     return false;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::string DecodeQuotedPrintable(std::string_view value)
 {
     std::string out;
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '=' && i + 2 < value.size()) {
-            const int high = HexValue(value[i + 1]);
-            const int low = HexValue(value[i + 2]);
+            const int high = HexDigitValue(value[i + 1]);
+            const int low = HexDigitValue(value[i + 2]);
             if (high >= 0 && low >= 0) {
                 out += static_cast<char>(high * 16 + low);
                 i += 2;
@@ -151,7 +133,7 @@ std::string TextValue(const ContentLine& line, std::string_view raw)
             c = ' ';
         out += c;
     }
-    return ReplaceControlCharacters(Trim(out));
+    return ReplaceControlCharacters(TrimBlanksAndTabs(out));
 }
 
 // Splits a structured value at its unescaped semicolons.
@@ -193,7 +175,7 @@ int Number(std::string_view digits)
 // else, dates that do not exist included.
 bool ParseBirthday(std::string_view text, int omittedYear, int& year, int& month, int& day)
 {
-    text = Trim(text);
+    text = TrimBlanksAndTabs(text);
     if (const std::size_t t = text.find_first_of("Tt"); t != std::string_view::npos)
         text = text.substr(0, t);
     std::string digits;
@@ -326,7 +308,7 @@ bool LooksLikeVCard(std::string_view bytes)
         std::string_view line = bytes.substr(start, end - start);
         if (start == 0 && line.substr(0, 3) == "\xEF\xBB\xBF")
             line.remove_prefix(3);
-        if (StartsWithNoCase(Trim(line), "BEGIN:VCARD"))
+        if (StartsWithNoCase(TrimBlanksAndTabs(line), "BEGIN:VCARD"))
             return true;
         start = end + 1;
     }
@@ -344,14 +326,16 @@ ImportReading ReadVCards(std::string_view bytes, std::string_view languageCode)
         const std::optional<ContentLine> line = SplitContentLine(raw);
         if (!line)
             return;
-        if (EqualNoCase(line->name, "BEGIN") && EqualNoCase(Trim(line->value), "VCARD")) {
+        if (EqualNoCase(line->name, "BEGIN") &&
+            EqualNoCase(TrimBlanksAndTabs(line->value), "VCARD")) {
             if (card)
                 ++nested;
             else
                 card.emplace();
             return;
         }
-        if (EqualNoCase(line->name, "END") && EqualNoCase(Trim(line->value), "VCARD")) {
+        if (EqualNoCase(line->name, "END") &&
+            EqualNoCase(TrimBlanksAndTabs(line->value), "VCARD")) {
             if (nested > 0) {
                 --nested;
             } else if (card) {

@@ -2,8 +2,8 @@
 
 #include "core/lists/RtfWriter.h"
 #include "core/support/Language.h"
+#include "platform/AtomicWrite.h"
 #include "platform/ChildProcess.h"
-#include "platform/FileOps.h"
 #include "platform/XdgOpen.h"
 
 #include <cerrno>

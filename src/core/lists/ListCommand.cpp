@@ -8,7 +8,7 @@
 #include "core/lists/ListPreparation.h"
 #include "core/lists/RtfWriter.h"
 #include "core/support/Language.h"
-#include "platform/FileOps.h"
+#include "platform/AtomicWrite.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,5 +1,7 @@
 #include "core/lists/RtfReader.h"
 
+#include "platform/Utf8Text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace natalium {
@@ -18,38 +21,18 @@ constexpr std::size_t kMaxGroupDepth = 200;
 // Larger news files or lists are not real; reading stops there.
 constexpr std::size_t kMaxFileSize = 32U * 1024U * 1024U;
 
-// Windows-1252 bytes 0x80 to 0x9F; the rest of the code page matches Latin-1.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, char32_t code)
+// The control words that stand for one character.
+std::optional<char32_t> SymbolOfWord(std::string_view word)
 {
-    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        code = 0xFFFD;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-char32_t FromCp1252(unsigned char byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F)
-        return kCp1252High[byte - 0x80];
-    return byte;
+    static constexpr std::pair<std::string_view, char32_t> kSymbols[] = {
+        {"emdash", 0x2014}, {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
+        {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", U' '},
+        {"enspace", U' '},  {"qmspace", U' '},
+    };
+    for (const auto& [name, symbol] : kSymbols)
+        if (name == word)
+            return symbol;
+    return std::nullopt;
 }
 
 enum class Destination {
@@ -409,22 +392,8 @@ private:
                 if (place == state.tabStops.end() || *place != at)
                     state.tabStops.insert(place, at);
             }
-        } else if (word == "emdash") {
-            Text(0x2014);
-        } else if (word == "endash") {
-            Text(0x2013);
-        } else if (word == "bullet") {
-            Text(0x2022);
-        } else if (word == "lquote") {
-            Text(0x2018);
-        } else if (word == "rquote") {
-            Text(0x2019);
-        } else if (word == "ldblquote") {
-            Text(0x201C);
-        } else if (word == "rdblquote") {
-            Text(0x201D);
-        } else if (word == "emspace" || word == "enspace" || word == "qmspace") {
-            Text(U' ');
+        } else if (const auto symbol = SymbolOfWord(word)) {
+            Text(*symbol);
         }
     }
 
@@ -471,16 +440,25 @@ private:
         Emit(code);
     }
 
-    // A byte of text in the document's code page.
-    void Byte(unsigned char byte)
+    // Whether a character that arrives now is read: not outside every group, and not when it
+    // is one of the characters to skip after a \u (its stand-in for older readers).
+    bool TakeCharacter()
     {
         if (stack_.empty())
-            return;
+            return false;
         EndGroupStart();
         if (pendingSkip_ > 0) {
             --pendingSkip_;
-            return;
+            return false;
         }
+        return true;
+    }
+
+    // A byte of text in the document's code page.
+    void Byte(unsigned char byte)
+    {
+        if (!TakeCharacter())
+            return;
         GroupState& state = State();
         if (state.destination == Destination::FontTable) {
             if (byte == ';')
@@ -488,7 +466,7 @@ private:
             else if (state.fontNumber >= 0 && fonts_.size() < 1024) {
                 std::string& name = fonts_[state.fontNumber];
                 if (name.size() < 128)
-                    AppendUtf8(name, FromCp1252(byte));
+                    AppendUtf8(name, Windows1252CodePoint(byte));
             }
             return;
         }
@@ -497,18 +475,13 @@ private:
                 FinishColor(true);
             return;
         }
-        Text(FromCp1252(byte));
+        Text(Windows1252CodePoint(byte));
     }
 
     void Text(char32_t code)
     {
-        if (stack_.empty())
+        if (!TakeCharacter())
             return;
-        EndGroupStart();
-        if (pendingSkip_ > 0) {
-            --pendingSkip_;
-            return;
-        }
         highSurrogate_ = 0;
         Emit(code);
     }

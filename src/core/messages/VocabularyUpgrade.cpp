@@ -1,7 +1,7 @@
 #include "core/app/UserDialogs.h"
 #include "core/messages/Vocabulary.h"
 #include "core/support/Language.h"
-#include "platform/FileOps.h"
+#include "platform/AtomicWrite.h"
 
 #include <cstdint>
 #include <filesystem>

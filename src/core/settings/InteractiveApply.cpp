@@ -6,6 +6,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
+#include "platform/FileCopies.h"
 #include "platform/FileOps.h"
 #include "platform/TextHelpers.h"
 

@@ -1,14 +1,18 @@
 #include "platform/FileOps.h"
+#include "platform/AtomicWrite.h"
+#include "platform/Drives.h"
+#include "platform/FileCopies.h"
 #include "platform/StagedFile.h"
 #include "platform/SystemInfo.h"
 
+#include "../HeldByAWriter.h"
 #include "../TestSupport.h"
-#include "HeldByAWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -76,6 +80,25 @@ TEST(FileOps, DriveTypeAndVolumeLabel)
     const std::string scratch = DriveTypeName(NewFolder("drive").string());
     EXPECT_NE(scratch, "");
     EXPECT_NE(scratch, "DRIVE_REMOTE");
+}
+
+TEST(FileOps, FileSystemLabelIsReadFromTheSuperblock)
+{
+    EXPECT_EQ(FileSystemLabel("/no/such/device"), std::nullopt);
+    const fs::path folder = NewFolder("images");
+    const auto image = [&](const std::string& name, const std::string& labelOption) {
+        const fs::path path = folder / name;
+        const std::string command = "/usr/sbin/mke2fs -q -F -t ext2 " + labelOption + " '" +
+                                    path.string() + "' 256 >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return path.string();
+    };
+    EXPECT_EQ(FileSystemLabel(image("labelled.img", "-L 'Backup stick'")), "Backup stick");
+    EXPECT_EQ(FileSystemLabel(image("plain.img", "")), "");
+    // Bytes that are no file system at all: read, but nothing to name.
+    const fs::path garbage = folder / "garbage.img";
+    WriteAll(garbage, std::string(65536, 'x'));
+    EXPECT_EQ(FileSystemLabel(garbage.string()), "");
 }
 
 TEST(FileOps, CopyFileKeepTimeCopiesContentModeAndWholeSeconds)
