@@ -2,6 +2,8 @@
 // delegates pick them, rather than sampling pixels: anti-aliased glyphs have no single colour.
 #include "WindowChecks.h"
 
+#include "../WcagContrast.h"
+
 #include "gui/editing/TClrBtn.h"
 
 #include <QAbstractButton>
@@ -22,6 +24,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QToolButton>
 #include <QTreeView>
@@ -36,7 +39,8 @@ namespace natalium::shots {
 
 namespace {
 
-constexpr double kMinimumContrast = 4.5;
+using test::Contrast;
+using test::kMinimumTextContrast;
 
 // The reminder sentences keep the colours users know them by, in the reminder area and in the
 // word-order examples alike; today's red on white falls short of 4.5:1 (4.00:1). Nothing else
@@ -46,24 +50,6 @@ struct Exemption {
     QRgb background;
 };
 constexpr Exemption kExemptions[] = {{0xff0000, 0xffffff}};
-
-double Linear(double channel)
-{
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(const QColor& colour)
-{
-    return 0.2126 * Linear(colour.redF()) + 0.7152 * Linear(colour.greenF()) +
-           0.0722 * Linear(colour.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // A see-through colour as it shows on the background.
 QColor Over(const QColor& top, const QColor& below)
@@ -153,7 +139,7 @@ private:
         ++pairs_;
         text = Over(text, background);
         const double ratio = Contrast(text, background);
-        if (ratio >= kMinimumContrast || Exempt(text, background))
+        if (ratio >= kMinimumTextContrast || Exempt(text, background))
             return;
         const QString path = ControlPath(&control, window_);
         if (!reported_.insert({path, text.rgb(), background.rgb()}).second)
@@ -161,7 +147,7 @@ private:
         ++faults_;
         std::printf("%s: %s, %s: %s on %s is %.2f:1, below %.1f:1\n", qPrintable(where_),
                     qPrintable(path), qPrintable(what), qPrintable(text.name()),
-                    qPrintable(background.name()), ratio, kMinimumContrast);
+                    qPrintable(background.name()), ratio, kMinimumTextContrast);
     }
 
     void WidgetInGroup(const QWidget& w)
@@ -236,6 +222,19 @@ private:
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             if (!block.isVisible())
                 continue;
+            // A list's number (and circle) takes the block's colour, where it has one; a filled
+            // bullet is always in the widget's text colour, whatever colour the page gives.
+            if (const QTextList* list = block.textList()) {
+                const QTextCharFormat marker = block.charFormat();
+                const QTextListFormat::Style style = list->format().style();
+                const bool filled =
+                    style == QTextListFormat::ListDisc || style == QTextListFormat::ListSquare;
+                Pair(control, QStringLiteral("list marker"),
+                     !filled && marker.foreground().style() != Qt::NoBrush
+                         ? marker.foreground().color()
+                         : ink,
+                     BackgroundAt(document, block.position(), block, marker, paper));
+            }
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
                 if (!fragment.isValid() || fragment.text().trimmed().isEmpty())
