@@ -7,7 +7,10 @@
 //     });
 //
 // The program shows the widget offscreen, lets it paint and saves
-// <out>/<WindowClass>-en.png and <WindowClass>-nl.png.
+// <out>/<WindowClass>-en.png and <WindowClass>-nl.png, then does the same under a dark desktop
+// style (<WindowClass>-en-dark.png, -nl-dark.png). The window is made anew for each picture, after
+// the application palette of the style is set. The checks of the program build the windows the
+// same way.
 #include <QString>
 #include <QWidget>
 

@@ -2,8 +2,10 @@
 
 #include "core/support/Language.h"
 #include "gui/app/THelpBrowser.h"
+#include "gui/support/Colours.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QStyle>
@@ -31,6 +33,10 @@ QString Text(std::string_view code, std::string_view english, std::string_view d
 THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("THelpViewer"));
+    // The desktop's own surfaces, as a help viewer has them, with text and selection colours
+    // chosen to be read on them.
+    const QPalette desktop = QApplication::palette();
+    setPalette(WindowPalette(desktop.color(QPalette::Window), desktop.color(QPalette::Base)));
     resize(900, 620);
 
     toolBar_ = new QToolBar(this);
@@ -46,6 +52,8 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     contents_->setHeaderHidden(true);
     contents_->setColumnCount(1);
     browser_ = new THelpBrowser(splitter_);
+    // Paper in the pages' own colour: the list bullets take the text colour chosen for it.
+    browser_->setPalette(WindowPalette(desktop.color(QPalette::Window), kWindowColour));
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({290, 610});

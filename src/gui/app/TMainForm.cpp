@@ -148,9 +148,7 @@ void TMainForm::UseThemeIcons()
 
 void TMainForm::CreateControls()
 {
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, kWindowColour);
-    setPalette(windowPalette);
+    setPalette(WindowPalette(kWindowColour));
     setAutoFillBackground(true);
 
     SpeedPanel = new QFrame(this);

@@ -28,9 +28,7 @@ TBackupConfirmForm::TBackupConfirmForm(const QString& text, QWidget* mainWindow)
       mainWindow_(mainWindow)
 {
     setFont(VerdanaFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColour);
-    setPalette(pal);
+    setPalette(WindowPalette(kWindowColour));
     setAutoFillBackground(true);
 
     LabelText = new QLabel(text, this);

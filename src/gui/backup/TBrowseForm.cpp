@@ -116,9 +116,7 @@ TBrowseForm::TBrowseForm(ProgramSession& session, UserDialogs& dialogs, QWidget*
     setObjectName(QStringLiteral("TBrowseForm"));
     setModal(true);
     setFont(VerdanaFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColour);
-    setPalette(pal);
+    setPalette(WindowPalette(kWindowColour));
     setAutoFillBackground(true);
     CreateControls();
 }
@@ -166,9 +164,7 @@ void TBrowseForm::CreateControls()
     PanelDirectory->setAutoFillBackground(true);
     PanelDirectory->setFrameShape(QFrame::Panel);
     PanelDirectory->setFrameShadow(QFrame::Sunken);
-    QPalette pathPalette = PanelDirectory->palette();
-    pathPalette.setColor(QPalette::Window, QColor(255, 255, 160));
-    PanelDirectory->setPalette(pathPalette);
+    PanelDirectory->setPalette(WindowPalette(QColor(255, 255, 160)));
     LabelCount = new QLabel(BottomPanel);
     LabelCount->setObjectName(QStringLiteral("LabelCount"));
     LabelCount->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

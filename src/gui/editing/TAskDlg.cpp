@@ -27,9 +27,7 @@ TAskDlg::TAskDlg(QWidget* parent)
     setObjectName(QStringLiteral("TAskDlg"));
     setModal(true);
     setFont(ArialFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColour);
-    setPalette(pal);
+    setPalette(WindowPalette(kWindowColour));
     setAutoFillBackground(true);
 
     AskLabel = new QLabel(this);

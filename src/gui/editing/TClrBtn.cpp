@@ -9,12 +9,24 @@ namespace natalium {
 
 TClrBtn::TClrBtn(QWidget* parent) : TClrBtn(QString(), parent) {}
 
-TClrBtn::TClrBtn(const QString& caption, QWidget* parent)
-    : QPushButton(caption, parent), backColor_(palette().color(QPalette::Button)),
-      foreColor_(palette().color(QPalette::ButtonText)),
-      hoverColor_(palette().color(QPalette::Button))
+TClrBtn::TClrBtn(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
 {
     setAttribute(Qt::WA_Hover);
+}
+
+QColor TClrBtn::BackColor() const
+{
+    return backColor_.isValid() ? backColor_ : palette().color(QPalette::Button);
+}
+
+QColor TClrBtn::ForeColor() const
+{
+    return foreColor_.isValid() ? foreColor_ : palette().color(QPalette::ButtonText);
+}
+
+QColor TClrBtn::HoverColor() const
+{
+    return hoverColor_.isValid() ? hoverColor_ : palette().color(QPalette::Button);
 }
 
 void TClrBtn::SetBackColor(const QColor& color)
@@ -115,7 +127,7 @@ void TClrBtn::paintEvent(QPaintEvent* /*event*/)
         face.adjust(2, 2, -2, -2);
     }
 
-    painter.fillRect(face, backColor_);
+    painter.fillRect(face, BackColor());
 
     // Single line, centred both ways; a line break in the caption does not make a second line.
     QString caption = text();
@@ -125,7 +137,7 @@ void TClrBtn::paintEvent(QPaintEvent* /*event*/)
     const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
     painter.setFont(font());
     if (isEnabled()) {
-        painter.setPen(foreColor_);
+        painter.setPen(ForeColor());
         painter.drawText(textRect, flags, caption);
     } else {
         // Embossed: a light copy one pixel down and right under a grey one.
@@ -137,7 +149,7 @@ void TClrBtn::paintEvent(QPaintEvent* /*event*/)
 
     if (isDefault() && hasFocus()) {
         // A dotted focus rectangle, drawn here because not every style draws one.
-        QPen dotted(foreColor_, 1, Qt::DotLine);
+        QPen dotted(ForeColor(), 1, Qt::DotLine);
         painter.setPen(dotted);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(full.adjusted(4, 4, -5, -5));

@@ -16,12 +16,15 @@ public:
     explicit TClrBtn(QWidget* parent = nullptr);
     explicit TClrBtn(const QString& caption, QWidget* parent = nullptr);
 
-    // Face colour; while the mouse is over the button it holds HoverColor.
-    QColor BackColor() const { return backColor_; }
+    // Face colour; while the mouse is over the button it holds HoverColor. A colour never set
+    // (or set to an invalid QColor) is the palette's: the button face, or the button text, of
+    // the palette in effect when the button is drawn, so that a button follows its window's
+    // palette, also one set after the button was made.
+    QColor BackColor() const;
     void SetBackColor(const QColor& color);
-    QColor ForeColor() const { return foreColor_; }
+    QColor ForeColor() const;
     void SetForeColor(const QColor& color);
-    QColor HoverColor() const { return hoverColor_; }
+    QColor HoverColor() const;
     void SetHoverColor(const QColor& color);
 
     // Face and hover colour in one call, as the windows set them up.
@@ -35,7 +38,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QColor backColor_;
+    QColor backColor_; // invalid: the palette's
     QColor foreColor_;
     QColor hoverColor_;
     QColor savedBackColor_; // face colour to put back when the mouse leaves

@@ -209,10 +209,7 @@ void TEditForm::CreateControls()
     // The computed and spare columns stay out of sight.
     for (int col = 3; col < static_cast<int>(kEntryColumnCount); ++col)
         BirthdayGrid->setColumnHidden(col, true);
-    QPalette pal = BirthdayGrid->palette();
-    pal.setColor(QPalette::Base, kCellColor);
-    pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
-    BirthdayGrid->setPalette(pal);
+    BirthdayGrid->setPalette(WindowPalette(kWindowColour, kCellColor));
 
     QHeaderView* header = BirthdayGrid->horizontalHeader();
     header->setSectionsClickable(true);
@@ -220,9 +217,14 @@ void TEditForm::CreateControls()
     header->setHighlightSections(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(false);
-    header->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background-color: yellow; color: black; border: 1px solid gray;"
-        " padding: 2px 4px; }"));
+    // A style sheet gives the header the desktop's palette: the strip beside the last column
+    // takes the window's colour here, or a dark style would make it a dark patch.
+    header->setStyleSheet(
+        QStringLiteral(
+            "QHeaderView { background-color: %1; }"
+            "QHeaderView::section { background-color: yellow; color: black; border: 1px solid gray;"
+            " padding: 2px 4px; }")
+            .arg(kWindowColour.name()));
     SetHelpContext(header, kHeaderHelp);
     // A header click sorts; it does not select the column.
     QObject::disconnect(header, SIGNAL(sectionPressed(int)), BirthdayGrid, SLOT(selectColumn(int)));
@@ -306,9 +308,7 @@ void TEditForm::FormPaintOnce()
 {
     firstPaintDone_ = true;
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColour);
-    setPalette(pal);
+    setPalette(WindowPalette(kWindowColour));
     for (TClrBtn* button : {BtnOK, BtnCancel})
         button->SetColors(kWindowColour, kButtonHoverColour);
 

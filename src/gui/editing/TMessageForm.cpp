@@ -1,5 +1,6 @@
 #include "gui/editing/TMessageForm.h"
 
+#include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/WindowPlacement.h"
 
@@ -59,10 +60,10 @@ TMessageForm::TMessageForm(QWidget* parent)
     MessageMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MessageMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MessageMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // The colour of a plain window, as the main window has before its own colours are set.
-    QPalette pal = MessageMemo->palette();
-    pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
-    MessageMemo->setPalette(pal);
+    // The colour of a plain window, as the main window has before its own colours are set; the
+    // text is chosen for it, light on a dark desktop's button face.
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    MessageMemo->setPalette(WindowPalette(face, face));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -34,10 +34,7 @@ TYesNoDlg::TYesNoDlg(QWidget* parent)
     setProperty("helpContext", 90000);
     setModal(true);
     setFont(VerdanaFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColour);
-    pal.setColor(QPalette::Base, kWindowColour);
-    setPalette(pal);
+    setPalette(WindowPalette(kWindowColour, kWindowColour));
     setAutoFillBackground(true);
 
     MessagePanel = new QFrame(this);

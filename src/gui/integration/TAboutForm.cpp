@@ -69,9 +69,7 @@ void TAboutForm::FormCreate()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(VerdanaFont());
     setFixedSize(kClientWidth, kClientHeight);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, kWindowColour);
-    setPalette(background);
+    setPalette(WindowPalette(kWindowColour));
     setAutoFillBackground(true);
     SetHelpContext(this, kAboutHelp);
 
@@ -144,9 +142,7 @@ void TAboutForm::FormCreate()
     ContactMemo->setObjectName(QStringLiteral("ContactMemo"));
     ContactMemo->setReadOnly(true);
     ContactMemo->setGeometry(kFrameLeft, 12, kFrameWidth, 210);
-    QPalette paper = ContactMemo->palette();
-    paper.setColor(QPalette::Base, kWindowColour);
-    ContactMemo->setPalette(paper);
+    ContactMemo->setPalette(WindowPalette(kWindowColour, kWindowColour));
     BtnOK1 = MakeButton(Page2, "BtnOK1", QStringLiteral("OK"));
     BtnOK1->setGeometry((kClientWidth - buttonWidth) / 2, 234, buttonWidth, 31);
     connect(BtnOK1, &QAbstractButton::clicked, this, &TAboutForm::BtnOK1Click);

@@ -32,9 +32,7 @@ TBerichtForm::TBerichtForm(std::string programFolder, std::function<std::string(
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFont(VerdanaFont());
-    QPalette background = palette();
-    background.setColor(QPalette::Window, kWindowColour);
-    setPalette(background);
+    setPalette(WindowPalette(kWindowColour));
     setAutoFillBackground(true);
 
     RichEdit = new QTextEdit(this);
@@ -42,9 +40,7 @@ TBerichtForm::TBerichtForm(std::string programFolder, std::function<std::string(
     RichEdit->setReadOnly(true);
     RichEdit->setFrameShape(QFrame::NoFrame);
     RichEdit->document()->setDocumentMargin(0);
-    QPalette paper = RichEdit->palette();
-    paper.setColor(QPalette::Base, kWindowColour);
-    RichEdit->setPalette(paper);
+    RichEdit->setPalette(WindowPalette(kWindowColour, kWindowColour));
 
     BtnOK = new TClrBtn(QStringLiteral("OK"), this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));

@@ -56,9 +56,7 @@ TVersionsForm::TVersionsForm(QWidget* parent)
     setFont(VerdanaFont());
     setFixedSize(444, 270);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColour);
-    setPalette(pal);
+    setPalette(WindowPalette(kWindowColour));
 
     Memo1 = new QTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));

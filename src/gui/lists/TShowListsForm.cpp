@@ -9,6 +9,7 @@
 #include "gui/editing/TClrBtn.h"
 #include "gui/lists/ListPrinting.h"
 #include "gui/lists/RichTextConversion.h"
+#include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/WindowPlacement.h"
 
@@ -62,8 +63,7 @@ TShowListsForm::TShowListsForm(ProgramSession& session, UserDialogs& dialogs, Ma
     setFont(VerdanaFont());
     SetHelpContext(this, kHelpContext);
     setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kListsColour);
+    const QPalette colours = WindowPalette(kListsColour);
     setPalette(colours);
 
     Panel1 = new QFrame(this);

@@ -171,9 +171,7 @@ void TTranslateForm::FirstPaint()
         return;
     painted_ = true;
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColour);
-    setPalette(pal);
+    setPalette(WindowPalette(kWindowColour));
     for (TClrBtn* button : {BtnOK, BtnCancel, BtnHelp})
         button->SetColors(kWindowColour, kButtonHoverColour);
 

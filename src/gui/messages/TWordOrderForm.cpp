@@ -165,9 +165,7 @@ void TWordOrderForm::FirstPaint()
     if (!editor_.FirstPaint())
         return;
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColour);
-    setPalette(pal);
+    setPalette(WindowPalette(kWindowColour));
     for (TClrBtn* button : {BtnTranslate, BtnCancel, BtnOK, BtnHelp})
         button->SetColors(kWindowColour, kButtonHoverColour);
 

@@ -380,9 +380,7 @@ void TOptionsForm::paintEvent(QPaintEvent* event)
 void TOptionsForm::FormPaintOnce()
 {
     painted_ = true;
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kWindowColour);
-    setPalette(colours);
+    setPalette(WindowPalette(kWindowColour));
     setAutoFillBackground(true);
     for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel})
         button->SetColors(kWindowColour, kHoverYellow);

@@ -60,9 +60,7 @@ QLabel* MakePanel(QWidget* parent, int x, int y, int w, int h)
     panel->setAlignment(Qt::AlignCenter);
     panel->setGeometry(x, y, w, h);
     panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(pal);
+    panel->setPalette(WindowPalette(Qt::white));
     return panel;
 }
 
@@ -110,9 +108,7 @@ TCalendarDlg::TCalendarDlg(std::function<std::string()> languageCode,
 
     // Colours, the texts of the language in effect, the time fields at noon.
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColour);
-    setPalette(pal);
+    setPalette(WindowPalette(kWindowColour));
     for (TClrBtn* button : {BtnOK, BtnVandaag, BtnCancel})
         button->SetColors(kWindowColour, kButtonHoverColour);
 
