@@ -16,6 +16,7 @@
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -129,6 +130,12 @@ private slots:
             QCOMPARE(about.BtnOK->toolTip(), dutch ? QStringLiteral("Terug naar de verjaardagen")
                                                    : QStringLiteral("Back to the Messages"));
             QCOMPARE(about.AutorBtn->toolTip(), QStringLiteral("Toon auteur"));
+            // A screen reader is told what "..." does, and what the contact page is.
+            QCOMPARE(QAccessible::queryAccessibleInterface(about.AutorBtn)->text(QAccessible::Name),
+                     dutch ? QStringLiteral("Toon auteur") : QStringLiteral("Show author"));
+            QCOMPARE(
+                QAccessible::queryAccessibleInterface(about.ContactMemo)->text(QAccessible::Name),
+                dutch ? QStringLiteral("Auteur") : QStringLiteral("Author"));
             QCOMPARE(about.CreditsLabel->text(), QString::fromStdString(about.Maker().Credits));
             QVERIFY(!about.CreditsLabel->text().isEmpty());
             QCOMPARE(about.CreditsFrame->width(), 385);
@@ -264,6 +271,8 @@ private slots:
                      QRect(17, 17, 631, news.height() - 2 * 17 - 2 * 35));
             QCOMPARE(news.BtnOK->size(), QSize(100, 35));
             QCOMPARE(news.BtnOK->y(), news.RichEdit->geometry().bottom() + 1 + 35);
+            QCOMPARE(news.RichEdit->accessibleName(),
+                     language == "NLD" ? QStringLiteral("Nieuws") : QStringLiteral("News"));
             const QString text = news.RichEdit->toPlainText();
             QVERIFY(text.contains(language == "NLD" ? QStringLiteral("verjaardagen")
                                                     : QStringLiteral("birthdays")));

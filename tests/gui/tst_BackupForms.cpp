@@ -71,6 +71,7 @@ struct MainWindow {
         for (QAction* action : form->PopupBackup->actions())
             if (action->objectName() == QLatin1String(name))
                 action->trigger();
+        QCoreApplication::processEvents(); // the item's command runs from the event loop
     }
 };
 

@@ -1,6 +1,6 @@
 // The shared dialogs: sizes of the question dialog, answers and the cancel flag through the real
 // modal loop, the input dialog handing back typed text, the timed message's size and self-closing,
-// and the coloured button's hover colour.
+// what a screen reader is told of them, and the coloured button's hover colour.
 #include "ModalSteps.h"
 #include "gui/app/QtUserDialogs.h"
 #include "gui/editing/TAskDlg.h"
@@ -10,6 +10,7 @@
 #include "gui/support/Fonts.h"
 #include "gui/support/QtTranslations.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -35,7 +36,8 @@ using natalium::test::WhenShown;
 
 namespace {
 
-const CallerRect kCaller{100, 200, 800, 600};
+// A caller on the (800 x 800) test screen, with room for the dialogs centred on it.
+const CallerRect kCaller{100, 0, 800, 600};
 constexpr int kLineHeight = 17; // round(10.5 points x 1.6) for the 14-pixel font
 
 struct Asked {
@@ -361,6 +363,42 @@ private slots:
         QVERIFY(form.isVisible());
         QCOMPARE(form.Text(), QStringLiteral("\nSecond"));
         QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 3000);
+    }
+
+    void timedMessageIsAnAlertNamedByItsText()
+    {
+        TMessageForm form;
+        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&form);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        form.ShowTimedMessage(kCaller, 5000, QStringLiteral("Saved."),
+                              QStringLiteral("3 birthdays\r\nin the list"));
+        QCOMPARE(alert->text(QAccessible::Name), QStringLiteral("Saved. 3 birthdays in the list"));
+        QVERIFY(!alert->state().invisible);
+        // A new text while it is on screen names it anew.
+        form.ShowTimedMessage(kCaller, 5000, QStringLiteral("Restored."), QString());
+        QCOMPARE(alert->text(QAccessible::Name), QStringLiteral("Restored."));
+        form.close();
+    }
+
+    void theQuestionAndThePromptReachAScreenReader()
+    {
+        // The question's text box never has the focus: the dialog describes itself with it.
+        TYesNoDlg question;
+        Prepare(question, QStringLiteral("Save the changes?\rThe list was edited."));
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&question);
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Natalium - Changes"));
+        QCOMPARE(dialog->text(QAccessible::Description),
+                 QStringLiteral("Save the changes?\nThe list was edited."));
+        Prepare(question, QStringLiteral("Overwrite?"));
+        QCOMPARE(dialog->text(QAccessible::Description), QStringLiteral("Overwrite?"));
+
+        // The input field is named by its prompt.
+        TAskDlg ask;
+        ask.PrepareText(kCaller, QString(), QStringLiteral("Name of the list:"),
+                        QStringLiteral("Name"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(ask.AskEdit)->text(QAccessible::Name),
+                 QStringLiteral("Name of the list:"));
     }
 
     void clrBtnHoverSwapsAndPaintsColours()

@@ -7,6 +7,7 @@
 #include "gui/app/THelpViewer.h"
 #include "platform/ChmFile.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -61,6 +62,7 @@ private slots:
     void f1FindsTheNearestHelpContext();
     void rightClickOpensHelpInsteadOfClicking();
     void helpIsUsableWhileAModalDialogRuns();
+    void keyboardAndScreenReaderFindTheirWay();
 };
 
 void TestHelpViewer::everyTopicOpensItsOwnPage_data()
@@ -338,6 +340,58 @@ void TestHelpViewer::helpIsUsableWhileAModalDialogRuns()
     QVERIFY(ShowHelpTopic(1000));
     QVERIFY(hook.Viewer()->parentWidget() == nullptr);
     QVERIFY(hook.Viewer()->isWindow());
+}
+
+void TestHelpViewer::keyboardAndScreenReaderFindTheirWay()
+{
+    THelpViewer viewer;
+    viewer.SetLanguageCode("ENU");
+    QVERIFY(viewer.OpenFile(QString::fromStdString(HelpFile("ENU"))));
+    viewer.ShowDefaultPage();
+    const QString home = viewer.CurrentPage();
+    viewer.show();
+    viewer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+
+    // A window of its own, not a filler.
+    QCOMPARE(QAccessible::queryAccessibleInterface(&viewer)->role(), QAccessible::Window);
+    const auto name = [](QObject* object) {
+        return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+    };
+    QCOMPARE(name(viewer.Contents()), QStringLiteral("Table of contents"));
+    QCOMPARE(name(viewer.Browser()), QStringLiteral("Help page"));
+
+    // Back, Forward and Home have keys.
+    emit viewer.Browser()->anchorClicked(QUrl(QStringLiteral("toolbar.htm")));
+    emit viewer.Browser()->anchorClicked(QUrl(QStringLiteral("settings.htm")));
+    QCOMPARE(viewer.CurrentPage(), QStringLiteral("/settings.htm"));
+    QTest::keyClick(viewer.Contents(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(viewer.CurrentPage(), QStringLiteral("/toolbar.htm"));
+    QTest::keyClick(viewer.Contents(), Qt::Key_Home, Qt::AltModifier);
+    QCOMPARE(viewer.CurrentPage(), home);
+
+    // Tab goes through the buttons (Forward is off here), the contents and the page, in the
+    // order they stand.
+    QWidget* back = nullptr;
+    for (QToolButton* button : viewer.findChildren<QToolButton*>())
+        if (name(button) == QLatin1String("Back"))
+            back = button;
+    QVERIFY(back != nullptr && back->isEnabled());
+    back->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int presses = 0; presses < 3; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        visited << (qobject_cast<QToolButton*>(focus) != nullptr
+                        ? name(focus)
+                        : QString::fromLatin1(focus->metaObject()->className()));
+    }
+    QCOMPARE(visited, (QStringList{"Contents", "QTreeWidget", "natalium::THelpBrowser"}));
+
+    // In Dutch.
+    viewer.SetLanguageCode("NLD");
+    QCOMPARE(name(viewer.Contents()), QStringLiteral("Inhoudsopgave"));
+    QCOMPARE(name(viewer.Browser()), QStringLiteral("Helppagina"));
 }
 
 QTEST_MAIN(TestHelpViewer)

@@ -1,5 +1,5 @@
 // The main window driven as a user drives it: the countdown, Pause and Continue, right-click
-// help, and the close question.
+// help, the close question, and every command from the keyboard alone.
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
@@ -13,10 +13,13 @@
 #include "platform/IniFile.h"
 #include "platform/SystemInfo.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -96,7 +99,83 @@ struct Window {
         session.ApplyStartupSettings(environment);
         form->SettingsApplied();
     }
+
+    // Started, on screen and active, as the user finds it.
+    bool Start()
+    {
+        if (!form->RunStartupWork())
+            return false;
+        form->show();
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get());
+    }
 };
+
+// Lets the commands a key press queued run, with the windows they open.
+void Settle()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+}
+
+// Watches what a command puts on screen, as a user sees it: a modal window, which it closes
+// again, or a pop-up menu, noted with its highlighted item and then worked with the next keys
+// of `menuKeys` (Escape when none are left).
+class ScreenWatch : public QObject {
+public:
+    ScreenWatch()
+    {
+        poll_.setInterval(10);
+        connect(&poll_, &QTimer::timeout, this, &ScreenWatch::Look);
+        poll_.start();
+    }
+
+    QStringList Take() { return std::exchange(seen_, {}); }
+
+    std::vector<std::vector<Qt::Key>> menuKeys;
+
+private:
+    void Look()
+    {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            // The highlight comes right after the menu appears.
+            if (menu == menu_ || !menu->isVisible() ||
+                (menu->activeAction() == nullptr && ++menuWaits_ < 10))
+                return;
+            menu_ = menu;
+            menuWaits_ = 0;
+            const QAction* active = menu->activeAction();
+            seen_ << menu->objectName() + QLatin1Char(':') +
+                         (active != nullptr ? active->objectName() : QString());
+            std::vector<Qt::Key> keys{Qt::Key_Escape};
+            if (!menuKeys.empty()) {
+                keys = menuKeys.front();
+                menuKeys.erase(menuKeys.begin());
+            }
+            for (const Qt::Key key : keys)
+                QTest::keyClick(menu, key);
+            if (!menu->isVisible())
+                menu_ = nullptr; // done with; the same menu may come again
+            return;
+        }
+        menu_ = nullptr;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            seen_ << modal->objectName();
+            modal->close();
+        }
+    }
+
+    QTimer poll_;
+    QPointer<QMenu> menu_;
+    int menuWaits_ = 0;
+    QStringList seen_;
+};
+
+QString AccessibleName(QObject* object)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    return iface != nullptr ? iface->text(QAccessible::Name) : QString();
+}
 
 } // namespace
 
@@ -252,6 +331,7 @@ private slots:
         }
         w.dialogs.fileToOpen = other;
         QTest::mouseClick(w.form->SpeedOpen, Qt::LeftButton);
+        Settle();
         QCOMPARE(w.dialogs.offeredFolder, DataFolderFor("Natalium"));
         QCOMPARE(w.dialogs.offeredFile, std::string("Natalium.dat"));
         const QString text = w.form->DagenMemo->toPlainText();
@@ -267,6 +347,7 @@ private slots:
             IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
         w.dialogs.answers = {false};
         QTest::mouseClick(w.form->SpeedSave, Qt::LeftButton);
+        Settle();
         QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
         QVERIFY(w.dialogs.questions[0].find("overwrite") != std::string::npos);
         QVERIFY(!w.form->SpeedSave->isEnabled());
@@ -312,7 +393,7 @@ private slots:
                     .endsWith(QStringLiteral("/Natalium_n.chm")));
         QVERIFY(w.form->RunStartupWork());
         QCOMPARE(w.form->SpeedOpen->toolTip(),
-                 QStringLiteral("Read Set of Birthdays\nRight Click  for Help"));
+                 QStringLiteral("Read Set of Birthdays\nRight Click  for Help\nCtrl+O"));
     }
 
     void paintingAgainDoesNotReadTheFileAgain()
@@ -391,6 +472,7 @@ private slots:
             w.form->PopupInfo->close();
         });
         w.form->SpeedInfoClick();
+        Settle(); // the chosen item's command
         QCOMPARE(infoAt, w.form->SpeedInfo->mapToGlobal(QPoint(0, 0)));
         QVERIFY(stoppedMeanwhile);
         QVERIFY(w.form->Timer->isActive());
@@ -422,6 +504,7 @@ private slots:
         QTest::mouseClick(w.form->BtnPauze, Qt::LeftButton);
         w.dialogs.fileToOpen = DataFolderFor("Natalium") + "Natalium.dat";
         QTest::mouseClick(w.form->SpeedOpen, Qt::LeftButton);
+        Settle();
         QVERIFY(w.form->GaugePanel->isVisible());
         QCOMPARE(w.form->BtnPauze->text(), QStringLiteral("Continue"));
         QVERIFY(!w.form->Timer->isActive());
@@ -432,6 +515,236 @@ private slots:
         w.session.countdown.SetRunning(false);
         QVERIFY(!w.form->GaugePanel->isVisible());
         QVERIFY(viewFills());
+    }
+
+    void everyCommandIsReachedFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<QStringList>("shown");
+        const auto row = [](const char* button, QKeySequence keys, bool unsaved,
+                            QStringList shown) {
+            QTest::newRow(button) << QString::fromLatin1(button) << keys << unsaved << shown;
+        };
+        row("SpeedOpen", QKeySequence(Qt::CTRL | Qt::Key_O), false, {"file dialog"});
+        row("SpeedEdit", QKeySequence(Qt::CTRL | Qt::Key_E), false, {"editor"});
+        row("SpeedSave", QKeySequence(Qt::CTRL | Qt::Key_S), true, {"saved"});
+        row("SpeedOptions", QKeySequence(Qt::CTRL | Qt::Key_Comma), false, {"TOptionsForm"});
+        row("SpeedTranslate", QKeySequence(Qt::CTRL | Qt::Key_T), false, {"TWordOrderForm"});
+        row("SpeedBackup", QKeySequence(Qt::CTRL | Qt::Key_B), false,
+            {"PopupBackup:SchrijfBackup"});
+        row("SpeedPrint", QKeySequence(Qt::CTRL | Qt::Key_P), false, {"PopupPrint:ToonKalender"});
+        row("SpeedInfo", QKeySequence(Qt::Key_F10), false, {"PopupInfo:Help"});
+        // Unsaved changes and Cancel to the question keep the window open.
+        row("SpeedEinde", QKeySequence(Qt::CTRL | Qt::Key_Q), true, {"close question"});
+    }
+
+    void everyCommandIsReachedFromTheKeyboard()
+    {
+        QFETCH(QString, button);
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, unsaved);
+        QFETCH(QStringList, shown);
+        Window w;
+        QVERIFY(w.Start());
+        QStringList seen;
+        w.session.windows.editList = [&seen](const std::string&) {
+            seen << QStringLiteral("editor");
+            return false;
+        };
+        ScreenWatch watch;
+        const auto prepare = [&] {
+            w.dialogs.offeredFile.clear();
+            w.dialogs.questions.clear();
+            if (unsaved) {
+                w.session.app.dataChanged = true;
+                w.session.app.saveEnabled = true;
+                w.dialogs.cancelNext = true;
+                w.form->SyncCommandState();
+            }
+            // Back from a dialog, the window is active again.
+            w.form->activateWindow();
+            w.form->DagenMemo->setFocus();
+            return QTest::qWaitForWindowActive(w.form.get());
+        };
+        const auto whatHappened = [&] {
+            Settle();
+            QStringList happened = std::exchange(seen, {}) + watch.Take();
+            if (!w.dialogs.offeredFile.empty())
+                happened << QStringLiteral("file dialog");
+            if (unsaved && !w.session.app.saveEnabled)
+                happened << QStringLiteral("saved");
+            if (!w.dialogs.questions.empty())
+                happened << QStringLiteral("close question");
+            return happened;
+        };
+        auto* target = w.form->findChild<QToolButton*>(button);
+        QVERIFY(target != nullptr);
+
+        // Tab from the reminders to the button, then Space.
+        QVERIFY(prepare());
+        for (int presses = 0; presses < 12 && QApplication::focusWidget() != target; ++presses)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Space);
+        QCOMPARE(whatHappened(), shown);
+        QVERIFY(w.form->isVisible());
+
+        // The shortcut, with the focus in the reminders; the hint tells it.
+        QVERIFY(prepare());
+        QTest::keySequence(w.form->DagenMemo, keys);
+        QCOMPARE(whatHappened(), shown);
+        QVERIFY(w.form->isVisible());
+        QVERIFY2(target->toolTip().isEmpty() ||
+                     target->toolTip().endsWith(QLatin1Char('\n') +
+                                                keys.toString(QKeySequence::NativeText)),
+                 qPrintable(target->toolTip()));
+    }
+
+    void aShortcutDoesNothingWhileItsButtonIsOff()
+    {
+        Window w;
+        QVERIFY(w.Start());
+        QVERIFY(!w.form->SpeedSave->isEnabled());
+        const std::string before =
+            IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
+        QSignalSpy clicked(w.form->SpeedSave, &QToolButton::clicked);
+        QTest::keyClick(w.form->DagenMemo, Qt::Key_S, Qt::ControlModifier);
+        Settle();
+        QCOMPARE(clicked.count(), 0);
+        QCOMPARE(IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText(), before);
+    }
+
+    void menusAreWorkedWithTheKeyboard()
+    {
+        Window w;
+        QVERIFY(w.Start());
+        std::vector<bool> lists;
+        w.form->SetListsWindow([&lists](bool yearCalendar) { lists.push_back(yearCalendar); });
+        ScreenWatch watch;
+
+        // Down to the second item and Return: the list of names.
+        watch.menuKeys = {{Qt::Key_Down, Qt::Key_Return}};
+        QTest::keyClick(w.form->DagenMemo, Qt::Key_P, Qt::ControlModifier);
+        Settle();
+        QCOMPARE(watch.Take(), QStringList{"PopupPrint:ToonKalender"});
+        QCOMPARE(lists, std::vector<bool>{false});
+        QVERIFY(w.form->Timer->isActive());
+
+        // F10, Down, Return: About, a modal window of its own.
+        watch.menuKeys = {{Qt::Key_Down, Qt::Key_Return}};
+        QTest::keyClick(w.form->DagenMemo, Qt::Key_F10);
+        Settle();
+        QCOMPARE(watch.Take(), (QStringList{"PopupInfo:Help", "TAboutForm"}));
+
+        // On a focused menu button, Alt+Down and Return open its menu as Space does. Escape
+        // chooses nothing: after Backup the countdown stays paused.
+        w.form->SpeedBackup->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.form->SpeedBackup, Qt::Key_Down, Qt::AltModifier);
+        Settle();
+        QCOMPARE(watch.Take(), QStringList{"PopupBackup:SchrijfBackup"});
+        QVERIFY(!w.form->Timer->isActive());
+        QCOMPARE(w.form->BtnPauze->text(), QStringLiteral("Continue"));
+        w.form->SpeedInfo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.form->SpeedInfo, Qt::Key_Return);
+        Settle();
+        QCOMPARE(watch.Take(), QStringList{"PopupInfo:Help"});
+        // Alt+Down on a button without a menu does nothing.
+        w.form->SpeedOptions->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.form->SpeedOptions, Qt::Key_Down, Qt::AltModifier);
+        Settle();
+        QCOMPARE(watch.Take(), QStringList{});
+    }
+
+    void tabFollowsTheVisualOrderAndTheKeyboardStartsWhereTheUseIs()
+    {
+        {
+            Window w; // the countdown runs: Pause has the focus
+            QVERIFY(w.Start());
+            QCOMPARE(QApplication::focusWidget(), w.form->BtnPauze);
+            w.session.app.saveEnabled = true;
+            w.form->SyncCommandState();
+            const QList<QWidget*> order{
+                w.form->SpeedOpen,    w.form->SpeedEdit,      w.form->SpeedSave,
+                w.form->SpeedOptions, w.form->SpeedTranslate, w.form->SpeedBackup,
+                w.form->SpeedPrint,   w.form->SpeedInfo,      w.form->SpeedEinde,
+                w.form->DagenMemo,    w.form->BtnPauze};
+            QList<QWidget*> visited;
+            for (int presses = 0; presses < order.size(); ++presses) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                visited << QApplication::focusWidget();
+            }
+            QCOMPARE(visited, order);
+            // Shift+Tab goes back.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), w.form->DagenMemo);
+            // A click on a tool button leaves the focus where it was.
+            ScreenWatch watch;
+            QTest::mouseClick(w.form->SpeedPrint, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), w.form->DagenMemo);
+            Settle();
+            QCOMPARE(watch.Take(), QStringList{"PopupPrint:ToonKalender"});
+        }
+        {
+            ConfigStore store;
+            std::string error;
+            QVERIFY(store.WriteString("Options", "Timer Aan", "0", error));
+            Window w; // no countdown: the reminders have the focus and a caret
+            QVERIFY(w.Start());
+            QVERIFY(!w.form->GaugePanel->isVisible());
+            QCOMPARE(QApplication::focusWidget(), w.form->DagenMemo);
+            QCOMPARE(w.form->DagenMemo->textCursor().blockNumber(), 0);
+            QTest::keyClick(w.form->DagenMemo, Qt::Key_Down);
+            QCOMPARE(w.form->DagenMemo->textCursor().blockNumber(), 1);
+            QTest::keyClick(w.form->DagenMemo, Qt::Key_End, Qt::ShiftModifier);
+            QVERIFY(w.form->DagenMemo->textCursor().hasSelection());
+            QVERIFY(w.form->DagenMemo->isReadOnly());
+            // Tab leaves the reminders for the first tool button.
+            QTest::keyClick(w.form->DagenMemo, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w.form->SpeedOpen);
+        }
+    }
+
+    void controlsAreNamedInTheInterfaceLanguage()
+    {
+        Window w;
+        QVERIFY(w.Start());
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w.form.get());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), w.form->windowTitle());
+        const QList<QObject*> controls{
+            w.form->SpeedOpen,      w.form->SpeedEdit,   w.form->SpeedSave,  w.form->SpeedOptions,
+            w.form->SpeedTranslate, w.form->SpeedBackup, w.form->SpeedPrint, w.form->SpeedInfo,
+            w.form->SpeedEinde,     w.form->DagenMemo,   w.form->Gauge};
+        const auto names = [&controls] {
+            QStringList all;
+            for (QObject* control : controls)
+                all << AccessibleName(control);
+            return all;
+        };
+        QCOMPARE(names(),
+                 (QStringList{"Read Set of Birthdays", "Edit Birthdays", "Save Set of Birthdays",
+                              "Edit Options", "Translate Messages", "Backup and restore",
+                              "Calender, List of Names", "Help & About", "Exit Natalium",
+                              "Reminders", "Countdown"}));
+        QCOMPARE(w.form->SpeedEinde->toolTip(),
+                 QStringLiteral("Exit Natalium\nRight Click for Help\nCtrl+Q"));
+        QCOMPARE(w.form->SpeedInfo->toolTip(),
+                 QStringLiteral("Help & About\nRight Click for Help\nF10"));
+        QVERIFY(w.form->SpeedBackup->toolTip().isEmpty()); // Backup has no hint
+
+        // A change of the interface language renames them at once.
+        w.session.settings.LanguageCode = "NLD";
+        w.form->ApplyInterfaceTexts();
+        w.form->SyncCommandState();
+        QCOMPARE(names(),
+                 (QStringList{"Lees de verjaardagen", "Wijzig de verjaardagen",
+                              "Bewaar de wijzigingen", "Instellingen", "Vertaal de meldingen",
+                              "Backup en herstel", "Kalender, Lijst namen", "Help & Over...",
+                              "Verlaat Natalium", "Herinneringen", "Aftellen"}));
+        QCOMPARE(w.form->SpeedOptions->toolTip(),
+                 QStringLiteral("Instellingen\nRechtsklik voor Help\nCtrl+,"));
     }
 
     void aMissingFileIsReportedBeforeTheEditorOpens()

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(Stored("StartUp Aan"), std::string("0"));
         // Applied: the main window speaks Dutch at once, the countdown runs and shows.
         QCOMPARE(f.main->SpeedOpen->toolTip(),
-                 QStringLiteral("Lees de verjaardagen\nRechtsklik voor Help"));
+                 QStringLiteral("Lees de verjaardagen\nRechtsklik voor Help\nCtrl+O"));
         QCOMPARE(f.main->AantalLabel->text(), QStringLiteral("2 Namen gelezen"));
         QVERIFY(f.main->GaugePanel->isVisible());
         QCOMPARE(f.main->Gauge->maximum(), 2700);
@@ -378,6 +378,8 @@ private slots:
         QVERIFY(f.main->findChildren<TOptionsForm*>().isEmpty()); // not before it is needed
         TOptionsForm* seen = nullptr;
         for (int round = 0; round < 2; ++round) {
+            // The button's command runs from the event loop: the step below comes after it.
+            QTest::mouseClick(f.main->SpeedOptions, Qt::LeftButton);
             QTimer::singleShot(0, [&] {
                 auto* dialog = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
                 QVERIFY(dialog != nullptr);
@@ -403,7 +405,7 @@ private slots:
                 QVERIFY(updateShown);
                 dialog->close();
             });
-            QTest::mouseClick(f.main->SpeedOptions, Qt::LeftButton);
+            QCoreApplication::processEvents();
         }
         QVERIFY(seen != nullptr);
         QCOMPARE(f.main->findChildren<TOptionsForm*>().size(), 1);

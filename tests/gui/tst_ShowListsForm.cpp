@@ -127,7 +127,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
         w.form->RichEdit->setFocus();
         w.form->RichEdit->moveCursor(QTextCursor::End);
-        QTest::keyClicks(w.form->RichEdit, QStringLiteral("Nog een\tregel {\\}"));
+        // Tab moves on to the buttons: a tab comes in as pasted text does.
+        QTest::keyClicks(w.form->RichEdit, QStringLiteral("Nog een"));
+        w.form->RichEdit->insertPlainText(QStringLiteral("\t"));
+        QTest::keyClicks(w.form->RichEdit, QStringLiteral("regel {\\}"));
 
         QTest::mouseClick(w.form->WordBtn, Qt::LeftButton);
         QVERIFY(w.form->isVisible()); // this action leaves the window open
@@ -406,7 +409,8 @@ private slots:
         std::string error;
         const ConfigStore store;
         QVERIFY(store.WriteInteger("Defaults", "ListsTop", 60, error));
-        QVERIFY(store.WriteInteger("Defaults", "ListsLeft", 170, error));
+        // On the (800 pixels wide) test screen: a place it fits at is kept.
+        QVERIFY(store.WriteInteger("Defaults", "ListsLeft", 100, error));
         QVERIFY(store.WriteInteger("Defaults", "ListsHeight", 500, error));
         {
             ListsWindow w;
@@ -414,7 +418,7 @@ private slots:
             QCOMPARE(f.windowTitle(), QStringLiteral("Natalium - Toon/Mail/Print Lijsten"));
             QCOMPARE(f.width(), 667);
             QCOMPARE(f.height(), 500);
-            QCOMPARE(f.pos(), QPoint(170, 60));
+            QCOMPARE(f.pos(), QPoint(100, 60));
             QCOMPARE(f.RichEdit->geometry(), QRect(50, 74, 580, 500 - 49 - 66));
             // Four buttons in one font, 10 apart, the row centred as before. The longest
             // caption is not shrunk: its button is as wide as it needs.
@@ -457,9 +461,44 @@ private slots:
             QVERIFY2(action != nullptr, item);
             action->trigger();
         }
+        QCoreApplication::processEvents(); // the items' commands run from the event loop
         QCOMPARE(shown, (std::vector<bool>{true, false}));
         QVERIFY(!ranMeanwhile);
         QVERIFY(w.session.countdown.Running());
+    }
+
+    void tabLeavesTheDocumentWhichIsNamedByItsList()
+    {
+        ListsWindow w("Dutch");
+        QVERIFY(w.form->BuildList(ListKind::NameList));
+        QCOMPARE(w.form->RichEdit->accessibleName(), QStringLiteral("Lijst met alle namen"));
+        QVERIFY(w.form->BuildList(ListKind::YearCalendar));
+        QCOMPARE(w.form->RichEdit->accessibleName(), QStringLiteral("Jaarkalender"));
+        w.form->show();
+        w.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QCoreApplication::processEvents(); // the printer check of the first paint
+
+        // Tab goes round the buttons and the document in the order they stand, and types
+        // nothing into the document.
+        const QString text = w.form->RichEdit->toPlainText();
+        w.form->RichEdit->setFocus();
+        QList<QWidget*> expected;
+        for (TClrBtn* b : {w.form->PrintBtn, w.form->WordBtn, w.form->MailBtn, w.form->CloseBtn})
+            if (b->isEnabled())
+                expected << b;
+        expected << w.form->RichEdit;
+        QList<QWidget*> visited;
+        for (int presses = 0; presses < expected.size(); ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QCOMPARE(visited, expected);
+        QCOMPARE(w.form->RichEdit->toPlainText(), text);
+
+        ListsWindow english;
+        QVERIFY(english.form->BuildList(ListKind::YearCalendar));
+        QCOMPARE(english.form->RichEdit->accessibleName(), QStringLiteral("Year calendar"));
     }
 
     void showingIsModalAndSluitVensterClosesIt()

@@ -16,6 +16,7 @@
 
 #include "../HttpsTestServer.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -220,6 +221,11 @@ private slots:
         QCOMPARE(form.MemoText(),
                  QStringLiteral("\nEen Update is niet nodig,\nu heeft de nieuwste versie.\n"
                                 "Uw huidige versie is versie 2.34a."));
+        // The answer's text box takes no focus: a screen reader hears it as the description.
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+        QCOMPARE(window->text(QAccessible::Description), form.MemoText().trimmed());
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.Memo1)->text(QAccessible::Name),
+                 QStringLiteral("Controle op updates"));
         QVERIFY(!form.BtnDownload->isVisible());
         QCOMPARE(form.BtnExit->text(), QStringLiteral("Sluit Venster"));
         QTest::mouseClick(form.BtnExit, Qt::LeftButton);
@@ -234,6 +240,7 @@ private slots:
         QCOMPARE(form.BtnExit->text(), QStringLiteral("Installeer"));
         QVERIFY(
             form.MemoText().contains(QStringLiteral("Natalium235.deb is met succes gedownload")));
+        QCOMPARE(window->text(QAccessible::Description), form.MemoText().trimmed());
     }
 
     void noReactionShowsOnlyTheCloseButton()

@@ -1,19 +1,56 @@
 // Windows that a window system places by itself (Wayland) go by transient parents: the timed
 // message and the shared dialogs are tied to the window they were opened from, which is found
-// from the rectangle the caller gives. And the program names itself to the desktop.
+// from the rectangle the caller gives. Every window is shown within the usable area of its
+// screen, on common laptop screens too, without changing what is stored. And the program names
+// itself to the desktop.
+#include "ListsFixture.h"
+#include "core/app/ProgramSession.h"
+#include "core/settings/SettingsEnvironment.h"
 #include "gui/app/MainProgram.h"
+#include "gui/app/TMainForm.h"
 #include "gui/editing/TMessageForm.h"
 #include "gui/editing/TYesNoDlg.h"
 #include "gui/support/WindowPlacement.h"
+#include "platform/ConfigStore.h"
+#include "platform/SystemInfo.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QIcon>
+#include <QScreen>
 #include <QTest>
+#include <QTextEdit>
 #include <QWindow>
+
+#include <fstream>
 
 using namespace natalium;
 
 namespace {
+
+// The test's screens, side by side (see main below): a 1366 x 768 laptop, a 1280 x 800 one and
+// a 1920 x 1080 screen at 150 %, which leaves 1280 x 720 to lay windows out in.
+constexpr const char* kScreens = R"({"screens": [
+  {"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+   "logicalDpi": 96, "logicalBpi": 96, "dpr": 1},
+  {"name": "wide", "x": 1366, "y": 0, "width": 1280, "height": 800,
+   "logicalDpi": 96, "logicalBpi": 96, "dpr": 1},
+  {"name": "scaled", "x": 2646, "y": 0, "width": 1280, "height": 720,
+   "logicalDpi": 96, "logicalBpi": 96, "dpr": 1.5}]})";
+
+QScreen* Screen(const QString& name)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    return nullptr;
+}
+
+void Settle()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+}
 
 void ShowAt(QWidget& window, int left, int top)
 {
@@ -34,6 +71,168 @@ class tst_WindowPlacement : public QObject {
     Q_OBJECT
 
 private slots:
+    void fitWithin_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("wanted");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("shown");
+        // The lists window as stored by default (ListsTop 50, ListsLeft 150, ListsHeight 800)
+        // with a title bar of 31 pixels.
+        const QRect lists(150, 50, 671, 831);
+        QTest::newRow("fits: left alone") << QRect(0, 0, 1366, 768) << QRect(100, 100, 702, 431)
+                                          << QSize() << QRect(100, 100, 702, 431);
+        QTest::newRow("lists on 1366x768")
+            << QRect(0, 0, 1366, 768) << lists << QSize() << QRect(150, 0, 671, 768);
+        QTest::newRow("lists on 1280x800")
+            << QRect(0, 0, 1280, 800) << lists << QSize() << QRect(150, 0, 671, 800);
+        QTest::newRow("lists on 1920x1080 at 150%")
+            << QRect(0, 0, 1280, 720) << lists << QSize() << QRect(150, 0, 671, 720);
+        QTest::newRow("lists below a top panel")
+            << QRect(0, 32, 1366, 736) << lists << QSize() << QRect(150, 32, 671, 736);
+        QTest::newRow("lists on a second screen")
+            << QRect(1366, 0, 1280, 800) << lists.translated(1366, 0) << QSize()
+            << QRect(1516, 0, 671, 800);
+        QTest::newRow("past the right and bottom edges: moved in")
+            << QRect(0, 0, 1280, 800) << QRect(1000, 700, 400, 300) << QSize()
+            << QRect(880, 500, 400, 300);
+        QTest::newRow("past the left and top edges: moved in")
+            << QRect(0, 32, 1280, 768) << QRect(-50, -20, 400, 300) << QSize()
+            << QRect(0, 32, 400, 300);
+        QTest::newRow("shrunk no further than the window allows")
+            << QRect(0, 0, 1280, 720) << QRect(0, 0, 800, 900) << QSize(700, 750)
+            << QRect(0, 0, 800, 750);
+        QTest::newRow("a fixed size too large: at the area's corner")
+            << QRect(0, 0, 1280, 720) << QRect(300, 300, 1400, 800) << QSize(1400, 800)
+            << QRect(0, 0, 1400, 800);
+    }
+
+    void fitWithin()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, wanted);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, shown);
+        QCOMPARE(FitWithin(wanted, available, minimum), shown);
+    }
+
+    void listsWindowFitsEachScreenAndKeepsTheStoredPlaceAndHeight_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("1366x768") << QStringLiteral("laptop");
+        QTest::newRow("1280x800") << QStringLiteral("wide");
+        QTest::newRow("1920x1080 at 150%") << QStringLiteral("scaled");
+    }
+
+    void listsWindowFitsEachScreenAndKeepsTheStoredPlaceAndHeight()
+    {
+        QFETCH(QString, screen);
+        const QScreen* target = Screen(screen);
+        QVERIFY(target != nullptr);
+        const int left = target->geometry().left() + 150;
+        ConfigStore store;
+        std::string error;
+        QVERIFY(store.WriteInteger("Defaults", "ListsTop", 50, error));
+        QVERIFY(store.WriteInteger("Defaults", "ListsLeft", left, error));
+        QVERIFY(store.WriteInteger("Defaults", "ListsHeight", 800, error));
+        {
+            test::ListsWindow w;
+            QVERIFY(w.form->BuildList(ListKind::NameList));
+            w.form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+            Settle(); // the first paint fits it again, its frame known
+            const QRect shown = w.form->frameGeometry();
+            QVERIFY2(target->availableGeometry().contains(shown),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(shown.left())
+                                    .arg(shown.top())
+                                    .arg(shown.width())
+                                    .arg(shown.height())));
+            QVERIFY(w.form->height() < 800); // shrunk
+            QCOMPARE(shown.left(), left);    // and moved only up
+        }
+        // What the screen made of it is not stored.
+        QCOMPARE(store.ReadInteger("Defaults", "ListsHeight", 0), 800);
+        QCOMPARE(store.ReadInteger("Defaults", "ListsTop", 0), 50);
+        QCOMPARE(store.ReadInteger("Defaults", "ListsLeft", 0), left);
+
+        // What the user does is.
+        {
+            test::ListsWindow w;
+            w.form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+            Settle();
+            w.form->resize(w.form->width(), 500);
+            w.form->move(left + 10, 20);
+        }
+        QCOMPARE(store.ReadInteger("Defaults", "ListsHeight", 0), 500);
+        QCOMPARE(store.ReadInteger("Defaults", "ListsTop", 0), 20);
+        QCOMPARE(store.ReadInteger("Defaults", "ListsLeft", 0), left + 10);
+    }
+
+    void mainWindowFitsItsScreenAndKeepsTheStoredSize()
+    {
+        ConfigStore store;
+        std::string error;
+        QVERIFY(store.WriteInteger("Defaults", "Top", 300, error));
+        QVERIFY(store.WriteInteger("Defaults", "Left", 1000, error));
+        QVERIFY(store.WriteInteger("Defaults", "Width", 700, error));
+        QVERIFY(store.WriteInteger("Defaults", "Height", 900, error));
+        test::RecordingDialogs dialogs;
+        ProgramSession session{ProgramFolder(), ConfigStore()};
+        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1366, 768});
+        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
+        TMainForm form(session, dialogs);
+        session.ApplyStartupSettings(environment);
+        form.SettingsApplied();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.RunStartupWork());
+        const QRect available = Screen(QStringLiteral("laptop"))->availableGeometry();
+        QVERIFY(available.contains(form.frameGeometry()));
+        QVERIFY(form.DagenMemo->geometry().bottom() < form.StatusPanel->y());
+        const WindowGeometry stored = GeometryToStore(form, session.mainWindow);
+        QCOMPARE(stored.height, 900);
+        QCOMPARE(stored.width, 700);
+        QCOMPARE(stored.top, 300);
+        QCOMPARE(stored.left, 1000);
+        form.resize(640, 480); // the user's own size
+        QCOMPARE(GeometryToStore(form, session.mainWindow).height, 480);
+        QCOMPARE(GeometryToStore(form, session.mainWindow).width, 640);
+    }
+
+    void dialogsStayOnTheirCallersScreen_data()
+    {
+        QTest::addColumn<QRect>("caller");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("caller in the bottom right corner")
+            << QRect(1200, 700, 160, 60) << QStringLiteral("laptop");
+        QTest::newRow("caller at a screen's left edge")
+            << QRect(1366, 300, 100, 100) << QStringLiteral("wide");
+        QTest::newRow("caller on the scaled screen, bottom")
+            << QRect(3000, 690, 300, 30) << QStringLiteral("scaled");
+    }
+
+    void dialogsStayOnTheirCallersScreen()
+    {
+        QFETCH(QRect, caller);
+        QFETCH(QString, screen);
+        const CallerRect rect{caller.top(), caller.left(), caller.width(), caller.height()};
+        TYesNoDlg question;
+        question.PrepareQuestion(rect, true, true, QStringLiteral("Cancel"), QStringLiteral("No"),
+                                 QStringLiteral("Yes"), QStringLiteral("Save Changes?"),
+                                 QStringLiteral("Natalium"));
+        question.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&question));
+        QVERIFY(Screen(screen)->availableGeometry().contains(question.frameGeometry()));
+        question.hide();
+
+        TMessageForm message;
+        message.ShowTimedMessage(rect, 5000, QStringLiteral("Saved."), {});
+        QVERIFY(Screen(screen)->availableGeometry().contains(message.frameGeometry()));
+        message.close();
+    }
+
     void timedMessageIsTiedToItsWindow()
     {
         QWidget main;
@@ -89,5 +288,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_WindowPlacement)
+int main(int argc, char** argv)
+{
+    const std::string config = qgetenv("NATALIUM_TEST_SCRATCH").toStdString() + "/screens.json";
+    std::ofstream(config) << kScreens;
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
+    QApplication application(argc, argv);
+    tst_WindowPlacement test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_WindowPlacement.moc"

@@ -2,7 +2,9 @@
 
 #include "core/support/Language.h"
 #include "gui/app/THelpBrowser.h"
+#include "gui/support/AccessibleRole.h"
 #include "gui/support/Colours.h"
+#include "gui/support/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +39,8 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     // chosen to be read on them.
     const QPalette desktop = QApplication::palette();
     setPalette(WindowPalette(desktop.color(QPalette::Window), desktop.color(QPalette::Base)));
+    // A window of its own to a screen reader, not a filler inside some other window.
+    SetAccessibleRole(*this, QAccessible::Window);
     resize(900, 620);
 
     toolBar_ = new QToolBar(this);
@@ -46,6 +50,17 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     home_ = toolBar_->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QString());
     back_->setShortcut(QKeySequence::Back);
     forward_->setShortcut(QKeySequence::Forward);
+    home_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+    // The buttons are reached with Tab too, in the order they stand, before the contents and
+    // the page.
+    QWidget* previous = nullptr;
+    for (QAction* action : {back_, forward_, home_}) {
+        QWidget* button = toolBar_->widgetForAction(action);
+        button->setFocusPolicy(Qt::TabFocus);
+        if (previous != nullptr)
+            setTabOrder(previous, button);
+        previous = button;
+    }
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     contents_ = new QTreeWidget(splitter_);
@@ -57,6 +72,8 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({290, 610});
+    setTabOrder(previous, contents_);
+    setTabOrder(contents_, browser_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -96,6 +113,12 @@ void THelpViewer::SetLanguageCode(std::string_view languageCode)
     ApplyTexts();
 }
 
+void THelpViewer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FitOnScreen(*this);
+}
+
 void THelpViewer::ApplyTexts()
 {
     back_->setText(Text(languageCode_, "Back", "Terug"));
@@ -104,6 +127,8 @@ void THelpViewer::ApplyTexts()
     back_->setToolTip(back_->text());
     forward_->setToolTip(forward_->text());
     home_->setToolTip(Text(languageCode_, "Back to the first page", "Terug naar de eerste pagina"));
+    contents_->setAccessibleName(Text(languageCode_, "Table of contents", "Inhoudsopgave"));
+    browser_->setAccessibleName(Text(languageCode_, "Help page", "Helppagina"));
     const QString title = file_.IsOpen() && !file_.Title().empty()
                               ? QString::fromStdString(file_.Title())
                               : Text(languageCode_, "Natalium - Help", "Natalium - Help");

@@ -50,6 +50,9 @@ public:
     THelpBrowser* Browser() const { return browser_; }
     QTreeWidget* Contents() const { return contents_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FillContents();
     void SelectInContents(const QString& page);

@@ -14,11 +14,13 @@
 #include "gui/integration/AboutWindows.h"
 #include "gui/messages/TWordOrderForm.h"
 #include "gui/settings/OptionsCommand.h"
+#include "gui/support/AccessibleRole.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/QtTranslations.h"
 #include "gui/support/WindowPlacement.h"
 #include "platform/SystemInfo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -27,6 +29,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -68,12 +71,61 @@ QColor ToQColor(const TextColour& colour)
     return QColor(colour.red, colour.green, colour.blue);
 }
 
+// The hints of the tool buttons, by button; their first line names the button.
+struct Hint {
+    const char* button;
+    const char* english;
+    const char* dutch;
+};
+constexpr Hint kHints[] = {
+    {"SpeedOpen", "Read Set of Birthdays\rRight Click  for Help",
+     "Lees de verjaardagen\rRechtsklik voor Help"},
+    {"SpeedEdit", "Edit Birthdays\rRight Click for Help",
+     "Wijzig de verjaardagen\rRechtsklik voor Help"},
+    {"SpeedSave", "Save Set of Birthdays\rRight Click for Help",
+     "Bewaar de wijzigingen\rRechtsklik voor Help"},
+    {"SpeedOptions", "Edit Options\rRight Click for Help", "Instellingen\rRechtsklik voor Help"},
+    {"SpeedTranslate", "Translate Messages\rRight Click for Help",
+     "Vertaal de meldingen\rRechtsklik voor Help"},
+    {"SpeedPrint", "Calender, List of Names\rRight Click for Help",
+     "Kalender, Lijst namen\rRechtsklik voor Help"},
+    {"SpeedInfo", "Help & About\rRight Click for Help", "Help & Over...\rRechtsklik voor Help"},
+    {"SpeedEinde", "Exit Natalium\rRight Click for Help", "Verlaat Natalium\rRechtsklik voor Help"},
+};
+
+constexpr const char* kKeysProperty = "shortcutKeys";
+constexpr const char* kOpensMenuProperty = "opensMenu";
+
+// A tool button that the keyboard works as well: Space (as every button), Return, and for the
+// buttons with a menu Alt+Down, as on a drop-down button.
+class SpeedButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                           event->modifiers() == Qt::NoModifier;
+        const bool dropDown = event->key() == Qt::Key_Down &&
+                              event->modifiers() == Qt::AltModifier &&
+                              property(kOpensMenuProperty).toBool();
+        if (enter || dropDown) {
+            click();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+};
+
 } // namespace
 
 TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), session_(session), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TMainForm"));
+    // To a screen reader the main window, though a plain widget, is the program's frame.
+    SetAccessibleRole(*this, QAccessible::Window);
     // Title bar: system menu and minimise, no maximise.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -84,6 +136,7 @@ TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* par
     // exists, and from the first paint on everything follows the setting.
     const std::string systemLanguage = SystemLanguageCode();
     setWindowTitle(Q(MainCaption(systemLanguage)));
+    ApplyControlNames(systemLanguage);
     const WindowGeometry& geometry = session_.mainWindow;
     move(geometry.left, geometry.top);
     resize(geometry.width, geometry.height);
@@ -106,7 +159,7 @@ TMainForm::~TMainForm()
 QToolButton* TMainForm::MakeToolButton(const char* name, const char* themeIcon, const char* image,
                                        int left, int helpContext)
 {
-    auto* button = new QToolButton(SpeedPanel);
+    auto* button = new SpeedButton(SpeedPanel);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoRaise(true);
     // The image comes once the window is shown (CompleteControls).
@@ -114,7 +167,8 @@ QToolButton* TMainForm::MakeToolButton(const char* name, const char* themeIcon, 
     button->setProperty("themeIcon", QString::fromLatin1(themeIcon));
     button->setIconSize(QSize(20, 20));
     button->setGeometry(left, 4, 27, 27);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab; a click leaves the focus where it was (the reminders).
+    button->setFocusPolicy(Qt::TabFocus);
     if (helpContext != 0) {
         SetHelpContext(button, helpContext);
         // The countdown stays off afterwards; the caption is left alone.
@@ -167,6 +221,9 @@ void TMainForm::CreateControls()
     SpeedInfo = MakeToolButton("SpeedInfo", "help-about", "info", 201, 32060);
     SpeedEinde = MakeToolButton("SpeedEinde", "application-exit", "exit", 0, 32070);
     // Edit and Save take their state from the session once the window is shown.
+    for (QToolButton* button : {SpeedBackup, SpeedPrint, SpeedInfo})
+        button->setProperty(kOpensMenuProperty, true);
+    AddShortcuts();
 
     LabelDatum = new QLabel(SpeedPanel);
     LabelDatum->setObjectName(QStringLiteral("LabelDatum"));
@@ -208,44 +265,56 @@ void TMainForm::CreateControls()
     connect(TimerDatum, &QTimer::timeout, this, &TMainForm::TimerDatumTimer);
     TimerDatum->start();
 
+    // Menu items, as the tool buttons below, start their commands from the event loop.
     PopupInfo = new QMenu(this);
+    PopupInfo->setObjectName(QStringLiteral("PopupInfo"));
     QAction* help = PopupInfo->addAction(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
     SetHelpContext(help, 32081);
-    connect(help, &QAction::triggered, this, &TMainForm::HelpClick);
+    connect(help, &QAction::triggered, this, &TMainForm::HelpClick, Qt::QueuedConnection);
     QAction* about = PopupInfo->addAction(QString());
     about->setObjectName(QStringLiteral("About"));
     SetHelpContext(about, 32083);
-    connect(about, &QAction::triggered, this, &TMainForm::AboutClick);
+    connect(about, &QAction::triggered, this, &TMainForm::AboutClick, Qt::QueuedConnection);
 
     PopupPrint = new QMenu(this);
+    PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
     QAction* calendar = PopupPrint->addAction(QString());
     calendar->setObjectName(QStringLiteral("ToonKalender"));
-    connect(calendar, &QAction::triggered, this, &TMainForm::ToonKalenderClick);
+    connect(calendar, &QAction::triggered, this, &TMainForm::ToonKalenderClick,
+            Qt::QueuedConnection);
     QAction* names = PopupPrint->addAction(QString());
     names->setObjectName(QStringLiteral("ToonNamen"));
-    connect(names, &QAction::triggered, this, &TMainForm::ToonNamenClick);
+    connect(names, &QAction::triggered, this, &TMainForm::ToonNamenClick, Qt::QueuedConnection);
     QAction* exportIcs = PopupPrint->addAction(QString());
     exportIcs->setObjectName(QStringLiteral("ExportIcs"));
-    connect(exportIcs, &QAction::triggered, this, &TMainForm::ExportIcsClick);
+    connect(exportIcs, &QAction::triggered, this, &TMainForm::ExportIcsClick, Qt::QueuedConnection);
 
     PopupBackup = new QMenu(this);
+    PopupBackup->setObjectName(QStringLiteral("PopupBackup"));
     QAction* writeBackup = PopupBackup->addAction(QStringLiteral("SchrijfBackup"));
     writeBackup->setObjectName(QStringLiteral("SchrijfBackup"));
     QAction* readBackup = PopupBackup->addAction(QStringLiteral("LeesBackup"));
     readBackup->setObjectName(QStringLiteral("LeesBackup"));
-    connect(writeBackup, &QAction::triggered, this, &TMainForm::SchrijfBackupClick);
-    connect(readBackup, &QAction::triggered, this, &TMainForm::LeesBackupClick);
+    connect(writeBackup, &QAction::triggered, this, &TMainForm::SchrijfBackupClick,
+            Qt::QueuedConnection);
+    connect(readBackup, &QAction::triggered, this, &TMainForm::LeesBackupClick,
+            Qt::QueuedConnection);
 
-    connect(SpeedOpen, &QToolButton::clicked, this, &TMainForm::SpeedOpenClick);
-    connect(SpeedEdit, &QToolButton::clicked, this, &TMainForm::SpeedEditClick);
-    connect(SpeedSave, &QToolButton::clicked, this, &TMainForm::SpeedSaveClick);
-    connect(SpeedOptions, &QToolButton::clicked, this, &TMainForm::SpeedOptionsClick);
-    connect(SpeedTranslate, &QToolButton::clicked, this, &TMainForm::SpeedTranslateClick);
-    connect(SpeedBackup, &QToolButton::clicked, this, &TMainForm::SpeedBackupClick);
-    connect(SpeedPrint, &QToolButton::clicked, this, &TMainForm::SpeedPrintClick);
-    connect(SpeedInfo, &QToolButton::clicked, this, &TMainForm::SpeedInfoClick);
-    connect(SpeedEinde, &QToolButton::clicked, this, &TMainForm::SpeedEindeClick);
+    // The commands run from the event loop, not inside the click: a screen reader's "press"
+    // waits for the click to return, and would otherwise wait until the dialog it opens closes.
+    const auto onClick = [this](QToolButton* button, void (TMainForm::*command)()) {
+        connect(button, &QToolButton::clicked, this, command, Qt::QueuedConnection);
+    };
+    onClick(SpeedOpen, &TMainForm::SpeedOpenClick);
+    onClick(SpeedEdit, &TMainForm::SpeedEditClick);
+    onClick(SpeedSave, &TMainForm::SpeedSaveClick);
+    onClick(SpeedOptions, &TMainForm::SpeedOptionsClick);
+    onClick(SpeedTranslate, &TMainForm::SpeedTranslateClick);
+    onClick(SpeedBackup, &TMainForm::SpeedBackupClick);
+    onClick(SpeedPrint, &TMainForm::SpeedPrintClick);
+    onClick(SpeedInfo, &TMainForm::SpeedInfoClick);
+    onClick(SpeedEinde, &TMainForm::SpeedEindeClick);
 }
 
 TMainForm::Rect TMainForm::CallerRectangle() const
@@ -266,6 +335,7 @@ void TMainForm::SettingsApplied()
     move(geometry.left, geometry.top);
     resize(geometry.width, geometry.height);
     LayOut();
+    FitOnScreen(*this);
 }
 
 void TMainForm::CompleteShownWindow()
@@ -284,7 +354,15 @@ void TMainForm::CompleteControls()
     DagenMemo->setReadOnly(true);
     DagenMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DagenMemo->setLineWrapMode(QTextEdit::NoWrap);
-    DagenMemo->setFocusPolicy(Qt::ClickFocus);
+    // Reached with Tab as well as by a click, and read with the arrow keys: the caret moves
+    // through the read-only text, so a screen reader can read it line by line.
+    DagenMemo->setFocusPolicy(Qt::StrongFocus);
+    DagenMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    DagenMemo->setTabChangesFocus(true);
+    // In the order the eye reads the window: the tool bar, the reminders, the countdown.
+    setTabOrder(SpeedEinde, DagenMemo);
+    setTabOrder(DagenMemo, BtnPauze);
+    ApplyControlNames(session_.LanguageCode());
     // F1 in the reminder text opens the window's own topic.
     // A child made after its window is shown must be shown itself; before that, showing the
     // window shows it (hiding it here would keep it hidden for good).
@@ -317,6 +395,9 @@ bool TMainForm::RunStartupWork()
     CompleteControls(); // a window shown without CompleteShownWindow
     // Let the window draw itself before the slower steps.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // On screen its frame is known: all of the window within the screen's usable area.
+    if (isVisible())
+        FitOnScreen(*this);
     ApplyInterfaceTexts();
     SetDateLabel();
     const StartupOutcome outcome = session_.RunStartupWork(dialogs_, ToCaller(CallerRectangle()));
@@ -331,6 +412,12 @@ bool TMainForm::RunStartupWork()
     if (outcome == StartupOutcome::Shown)
         startAlerts_.ViewShown(session_.view, session_.settings, session_.app.autoMode,
                                desktopAlerts_);
+    // The keyboard starts where the window's use is: on Pause while the countdown would close
+    // the window, otherwise in the reminders.
+    if (session_.countdown.Running())
+        BtnPauze->setFocus(Qt::OtherFocusReason);
+    else
+        DagenMemo->setFocus(Qt::OtherFocusReason);
     QTimer::singleShot(0, this, &TMainForm::UseThemeIcons);
     emit startupWorkDone();
     return true;
@@ -341,28 +428,14 @@ void TMainForm::ApplyInterfaceTexts()
     const std::string& code = session_.LanguageCode();
     session_.InterfaceLanguageApplied();
     ApplyQtTranslations(code); // the file dialogs and standard buttons too
-    const struct {
-        QToolButton* button;
-        const char* english;
-        const char* dutch;
-    } hints[] = {
-        {SpeedOpen, "Read Set of Birthdays\rRight Click  for Help",
-         "Lees de verjaardagen\rRechtsklik voor Help"},
-        {SpeedEdit, "Edit Birthdays\rRight Click for Help",
-         "Wijzig de verjaardagen\rRechtsklik voor Help"},
-        {SpeedSave, "Save Set of Birthdays\rRight Click for Help",
-         "Bewaar de wijzigingen\rRechtsklik voor Help"},
-        {SpeedOptions, "Edit Options\rRight Click for Help", "Instellingen\rRechtsklik voor Help"},
-        {SpeedTranslate, "Translate Messages\rRight Click for Help",
-         "Vertaal de meldingen\rRechtsklik voor Help"},
-        {SpeedPrint, "Calender, List of Names\rRight Click for Help",
-         "Kalender, Lijst namen\rRechtsklik voor Help"},
-        {SpeedInfo, "Help & About\rRight Click for Help", "Help & Over...\rRechtsklik voor Help"},
-        {SpeedEinde, "Exit Natalium\rRight Click for Help",
-         "Verlaat Natalium\rRechtsklik voor Help"},
-    };
-    for (const auto& hint : hints)
-        hint.button->setToolTip(HintText(EnNl(code, hint.english, hint.dutch)));
+    // The hints, with the button's shortcut as a last line.
+    for (const Hint& hint : kHints) {
+        auto* button = SpeedPanel->findChild<QToolButton*>(QLatin1String(hint.button));
+        const auto keys = button->property(kKeysProperty).value<QKeySequence>();
+        button->setToolTip(HintText(EnNl(code, hint.english, hint.dutch)) + QLatin1Char('\n') +
+                           keys.toString(QKeySequence::NativeText));
+    }
+    ApplyControlNames(code);
     const auto setCaption = [](QMenu* menu, const char* name, const std::string& text) {
         for (QAction* action : menu->actions())
             if (action->objectName() == QLatin1String(name))
@@ -374,6 +447,51 @@ void TMainForm::ApplyInterfaceTexts()
                EnNl(code, "Export to calendar (.ics)...", "Exporteren naar agenda (.ics)..."));
     setCaption(PopupInfo, "About", EnNl(code, "About...", "Over..."));
     AantalLabel->setText(Q(session_.NamesReadLabel()));
+}
+
+void TMainForm::ApplyControlNames(const std::string& code)
+{
+    // A tool button is named by the first line of its hint; Backup has no hint.
+    for (const Hint& hint : kHints)
+        SpeedPanel->findChild<QToolButton*>(QLatin1String(hint.button))
+            ->setAccessibleName(HintText(EnNl(code, hint.english, hint.dutch)).section('\n', 0, 0));
+    SpeedBackup->setAccessibleName(Q(EnNl(code, "Backup and restore", "Backup en herstel")));
+    Gauge->setAccessibleName(Q(EnNl(code, "Countdown", "Aftellen")));
+    if (DagenMemo != nullptr)
+        DagenMemo->setAccessibleName(Q(EnNl(code, "Reminders", "Herinneringen")));
+}
+
+void TMainForm::AddShortcuts()
+{
+    // Window-wide, so that they work wherever the focus is in the window (the reminders too).
+    // A shortcut works its button as a click does, and does nothing while the button is off.
+    const struct {
+        QToolButton* button;
+        QKeySequence keys;
+    } shortcuts[] = {
+        {SpeedOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {SpeedEdit, QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {SpeedSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {SpeedOptions, QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+        {SpeedTranslate, QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {SpeedBackup, QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {SpeedPrint, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {SpeedInfo, QKeySequence(Qt::Key_F10)},
+        {SpeedEinde, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto& shortcut : shortcuts) {
+        QToolButton* button = shortcut.button;
+        button->setProperty(kKeysProperty, shortcut.keys);
+        auto* action = new QAction(this);
+        action->setObjectName(button->objectName() + QStringLiteral("Keys"));
+        action->setShortcut(shortcut.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    }
 }
 
 void TMainForm::SetDateLabel()
@@ -505,6 +623,12 @@ void TMainForm::RunCommand(AfterCommand after, const std::function<void()>& comm
 
 void TMainForm::ShowPopup(QMenu* menu, QPoint at)
 {
+    // The first item is highlighted at once, so that the keyboard (and a screen reader) starts
+    // on an item, as in a menu opened from a menu bar.
+    QTimer::singleShot(0, menu, [menu] {
+        if (menu->isVisible() && menu->activeAction() == nullptr && !menu->actions().isEmpty())
+            menu->setActiveAction(menu->actions().constFirst());
+    });
     menu->exec(at);
 }
 

@@ -147,6 +147,10 @@ protected:
 
 private:
     void CreateControls();
+    void AddShortcuts();
+    // Accessible names of the controls in the language `code` (ApplyInterfaceTexts sets them
+    // with the rest).
+    void ApplyControlNames(const std::string& code);
     void LayOut();
     void CompleteControls();
     void SetToolButtonImages();

@@ -40,6 +40,7 @@ TAskDlg::TAskDlg(QWidget* parent)
     AskEdit = new QLineEdit(this);
     AskEdit->setObjectName(QStringLiteral("AskEdit"));
     AskEdit->setGeometry(13, 64, 291, AskEdit->sizeHint().height());
+    AskLabel->setBuddy(AskEdit); // the prompt names the field
 
     BtnOK = new TClrBtn(QStringLiteral("OK"), this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));

@@ -1,9 +1,11 @@
 #include "gui/editing/TMessageForm.h"
 
+#include "gui/support/AccessibleRole.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/WindowPlacement.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -47,6 +49,9 @@ TMessageForm::TMessageForm(QWidget* parent)
                           Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("TMessageForm"));
+    // It never takes the focus, so a screen reader learns of it only as an alert, which it
+    // reads out when it appears.
+    SetAccessibleRole(*this, QAccessible::AlertMessage);
     // The message only warns: it never takes the keyboard. An activated message takes the focus
     // from the button just pressed (a field is checked as a click leaves it), which then drops
     // the click, and the focus does not come back when the message closes.
@@ -107,6 +112,8 @@ void TMessageForm::PrepareMessage(const CallerRect& caller, int milliseconds,
     const int pixels = metrics.horizontalAdvance(longer);
     const int clientWidth = pixels <= kMaxWidth ? pixels + 50 : kMaxWidth;
     MessageMemo->setPlainText(lines.join(QLatin1Char('\n')));
+    // The alert is named by its text: that is what is read out.
+    setAccessibleName(QStringList{firstLine, secondLine}.join(QLatin1Char(' ')).simplified());
 
     const int points = static_cast<int>(std::lround(FontPoints(MessageMemo->font())));
     int clientHeight = (static_cast<int>(lines.size()) + 4) * points;
@@ -165,6 +172,11 @@ void TMessageForm::ShowNow()
         show();
     raise();
     repaint();
+    // Told as an alert also where a new text comes into a message already on screen. (The
+    // AT-SPI bridge passes the alert's role and its showing on; bridges that know the event
+    // announce it as well.)
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void TMessageForm::changeEvent(QEvent* event)

@@ -141,6 +141,9 @@ void TYesNoDlg::PrepareQuestion(const CallerRect& caller, bool showCancel, bool 
     MessagePanel->setGeometry(kPanelLeft, kPanelTop, panelWidth, panelHeight);
     MessageMemo->setGeometry(kTextLeft, kTextTop, textWidth, textHeight);
     MessageMemo->setPlainText(lines_.join(QLatin1Char('\n')));
+    // The text box never takes the focus, so a screen reader would not come to the question:
+    // it is the dialog's description, which is read out with the dialog's title.
+    setAccessibleDescription(MessageMemo->toPlainText());
     BtnYes->move(kPanelLeft, buttonTop);
     BtnNo->move(clientWidth - BtnNo->width() - kPanelLeft, buttonTop);
     BtnCancel->move((clientWidth - BtnCancel->width()) / 2, buttonTop);

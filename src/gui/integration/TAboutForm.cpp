@@ -8,6 +8,7 @@
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -164,6 +165,9 @@ void TAboutForm::FormShow(const QRect& owner)
     BtnNews->setToolTip(
         Q(EnNl(code, "What is new in this version", "Wat is er nieuw in deze versie")));
     BtnOK->setToolTip(Q(EnNl(code, "Back to the Messages", "Terug naar de verjaardagen")));
+    // The "..." caption says nothing to a screen reader.
+    AutorBtn->setAccessibleName(Q(EnNl(code, "Show author", "Toon auteur")));
+    ContactMemo->setAccessibleName(Q(EnNl(code, "Author", "Auteur")));
 
     QStringList contact{
         QString(),
@@ -187,8 +191,7 @@ void TAboutForm::FormShow(const QRect& owner)
     Page2->hide();
     Page1->show();
     SetHelpContext(this, kAboutHelp);
-    move(owner.left() + (owner.width() - width()) / 2,
-         owner.top() + (owner.height() - height()) / 2);
+    CentreOnCaller(*this, CallerRect{owner.top(), owner.left(), owner.width(), owner.height()});
 }
 
 void TAboutForm::showEvent(QShowEvent* event)

@@ -2,10 +2,12 @@
 
 #include "core/integration/NewsLayout.h"
 #include "core/lists/RtfReader.h"
+#include "core/support/Language.h"
 #include "gui/editing/TClrBtn.h"
 #include "gui/lists/RichTextConversion.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/WindowPlacement.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
@@ -82,6 +84,7 @@ void TBerichtForm::FormShow(const QRect& owner)
 {
     owner_ = owner;
     const std::string language = languageCode_();
+    RichEdit->setAccessibleName(QString::fromStdString(EnNl(language, "News", "Nieuws")));
     if (!loaded_ && retry_->isActive() && language == loadedLanguage_)
         return LayOut(); // still trying
     if (!loaded_ || language != loadedLanguage_) {
@@ -121,6 +124,8 @@ void TBerichtForm::LayOut()
     const WindowPlace place = PlaceNewsWindow(layout.clientWidth, layout.clientHeight, owner,
                                               available.width(), available.height());
     move(place.left, place.top);
+    // The desktop's panels are left free as well.
+    FitOnScreen(*this);
 }
 
 void TBerichtForm::ShowNews(const QRect& owner)

@@ -106,11 +106,19 @@ void TVersionsForm::ShowLines(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text += QLatin1Char('\n') + Q(line);
     Memo1->setPlainText(text);
+    DescribeResult();
 }
 
 void TVersionsForm::AddLine(const std::string& line)
 {
     Memo1->append(Q(line));
+    DescribeResult();
+}
+
+void TVersionsForm::DescribeResult()
+{
+    // The text box never takes the focus: the answer is read out as the window's description.
+    setAccessibleDescription(Memo1->toPlainText().trimmed());
 }
 
 bool TVersionsForm::PrepareCheck(const CallerRect& caller, const UpdateEnvironment& environment,
@@ -128,6 +136,8 @@ bool TVersionsForm::PrepareCheck(const CallerRect& caller, const UpdateEnvironme
     ShowLines(check_->ResultLines());
     Gauge1->hide();
     const std::string& code = environment.languageCode;
+    Memo1->setAccessibleName(Q(EnNl(code, "Update check", "Controle op updates")));
+    Gauge1->setAccessibleName(Q(EnNl(code, "Download", "Download")));
     if (check_->Code() == kUpdateAdvised) {
         BtnDownload->setText(Q(EnNl(code, "Start Downloading", "Start Downloaden")));
         BtnDownload->show();

@@ -67,6 +67,7 @@ protected:
 private:
     void ShowLines(const std::vector<std::string>& lines);
     void AddLine(const std::string& line);
+    void DescribeResult();
     void EndProgram();
 
     std::unique_ptr<UpdateCheck> check_;

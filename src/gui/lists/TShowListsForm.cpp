@@ -98,7 +98,8 @@ TShowListsForm::TShowListsForm(ProgramSession& session, UserDialogs& dialogs, Ma
     RichEdit->document()->setDefaultFont(ListFont());
     RichEdit->setFrameShape(QFrame::NoFrame);
     RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit->setTabChangesFocus(false);
+    // Tab moves on to the buttons; the lists' columns are made with tab stops, not typed tabs.
+    RichEdit->setTabChangesFocus(true);
     RichEdit->setAcceptRichText(true);
 
     connect(PrintBtn, &QPushButton::clicked, this, [this] {
@@ -120,6 +121,7 @@ TShowListsForm::TShowListsForm(ProgramSession& session, UserDialogs& dialogs, Ma
     resize(kClientWidth, std::max(height, kPanelHeight + 100));
     move(left, top);
     FormResize();
+    FitOnScreen(*this);
 }
 
 TShowListsForm::~TShowListsForm()
@@ -134,13 +136,14 @@ TShowListsForm::~TShowListsForm()
 
 bool TShowListsForm::StoreGeometry(std::string& error) const
 {
-    const QRect frame = frameGeometry();
+    // What a small screen made of the window is not stored: only what the user did.
+    const QPoint place = PlaceToStore(*this);
     const ConfigStore& store = session_.store;
     // Where the window system does not tell a window's place, the stored one stays.
     const bool placeKnown = WindowPositionsKnown();
-    return (!placeKnown || (store.WriteInteger(kDefaults, "ListsTop", frame.top(), error) &&
-                            store.WriteInteger(kDefaults, "ListsLeft", frame.left(), error))) &&
-           store.WriteInteger(kDefaults, "ListsHeight", height(), error);
+    return (!placeKnown || (store.WriteInteger(kDefaults, "ListsTop", place.y(), error) &&
+                            store.WriteInteger(kDefaults, "ListsLeft", place.x(), error))) &&
+           store.WriteInteger(kDefaults, "ListsHeight", SizeToStore(*this).height(), error);
 }
 
 QFont TShowListsForm::ListFont()
@@ -194,8 +197,12 @@ void TShowListsForm::paintEvent(QPaintEvent* event)
     if (firstPaintDone_)
         return;
     firstPaintDone_ = true;
-    // Not from inside the paint: the check may show a message box.
-    QTimer::singleShot(0, this, &TShowListsForm::CheckPrinter);
+    // Not from inside the paint: the check may show a message box. Its frame known now, the
+    // window is fitted on the screen once more.
+    QTimer::singleShot(0, this, [this] {
+        FitOnScreen(*this);
+        CheckPrinter();
+    });
 }
 
 void TShowListsForm::CheckPrinter()
@@ -233,6 +240,10 @@ bool TShowListsForm::BuildList(ListKind kind)
     source.textWidth = ListTextWidth();
 
     RichEdit->hide();
+    RichEdit->setAccessibleName(
+        Q(kind == ListKind::YearCalendar
+              ? EnNl(session_.LanguageCode(), "Year calendar", "Jaarkalender")
+              : EnNl(session_.LanguageCode(), "List of all names", "Lijst met alle namen")));
     const ListBuild build = PrepareAndBuildList(preparation, kind, std::move(source));
     if (hooks_.stateChanged)
         hooks_.stateChanged();
@@ -249,8 +260,10 @@ bool TShowListsForm::BuildList(ListKind kind)
 
 void TShowListsForm::ShowList(ListKind kind)
 {
-    if (BuildList(kind))
-        exec();
+    if (!BuildList(kind))
+        return;
+    FitOnScreen(*this);
+    exec();
 }
 
 void TShowListsForm::ShowYearCalendar()

@@ -5,7 +5,10 @@
 #include "core/settings/WindowGeometry.h"
 
 #include <QByteArray>
+#include <QRect>
+#include <QSize>
 
+class QScreen;
 class QWidget;
 
 namespace natalium {
@@ -15,6 +18,8 @@ CallerRect CallerRectOf(const QWidget& window);
 
 // Moves `dialog` so that its outer rectangle (frame included once it has one) is centred on
 // `caller`: top := caller top + (caller height - dialog height) div 2, the same for left.
+// Where that would put part of it off the usable area of the caller's screen, it is moved (and
+// shrunk, if it may be) into that area, as FitOnScreen does.
 // A dialog without a parent widget that is not on screen yet becomes a transient child of the
 // caller's window (CallerWindow), which is all a Wayland compositor goes by.
 void CentreOnCaller(QWidget& dialog, const CallerRect& caller);
@@ -28,12 +33,36 @@ QWidget* CallerWindow(const CallerRect& caller, const QWidget* except = nullptr)
 // effect at the next time the window is shown.
 void SetTransientOwner(QWidget& window, QWidget* owner);
 
+// Where a window whose outer rectangle is `wanted` is shown on a screen whose usable area is
+// `available`: no larger than that area (but not below `minimum`, the least outer size the window
+// allows) and moved as little as needed to lie inside it. A window too large even at its least
+// size keeps its top-left corner at the area's.
+QRect FitWithin(const QRect& wanted, const QRect& available, QSize minimum = {});
+
+// The screen a window with the outer rectangle `outer` is on: the one under its centre, failing
+// that the one under its top-left corner, finally the primary screen. Null without any screen.
+QScreen* ScreenOf(const QRect& outer);
+
+// Shows the top-level `window`, as placed and sized now, within the usable area of its screen
+// (the desktop's panels left free): moved in where it reaches past that area, and shrunk where
+// it is larger. Its frame counts once it is known (after the first showing), before that the
+// frame of another window of the program stands in for it. Call it before showing a window and
+// again once shown. The place and size it had before are what GeometryToStore and
+// PlaceToStore/SizeToStore hand back until the user moves or resizes the window.
+void FitOnScreen(QWidget& window);
+
+// The place (outer top-left) and the client size of `window` to store: its own, except where
+// FitOnScreen changed them and the user has not moved or resized it since; then the ones it
+// had before, so that a small screen does not overwrite what the user chose elsewhere.
+QPoint PlaceToStore(const QWidget& window);
+QSize SizeToStore(const QWidget& window);
+
 // Whether a window can place itself and learn where it is. A Wayland client can do neither:
 // what Qt reports there as a window's place is only the offset of its own title bar.
 bool WindowPositionsKnown();
 
-// The geometry of `window` to store: its place and size, but on a window system that does not
-// tell places, the place from `stored` (the one read at the start) with the current size.
+// The geometry of `window` to store: its place and size (PlaceToStore, SizeToStore), but on a
+// window system that does not tell places, the place from `stored` (the one read at the start).
 WindowGeometry GeometryToStore(const QWidget& window, const WindowGeometry& stored);
 
 // Brings `window` to the front at the request of a later start, with the activation token that
