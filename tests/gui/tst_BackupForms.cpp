@@ -1,6 +1,8 @@
 // Backup and restore from the main window's backup menu, with the real browser and the two
 // confirmation windows: the files land where they should, the confirmation stands centred
-// over the main window, Cancel copies nothing, and the main window shows the restored list.
+// over the main window, Cancel copies nothing, and the main window shows the restored list;
+// both runs from the keyboard alone, with the names a screen reader says.
+#include "KeyboardWalk.h"
 #include "ModalSteps.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
@@ -18,14 +20,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -223,6 +228,107 @@ private slots:
         });
         StartRestore(w.form.get(), w.session, w.dialogs);
         QCOMPARE(shownPath.toStdString(), backup_ + "Natalium.log");
+    }
+
+    void byKeyboardAloneWithNamesInTabOrder_data()
+    {
+        QTest::addColumn<QString>("language");
+        // From the tree, where they start; the drive list is named by the place it shows.
+        QTest::addColumn<QStringList>("folderBrowser");
+        QTest::addColumn<QStringList>("fileBrowser");
+        QTest::addColumn<QStringList>("confirmation"); // from OK
+        QTest::newRow("English") << "English"
+                                 << QStringList{"Folders", "Ok", "Cancel", "<place>",
+                                                "Create new Folder"}
+                                 << QStringList{"Folders", "Files",   "Ok",
+                                                "Cancel",  "<place>", "Create new Folder"}
+                                 << QStringList{"OK", "Cancel"};
+        QTest::newRow("Dutch") << "Dutch"
+                               << QStringList{"Mappen", "Ok", "Annuleren", "<place>",
+                                              "Maak nieuwe Map aan"}
+                               << QStringList{"Mappen",    "Bestanden", "Ok",
+                                              "Annuleren", "<place>",   "Maak nieuwe Map aan"}
+                               << QStringList{"OK", "Annuleren"};
+    }
+
+    void byKeyboardAloneWithNamesInTabOrder()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, folderBrowser);
+        QFETCH(QStringList, fileBrowser);
+        QFETCH(QStringList, confirmation);
+        std::string error;
+        QVERIFY(ConfigStore().WriteString("Options", "Taal", language.toStdString(), error));
+        MainWindow w;
+
+        // Backup: the browser opens at the last backup's folder; Tab to Ok, Return.
+        QStringList browserSeen;
+        WhenModal<TBrowseForm>([&browserSeen](TBrowseForm& browser) {
+            const auto closeOnFailure = qScopeGuard([&browser] {
+                if (browser.isVisible())
+                    browser.reject();
+            });
+            browser.activateWindow(); // the offscreen platform leaves the main window active
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&browser));
+            QCOMPARE(test::UnnamedControls(browser).join(", "), QString());
+            browserSeen = test::TabSequence();
+            std::replace(browserSeen.begin(), browserSeen.end(), browser.DriveList->currentText(),
+                         QStringLiteral("<place>"));
+            QVERIFY(test::TabTo(browser.BtnOk));
+            test::PressKey(Qt::Key_Return);
+        });
+        StartBackup(w.form.get(), w.session, w.dialogs);
+        QCOMPARE(browserSeen, folderBrowser);
+        auto* write = w.form->findChild<TSchrijfBackupForm*>();
+        QVERIFY(write != nullptr && write->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(write));
+        QCOMPARE(test::UnnamedControls(*write).join(", "), QString());
+        QCOMPARE(test::TabSequence(), confirmation);
+        test::PressKey(Qt::Key_Return);
+        QVERIFY(!write->isVisible());
+        const std::string target = base_ + "Natalium/2026-12-06/";
+        QVERIFY(fs::exists(target + "Natalium.dat"));
+
+        // Restore from the backup just made: Tab to the file list, the first file, Return.
+        QStringList filesSeen;
+        QStringList confirmationSeen;
+        WhenModal<TBrowseForm>([&](TBrowseForm& browser) {
+            const auto closeOnFailure = qScopeGuard([&browser] {
+                if (browser.isVisible())
+                    browser.reject();
+            });
+            browser.activateWindow(); // the offscreen platform leaves the main window active
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&browser));
+            QCOMPARE(test::UnnamedControls(browser).join(", "), QString());
+            filesSeen = test::TabSequence();
+            std::replace(filesSeen.begin(), filesSeen.end(), browser.DriveList->currentText(),
+                         QStringLiteral("<place>"));
+            test::PressKey(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), browser.FileListBox);
+            test::PressKey(Qt::Key_End);
+            test::PressKey(Qt::Key_Home);
+            QCOMPARE(browser.FileListBox->currentItem()->text(), QStringLiteral("Natalium.dat"));
+            QVERIFY(browser.FileListBox->currentItem()->isSelected());
+            WhenModal<TLeesBackupForm>([&confirmationSeen](TLeesBackupForm& confirm) {
+                const auto closeConfirmOnFailure = qScopeGuard([&confirm] {
+                    if (confirm.isVisible())
+                        confirm.reject();
+                });
+                confirm.activateWindow(); // the offscreen platform leaves the main window active
+                QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&confirm));
+                QCOMPARE(test::UnnamedControls(confirm).join(", "), QString());
+                confirmationSeen = test::TabSequence();
+                test::PressKey(Qt::Key_Return);
+            });
+            test::PressKey(Qt::Key_Return);
+        });
+        const RestoreRun run = StartRestore(w.form.get(), w.session, w.dialogs);
+        QCOMPARE(filesSeen, fileBrowser);
+        QCOMPARE(confirmationSeen, confirmation);
+        QVERIFY(run.restored);
+        QCOMPARE(w.dialogs.timed.back().firstLine,
+                 std::string(language == "Dutch" ? "De volgende bestanden zijn hersteld:"
+                                                 : "Next files have been restored:"));
     }
 
     void cleanup() { fs::remove_all(base_); }

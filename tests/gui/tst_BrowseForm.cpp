@@ -1,6 +1,8 @@
 // The folder browser on a scratch folder tree: the walk to the start path, the file list with
 // its mask and count, following the tree also on keyboard moves, OK and Cancel through the two
-// entry points, new folders and the stored layout.
+// entry points, new folders and the stored layout; the keyboard's way through it and the names
+// a screen reader says.
+#include "KeyboardWalk.h"
 #include "gui/backup/TBoom.h"
 #include "gui/backup/TBrowseForm.h"
 #include "gui/editing/TClrBtn.h"
@@ -50,6 +52,11 @@ void WhenBrowserShown(std::function<void(TBrowseForm&)> whileShown)
         whileShown(*form);
     });
     poll->start();
+}
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
 }
 
 QStringList FileNames(const QListWidget& list)
@@ -137,6 +144,51 @@ private slots:
         home.Prepare(FolderRequest(""));
         QCOMPARE(home.Tree->SelectedFolder(), HomeFolder() + "/");
         QCOMPARE(home.DriveList->currentIndex(), 0);
+    }
+
+    // The drive list, as every drop-down list, is named by what it shows ("<place>" here); its
+    // description says what it is.
+    void namesInTabOrder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("fileMode");
+        QTest::addColumn<QStringList>("order"); // from the tree, where it starts
+        QTest::addColumn<QString>("driveDescription");
+        QTest::newRow("English, folders")
+            << "ENU" << false
+            << QStringList{"Folders", "Ok", "Cancel", "<place>", "Create new Folder"} << "Drive";
+        QTest::newRow("English, files")
+            << "ENU" << true
+            << QStringList{"Folders", "Files", "Ok", "Cancel", "<place>", "Create new Folder"}
+            << "Drive";
+        QTest::newRow("Dutch, folders")
+            << "NLD" << false
+            << QStringList{"Mappen", "Ok", "Annuleren", "<place>", "Maak nieuwe Map aan"}
+            << "Station";
+        QTest::newRow("Dutch, files")
+            << "NLD" << true << QStringList{"Mappen",    "Bestanden", "Ok",
+                                            "Annuleren", "<place>",   "Maak nieuwe Map aan"}
+            << "Station";
+    }
+
+    void namesInTabOrder()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, fileMode);
+        QFETCH(QStringList, order);
+        QFETCH(QString, driveDescription);
+        session_->settings.LanguageCode = language.toStdString();
+        TBrowseForm form(*session_, dialogs_, nullptr, places_);
+        form.Prepare(fileMode ? FileRequest(base_) : FolderRequest(base_));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.Tree);
+        QCOMPARE(test::UnnamedControls(form).join(", "), QString());
+        order.replaceInStrings(QStringLiteral("<place>"), Q(base_ + " [stick]"));
+        QCOMPARE(test::TabSequence(), order);
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(form.DriveList)->text(QAccessible::Description),
+            driveDescription);
     }
 
     void theFileListShowsTheMaskedFilesAndFollowsTheTree()

@@ -1,5 +1,7 @@
 // The calendar dialog: spin rules at month ends, week numbers and quarters, the grid, the date
-// text, the buttons and what PickDate hands back.
+// text, the buttons and what PickDate hands back; the keyboard's way through it and the names a
+// screen reader says.
+#include "KeyboardWalk.h"
 #include "core/support/DateHelpers.h"
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/TCalendarDlg.h"
@@ -57,6 +59,8 @@ private slots:
     void enterAfterClickingADayIsOk();
     void captionAndFocus();
     void dutchTexts();
+    void tabOrderAndNames_data();
+    void tabOrderAndNames();
 };
 
 void CalendarDlgTest::monthUpKeepsToMonthEnd_data()
@@ -286,6 +290,45 @@ void CalendarDlgTest::dutchTexts()
     dlg.PrepareShowing(true, QStringLiteral("Natalium"));
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Natalium - Calendar"));
     QCOMPARE(dlg.JaarLabel->text(), QStringLiteral("Jaar"));
+}
+
+void CalendarDlgTest::tabOrderAndNames_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("order"); // from OK, where the editor opens it, one per Tab
+    QTest::newRow("English")
+        << "ENU"
+        << QStringList{
+               "OK",        "Today",         "Cancel",           "Next month", "Previous month",
+               "Next year", "Previous year", "Day of the month", "Hours",      "Minutes",
+               "Seconds"};
+    QTest::newRow("Dutch") << "NLD"
+                           << QStringList{
+                                  "OK",           "Vandaag",      "Annuleren",  "Volgende maand",
+                                  "Vorige maand", "Volgend jaar", "Vorig jaar", "Dag van de maand",
+                                  "Uren",         "Minuten",      "Seconden"};
+}
+
+void CalendarDlgTest::tabOrderAndNames()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, order);
+    Fixture f;
+    f.language = language.toStdString();
+    TCalendarDlg dlg([&f] { return f.language; }, [&f] { return f.format; });
+    dlg.SetDateTime(Day(2021, 1, 31));
+    dlg.PrepareShowing(true, QStringLiteral("Natalium"));
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dlg.BtnOK));
+    QCOMPARE(test::UnnamedControls(dlg).join(", "), QString());
+    QCOMPARE(test::TabSequence(), order);
+
+    // The arrows work from the keyboard: Tab to "next month", Space.
+    QVERIFY(test::TabTo(dlg.MaandSpinUp));
+    test::PressKey(Qt::Key_Space);
+    QCOMPARE(dlg.SelectedDateText(), std::string("28-02-2021"));
 }
 
 QTEST_MAIN(CalendarDlgTest)

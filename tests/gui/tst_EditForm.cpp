@@ -1,5 +1,8 @@
 // The birthday editor on a real shared list: inserting, deleting, the empty last row, sorting
-// by header click, Escape undo, the calendar on a date cell, OK and Cancel, texts and geometry.
+// by header click, Escape undo, the calendar on a date cell, OK and Cancel, texts and geometry,
+// and the whole window from the keyboard alone.
+#include "KeyboardWalk.h"
+#include "ModalSteps.h"
 #include "core/app/AppState.h"
 #include "core/app/EntryList.h"
 #include "core/settings/SettingsControls.h"
@@ -16,12 +19,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +48,9 @@ struct Fixture {
     SettingsControls controls;
     std::unique_ptr<TEditForm> form;
 
-    explicit Fixture(const std::vector<Person>& people, const std::string& language = "ENU")
+    // `shown`: on screen at once; else first shown by EditList, as the Edit command does.
+    explicit Fixture(const std::vector<Person>& people, const std::string& language = "ENU",
+                     bool shown = true)
     {
         entries.Reset({"Name", "Date", "Age"});
         for (const Person& p : people) {
@@ -61,6 +68,8 @@ struct Fixture {
         settings.SortOrder = 0;
         controls.RadioSorteer = 0;
         form = std::make_unique<TEditForm>(entries, state, settings, controls, ConfigStore());
+        if (!shown)
+            return;
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -145,6 +154,15 @@ private slots:
     void hintsAndLabels();
     void rightClickHelpTopics();
     void geometryKeptInDefaults();
+    void keyboardAloneConfirmsAnEdit();
+    void ctrlReturnInAnOpenCellIsOk();
+    void calendarFromTheKeyboard_data();
+    void calendarFromTheKeyboard();
+    void calendarKeysOnANameCellDoNothing();
+    void escapeStillUndoesAfterReturnAndTab();
+    void tabOrderAndNames_data();
+    void tabOrderAndNames();
+    void tabLeavesTheGridOnlyAtItsEnds();
 };
 
 void EditFormTest::insertOnFirstEntryRow()
@@ -526,6 +544,248 @@ void EditFormTest::geometryKeptInDefaults()
     QVERIFY(store.WriteInteger("Defaults", "EditLeft", -5000, error));
     TEditForm offScreen(again.entries, again.state, again.settings, again.controls, store);
     QCOMPARE(offScreen.frameGeometry().topLeft(), QPoint(100, 100));
+}
+
+// The editor shown modally by EditList, with `steps` run once it is active and has the focus.
+bool RunModal(Fixture& f, const std::function<void()>& steps)
+{
+    test::WhenShown(*f.form, [&f, steps] {
+        const auto closeOnFailure = qScopeGuard([&f] {
+            if (f.form->isVisible()) // a failed step leaves the window open
+                f.form->reject();
+        });
+        f.form->activateWindow();
+        QTRY_VERIFY(f.form->isActiveWindow());
+        steps();
+    });
+    return f.form->EditList();
+}
+
+void EditFormTest::keyboardAloneConfirmsAnEdit()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}}, "ENU", false);
+    bool stepsDone = false;
+    const bool ok = RunModal(f, [&] {
+        QCOMPARE(QApplication::focusWidget(), f.Grid());
+        test::PressKey(Qt::Key_Down); // the empty entry row
+        f.TypeIntoCell("Carol");
+        test::PressKey(Qt::Key_Return); // takes the name; the cursor stays on the cell
+        QCOMPARE(f.entries.Cell(kNameColumn, 2), std::string("Carol"));
+        QCOMPARE(QApplication::focusWidget(), f.Grid());
+        QCOMPARE(f.form->CurrentRow(), std::size_t{2});
+        test::PressKey(Qt::Key_Tab, Qt::ControlModifier); // out of the table, to the buttons
+        QCOMPARE(QApplication::focusWidget(), f.form->SpeedAdd);
+        QVERIFY(test::TabTo(f.form->BtnOK, 4)); // past Delete and Import
+        stepsDone = true;
+        test::PressKey(Qt::Key_Return);
+    });
+    QVERIFY(stepsDone);
+    QVERIFY(ok);
+    QCOMPARE(f.Names(), (Names{"Anna", "Carol", ""}));
+
+    // Shown again, the editor starts in the grid, not on the OK pressed last time. Return on a
+    // focused tool button presses it (and not OK); on Cancel it cancels.
+    bool startsInGrid = false;
+    const bool again = RunModal(f, [&] {
+        startsInGrid = QApplication::focusWidget() == f.Grid();
+        test::PressKey(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), f.form->SpeedAdd);
+        test::PressKey(Qt::Key_Return); // a new line above Carol, and back into the grid
+        QVERIFY(f.form->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.Grid());
+        test::PressKey(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), f.form->BtnCancel);
+        test::PressKey(Qt::Key_Return);
+    });
+    QVERIFY(startsInGrid);
+    QVERIFY(!again);
+    QCOMPARE(f.Names(), (Names{"Anna", "", "Carol", ""}));
+}
+
+void EditFormTest::ctrlReturnInAnOpenCellIsOk()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}}, "ENU", false);
+    bool typed = false;
+    const bool ok = RunModal(f, [&] {
+        f.form->SetCurrentCell(1, 1);
+        f.TypeIntoCell("3-3-1983");
+        typed = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+        test::PressKey(Qt::Key_Return, Qt::ControlModifier);
+    });
+    QVERIFY(typed);
+    QVERIFY(ok);
+    QCOMPARE(f.entries.Cell(kDateColumn, 1), std::string("3-3-1983"));
+}
+
+void EditFormTest::calendarFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed"); // into the date cell first, without Return
+    QTest::addColumn<QString>("calendarShows");
+    QTest::addColumn<QString>("cellAfter");
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier) << QString() << "01-02-1980"
+                        << "01-02-1981";
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << QString()
+                              << "01-02-1980"
+                              << "01-02-1981";
+    QTest::newRow("F4 in an open cell") << int(Qt::Key_F4) << int(Qt::NoModifier) << "03-04-1975"
+                                        << "03-04-1975"
+                                        << "03-04-1976";
+    QTest::newRow("Alt+Down in an open cell")
+        << int(Qt::Key_Down) << int(Qt::AltModifier) << "29-02-2000"
+        << "29-02-2000"
+        << "28-02-2001";
+}
+
+void EditFormTest::calendarFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    QFETCH(QString, calendarShows);
+    QFETCH(QString, cellAfter);
+    Fixture f({{"Anna", "01-02-1980", ""}});
+    f.form->activateWindow();
+    QTRY_VERIFY(f.form->isActiveWindow());
+    f.form->SetCurrentCell(1, 1);
+    if (!typed.isEmpty())
+        f.TypeIntoCell(typed);
+    QString shown;
+    bool focusOnOk = false;
+    test::WhenModal<TCalendarDlg>([&](TCalendarDlg& calendar) {
+        const auto closeOnFailure = qScopeGuard([&calendar] {
+            if (calendar.isVisible())
+                calendar.reject();
+        });
+        calendar.activateWindow();
+        QTRY_VERIFY(calendar.isActiveWindow());
+        shown = calendar.DatumPanel->text();
+        focusOnOk = QApplication::focusWidget() == calendar.BtnOK;
+        QTest::keyClick(calendar.JaarSpinUp, Qt::Key_Space); // next year, by keyboard too
+        test::PressKey(Qt::Key_Return);                      // OK
+    });
+    test::PressKey(static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(shown, calendarShows);
+    QVERIFY(focusOnOk);
+    QCOMPARE(QString::fromStdString(f.entries.Cell(kDateColumn, 1)), cellAfter);
+    QVERIFY(f.form->isVisible());
+}
+
+void EditFormTest::calendarKeysOnANameCellDoNothing()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}});
+    f.form->activateWindow();
+    QTRY_VERIFY(f.form->isActiveWindow());
+    f.form->SetCurrentCell(0, 1);
+    bool calendarOpened = false;
+    const auto closeCalendar = [&] {
+        if (f.form->Calendar->isVisible()) {
+            calendarOpened = true;
+            f.form->Calendar->reject();
+        }
+    };
+    QTimer::singleShot(0, f.form.get(), closeCalendar);
+    test::PressKey(Qt::Key_F4);
+    QTimer::singleShot(0, f.form.get(), closeCalendar);
+    test::PressKey(Qt::Key_Down, Qt::AltModifier);
+    QTest::qWait(20);
+    QVERIFY(!calendarOpened);
+    QCOMPARE(f.entries.Cell(kDateColumn, 1), std::string("01-02-1980"));
+}
+
+void EditFormTest::escapeStillUndoesAfterReturnAndTab()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}, {"Bert", "03-04-1970", ""}});
+    f.form->activateWindow();
+    QTRY_VERIFY(f.form->isActiveWindow());
+    f.form->SetCurrentCell(0, 1);
+    f.TypeIntoCell("Xavier");
+    test::PressKey(Qt::Key_Return);
+    test::PressKey(Qt::Key_Tab); // to Anna's date
+    QCOMPARE(f.form->CurrentColumn(), 1);
+    test::PressKey(Qt::Key_Escape);
+    QCOMPARE(f.entries.Cell(kNameColumn, 1), std::string("Anna"));
+    QCOMPARE(QApplication::focusWidget(), f.Grid()); // Escape neither closes nor leaves
+    QVERIFY(f.form->isVisible());
+
+    // In an open cell Escape drops the typing; the window stays open.
+    f.TypeIntoCell("9-9-1999");
+    test::PressKey(Qt::Key_Escape);
+    QCOMPARE(f.entries.Cell(kDateColumn, 1), std::string("01-02-1980"));
+    QCOMPARE(QApplication::focusWidget(), f.Grid());
+    QVERIFY(f.form->isVisible());
+}
+
+void EditFormTest::tabOrderAndNames_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("order"); // from the insert button on, one entry per Tab
+    const auto walk = [](const QStringList& buttons, const QString& grid) {
+        // The grid is passed cell by cell (name, date of Anna, then of the empty row).
+        return buttons + QStringList{grid, grid, grid, grid};
+    };
+    QTest::newRow("English") << "ENU"
+                             << walk({"Insert New Line", "Delete Current Line", "Import...", "OK",
+                                      "Cancel"},
+                                     "Birthdays");
+    QTest::newRow("Dutch") << "NLD"
+                           << walk({"Nieuwe regel invoegen", "Verwijder huidige regel",
+                                    "Importeren...", "OK", "Annuleren"},
+                                   "Verjaardagen");
+}
+
+void EditFormTest::tabOrderAndNames()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, order);
+    Fixture f({{"Anna", "01-02-1980", ""}}, language.toStdString());
+    f.form->activateWindow();
+    QTRY_VERIFY(f.form->isActiveWindow());
+    QCOMPARE(test::UnnamedControls(*f.form).join(", "), QString());
+    QCOMPARE(test::AccessibleRole(f.Grid()), QAccessible::Table);
+    f.form->SpeedAdd->setFocus(Qt::TabFocusReason);
+    QCOMPARE(test::TabSequence(), order);
+}
+
+void EditFormTest::tabLeavesTheGridOnlyAtItsEnds()
+{
+    Fixture f({{"Anna", "01-02-1980", ""}, {"Bert", "03-04-1970", ""}});
+    f.form->activateWindow();
+    QTRY_VERIFY(f.form->isActiveWindow());
+    using Cell = std::pair<int, std::size_t>;
+    const auto cell = [&f] { return Cell{f.form->CurrentColumn(), f.form->CurrentRow()}; };
+
+    // Forwards: name, date, next row's name ... and after the last date out to the buttons.
+    f.form->SetCurrentCell(0, 1);
+    f.Grid()->setFocus();
+    const std::vector<Cell> forwards{{1, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}};
+    for (const Cell& expected : forwards) {
+        test::PressKey(Qt::Key_Tab);
+        QCOMPARE(cell(), expected);
+        QCOMPARE(QApplication::focusWidget(), f.Grid());
+    }
+    test::PressKey(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.form->SpeedAdd);
+
+    // Backwards the same way; before the first name out to Cancel.
+    f.form->SetCurrentCell(1, 2);
+    f.Grid()->setFocus();
+    const std::vector<Cell> backwards{{0, 2}, {1, 1}, {0, 1}};
+    for (const Cell& expected : backwards) {
+        test::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(cell(), expected);
+    }
+    test::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.form->BtnCancel);
+
+    // A Tab typed into an open cell takes the text and moves on like the grid's own Tab.
+    f.form->SetCurrentCell(0, 2);
+    f.TypeIntoCell("Bob");
+    test::PressKey(Qt::Key_Tab);
+    QCOMPARE(f.entries.Cell(kNameColumn, 2), std::string("Bob"));
+    QCOMPARE(cell(), (Cell{1, 2}));
+    QCOMPARE(QApplication::focusWidget(), f.Grid());
 }
 
 QTEST_MAIN(EditFormTest)

@@ -1,6 +1,8 @@
 // The settings dialog driven as a user drives it, on top of a real main window: OK applies and
 // stores, Cancel puts the stored values back, the close box keeps the changes in the dialog and
-// applies nothing, Browse fills the path field, and the Options button opens the dialog.
+// applies nothing, Browse fills the path field, and the Options button opens the dialog; the
+// keyboard's way through it and the names a screen reader says, in both languages.
+#include "KeyboardWalk.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
@@ -259,6 +261,73 @@ private slots:
         // Backwards the same way.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), d.MailEdit);
+    }
+
+    // What a screen reader says at each Tab stop: every field its own label, the two fields of
+    // the time window apart, the mail field the title of its frame.
+    void namesInTabOrder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("English") << "English"
+                                 << QStringList{"Enter the new location",
+                                                "Browse",
+                                                "Copy Files",
+                                                "Natalium starts at Startup of Computer",
+                                                "Timer On",
+                                                "Duration in Seconds",
+                                                "Check for Update On",
+                                                "Check Now",
+                                                "Sound On",
+                                                "Notification",
+                                                "Sort by Name",
+                                                "Days After",
+                                                "Day Before",
+                                                "Day-Month-Year",
+                                                "Use English",
+                                                "English",
+                                                "OK",
+                                                "Cancel",
+                                                "Mail Address"};
+        QTest::newRow("Dutch") << "Dutch"
+                               << QStringList{"Geef het nieuwe pad voor de bestanden:",
+                                              "Bladeren",
+                                              "Bestanden kopiëren",
+                                              "Natalium start bij het opstarten van de computer",
+                                              "Timer Aan",
+                                              "Tijd in Seconden",
+                                              "Check voor Update Aan",
+                                              "Check Nu",
+                                              "Geluid Aan",
+                                              "Melding",
+                                              "Sorteren op Naam",
+                                              "Aantal dagen Achteraf",
+                                              "Aantal dagen Vooraf",
+                                              "Dag-Maand-Jaar",
+                                              "Gebruik Nederlands",
+                                              "Engels",
+                                              "OK",
+                                              "Annuleren",
+                                              "e-mailadres"};
+    }
+
+    void namesInTabOrder()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, order);
+        std::string error;
+        QVERIFY(ConfigStore().WriteString("Options", "Taal", language.toStdString(), error));
+        Fixture f;
+        f.Show();
+        f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QTest::mouseClick(f.form->TimerAan, Qt::LeftButton); // the duration field takes part
+        QCOMPARE(test::UnnamedControls(*f.form).join(", "), QString());
+        const QString daysBack = test::AccessibleName(f.form->AchterafEdit);
+        QVERIFY(daysBack != test::AccessibleName(f.form->VoorafEdit));
+        QVERIFY(daysBack != f.form->TijdBox->title());
+        f.form->PathEdit->setFocus();
+        QCOMPARE(test::TabSequence(), order);
     }
 
     void cancelPutsTheStoredValuesBack()

@@ -1,6 +1,8 @@
 // The word-order and Translate dialogs driven as a user drives them: from the main window's
-// Translate button, by mouse and by keyboard, through OK and Cancel.
+// Translate button, by mouse and by keyboard, through OK and Cancel, and as a screen reader
+// presents them.
 #include "../RecordingDialogs.h"
+#include "KeyboardWalk.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
@@ -21,6 +23,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -265,6 +268,125 @@ private slots:
         QCOMPARE(after.ReadString("Trans_us", "In"),
                  std::string("in Textu1=#Name  [Order_us] Textk1=-"));
         QCOMPARE(after.ReadString("Trans_us", "Days"), std::string("d\u00e4ge \u65e5 = x"));
+    }
+
+    // What a screen reader says at each Tab stop, and that a position is a button it can press.
+    void wordOrderNamesInTabOrder_data()
+    {
+        QTest::addColumn<QString>("language"); // of the interface and of the messages
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QString>("listName");
+        const auto positions = [](const QString& place, const QStringList& words) {
+            QStringList names;
+            for (qsizetype i = 0; i < words.size(); ++i)
+                names << words[i] + QStringLiteral(", ") + place + QString::number(i + 1);
+            return names;
+        };
+        QTest::newRow("English") << "English"
+                                 << positions("position ", {"#Period", "#DayOfWeek", "#Name", "has",
+                                                            "birthday", "-", "-", "-"}) +
+                                        positions("position ",
+                                                  {"#Period", "#DayOfWeek", "#Name", "turns",
+                                                   "#Age", "-", "-", "-", "-"}) +
+                                        QStringList{"Translate", "Cancel", "OK", "Help", "Examples"}
+                                 << "Word for age unknown";
+        QTest::newRow("Dutch") << "Dutch"
+                               << positions("positie ", {"#Periode", "#Weekdag", "is", "#Naam",
+                                                         "jarig", "-", "-", "-"}) +
+                                      positions("positie ",
+                                                {"#Periode", "#Weekdag", "wordt", "#Naam",
+                                                 "#Leeftijd", "jaar", "-", "-", "-"}) +
+                                      QStringList{"Vertalen", "Annuleren", "OK", "Help",
+                                                  "Voorbeelden"}
+                               << "Woord bij leeftijd onbekend";
+    }
+
+    void wordOrderNamesInTabOrder()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, order);
+        QFETCH(QString, listName);
+        std::filesystem::remove(VocabularyPath()); // the shipped words and order, unchanged
+        std::string error;
+        QVERIFY(ConfigStore().WriteString("Options", "Taal", language.toStdString(), error));
+        QVERIFY(ConfigStore().WriteString("Options", "Messages", language.toStdString(), error));
+        Session s;
+        QVERIFY(s.form->RunStartupWork());
+        TWordOrderForm dialog(s.session, s.dialogs);
+        dialog.PrepareShowing();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(test::UnnamedControls(dialog).join(", "), QString());
+        QCOMPARE(test::TabSequence(), order);
+
+        // A position is a button; its row's heading describes it; "press" chooses it.
+        TPositionWord* third = dialog.Positions[0][2];
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(third);
+        QVERIFY(face != nullptr);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Description), dialog.RowLabel[0]->text());
+        QVERIFY(face->actionInterface() != nullptr);
+        QVERIFY(face->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QComboBox* list = dialog.ChoiceList[0];
+        QVERIFY(list->isVisible());
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(test::AccessibleName(list), list->currentText()); // as drop-downs are named
+        QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Description),
+                 listName);
+        QCOMPARE(list->currentText(), third->text());
+        // The list stands at the end of its row: Tab goes on to the second row.
+        test::PressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog.Positions[1][0]);
+    }
+
+    void translateNamesInTabOrder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("English")
+            << "English"
+            << QStringList{"in:",           "days:",     "ago:",      "the day before yesterday::",
+                           "yesterday:",    "today:",    "tomorrow:", "the day after tomorrow::",
+                           "No Birthdays:", "sunday:",   "monday:",   "tuesday:",
+                           "wednesday:",    "thursday:", "friday:",   "saterday:",
+                           "had:",          "turned:",   "has:",      "turns:",
+                           "birthday:",     "years:",    "one:",      "two:",
+                           "three:",        "four:",     "five:",     "six:",
+                           "seven:",        "eight:",    "nine:",     "OK",
+                           "Cancel",        "Help"};
+        QTest::newRow("Dutch") << "Dutch"
+                               << QStringList{"over:",        "dagen:",      "geleden:",
+                                              "eergisteren:", "gisteren:",   "vandaag:",
+                                              "morgen:",      "overmorgen:", "geen verjaardagen:",
+                                              "zondag:",      "maandag:",    "dinsdag:",
+                                              "woensdag:",    "donderdag:",  "vrijdag:",
+                                              "zaterdag:",    "was:",        "werd:",
+                                              "is:",          "wordt:",      "jarig:",
+                                              "jaar:",        "een:",        "twee:",
+                                              "drie:",        "vier:",       "vijf:",
+                                              "zes:",         "zeven:",      "acht:",
+                                              "negen:",       "OK",          "Annuleren",
+                                              "Help"};
+    }
+
+    // Each field is named by its own label, and Tab takes the columns top to bottom.
+    void translateNamesInTabOrder()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, order);
+        std::string error;
+        QVERIFY(ConfigStore().WriteString("Options", "Taal", language.toStdString(), error));
+        Session s;
+        TWordOrderForm dialog(s.session, s.dialogs);
+        TTranslateForm& translate = dialog.TranslateForm();
+        translate.PrepareShowing();
+        translate.show();
+        QVERIFY(QTest::qWaitForWindowActive(&translate));
+        QCOMPARE(QApplication::focusWidget(), translate.Fields[0]);
+        QCOMPARE(test::UnnamedControls(translate).join(", "), QString());
+        QCOMPARE(test::TabSequence(), order);
     }
 
     void helpTopicsOfTheControls()

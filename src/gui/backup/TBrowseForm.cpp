@@ -200,6 +200,11 @@ void TBrowseForm::Prepare(const BrowseRequest& request)
     HeadingLabel->setText(HeadingText(request.heading));
     BtnCancel->setText(Q(EnNl(code, "Cancel", "Annuleren")));
     SpeedNew->setToolTip(Q(EnNl(code, "Create new Folder", "Maak nieuwe Map aan")));
+    SpeedNew->setAccessibleName(SpeedNew->toolTip());
+    // Named by the place it shows, like every drop-down list; this says what it is for.
+    DriveList->setAccessibleDescription(Q(EnNl(code, "Drive", "Station")));
+    Tree->setAccessibleName(Q(EnNl(code, "Folders", "Mappen")));
+    FileListBox->setAccessibleName(Q(EnNl(code, "Files", "Bestanden")));
 
     const BrowseLayout layout = ReadBrowseLayout(session_.store, request.fileMode);
     move(layout.geometry.left, layout.geometry.top);

@@ -147,7 +147,7 @@ void TClrBtn::paintEvent(QPaintEvent* /*event*/)
         painter.drawText(textRect, flags, caption);
     }
 
-    if (isDefault() && hasFocus()) {
+    if (hasFocus()) {
         // A dotted focus rectangle, drawn here because not every style draws one.
         QPen dotted(ForeColor(), 1, Qt::DotLine);
         painter.setPen(dotted);

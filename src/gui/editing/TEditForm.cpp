@@ -19,6 +19,8 @@
 #include "gui/support/TCalendarDlg.h"
 #include "gui/support/WindowPlacement.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -32,6 +34,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 
@@ -84,6 +87,12 @@ QString Hint(const std::string& text)
     QString hint = QString::fromStdString(text);
     hint.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return hint;
+}
+
+// A control's name is the first line of its hint: what it does, without the help line.
+QString FirstLine(const QString& hint)
+{
+    return hint.section(QLatin1Char('\n'), 0, 0);
 }
 
 // The glyphs of the two tool buttons: a plus for a new line, a minus for deleting one.
@@ -193,6 +202,12 @@ void TEditForm::CreateControls()
     connect(SpeedAdd, &QToolButton::clicked, this, &TEditForm::SpeedAddClick);
     connect(SpeedDelete, &QToolButton::clicked, this, &TEditForm::SpeedDeleteClick);
     connect(SpeedImport, &QToolButton::clicked, this, &TEditForm::SpeedImportClick);
+    // Ctrl+Return is OK wherever the focus is, an open cell editor included.
+    auto* confirm = new QShortcut(this);
+    confirm->setKeys(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    confirm->setContext(Qt::WindowShortcut);
+    connect(confirm, &QShortcut::activated, this, &TEditForm::ConfirmWithOk);
 
     BirthdayGrid = new QTableView(this);
     BirthdayGrid->setObjectName(QStringLiteral("BirthdayGrid"));
@@ -294,6 +309,29 @@ void TEditForm::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // No button is the default one (Return belongs to the cells): Return presses the
+        // button that has the focus, and nothing else.
+        if (modifiers == Qt::NoModifier)
+            if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()))
+                button->click();
+        event->accept();
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Ctrl+Tab moves on as Tab does, outside the grid too.
+        if (modifiers & Qt::ControlModifier) {
+            focusNextPrevChild(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
     QDialog::keyPressEvent(event);
 }
 
@@ -323,6 +361,16 @@ void TEditForm::FormPaintOnce()
     SpeedImport->setToolTip(QString::fromStdString(
         EnNl(code, "Add the birthdays of a vCard file or a birthday file",
              "Voeg de verjaardagen van een vCard- of verjaardagsbestand toe")));
+    SpeedAdd->setAccessibleName(FirstLine(SpeedAdd->toolTip()));
+    SpeedDelete->setAccessibleName(FirstLine(SpeedDelete->toolTip()));
+    BirthdayGrid->setAccessibleName(
+        QString::fromStdString(EnNl(code, "Birthdays", "Verjaardagen")));
+    BirthdayGrid->setAccessibleDescription(QString::fromStdString(
+        EnNl(code,
+             "Return: edit or take the cell. F4 or Alt+Down: calendar on a date. Ctrl+Tab: leave "
+             "the table. Ctrl+Return: OK. Escape: undo.",
+             "Enter: cel bewerken of overnemen. F4 of Alt+Omlaag: kalender bij een datum. "
+             "Ctrl+Tab: de tabel verlaten. Ctrl+Enter: OK. Escape: ongedaan maken.")));
     SetCurrentCell(kNameCol, 1);
     BirthdayGrid->setFocus();
     BirthdayGridClick(BirthdayGrid->currentIndex());
@@ -347,6 +395,7 @@ bool TEditForm::EditList(const std::string& caption)
     }
     setWindowTitle(
         QString::fromStdString(caption.empty() ? state_.productName + " - Edit" : caption));
+    BirthdayGrid->setFocus(); // each showing starts in the grid, also after OK by keyboard
     const bool ok = exec() == QDialog::Accepted;
     setWindowTitle(QString::fromStdString(state_.productName + " - Edit"));
     return ok;
@@ -426,6 +475,112 @@ void TEditForm::BirthdayGridDblClick()
         model_->SetCell(kDateColumn, row, Calendar->SelectedDateText());
 }
 
+void TEditForm::OpenCalendarFromKeyboard()
+{
+    if (CurrentColumn() != kDateCol)
+        return;
+    CommitCellEditor(); // the calendar starts at the date typed so far
+    BirthdayGridDblClick();
+}
+
+QWidget* TEditForm::OpenCellEditor() const
+{
+    // Cell editors are the grid's only widgets on its viewport; a closed one is hidden until
+    // it is deleted.
+    for (QWidget* editor :
+         BirthdayGrid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (editor->isVisibleTo(BirthdayGrid))
+            return editor;
+    return nullptr;
+}
+
+void TEditForm::CommitCellEditor()
+{
+    QWidget* editor = OpenCellEditor();
+    if (editor == nullptr)
+        return;
+    // What the delegate does when the editor loses the focus, also where the window is not
+    // active and no focus moves.
+    QAbstractItemDelegate* delegate = BirthdayGrid->itemDelegate();
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    BirthdayGrid->setFocus();
+}
+
+void TEditForm::StepCell(bool forward)
+{
+    // Name, date, then the name of the next row; backwards the other way round.
+    const int column = CurrentColumn();
+    const std::size_t row = CurrentRow();
+    if (forward)
+        SetCurrentCell(column == kNameCol ? kDateCol : kNameCol,
+                       column == kNameCol ? row : row + 1);
+    else
+        SetCurrentCell(column == kDateCol ? kNameCol : kDateCol,
+                       column == kDateCol ? row : row - 1);
+}
+
+void TEditForm::LeaveGrid(bool forward)
+{
+    // The next control that Tab reaches, outside the grid and its cell editors.
+    QWidget* next = BirthdayGrid;
+    do {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        if (next->window() == this && next != this && !BirthdayGrid->isAncestorOf(next) &&
+            next->isVisibleTo(this) && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    } while (next != BirthdayGrid);
+}
+
+void TEditForm::ConfirmWithOk()
+{
+    CommitCellEditor();
+    BtnOK->click();
+}
+
+bool TEditForm::GridKeyPress(QKeyEvent* key, bool onEditor)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        if (modifiers & Qt::AltModifier)
+            return false;
+        const bool forward = key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+        CommitCellEditor();
+        const bool atEdge =
+            forward ? CurrentColumn() == kDateCol && CurrentRow() + 1 >= entries_.RowCount()
+                    : CurrentColumn() == kNameCol && CurrentRow() <= 1;
+        if ((modifiers & Qt::ControlModifier) || atEdge)
+            LeaveGrid(forward);
+        else
+            StepCell(forward);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers != Qt::NoModifier)
+            return false;
+        if (onEditor)
+            CommitCellEditor(); // the text is taken and the cursor stays on the cell
+        else if (OpenCellEditor() == nullptr)
+            BirthdayGrid->edit(BirthdayGrid->currentIndex());
+        return true;
+    case Qt::Key_F4:
+    case Qt::Key_Down:
+        // Alt+F4 stays the window's; Alt+Down is the usual key for a drop-down.
+        if (modifiers != (key->key() == Qt::Key_F4 ? Qt::NoModifier : Qt::AltModifier) ||
+            CurrentColumn() != kDateCol)
+            return false;
+        OpenCalendarFromKeyboard();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TEditForm::HeaderClick(int column)
 {
     controls_.RadioSorteer = column;
@@ -464,6 +619,8 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyPress) {
             KeyDown();
+            if (GridKeyPress(key, onEditor))
+                return true;
             // Without a cell editor these keys are the window's own: Insert and Delete act on
             // release, Escape undoes (it must not close the window).
             if (onGrid && (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete ||

@@ -1,8 +1,13 @@
 #pragma once
 // The birthday editor: a modal window with the shared birthday list in a grid. Names and dates
 // are edited in place; rows are inserted above the current one and deleted; a click on a column
-// header sorts the list; a double-click on a date opens the calendar. Every change acts on the
-// shared list at once, so Cancel keeps the edits made (the main window only refreshes after OK).
+// header sorts the list; a double-click on a date, or F4 or Alt+Down, opens the calendar. Every
+// change acts on the shared list at once, so Cancel keeps the edits made (the main window only
+// refreshes after OK).
+//
+// From the keyboard: Tab and Shift+Tab walk the cells and leave the grid after its last cell or
+// before its first, Ctrl+Tab leaves it at once; Return opens a cell for editing and takes the
+// text typed; Ctrl+Return is OK from anywhere in the window; Escape undoes (it never closes).
 #include <QDialog>
 
 #include <cstddef>
@@ -52,6 +57,8 @@ public:
     // setting, Save enabled), and shows the report. Nothing is written to disk.
     void ImportFromFile(const std::string& path);
     void BirthdayGridDblClick();
+    // F4 or Alt+Down: the calendar for a date cell, with the text typed so far taken first.
+    void OpenCalendarFromKeyboard();
     void HeaderClick(int column); // sorts by the clicked column
 
     // Sorts the shared list by the sort setting, as Save and the lists window need it: the
@@ -99,6 +106,12 @@ private:
     void BirthdayGridClick(const QModelIndex& current);
     void KeyDown();
     void KeyUp(int key, bool noEditorOpen);
+    bool GridKeyPress(QKeyEvent* key, bool onEditor);
+    QWidget* OpenCellEditor() const;
+    void CommitCellEditor();
+    void LeaveGrid(bool forward);
+    void StepCell(bool forward);
+    void ConfirmWithOk();
     void RequestHelp(int context);
     void MarkChanged();
     void ShowError(const std::string& message);

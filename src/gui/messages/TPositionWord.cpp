@@ -1,5 +1,7 @@
 #include "gui/messages/TPositionWord.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,8 +9,59 @@
 
 namespace natalium {
 
+namespace {
+
+// A position as assistive technology sees it: a button that can be pressed, named by the
+// word it shows unless the window gives it a fuller name.
+class PositionWordAccessible : public QAccessibleWidget {
+public:
+    explicit PositionWordAccessible(TPositionWord* word)
+        : QAccessibleWidget(word, QAccessible::Button)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = Word()->text().trimmed();
+        return text;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            Word()->Choose();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    TPositionWord* Word() const { return static_cast<TPositionWord*>(widget()); }
+};
+
+QAccessibleInterface* PositionWordInterface(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(TPositionWord::staticMetaObject.className()))
+        return nullptr;
+    auto* word = qobject_cast<TPositionWord*>(object);
+    return word != nullptr ? new PositionWordAccessible(word) : nullptr;
+}
+
+} // namespace
+
 TPositionWord::TPositionWord(int position, QWidget* parent) : QLabel(parent), position_(position)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(PositionWordInterface);
+        return true;
+    }();
+    static_cast<void>(factoryInstalled);
     setObjectName(QStringLiteral("Position%1").arg(position));
     setFocusPolicy(Qt::StrongFocus);
     setMargin(0);
@@ -31,7 +84,7 @@ void TPositionWord::SetPositionText(const QString& text)
 void TPositionWord::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        emit chosen(position_);
+        Choose();
         event->accept();
         return;
     }
@@ -44,7 +97,7 @@ void TPositionWord::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        emit chosen(position_);
+        Choose();
         event->accept();
         return;
     default:

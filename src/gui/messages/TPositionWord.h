@@ -1,6 +1,7 @@
 #pragma once
 // One position of a word-order row: its token as a green word of its natural width. A click,
 // or Enter or Space when it has the keyboard focus (Tab reaches every position), chooses it.
+// It looks like a word but works as a button, and tells assistive technology so.
 #include <QLabel>
 
 namespace natalium {
@@ -16,6 +17,9 @@ public:
     // Shows `text` (a token ending in one blank) and takes exactly its width, so the next
     // position starts where this one ends.
     void SetPositionText(const QString& text);
+
+    // What a click does (also the "press" of assistive technology).
+    void Choose() { emit chosen(position_); }
 
 signals:
     void chosen(int position);

@@ -130,19 +130,19 @@ void TWordOrderForm::CreateControls()
     StatusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatusLine->setIndent(6);
 
-    // Tab walks the positions of the first row, then those of the second, then the buttons.
-    QWidget* previous = nullptr;
-    for (const auto& row : Positions)
-        for (TPositionWord* word : row) {
-            if (previous != nullptr)
-                setTabOrder(previous, word);
-            previous = word;
-        }
-    for (QWidget* button : {static_cast<QWidget*>(BtnTranslate), static_cast<QWidget*>(BtnCancel),
-                            static_cast<QWidget*>(BtnOK), static_cast<QWidget*>(BtnHelp)}) {
-        setTabOrder(previous, button);
-        previous = button;
+    // Tab walks the positions of the first row and its list (when shown), then those of the
+    // second, then the buttons and the examples.
+    std::vector<QWidget*> order;
+    for (std::size_t r = 0; r < 2; ++r) {
+        order.insert(order.end(), Positions[r].begin(), Positions[r].end());
+        order.push_back(ChoiceList[r]);
     }
+    for (QWidget* widget : {static_cast<QWidget*>(BtnTranslate), static_cast<QWidget*>(BtnCancel),
+                            static_cast<QWidget*>(BtnOK), static_cast<QWidget*>(BtnHelp),
+                            static_cast<QWidget*>(ExampleMemo)})
+        order.push_back(widget);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 bool TWordOrderForm::ShowWordOrder(QWidget& owner, ProgramSession& session, UserDialogs& dialogs)
@@ -179,6 +179,13 @@ void TWordOrderForm::FirstPaint()
     StatusLine->setText(
         Q(EnNl(code, "To edit word order: Click a green item, then select from list",
                "Opmaak bericht wijzigen: Klik op groen woord, selecteer uit lijst.")));
+    textCode_ = code;
+    // A drop-down list is named by the item it shows; this says what the list is for.
+    ChoiceList[0]->setAccessibleDescription(
+        Q(EnNl(code, "Word for age unknown", "Woord bij leeftijd onbekend")));
+    ChoiceList[1]->setAccessibleDescription(
+        Q(EnNl(code, "Word for age known", "Woord bij leeftijd bekend")));
+    ExampleMemo->setAccessibleName(Q(EnNl(code, "Examples", "Voorbeelden")));
     for (const OrderRow row : kRows) {
         QComboBox* list = ChoiceList[RowIndex(row)];
         list->clear();
@@ -198,6 +205,12 @@ void TWordOrderForm::LayoutRows()
             word->SetPositionText(Q(editor_.PositionText(row, word->Position())));
             word->move(left, (kFrameHeight - word->height()) / 2);
             left += word->width();
+            // Spoken as its word and place; the row's heading tells which sentence it is in.
+            const QString place =
+                Q(EnNl(textCode_, "position ", "positie ")) + QString::number(word->Position());
+            const QString token = word->text().trimmed();
+            word->setAccessibleName(token.isEmpty() ? place : token + QStringLiteral(", ") + place);
+            word->setAccessibleDescription(RowLabel[RowIndex(row)]->text());
         }
     }
     ShowLists();

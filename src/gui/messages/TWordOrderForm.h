@@ -5,6 +5,7 @@
 // change is in use at once, Cancel undoes nothing, OK writes the order and the words.
 #include <QDialog>
 
+#include <string>
 #include <vector>
 
 #include "core/messages/WordOrderEditor.h"
@@ -79,6 +80,7 @@ private:
     UserDialogs& dialogs_;
     WordOrderEditor editor_;
     TTranslateForm* translateForm_ = nullptr;
+    std::string textCode_; // the interface language the texts took at the first paint
 };
 
 } // namespace natalium

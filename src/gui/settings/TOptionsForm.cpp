@@ -214,6 +214,12 @@ void TOptionsForm::CreateControls()
 
     MailBox = Group(this, "MailBox", 14, 471, 637, 65);
     MailEdit = Control<QLineEdit>(MailBox, "MailEdit", 22, 24, 595, 24);
+    // Each field is named by the label beside it (a screen reader would otherwise take the
+    // frame's title, which two fields share).
+    PathLabel->setBuddy(PathEdit);
+    DuurLabel->setBuddy(DuurEdit);
+    LabelAchter->setBuddy(AchterafEdit);
+    LabelVoor->setBuddy(VoorafEdit);
     // Enter in a field must not press a button (it would open the folder browser).
     for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel})
         button->setAutoDefault(false);
@@ -310,6 +316,8 @@ void TOptionsForm::SetCaptions()
                    {"Month-Day-Year", "Maand-Dag-Jaar"},
                    {"Day-Month-Year", "Dag-Maand-Jaar"}});
     set(MailBox, " Mail Address ", " e-mailadres ");
+    // The mail field has no label of its own: its frame's title names it.
+    MailEdit->setAccessibleName(MailBox->title().trimmed());
     set(BtnOK, "OK", "OK");
     set(BtnCancel, "Cancel", "Annuleren");
 }

@@ -127,6 +127,23 @@ TCalendarDlg::TCalendarDlg(std::function<std::string()> languageCode,
     SpinSeconde->setValue(0);
     SetCalendarDate(DateOfDayNumber(CalendarLogic::SplitDateTime(now_()).dayNumber));
     SetCaption();
+    SetAccessibleNames(code);
+}
+
+void TCalendarDlg::SetAccessibleNames(const std::string& code)
+{
+    // The arrows and the time fields show no text of their own; a screen reader says these.
+    const auto name = [&code](QWidget* control, const char* english, const char* dutch) {
+        control->setAccessibleName(QString::fromStdString(EnNl(code, english, dutch)));
+    };
+    name(MaandSpinUp, "Next month", "Volgende maand");
+    name(MaandSpinDown, "Previous month", "Vorige maand");
+    name(JaarSpinUp, "Next year", "Volgend jaar");
+    name(JaarSpinDown, "Previous year", "Vorig jaar");
+    name(Calendar1, "Day of the month", "Dag van de maand");
+    name(SpinUur, "Hours", "Uren");
+    name(SpinMinuut, "Minutes", "Minuten");
+    name(SpinSeconde, "Seconds", "Seconden");
 }
 
 void TCalendarDlg::CreateControls()

@@ -96,6 +96,7 @@ private:
     void UpdateStep(); // the panels follow the calendar date and the time fields
     void Calendar1CellChanged(int row, int column);
     void SetCaption();
+    void SetAccessibleNames(const std::string& code);
 
     std::function<std::string()> languageCode_;
     std::function<std::string()> shortDateFormat_;
