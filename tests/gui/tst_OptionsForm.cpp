@@ -386,14 +386,29 @@ private slots:
         {
             Fixture f;
             f.Show();
-            f.form->move(150, 120);
+            f.form->move(100, 120);
             QTest::mouseClick(f.form->BtnCancel, Qt::LeftButton);
         } // the dialog is destroyed with the program
-        QCOMPARE(ConfigStore().ReadInteger("Defaults", "OptionsLeft", 0), 150);
+        QCOMPARE(ConfigStore().ReadInteger("Defaults", "OptionsLeft", 0), 100);
         QCOMPARE(ConfigStore().ReadInteger("Defaults", "OptionsTop", 0), 120);
-        Fixture f;
-        f.Show();
-        QCOMPARE(f.form->pos(), QPoint(150, 120));
+        {
+            Fixture f;
+            f.Show();
+            QCOMPARE(f.form->pos(), QPoint(100, 120));
+        }
+        // A place that reaches past the screen's edge (the test's screen is 800 wide) is shown
+        // moved in, and the stored place stays what the user chose.
+        std::string error;
+        QVERIFY(ConfigStore().WriteInteger("Defaults", "OptionsLeft", 500, error));
+        {
+            Fixture f;
+            f.Show();
+            QVERIFY(f.form->frameGeometry().right() <
+                    f.form->screen()->availableGeometry().right() + 1);
+            QVERIFY(f.form->x() < 500);
+            QTest::mouseClick(f.form->BtnCancel, Qt::LeftButton);
+        }
+        QCOMPARE(ConfigStore().ReadInteger("Defaults", "OptionsLeft", 0), 500);
     }
 
     void browseFillsThePathField()

@@ -8,6 +8,7 @@
 #include "core/settings/SettingsEnvironment.h"
 #include "gui/app/MainProgram.h"
 #include "gui/app/TMainForm.h"
+#include "gui/editing/TEditForm.h"
 #include "gui/editing/TMessageForm.h"
 #include "gui/editing/TYesNoDlg.h"
 #include "gui/support/WindowPlacement.h"
@@ -168,6 +169,48 @@ private slots:
         QCOMPARE(store.ReadInteger("Defaults", "ListsHeight", 0), 500);
         QCOMPARE(store.ReadInteger("Defaults", "ListsTop", 0), 20);
         QCOMPARE(store.ReadInteger("Defaults", "ListsLeft", 0), left + 10);
+    }
+
+    void editorFitsEachScreenAndKeepsTheStoredPlaceAndHeight_data()
+    {
+        listsWindowFitsEachScreenAndKeepsTheStoredPlaceAndHeight_data();
+    }
+
+    void editorFitsEachScreenAndKeepsTheStoredPlaceAndHeight()
+    {
+        QFETCH(QString, screen);
+        const QScreen* target = Screen(screen);
+        QVERIFY(target != nullptr);
+        const int left = target->geometry().left() + 150;
+        ConfigStore store;
+        std::string error;
+        QVERIFY(store.WriteInteger("Defaults", "EditTop", 60, error));
+        QVERIFY(store.WriteInteger("Defaults", "EditLeft", left, error));
+        QVERIFY(store.WriteInteger("Defaults", "EditHeight", 900, error));
+        EntryList entries;
+        entries.Reset({"Name", "Date", "Age"});
+        AppState state;
+        state.editEnabled = true;
+        TSettings settings;
+        SettingsControls controls;
+        {
+            TEditForm form(entries, state, settings, controls, ConfigStore());
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            Settle(); // fitted again once its frame is known
+            const QRect shown = form.frameGeometry();
+            QVERIFY2(target->availableGeometry().contains(shown),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(shown.left())
+                                    .arg(shown.top())
+                                    .arg(shown.width())
+                                    .arg(shown.height())));
+            QVERIFY(form.height() < 900);
+            QCOMPARE(shown.left(), left);
+        }
+        QCOMPARE(store.ReadInteger("Defaults", "EditHeight", 0), 900);
+        QCOMPARE(store.ReadInteger("Defaults", "EditTop", 0), 60);
+        QCOMPARE(store.ReadInteger("Defaults", "EditLeft", 0), left);
     }
 
     void mainWindowFitsItsScreenAndKeepsTheStoredSize()

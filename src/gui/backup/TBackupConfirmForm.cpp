@@ -4,6 +4,7 @@
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -101,6 +102,7 @@ void TBackupConfirmForm::PlaceOverMainWindow()
     place.setY(std::clamp(place.y(), available.top(),
                           std::max(available.top(), available.bottom() + 1 - outer.height())));
     move(place);
+    FitOnScreen(*this);
 }
 
 void TBackupConfirmForm::resizeEvent(QResizeEvent* event)

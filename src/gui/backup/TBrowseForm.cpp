@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -209,6 +210,7 @@ void TBrowseForm::Prepare(const BrowseRequest& request)
     const BrowseLayout layout = ReadBrowseLayout(session_.store, request.fileMode);
     move(layout.geometry.left, layout.geometry.top);
     resize(layout.geometry.width, layout.geometry.height);
+    FitOnScreen(*this);
 
     FileListBox->setVisible(request.fileMode);
     LabelCount->setVisible(request.fileMode);
@@ -412,7 +414,10 @@ void TBrowseForm::SpeedNewClick()
 void TBrowseForm::done(int result)
 {
     BrowseLayout layout;
-    layout.geometry = {y(), x(), width(), height()};
+    // What a small screen made of the window is not stored: only what the user did.
+    const QPoint place = PlaceToStore(*this);
+    const QSize size = SizeToStore(*this);
+    layout.geometry = {place.y(), place.x(), size.width(), size.height()};
     layout.splitter = std::max(kMinimumBrowseSplitter, LeftPanel->width());
     std::string error; // the place of a window is not worth a message
     if (prepared_)
@@ -430,6 +435,8 @@ void TBrowseForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     Tree->setFocus();
+    // Its frame known now, the window is kept within the screen once more.
+    QTimer::singleShot(0, this, [this] { FitOnScreen(*this); });
 }
 
 void TBrowseForm::LayOut()

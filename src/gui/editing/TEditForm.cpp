@@ -36,6 +36,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -141,6 +142,7 @@ TEditForm::TEditForm(EntryList& entries, AppState& state, TSettings& settings,
         move(100, 100);
     resize(width(), std::max(height, minimumHeight()));
     FormResize();
+    FitOnScreen(*this);
 
     setWindowTitle(QString::fromStdString(state_.productName + " - Edit"));
     BirthdayGrid->verticalHeader()->setDefaultSectionSize(
@@ -340,6 +342,8 @@ void TEditForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!firstPaintDone_)
         FormPaintOnce();
+    // Its frame known now, the window is kept within the screen once more.
+    QTimer::singleShot(0, this, [this] { FitOnScreen(*this); });
 }
 
 void TEditForm::FormPaintOnce()
@@ -764,12 +768,13 @@ void TEditForm::ShowError(const std::string& message)
 
 bool TEditForm::StoreGeometry(std::string& error) const
 {
-    const QRect frame = frameGeometry();
+    // What a small screen made of the window is not stored: only what the user did.
+    const QPoint place = PlaceToStore(*this);
     // Where the window system does not tell a window's place, the stored one stays.
     const bool placeKnown = WindowPositionsKnown();
-    return (!placeKnown || (store_.WriteInteger(kDefaults, "EditTop", frame.top(), error) &&
-                            store_.WriteInteger(kDefaults, "EditLeft", frame.left(), error))) &&
-           store_.WriteInteger(kDefaults, "EditHeight", height(), error) &&
+    return (!placeKnown || (store_.WriteInteger(kDefaults, "EditTop", place.y(), error) &&
+                            store_.WriteInteger(kDefaults, "EditLeft", place.x(), error))) &&
+           store_.WriteInteger(kDefaults, "EditHeight", SizeToStore(*this).height(), error) &&
            store_.WriteInteger(kDefaults, "EditCol_0", BirthdayGrid->columnWidth(0), error) &&
            store_.WriteInteger(kDefaults, "EditCol_1", BirthdayGrid->columnWidth(1), error) &&
            store_.WriteInteger(kDefaults, "EditCol_2", BirthdayGrid->columnWidth(2), error);

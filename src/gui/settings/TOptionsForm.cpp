@@ -98,8 +98,10 @@ TOptionsForm::~TOptionsForm()
 {
     SettingsControls& controls = session_.controls;
     if (placed_) {
-        controls.OptionsTop = y();
-        controls.OptionsLeft = x();
+        // What a small screen made of the place is not stored: only what the user did.
+        const QPoint place = PlaceToStore(*this);
+        controls.OptionsTop = place.y();
+        controls.OptionsLeft = place.x();
     }
     std::string error;
     if (!StoreOptionsPosition(session_.store, controls, error))
@@ -360,9 +362,7 @@ void TOptionsForm::Place()
     else if (!placed_ && mainWindow_.rectangle)
         CentreOnCaller(*this, mainWindow_.rectangle());
     placed_ = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen();
-        screen != nullptr && y() + frameGeometry().height() > screen->geometry().bottom())
-        move(x(), std::max(0, screen->geometry().height() - frameGeometry().height()));
+    FitOnScreen(*this);
 }
 
 int TOptionsForm::ShowModal()
