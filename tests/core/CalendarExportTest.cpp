@@ -1,4 +1,4 @@
-#include "core/integration/CalendarExport.h"
+#include "core/integration/calendar/CalendarExport.h"
 #include "core/app/EntryList.h"
 #include "core/app/ReminderView.h"
 #include "core/support/DateHelpers.h"

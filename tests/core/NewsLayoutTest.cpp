@@ -1,4 +1,4 @@
-#include "core/integration/NewsLayout.h"
+#include "core/integration/about/NewsLayout.h"
 
 #include <gtest/gtest.h>
 

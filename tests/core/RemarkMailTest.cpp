@@ -1,5 +1,5 @@
-#include "core/integration/RemarkMail.h"
-#include "core/integration/MakerInfo.h"
+#include "core/integration/desktop/RemarkMail.h"
+#include "core/integration/about/MakerInfo.h"
 
 #include "../TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The settings dialog's OK and Cancel on a real session: data folder, config file, vocabulary
 // file and data file in temporary folders.
 #include "core/app/ProgramSession.h"
-#include "core/integration/StartupEntry.h"
+#include "core/integration/desktop/StartupEntry.h"
 #include "core/settings/FieldChecks.h"
 #include "core/settings/InteractiveApply.h"
 #include "core/settings/SettingsStore.h"

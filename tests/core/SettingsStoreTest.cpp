@@ -1,6 +1,6 @@
 #include "core/settings/SettingsStore.h"
 
-#include "core/integration/StartupEntry.h"
+#include "core/integration/desktop/StartupEntry.h"
 
 #include "../RecordingDialogs.h"
 #include "../TestSupport.h"

@@ -1,6 +1,6 @@
 // The start at log-on as an XDG autostart entry: what is written, that the desktop's own tools
 // accept and run it, and the first-start rule.
-#include "core/integration/StartupEntry.h"
+#include "core/integration/desktop/StartupEntry.h"
 #include "core/settings/SettingsStore.h"
 #include "platform/ProcessControl.h"
 

@@ -5,7 +5,7 @@
 #include "core/app/StartupFiles.h"
 #include "core/app/ProgramSession.h"
 #include "core/app/TextMode.h"
-#include "core/integration/StartupEntry.h"
+#include "core/integration/desktop/StartupEntry.h"
 #include "core/support/DateHelpers.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextHelpers.h"

@@ -1,7 +1,7 @@
 // The update check against a real HTTPS server on 127.0.0.1 (started and stopped by each
 // test), with the real ping and the real child processes. A `ping` or `xdg-open` put first on
 // PATH stands in for a network that blocks ping or a desktop without an application.
-#include "core/integration/UpdateCheck.h"
+#include "core/integration/update/UpdateCheck.h"
 #include "platform/HttpsClient.h"
 #include "platform/Sha256.h"
 #include "platform/WatchedProgram.h"

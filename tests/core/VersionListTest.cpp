@@ -1,9 +1,9 @@
 // Reading the version list, the ping's output and the update server's address: the rules that
 // decide what the update window says.
-#include "core/integration/VersionList.h"
-#include "core/integration/PingReply.h"
-#include "core/integration/UpdateCheck.h"
-#include "core/integration/UpdateServer.h"
+#include "core/integration/update/VersionList.h"
+#include "core/integration/update/PingReply.h"
+#include "core/integration/update/UpdateCheck.h"
+#include "core/integration/update/UpdateServer.h"
 #include "platform/ConfigStore.h"
 
 #include "../TestSupport.h"

@@ -3,9 +3,9 @@
 // that was there.
 #include "FuzzCheck.h"
 #include "core/app/EntryList.h"
-#include "core/integration/BirthdayFileReader.h"
-#include "core/integration/BirthdayImport.h"
-#include "core/integration/VCardReader.h"
+#include "core/integration/import/BirthdayFileReader.h"
+#include "core/integration/import/BirthdayImport.h"
+#include "core/integration/import/VCardReader.h"
 #include "core/support/DateHelpers.h"
 
 #include <string>

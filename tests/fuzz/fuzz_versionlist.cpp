@@ -2,8 +2,8 @@
 // one of the result codes, and a verdict that leads to a download names a plain file with a
 // version, a whole size and a checksum that is either absent or 64 hexadecimal digits.
 #include "FuzzCheck.h"
-#include "core/integration/PingReply.h"
-#include "core/integration/VersionList.h"
+#include "core/integration/update/PingReply.h"
+#include "core/integration/update/VersionList.h"
 
 #include <algorithm>
 #include <string>

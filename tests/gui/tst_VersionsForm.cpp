@@ -2,7 +2,7 @@
 // answer, the download with its progress bar, the installer start (a recording xdg-open first
 // on PATH stands in for the desktop) and the end of the program through the main window.
 #include "core/app/ProgramSession.h"
-#include "core/integration/UpdateCheck.h"
+#include "core/integration/update/UpdateCheck.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
 #include "gui/app/TMainForm.h"

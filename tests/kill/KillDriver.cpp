@@ -15,7 +15,7 @@
 #include "core/app/ProgramSession.h"
 #include "core/backup/BackupRestore.h"
 #include "core/backup/BackupWriter.h"
-#include "core/integration/StartupEntry.h"
+#include "core/integration/desktop/StartupEntry.h"
 #include "core/lists/ListActions.h"
 #include "core/lists/RtfWriter.h"
 #include "core/messages/WordOrderEditor.h"

@@ -1,7 +1,7 @@
 #include "core/app/StartupFiles.h"
 
 #include "core/app/DataFile.h"
-#include "core/integration/StartupEntry.h"
+#include "core/integration/desktop/StartupEntry.h"
 #include "core/lists/ListActions.h"
 #include "core/messages/Vocabulary.h"
 #include "core/support/Language.h"

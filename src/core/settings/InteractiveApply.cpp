@@ -1,7 +1,7 @@
 #include "core/settings/InteractiveApply.h"
 
 #include "core/app/DataFile.h"
-#include "core/integration/StartupEntry.h"
+#include "core/integration/desktop/StartupEntry.h"
 #include "core/settings/FieldChecks.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"

@@ -1,6 +1,6 @@
 #include "core/settings/SettingsStore.h"
 
-#include "core/integration/StartupEntry.h"
+#include "core/integration/desktop/StartupEntry.h"
 #include "core/messages/Vocabulary.h"
 #include "platform/TextHelpers.h"
 

@@ -1,7 +1,7 @@
 #include "gui/app/MainProgram.h"
 
 #include "core/app/ProgramSession.h"
-#include "core/integration/StartupEntry.h"
+#include "core/integration/desktop/StartupEntry.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "gui/app/QtUserDialogs.h"
 #include "gui/app/SingleInstance.h"

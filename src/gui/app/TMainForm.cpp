@@ -4,7 +4,7 @@
 #include "core/app/DataFile.h"
 #include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
-#include "core/integration/CalendarExport.h"
+#include "core/integration/calendar/CalendarExport.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"

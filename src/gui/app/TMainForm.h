@@ -3,7 +3,7 @@
 // the state of the program session and forwards the user's commands to it.
 #include "core/app/CommandPause.h"
 #include "core/app/ProgramSession.h"
-#include "core/integration/StartAlerts.h"
+#include "core/integration/desktop/StartAlerts.h"
 #include "gui/integration/QtDesktopAlerts.h"
 
 #include <QWidget>

@@ -7,7 +7,7 @@
 #include "core/app/ReminderView.h"
 #include "core/app/UserDialogs.h"
 #include "core/editing/SortGrid.h"
-#include "core/integration/BirthdayImport.h"
+#include "core/integration/import/BirthdayImport.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
 #include "core/support/DateHelpers.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's notification service (freedesktop notifications over the session bus) and its
 // message sound. Without either service the alerts quietly do nothing.
-#include "core/integration/StartAlerts.h"
+#include "core/integration/desktop/StartAlerts.h"
 
 namespace natalium {
 

@@ -2,8 +2,8 @@
 // The about window: product name, version, credits and a short description on the first page,
 // the maker's contact data on the second; buttons to mail a remark, visit the web site and read
 // the news.
-#include "core/integration/MakerInfo.h"
-#include "core/integration/RemarkMail.h"
+#include "core/integration/about/MakerInfo.h"
+#include "core/integration/desktop/RemarkMail.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "gui/integration/TBerichtForm.h"
 
-#include "core/integration/NewsLayout.h"
+#include "core/integration/about/NewsLayout.h"
 #include "core/lists/RtfReader.h"
 #include "core/support/Language.h"
 #include "gui/editing/TClrBtn.h"

@@ -2,7 +2,7 @@
 // The news window: the news file of the interface language (Message.rtf or Bericht.rtf in the
 // program folder), sized to its text and centred over the main window. Shown once after the
 // program's version changed, and from the about window.
-#include "core/integration/VersionRecord.h"
+#include "core/integration/update/VersionRecord.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // with a progress bar and its start. Created when first needed and reused; every check starts
 // afresh.
 #include "core/app/UserDialogs.h"
-#include "core/integration/UpdateCheck.h"
+#include "core/integration/update/UpdateCheck.h"
 
 #include <QDialog>
 

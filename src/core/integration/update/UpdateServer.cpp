@@ -1,4 +1,4 @@
-#include "core/integration/UpdateServer.h"
+#include "core/integration/update/UpdateServer.h"
 
 #include "core/settings/SettingsStore.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The "~/.birthdays" file of the classic birthday(1) program: "Name=DD/MM[/YY[YY]] options".
-#include "core/integration/ImportReading.h"
+#include "core/integration/import/ImportReading.h"
 
 #include <string_view>
 

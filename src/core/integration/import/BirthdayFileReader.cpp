@@ -1,4 +1,4 @@
-#include "core/integration/BirthdayFileReader.h"
+#include "core/integration/import/BirthdayFileReader.h"
 
 #include "core/app/DataFileFormat.h"
 #include "core/support/DateHelpers.h"

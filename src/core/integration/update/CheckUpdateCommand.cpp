@@ -1,6 +1,6 @@
-#include "core/integration/CheckUpdateCommand.h"
+#include "core/integration/update/CheckUpdateCommand.h"
 
-#include "core/integration/UpdateCheck.h"
+#include "core/integration/update/UpdateCheck.h"
 
 namespace natalium {
 

@@ -1,6 +1,6 @@
-#include "core/integration/VersionRecord.h"
+#include "core/integration/update/VersionRecord.h"
 
-#include "core/integration/CompareVersionTexts.h"
+#include "core/integration/update/CompareVersionTexts.h"
 #include "core/settings/SettingsStore.h"
 #include "platform/ConfigStore.h"
 

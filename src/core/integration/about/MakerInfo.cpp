@@ -1,4 +1,4 @@
-#include "core/integration/MakerInfo.h"
+#include "core/integration/about/MakerInfo.h"
 
 #include "platform/IniFile.h"
 

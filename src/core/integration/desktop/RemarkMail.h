@@ -4,7 +4,7 @@
 // percent-encoded (blanks, "&", "?", "#" and line breaks would otherwise cut the subject or the
 // body), and the whole link stays within kMaxRemarkLinkLength characters without ever cutting
 // an escape in two.
-#include "core/integration/MakerInfo.h"
+#include "core/integration/about/MakerInfo.h"
 
 #include <functional>
 #include <string>

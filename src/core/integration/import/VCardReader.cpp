@@ -1,4 +1,4 @@
-#include "core/integration/VCardReader.h"
+#include "core/integration/import/VCardReader.h"
 
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"

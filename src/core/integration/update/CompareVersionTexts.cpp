@@ -1,4 +1,4 @@
-#include "core/integration/CompareVersionTexts.h"
+#include "core/integration/update/CompareVersionTexts.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Bringing birthdays from other programs into the list: a vCard file or a birthday(1) file is
 // read, what is new goes into the list as edits, and the user gets a report.
-#include "core/integration/ImportReading.h"
+#include "core/integration/import/ImportReading.h"
 
 #include <cstddef>
 #include <string>

@@ -1,10 +1,10 @@
-#include "core/integration/ListCommands.h"
+#include "core/integration/commandline/ListCommands.h"
 
 #include "core/app/ConsoleDialogs.h"
 #include "core/app/OwnFiles.h"
 #include "core/app/ProgramSession.h"
-#include "core/integration/BirthdayImport.h"
-#include "core/integration/CalendarExport.h"
+#include "core/integration/calendar/CalendarExport.h"
+#include "core/integration/import/BirthdayImport.h"
 
 namespace natalium {
 namespace {

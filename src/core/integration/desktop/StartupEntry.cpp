@@ -1,4 +1,4 @@
-#include "core/integration/StartupEntry.h"
+#include "core/integration/desktop/StartupEntry.h"
 
 #include "platform/AtomicWrite.h"
 #include "platform/FileOps.h"

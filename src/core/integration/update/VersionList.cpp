@@ -1,4 +1,4 @@
-#include "core/integration/VersionList.h"
+#include "core/integration/update/VersionList.h"
 
 #include <algorithm>
 

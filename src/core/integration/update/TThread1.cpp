@@ -1,4 +1,4 @@
-#include "core/integration/TThread1.h"
+#include "core/integration/update/TThread1.h"
 
 #include <chrono>
 

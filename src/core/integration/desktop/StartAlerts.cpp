@@ -1,4 +1,4 @@
-#include "core/integration/StartAlerts.h"
+#include "core/integration/desktop/StartAlerts.h"
 
 #include "core/app/AppState.h"
 #include "core/support/Language.h"

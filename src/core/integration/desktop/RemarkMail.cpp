@@ -1,4 +1,4 @@
-#include "core/integration/RemarkMail.h"
+#include "core/integration/desktop/RemarkMail.h"
 
 #include "core/support/Language.h"
 #include "platform/TextHelpers.h"

@@ -1,4 +1,4 @@
-#include "core/integration/PingReply.h"
+#include "core/integration/update/PingReply.h"
 
 #include <algorithm>
 

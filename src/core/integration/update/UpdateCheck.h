@@ -3,7 +3,7 @@
 // the verdict, the installer download into the Downloads folder and the installer start. The
 // update window and `natalium --check-update` both drive it; it holds the state the window
 // shows (the verdict and the install mode).
-#include "core/integration/VersionList.h"
+#include "core/integration/update/VersionList.h"
 #include "platform/HttpsClient.h"
 
 #include <atomic>
