@@ -11,6 +11,7 @@
 #include "gui/editing/TMessageForm.h"
 #include "gui/settings/OptionsCommand.h"
 #include "gui/settings/TOptionsForm.h"
+#include "gui/support/Colours.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
 
@@ -87,7 +88,9 @@ struct Fixture {
     {
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY(form->Painted());
+        // Shown in its own colours, the hover colour of its buttons included.
+        QCOMPARE(form->palette().color(QPalette::Window), kWindowColour);
+        QCOMPARE(form->BtnOK->HoverColor(), QColor(255, 255, 0));
     }
 
     static void Type(QLineEdit* edit, const QString& text)
@@ -470,7 +473,7 @@ private slots:
                 if (seen != nullptr)
                     QCOMPARE(dialog, seen);
                 seen = dialog;
-                QTRY_VERIFY(dialog->Painted());
+                QTRY_COMPARE(dialog->BtnOK->HoverColor(), QColor(255, 255, 0));
                 // Check Now opens the update window over the dialog. The check runs inside the
                 // click, so the window is watched for without blocking it.
                 bool updateShown = false;

@@ -15,6 +15,7 @@
 #include "gui/messages/TWordOrderForm.h"
 #include "gui/settings/OptionsCommand.h"
 #include "gui/support/AccessibleRole.h"
+#include "gui/support/FirstDrawing.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/QtTranslations.h"
 #include "gui/support/WindowPlacement.h"
@@ -376,14 +377,16 @@ bool TMainForm::StartupWorkDone() const
     return session_.app.firstPaintDone;
 }
 
-void TMainForm::paintEvent(QPaintEvent* event)
+void TMainForm::showEvent(QShowEvent* event)
 {
-    QWidget::paintEvent(event);
-    if (!session_.app.firstPaintDone && !startupBegun_)
-        QTimer::singleShot(0, this, [this] {
+    QWidget::showEvent(event);
+    if (!session_.app.firstPaintDone && !startupBegun_ && !startupQueued_) {
+        startupQueued_ = true;
+        AfterFirstDrawing(*this, [this] {
             if (!session_.app.firstPaintDone && !startupBegun_ && !RunStartupWork())
                 emit quitRequested();
         });
+    }
 }
 
 bool TMainForm::RunStartupWork()

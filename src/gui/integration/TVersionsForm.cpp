@@ -227,7 +227,7 @@ void TVersionsForm::BtnExitClick()
     hooks.open = [](const std::string& path) {
         return OpenWithDesktop(path, &KeepWindowsResponsive);
     };
-    hooks.wait = [](int milliseconds) {
+    hooks.wait = pause_ ? pause_ : [](int milliseconds) {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < milliseconds) {

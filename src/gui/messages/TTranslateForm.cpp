@@ -159,10 +159,10 @@ void TTranslateForm::CreateControls()
     StatusLine->setIndent(6);
 }
 
-void TTranslateForm::paintEvent(QPaintEvent* event)
+void TTranslateForm::showEvent(QShowEvent* event)
 {
     FirstPaint();
-    QDialog::paintEvent(event);
+    QDialog::showEvent(event);
 }
 
 void TTranslateForm::FirstPaint()

@@ -154,10 +154,10 @@ bool TWordOrderForm::ShowWordOrder(QWidget& owner, ProgramSession& session, User
     return form->Execute();
 }
 
-void TWordOrderForm::paintEvent(QPaintEvent* event)
+void TWordOrderForm::showEvent(QShowEvent* event)
 {
     FirstPaint();
-    QDialog::paintEvent(event);
+    QDialog::showEvent(event);
 }
 
 void TWordOrderForm::FirstPaint()

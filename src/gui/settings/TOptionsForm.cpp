@@ -375,14 +375,9 @@ void TOptionsForm::showEvent(QShowEvent* event)
     // Each showing shows the working copy as it is now.
     ShowControls();
     Place();
-    QDialog::showEvent(event);
-}
-
-void TOptionsForm::paintEvent(QPaintEvent* event)
-{
     if (!painted_)
         FormPaintOnce();
-    QDialog::paintEvent(event);
+    QDialog::showEvent(event);
 }
 
 void TOptionsForm::FormPaintOnce()
