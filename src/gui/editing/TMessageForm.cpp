@@ -3,6 +3,7 @@
 #include "gui/support/AccessibleRole.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 
 #include <QAccessible>
@@ -99,10 +100,7 @@ void TMessageForm::PrepareMessage(const CallerRect& caller, int milliseconds,
     for (const QString& part : {firstLine, secondLine}) {
         if (part.isEmpty())
             continue;
-        QString text = part;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        lines << text.split(QLatin1Char('\n'));
+        lines << WithNewlines(part).split(QLatin1Char('\n'));
     }
     // The longest line by characters decides the width; on a tie, the later line.
     QString longer;

@@ -12,6 +12,7 @@
 #include "gui/support/Colours.h"
 #include "gui/support/FirstDrawing.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 
 #include <QFontMetrics>
@@ -46,11 +47,6 @@ constexpr int kTextLeft = 50;
 constexpr int kTextWidth = 580;
 constexpr int kClientWidth = kTextLeft + kTextWidth + 37;
 constexpr const char* kDefaults = "Defaults";
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 } // namespace
 

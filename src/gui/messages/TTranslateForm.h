@@ -59,11 +59,11 @@ protected:
 
 private:
     void CreateControls();
-    void FirstPaint();
+    void SetTextsOnce();
 
     TranslateEditor editor_;
     std::function<std::string()> languageCode_;
-    bool painted_ = false;
+    bool textsSet_ = false;
 };
 
 } // namespace natalium

@@ -8,6 +8,7 @@
 #include "gui/messages/TTranslateForm.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 
 #include <QComboBox>
@@ -20,11 +21,6 @@
 namespace natalium {
 
 namespace {
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 constexpr int kHelpContext = 14000;
 constexpr int kChoiceListHelpContext = 70000;
