@@ -3,6 +3,7 @@
 // error messages, a missing maker file, the news files and a damaged one, and the news shown
 // once after a version change with the countdown waiting.
 #include "../RecordingDialogs.h"
+#include "MainWindowFixture.h"
 #include "ManualTimers.h"
 #include "ModalSteps.h"
 #include "core/app/ProgramSession.h"
@@ -34,20 +35,10 @@ using natalium::test::WhenShown;
 
 namespace {
 
-struct MainWindow {
-    RecordingDialogs dialogs;
-    ProgramSession session{ProgramFolder(), ConfigStore()};
-    std::unique_ptr<TMainForm> form;
-
+struct MainWindow : test::MainWindowFixture<> {
     explicit MainWindow(const std::string& language = "ENU")
+        : MainWindowFixture(test::MainWindowOptions().InLanguage(language))
     {
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15);
-        form = std::make_unique<TMainForm>(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        session.settings.LanguageCode = language;
-        form->SettingsApplied();
     }
 };
 

@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: the countdown, Pause and Continue, right-click
 // help, the close question, and every command from the keyboard alone.
+#include "MainWindowFixture.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
@@ -85,25 +86,16 @@ void WriteData(const std::string& lines)
     out << lines;
 }
 
-struct Window {
-    ScriptedDialogs dialogs;
-    ProgramSession session{ProgramFolder(), ConfigStore()};
-    std::unique_ptr<TMainForm> form;
-
+struct Window : test::MainWindowFixture<ScriptedDialogs> {
     explicit Window(bool autoMode = false)
+        : MainWindowFixture(test::MainWindowOptions().OnDay(Today()).InAutoMode(autoMode))
     {
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-        session.Create(autoMode, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = Today();
-        form = std::make_unique<TMainForm>(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        form->SettingsApplied();
     }
 
     // Started, on screen and active, as the user finds it.
     bool Start()
     {
-        if (!form->RunStartupWork())
+        if (!MainWindowFixture::Start())
             return false;
         form->show();
         form->activateWindow();
@@ -756,15 +748,12 @@ private slots:
             {
                 return qgetenv("NATALIUM_TEST_SCRATCH").toStdString() + "/gone.dat";
             }
-        } dialogs;
-        ProgramSession session{ProgramFolder(), ConfigStore()};
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = Today();
-        TMainForm form(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        form.SettingsApplied();
-        QVERIFY(form.RunStartupWork());
+        };
+        test::MainWindowFixture<Dialogs> window(test::MainWindowOptions().OnDay(Today()));
+        Dialogs& dialogs = window.dialogs;
+        ProgramSession& session = window.session;
+        TMainForm& form = *window.form;
+        QVERIFY(window.Start());
         form.show();
 
         bool messageShown = false;

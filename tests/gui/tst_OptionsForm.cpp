@@ -3,6 +3,7 @@
 // applies nothing, Browse fills the path field, and the Options button opens the dialog; the
 // keyboard's way through it and the names a screen reader says, in both languages.
 #include "KeyboardWalk.h"
+#include "MainWindowFixture.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
@@ -55,22 +56,18 @@ std::string Stored(const char* name)
 
 // A started main window with the settings dialog beside it.
 struct Fixture {
-    RecordingDialogs dialogs;
-    SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-    ProgramSession session{ProgramFolder(), ConfigStore()};
-    std::unique_ptr<TMainForm> main;
+    test::MainWindowFixture<> mainWindow;
+    RecordingDialogs& dialogs = mainWindow.dialogs;
+    SettingsEnvironment& environment = mainWindow.environment;
+    ProgramSession& session = mainWindow.session;
+    std::unique_ptr<TMainForm>& main = mainWindow.form;
     std::unique_ptr<TOptionsForm> form;
     std::vector<TOptionsForm::FolderRequest> requests;
     std::optional<std::string> chosenFolder; // nullopt: the chooser is cancelled
 
     Fixture()
     {
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15);
-        main = std::make_unique<TMainForm>(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        main->SettingsApplied();
-        main->RunStartupWork();
+        mainWindow.Start();
         main->show();
         dialogs = RecordingDialogs(); // what the start said is not the dialog's
         form = std::make_unique<TOptionsForm>(

@@ -1,6 +1,7 @@
 // The update window against a real HTTPS server on 127.0.0.1: the result shown for each
 // answer, the download with its progress bar, the installer start (a recording xdg-open first
 // on PATH stands in for the desktop) and the end of the program through the main window.
+#include "MainWindowFixture.h"
 #include "core/app/ProgramSession.h"
 #include "core/integration/update/UpdateCheck.h"
 #include "core/settings/SettingsEnvironment.h"
@@ -393,14 +394,10 @@ private slots:
         QVERIFY(ConfigStore().WriteString("Options", "UpdateServer", server_->Address("silent/"),
                                           error));
         QVERIFY(ConfigStore().WriteString("Options", "Taal", language.toStdString(), error));
-        RecordingDialogs dialogs;
-        ProgramSession session(ProgramFolder(), ConfigStore());
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15);
-        TMainForm mainForm(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        mainForm.SettingsApplied();
+        test::MainWindowFixture<RecordingDialogs> main;
+        RecordingDialogs& dialogs = main.dialogs;
+        ProgramSession& session = main.session;
+        TMainForm& mainForm = *main.form;
         mainForm.show();
         TOptionsForm& options = OptionsDialogOf(mainForm, session, dialogs);
         const QString caption = options.BtnCheck->text();
@@ -467,15 +464,11 @@ private slots:
     void programEndsThroughTheMainWindow()
     {
         QFETCH(bool, cancel);
-        RecordingDialogs dialogs;
+        test::MainWindowFixture<RecordingDialogs> main;
+        RecordingDialogs& dialogs = main.dialogs;
         dialogs.cancelClose = cancel;
-        ProgramSession session(ProgramFolder(), ConfigStore());
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15);
-        TMainForm mainForm(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        mainForm.SettingsApplied();
+        ProgramSession& session = main.session;
+        TMainForm& mainForm = *main.form;
         mainForm.show();
         QTRY_VERIFY(mainForm.StartupWorkDone()); // the first paint reads the (new) list
         session.app.saveEnabled = true;          // and then there are unsaved edits
