@@ -29,6 +29,8 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <utility>
 
 using namespace natalium;
@@ -101,6 +103,24 @@ struct Window : test::MainWindowFixture<ScriptedDialogs> {
         form->activateWindow();
         return QTest::qWaitForWindowActive(form.get());
     }
+};
+
+// Calls `seen` for every event of one type that reaches the watched object.
+class EventWatch : public QObject {
+public:
+    EventWatch(QEvent::Type type, std::function<void()> seen) : type_(type), seen_(std::move(seen))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_)
+            seen_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
 };
 
 // Lets the commands a key press queued run, with the windows they open.
@@ -386,6 +406,25 @@ private slots:
         QVERIFY(w.form->RunStartupWork());
         QCOMPARE(w.form->SpeedOpen->toolTip(),
                  QStringLiteral("Read Set of Birthdays\nRight Click  for Help\nCtrl+O"));
+    }
+
+    // The user sees the window at once: its first drawing comes before the list is read.
+    void theWindowIsDrawnBeforeTheListIsRead()
+    {
+        WriteData("15-06-1980 Anna\r\n16-06-1990 Bert\r\n");
+        Window w;
+        std::optional<std::size_t> entriesAtFirstPaint;
+        EventWatch watch(QEvent::Paint, [&] {
+            if (!entriesAtFirstPaint)
+                entriesAtFirstPaint = w.session.entries.EntryCount();
+        });
+        w.form->installEventFilter(&watch);
+        w.form->show();
+        QVERIFY(!w.form->StartupWorkDone()); // not within the showing itself
+        QTRY_VERIFY(w.form->StartupWorkDone());
+        QVERIFY(entriesAtFirstPaint.has_value());
+        QCOMPARE(*entriesAtFirstPaint, std::size_t(0));
+        QCOMPARE(w.session.entries.EntryCount(), std::size_t(2));
     }
 
     void paintingAgainDoesNotReadTheFileAgain()
