@@ -14,6 +14,7 @@ public:
         std::function<void()> timeout;
         int interval = 0;
         bool active = false;
+        int starts = 0; // a start of a running timer begins its time anew
     };
 
     TimerSource Source()
@@ -41,6 +42,14 @@ public:
         return false;
     }
 
+    int Starts() const
+    {
+        int starts = 0;
+        for (const std::shared_ptr<Timer>& timer : timers_)
+            starts += timer->starts;
+        return starts;
+    }
+
     // The interval of the running timer (0 when none runs).
     int ActiveInterval() const
     {
@@ -59,6 +68,7 @@ private:
         {
             timer_->interval = milliseconds;
             timer_->active = true;
+            ++timer_->starts;
         }
         void Stop() override { timer_->active = false; }
         bool Active() const override { return timer_->active; }
