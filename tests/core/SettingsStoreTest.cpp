@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace natalium::test {
@@ -400,11 +402,29 @@ TEST(SettingsStore, NoSelectionStoresNoLanguageAndRoundTripsNoneForTheIndexes)
     EXPECT_EQ(loaded.RadioDatum, -1);
 }
 
-TEST(SettingsStore, StoreIntoAFolderThatCannotBeCreatedReportsAndStops)
+// Settings stored where the config folder cannot be written: the first failure is reported
+// once and stops the group, and what stands in the way stays as it was.
+struct UnwritablePlace {
+    const char* name;
+    bool refusedToRootToo; // root writes into read-only folders
+    // Makes the place; gives the config file's path and the file that must stay unchanged.
+    std::pair<fs::path, fs::path> (*make)();
+};
+
+void PrintTo(const UnwritablePlace& place, std::ostream* out)
 {
-    const fs::path blocker = NewFolder("blocked") / "not-a-folder";
-    WriteAll(blocker, "a regular file where the config folder should be");
-    const ConfigStore store((blocker / "Natalium.conf").string());
+    *out << place.name;
+}
+
+class StoreIntoAnUnwritablePlace : public ::testing::TestWithParam<UnwritablePlace> {};
+
+TEST_P(StoreIntoAnUnwritablePlace, ReportsOnceAndKeepsWhatIsThere)
+{
+    if (!GetParam().refusedToRootToo && geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders; the ENOTDIR case covers the failure";
+    const auto [configFile, kept] = GetParam().make();
+    const std::string before = ReadAll(kept);
+    const ConfigStore store(configFile.string());
 
     Started s = StartWith("");
     RecordingDialogs dialogs;
@@ -414,28 +434,26 @@ TEST(SettingsStore, StoreIntoAFolderThatCannotBeCreatedReportsAndStops)
     ASSERT_EQ(dialogs.Count(), 1u); // the group stops at its first failure
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], error);
-    EXPECT_EQ(ReadAll(blocker), "a regular file where the config folder should be");
+    EXPECT_EQ(ReadAll(kept), before);
 }
 
-TEST(SettingsStore, StoreIntoAReadOnlyFolderKeepsTheFile)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the ENOTDIR test covers the failure";
-    const fs::path folder = NewFolder("readonly");
-    const std::string before = Options("Duur=42\nTaal=Dutch\n");
-    WriteAll(folder / "Natalium.conf", before);
-    ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
-    const ConfigStore store((folder / "Natalium.conf").string());
-
-    Started s = StartWith("");
-    RecordingDialogs dialogs;
-    std::string error;
-    EXPECT_FALSE(StoreSettings(store, s.controls, s.settings, dialogs, error));
-    EXPECT_EQ(error.rfind("Failed to create key ", 0), 0u) << error;
-    EXPECT_EQ(dialogs.Count(), 1u);
-    EXPECT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(ReadAll(folder / "Natalium.conf"), before);
-}
+INSTANTIATE_TEST_SUITE_P(
+    SettingsStore, StoreIntoAnUnwritablePlace,
+    ::testing::Values(
+        UnwritablePlace{"AFolderThatCannotBeCreated", true,
+                        [] {
+                            const fs::path blocker = NewFolder("blocked") / "not-a-folder";
+                            WriteAll(blocker, "a regular file where the config folder should be");
+                            return std::pair{blocker / "Natalium.conf", blocker};
+                        }},
+        UnwritablePlace{"AReadOnlyFolder", false,
+                        [] {
+                            const fs::path folder = NewFolder("readonly");
+                            WriteAll(folder / "Natalium.conf", Options("Duur=42\nTaal=Dutch\n"));
+                            EXPECT_EQ(chmod(folder.c_str(), 0500), 0);
+                            return std::pair{folder / "Natalium.conf", folder / "Natalium.conf"};
+                        }}),
+    [](const ::testing::TestParamInfo<UnwritablePlace>& place) { return place.param.name; });
 
 } // namespace
 } // namespace natalium::test

@@ -3,6 +3,8 @@
 // error messages, a missing maker file, the news files and a damaged one, and the news shown
 // once after a version change with the countdown waiting.
 #include "../RecordingDialogs.h"
+#include "MainWindowFixture.h"
+#include "ManualTimers.h"
 #include "ModalSteps.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
@@ -33,20 +35,10 @@ using natalium::test::WhenShown;
 
 namespace {
 
-struct MainWindow {
-    RecordingDialogs dialogs;
-    ProgramSession session{ProgramFolder(), ConfigStore()};
-    std::unique_ptr<TMainForm> form;
-
+struct MainWindow : test::MainWindowFixture<> {
     explicit MainWindow(const std::string& language = "ENU")
+        : MainWindowFixture(test::MainWindowOptions().InLanguage(language))
     {
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15);
-        form = std::make_unique<TMainForm>(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        session.settings.LanguageCode = language;
-        form->SettingsApplied();
     }
 };
 
@@ -261,10 +253,11 @@ private slots:
     void newsFilesByLanguage()
     {
         for (const std::string language : {"ENU", "NLD"}) {
-            TBerichtForm news(ProgramFolder(), [language] { return language; });
+            test::ManualTimers timers;
+            TBerichtForm news(
+                ProgramFolder(), [language] { return language; }, nullptr, timers.Source());
             news.FormShow(QRect(100, 100, 700, 400));
-            QVERIFY(news.Loaded());
-            QCOMPARE(news.LoadAttempts(), 1);
+            QVERIFY(!timers.AnyActive()); // read at the first try
             QCOMPARE(news.windowTitle(), QStringLiteral("Bericht"));
             QCOMPARE(news.width(), 631 + 2 * 17);
             QCOMPARE(news.RichEdit->geometry(),
@@ -289,28 +282,40 @@ private slots:
             std::ofstream(programFolder + "Message.rtf")
                 << "{\\rtf1 Readable part\\par {\\b cut off";
         }
-        TBerichtForm cut(programFolder, [&language] { return language; });
+        test::ManualTimers cutTimers;
+        TBerichtForm cut(
+            programFolder, [&language] { return language; }, nullptr, cutTimers.Source());
         cut.FormShow(QRect(0, 0, 800, 600));
-        QVERIFY(cut.Loaded());
+        QVERIFY(!cutTimers.AnyActive());
         QCOMPARE(cut.RichEdit->toPlainText(), QStringLiteral("Readable part\ncut off"));
 
         // Not RTF, or no file at all: tried 100 times, 100 ms apart, while the window stays
-        // usable; then it stays empty.
-        {
-            std::ofstream(programFolder + "Bericht.rtf") << "not rich text";
+        // usable; then it stays empty. A file that becomes readable by the 100th try is shown.
+        for (const bool readableAtTheLastTry : {true, false}) {
+            {
+                std::ofstream(programFolder + "Bericht.rtf") << "not rich text";
+            }
+            language = "NLD";
+            test::ManualTimers timers;
+            TBerichtForm broken(
+                programFolder, [&language] { return language; }, nullptr, timers.Source());
+            QElapsedTimer clock;
+            clock.start();
+            broken.FormShow(QRect(0, 0, 800, 600)); // the first try
+            QVERIFY(clock.elapsed() < 1000);
+            QCOMPARE(timers.ActiveInterval(), 100);
+            for (int attempt = 2; attempt < 100; ++attempt)
+                timers.Tick();
+            QVERIFY(timers.AnyActive());
+            QVERIFY(broken.RichEdit->toPlainText().isEmpty());
+            if (readableAtTheLastTry) {
+                std::ofstream(programFolder + "Bericht.rtf") << "{\\rtf1 Late news\\par}";
+            }
+            timers.Tick(); // the 100th try
+            QVERIFY(!timers.AnyActive());
+            QCOMPARE(broken.RichEdit->toPlainText(),
+                     readableAtTheLastTry ? QStringLiteral("Late news") : QString());
         }
-        language = "NLD";
-        TBerichtForm broken(programFolder, [&language] { return language; });
-        QElapsedTimer clock;
-        clock.start();
-        broken.FormShow(QRect(0, 0, 800, 600));
-        QVERIFY(clock.elapsed() < 1000);
-        QVERIFY(!broken.Loaded());
-        QTRY_COMPARE_WITH_TIMEOUT(broken.LoadAttempts(), 100, 20000);
-        QTest::qWait(300);
-        QCOMPARE(broken.LoadAttempts(), 100);
-        QVERIFY(broken.RichEdit->toPlainText().isEmpty());
-        QVERIFY(clock.elapsed() >= 9000);
     }
 
     void newsShownOnceAfterAVersionChange()

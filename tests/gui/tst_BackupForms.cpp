@@ -3,6 +3,7 @@
 // over the main window, Cancel copies nothing, and the main window shows the restored list;
 // both runs from the keyboard alone, with the names a screen reader says.
 #include "KeyboardWalk.h"
+#include "MainWindowFixture.h"
 #include "ModalSteps.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
@@ -54,21 +55,12 @@ std::string Read(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct MainWindow {
-    test::RecordingDialogs dialogs;
-    ProgramSession session{ProgramFolder(), ConfigStore()};
-    std::unique_ptr<TMainForm> form;
-
+struct MainWindow : test::MainWindowFixture<> {
     MainWindow()
+        : MainWindowFixture(test::MainWindowOptions().OnDay(DayNumberFromCivil(2026, 12, 6)))
     {
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 12, 6);
-        form = std::make_unique<TMainForm>(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        form->SettingsApplied();
         form->show();
-        form->RunStartupWork();
+        Start();
     }
 
     void Trigger(const char* name)

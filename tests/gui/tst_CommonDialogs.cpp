@@ -1,6 +1,7 @@
 // The shared dialogs: sizes of the question dialog, answers and the cancel flag through the real
 // modal loop, the input dialog handing back typed text, the timed message's size and self-closing,
 // what a screen reader is told of them, and the coloured button's hover colour.
+#include "ManualTimers.h"
 #include "ModalSteps.h"
 #include "gui/app/QtUserDialogs.h"
 #include "gui/editing/TAskDlg.h"
@@ -347,22 +348,25 @@ private slots:
 
     void timedMessageClosesItselfAndIsReplaced()
     {
-        TMessageForm form;
+        test::ManualTimers timers;
+        TMessageForm form(nullptr, timers.Source());
         form.ShowTimedMessage(kCaller, 300, QStringLiteral("One"), QString());
         QVERIFY(form.isVisible());
-        QCOMPARE(form.Interval(), 300);
-        QVERIFY(form.TimerActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 3000);
-        QVERIFY(!form.TimerActive());
+        QCOMPARE(timers.ActiveInterval(), 300);
+        timers.Tick();
+        QVERIFY(!form.isVisible());
+        QVERIFY(!timers.AnyActive());
 
         // Shown again while on screen: new text and a full new time.
         form.ShowTimedMessage(kCaller, 1500, QStringLiteral("First"), QString());
-        QTest::qWait(900);
+        const int starts = timers.Starts();
         form.ShowTimedMessage(kCaller, 1500, QStringLiteral("Second"), QString());
-        QTest::qWait(900); // past the first message's time
+        QCOMPARE(timers.Starts(), starts + 1);
+        QCOMPARE(timers.ActiveInterval(), 1500);
         QVERIFY(form.isVisible());
         QCOMPARE(form.Text(), QStringLiteral("\nSecond"));
-        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 3000);
+        timers.Tick();
+        QVERIFY(!form.isVisible());
     }
 
     void timedMessageIsAnAlertNamedByItsText()

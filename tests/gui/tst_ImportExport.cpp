@@ -1,6 +1,7 @@
 // Birthdays brought in through the editor's import button, and the list taken out through the
 // print menu's calendar export.
 #include "../RecordingDialogs.h"
+#include "MainWindowFixture.h"
 #include "core/app/AppState.h"
 #include "core/app/DataFile.h"
 #include "core/app/EntryList.h"
@@ -176,14 +177,11 @@ private slots:
 
     void thePrintMenuExportsTheCalendar()
     {
-        test::RecordingDialogs dialogs;
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-        ProgramSession session(ProgramFolder(), ConfigStore());
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        TMainForm main(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        main.SettingsApplied();
-        main.RunStartupWork();
+        test::MainWindowFixture<> window;
+        test::RecordingDialogs& dialogs = window.dialogs;
+        ProgramSession& session = window.session;
+        TMainForm& main = *window.form;
+        window.Start();
         dialogs.messages.clear();                   // what the start said is not the export's
         session.app.shortDateFormat = "dd-mm-yyyy"; // as the list below is written
         session.entries.Reset({"Name", "Date", "Age"});

@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: the countdown, Pause and Continue, right-click
 // help, the close question, and every command from the keyboard alone.
+#include "MainWindowFixture.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
@@ -28,6 +29,8 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <utility>
 
 using namespace natalium;
@@ -85,30 +88,39 @@ void WriteData(const std::string& lines)
     out << lines;
 }
 
-struct Window {
-    ScriptedDialogs dialogs;
-    ProgramSession session{ProgramFolder(), ConfigStore()};
-    std::unique_ptr<TMainForm> form;
-
+struct Window : test::MainWindowFixture<ScriptedDialogs> {
     explicit Window(bool autoMode = false)
+        : MainWindowFixture(test::MainWindowOptions().OnDay(Today()).InAutoMode(autoMode))
     {
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-        session.Create(autoMode, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = Today();
-        form = std::make_unique<TMainForm>(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        form->SettingsApplied();
     }
 
     // Started, on screen and active, as the user finds it.
     bool Start()
     {
-        if (!form->RunStartupWork())
+        if (!MainWindowFixture::Start())
             return false;
         form->show();
         form->activateWindow();
         return QTest::qWaitForWindowActive(form.get());
     }
+};
+
+// Calls `seen` for every event of one type that reaches the watched object.
+class EventWatch : public QObject {
+public:
+    EventWatch(QEvent::Type type, std::function<void()> seen) : type_(type), seen_(std::move(seen))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_)
+            seen_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
 };
 
 // Lets the commands a key press queued run, with the windows they open.
@@ -394,6 +406,25 @@ private slots:
         QVERIFY(w.form->RunStartupWork());
         QCOMPARE(w.form->SpeedOpen->toolTip(),
                  QStringLiteral("Read Set of Birthdays\nRight Click  for Help\nCtrl+O"));
+    }
+
+    // The user sees the window at once: its first drawing comes before the list is read.
+    void theWindowIsDrawnBeforeTheListIsRead()
+    {
+        WriteData("15-06-1980 Anna\r\n16-06-1990 Bert\r\n");
+        Window w;
+        std::optional<std::size_t> entriesAtFirstPaint;
+        EventWatch watch(QEvent::Paint, [&] {
+            if (!entriesAtFirstPaint)
+                entriesAtFirstPaint = w.session.entries.EntryCount();
+        });
+        w.form->installEventFilter(&watch);
+        w.form->show();
+        QVERIFY(!w.form->StartupWorkDone()); // not within the showing itself
+        QTRY_VERIFY(w.form->StartupWorkDone());
+        QVERIFY(entriesAtFirstPaint.has_value());
+        QCOMPARE(*entriesAtFirstPaint, std::size_t(0));
+        QCOMPARE(w.session.entries.EntryCount(), std::size_t(2));
     }
 
     void paintingAgainDoesNotReadTheFileAgain()
@@ -756,15 +787,12 @@ private slots:
             {
                 return qgetenv("NATALIUM_TEST_SCRATCH").toStdString() + "/gone.dat";
             }
-        } dialogs;
-        ProgramSession session{ProgramFolder(), ConfigStore()};
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = Today();
-        TMainForm form(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        form.SettingsApplied();
-        QVERIFY(form.RunStartupWork());
+        };
+        test::MainWindowFixture<Dialogs> window(test::MainWindowOptions().OnDay(Today()));
+        Dialogs& dialogs = window.dialogs;
+        ProgramSession& session = window.session;
+        TMainForm& form = *window.form;
+        QVERIFY(window.Start());
         form.show();
 
         bool messageShown = false;

@@ -3,6 +3,7 @@
 // applies nothing, Browse fills the path field, and the Options button opens the dialog; the
 // keyboard's way through it and the names a screen reader says, in both languages.
 #include "KeyboardWalk.h"
+#include "MainWindowFixture.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
@@ -11,6 +12,7 @@
 #include "gui/editing/TMessageForm.h"
 #include "gui/settings/OptionsCommand.h"
 #include "gui/settings/TOptionsForm.h"
+#include "gui/support/Colours.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
 
@@ -54,22 +56,18 @@ std::string Stored(const char* name)
 
 // A started main window with the settings dialog beside it.
 struct Fixture {
-    RecordingDialogs dialogs;
-    SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-    ProgramSession session{ProgramFolder(), ConfigStore()};
-    std::unique_ptr<TMainForm> main;
+    test::MainWindowFixture<> mainWindow;
+    RecordingDialogs& dialogs = mainWindow.dialogs;
+    SettingsEnvironment& environment = mainWindow.environment;
+    ProgramSession& session = mainWindow.session;
+    std::unique_ptr<TMainForm>& main = mainWindow.form;
     std::unique_ptr<TOptionsForm> form;
     std::vector<TOptionsForm::FolderRequest> requests;
     std::optional<std::string> chosenFolder; // nullopt: the chooser is cancelled
 
     Fixture()
     {
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15);
-        main = std::make_unique<TMainForm>(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        main->SettingsApplied();
-        main->RunStartupWork();
+        mainWindow.Start();
         main->show();
         dialogs = RecordingDialogs(); // what the start said is not the dialog's
         form = std::make_unique<TOptionsForm>(
@@ -87,7 +85,9 @@ struct Fixture {
     {
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY(form->Painted());
+        // Shown in its own colours, the hover colour of its buttons included.
+        QCOMPARE(form->palette().color(QPalette::Window), kWindowColour);
+        QCOMPARE(form->BtnOK->HoverColor(), QColor(255, 255, 0));
     }
 
     static void Type(QLineEdit* edit, const QString& text)
@@ -470,7 +470,7 @@ private slots:
                 if (seen != nullptr)
                     QCOMPARE(dialog, seen);
                 seen = dialog;
-                QTRY_VERIFY(dialog->Painted());
+                QTRY_COMPARE(dialog->BtnOK->HoverColor(), QColor(255, 255, 0));
                 // Check Now opens the update window over the dialog. The check runs inside the
                 // click, so the window is watched for without blocking it.
                 bool updateShown = false;

@@ -1,6 +1,7 @@
 // The update window against a real HTTPS server on 127.0.0.1: the result shown for each
 // answer, the download with its progress bar, the installer start (a recording xdg-open first
 // on PATH stands in for the desktop) and the end of the program through the main window.
+#include "MainWindowFixture.h"
 #include "core/app/ProgramSession.h"
 #include "core/integration/update/UpdateCheck.h"
 #include "core/settings/SettingsEnvironment.h"
@@ -170,6 +171,8 @@ private slots:
             return 1;
         });
         form.SetProgramEnder([&ended] { ++ended; });
+        std::vector<int> pauses;
+        form.SetPause([&pauses](int milliseconds) { pauses.push_back(milliseconds); });
         form.PrepareCheck(kCaller, Environment("ok/"));
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Natalium - Update"));
@@ -209,6 +212,7 @@ private slots:
         QVERIFY(
             form.MemoText().endsWith(QStringLiteral("\n\nThe installation of Natalium is started.\n"
                                                     "The installation of Natalium has started.")));
+        QCOMPARE(pauses, std::vector<int>{1000}); // the installer's time to get going
         QCOMPARE(companion, (work_.path() + "/program/Natalium_Sched").toStdString());
         QCOMPARE(ended, 1);
     }
@@ -390,14 +394,10 @@ private slots:
         QVERIFY(ConfigStore().WriteString("Options", "UpdateServer", server_->Address("silent/"),
                                           error));
         QVERIFY(ConfigStore().WriteString("Options", "Taal", language.toStdString(), error));
-        RecordingDialogs dialogs;
-        ProgramSession session(ProgramFolder(), ConfigStore());
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15);
-        TMainForm mainForm(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        mainForm.SettingsApplied();
+        test::MainWindowFixture<RecordingDialogs> main;
+        RecordingDialogs& dialogs = main.dialogs;
+        ProgramSession& session = main.session;
+        TMainForm& mainForm = *main.form;
         mainForm.show();
         TOptionsForm& options = OptionsDialogOf(mainForm, session, dialogs);
         const QString caption = options.BtnCheck->text();
@@ -416,16 +416,19 @@ private slots:
         QElapsedTimer clock;
         qint64 stoppedAt = 0;
         qint64 checkEndedAt = 0;
+        QTimer busy; // stops the check once it is under way
+        connect(&busy, &QTimer::timeout, &options, [&] {
+            if (!options.Checking())
+                return;
+            busy.stop();
+            busyShown = options.CheckStatus->isVisible() && options.CheckStatus->text() == status &&
+                        options.BtnCheck->text() == QStringLiteral("Stop") &&
+                        options.cursor().shape() == Qt::BusyCursor;
+            stoppedAt = clock.elapsed();
+            QTest::mouseClick(closeDialog ? options.BtnCancel : options.BtnCheck, Qt::LeftButton);
+        });
         QTimer::singleShot(0, &options, [&] {
-            QTimer::singleShot(400, &options, [&] {
-                busyShown = options.Checking() && options.CheckStatus->isVisible() &&
-                            options.CheckStatus->text() == status &&
-                            options.BtnCheck->text() == QStringLiteral("Stop") &&
-                            options.cursor().shape() == Qt::BusyCursor;
-                stoppedAt = clock.elapsed();
-                QTest::mouseClick(closeDialog ? options.BtnCancel : options.BtnCheck,
-                                  Qt::LeftButton);
-            });
+            busy.start(10);
             clock.start();
             QTest::mouseClick(options.BtnCheck, Qt::LeftButton);
             checkEndedAt = clock.elapsed();
@@ -433,8 +436,8 @@ private slots:
                 options.close();
         });
         options.ShowModal();
-        // Long enough for an answer to have come through if the check had gone on.
-        QTest::qWait(1500);
+        // Whatever the stopped check had still queued comes through now.
+        QTest::qWait(100);
         watch.stop();
         QVERIFY(busyShown);
         QVERIFY2(checkEndedAt - stoppedAt < 3000,
@@ -461,35 +464,33 @@ private slots:
     void programEndsThroughTheMainWindow()
     {
         QFETCH(bool, cancel);
-        RecordingDialogs dialogs;
+        test::MainWindowFixture<RecordingDialogs> main;
+        RecordingDialogs& dialogs = main.dialogs;
         dialogs.cancelClose = cancel;
-        ProgramSession session(ProgramFolder(), ConfigStore());
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15);
-        TMainForm mainForm(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        mainForm.SettingsApplied();
+        ProgramSession& session = main.session;
+        TMainForm& mainForm = *main.form;
         mainForm.show();
         QTRY_VERIFY(mainForm.StartupWorkDone()); // the first paint reads the (new) list
         session.app.saveEnabled = true;          // and then there are unsaved edits
 
         TVersionsForm form(&mainForm);
         form.SetCompanionEnder([](const std::string&) { return 0; });
-        form.PrepareCheck(CallerRectOf(mainForm), Environment("ok/"));
-        form.show();
-        QTest::mouseClick(form.BtnDownload, Qt::LeftButton);
-
         QEventLoop loop;
-        QTimer::singleShot(0, &form, [&form] { QTest::mouseClick(form.BtnExit, Qt::LeftButton); });
-        QTimer::singleShot(15000, &loop, [&loop] { loop.exit(9); });
-        QTimer::singleShot(0, &loop, [&loop, &form] {
-            // Runs after the click: when the program stays, end this loop by hand.
-            QTimer::singleShot(3000, &loop, [&loop, &form] {
+        // The pause comes after the installer started, before the program ends: what is
+        // queued here runs after the click, when the program stays. Then this loop is ended by
+        // hand.
+        form.SetPause([&loop, &form](int) {
+            QTimer::singleShot(0, &loop, [&loop, &form] {
                 if (form.isVisible())
                     loop.exit(5);
             });
         });
+        form.PrepareCheck(CallerRectOf(mainForm), Environment("ok/"));
+        form.show();
+        QTest::mouseClick(form.BtnDownload, Qt::LeftButton);
+
+        QTimer::singleShot(0, &form, [&form] { QTest::mouseClick(form.BtnExit, Qt::LeftButton); });
+        QTimer::singleShot(15000, &loop, [&loop] { loop.exit(9); });
         const int status = loop.exec();
         QCOMPARE(dialogs.questions,
                  std::vector<std::string>{"The birthday data have been changed. Save Changes?"});

@@ -4,6 +4,7 @@
 // screen, on common laptop screens too, without changing what is stored. And the program names
 // itself to the desktop.
 #include "ListsFixture.h"
+#include "MainWindowFixture.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "gui/app/MainProgram.h"
@@ -221,16 +222,12 @@ private slots:
         QVERIFY(store.WriteInteger("Defaults", "Left", 1000, error));
         QVERIFY(store.WriteInteger("Defaults", "Width", 700, error));
         QVERIFY(store.WriteInteger("Defaults", "Height", 900, error));
-        test::RecordingDialogs dialogs;
-        ProgramSession session{ProgramFolder(), ConfigStore()};
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1366, 768});
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        TMainForm form(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        form.SettingsApplied();
+        test::MainWindowFixture<> window(test::MainWindowOptions().OnScreen({1366, 768}));
+        ProgramSession& session = window.session;
+        TMainForm& form = *window.form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(form.RunStartupWork());
+        QVERIFY(window.Start());
         const QRect available = Screen(QStringLiteral("laptop"))->availableGeometry();
         QVERIFY(available.contains(form.frameGeometry()));
         QVERIFY(form.DagenMemo->geometry().bottom() < form.StatusPanel->y());

@@ -3,6 +3,7 @@
 // presents them.
 #include "../RecordingDialogs.h"
 #include "KeyboardWalk.h"
+#include "MainWindowFixture.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
@@ -43,21 +44,7 @@ std::string ReadFile(const std::string& path)
 }
 
 // A session after the start-up work: settings, the shipped vocabulary and one birthday today.
-struct Session {
-    test::RecordingDialogs dialogs;
-    ProgramSession session{ProgramFolder(), ConfigStore()};
-    std::unique_ptr<TMainForm> form;
-
-    Session()
-    {
-        const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
-        session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15); // a Monday
-        form = std::make_unique<TMainForm>(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        form->SettingsApplied();
-    }
-};
+using Session = test::MainWindowFixture<>;
 
 // Runs `step` once a modal dialog of type T is open (in its own event loop).
 template <typename T> void WhenOpen(std::function<void(T&)> step)

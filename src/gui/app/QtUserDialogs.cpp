@@ -4,6 +4,7 @@
 #include "gui/editing/TAskDlg.h"
 #include "gui/editing/TMessageForm.h"
 #include "gui/editing/TYesNoDlg.h"
+#include "gui/support/QtText.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -12,15 +13,6 @@
 #include <QTimer>
 
 namespace natalium {
-
-namespace {
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 QtUserDialogs::QtUserDialogs(std::function<std::string()> languageCode)
     : languageCode_(std::move(languageCode))
@@ -98,10 +90,7 @@ void QtUserDialogs::ShowMessage(const std::string& text)
 
 void QtUserDialogs::ShowCaptionedMessage(const std::string& text, const std::string& caption)
 {
-    QString shown = Q(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::NoIcon, Q(caption), shown, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, Q(caption), WithNewlines(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }

@@ -15,7 +15,9 @@
 #include "gui/messages/TWordOrderForm.h"
 #include "gui/settings/OptionsCommand.h"
 #include "gui/support/AccessibleRole.h"
+#include "gui/support/FirstDrawing.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtText.h"
 #include "gui/support/QtTranslations.h"
 #include "gui/support/WindowPlacement.h"
 #include "platform/SystemInfo.h"
@@ -53,19 +55,7 @@ constexpr int kGaugePanelHeight = 39;
 constexpr int kStatusPanelHeight = 31;
 constexpr int kLabelDatumWidth = 177;
 
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 // Dialog texts break lines with a carriage return; a tool tip wants a line feed.
-QString HintText(const std::string& text)
-{
-    QString hint = Q(text);
-    hint.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return hint;
-}
-
 QColor ToQColor(const TextColour& colour)
 {
     return QColor(colour.red, colour.green, colour.blue);
@@ -376,14 +366,16 @@ bool TMainForm::StartupWorkDone() const
     return session_.app.firstPaintDone;
 }
 
-void TMainForm::paintEvent(QPaintEvent* event)
+void TMainForm::showEvent(QShowEvent* event)
 {
-    QWidget::paintEvent(event);
-    if (!session_.app.firstPaintDone && !startupBegun_)
-        QTimer::singleShot(0, this, [this] {
+    QWidget::showEvent(event);
+    if (!session_.app.firstPaintDone && !startupBegun_ && !startupQueued_) {
+        startupQueued_ = true;
+        AfterFirstDrawing(*this, [this] {
             if (!session_.app.firstPaintDone && !startupBegun_ && !RunStartupWork())
                 emit quitRequested();
         });
+    }
 }
 
 bool TMainForm::RunStartupWork()
@@ -432,7 +424,7 @@ void TMainForm::ApplyInterfaceTexts()
     for (const Hint& hint : kHints) {
         auto* button = SpeedPanel->findChild<QToolButton*>(QLatin1String(hint.button));
         const auto keys = button->property(kKeysProperty).value<QKeySequence>();
-        button->setToolTip(HintText(EnNl(code, hint.english, hint.dutch)) + QLatin1Char('\n') +
+        button->setToolTip(WithNewlines(EnNl(code, hint.english, hint.dutch)) + QLatin1Char('\n') +
                            keys.toString(QKeySequence::NativeText));
     }
     ApplyControlNames(code);
@@ -454,7 +446,8 @@ void TMainForm::ApplyControlNames(const std::string& code)
     // A tool button is named by the first line of its hint; Backup has no hint.
     for (const Hint& hint : kHints)
         SpeedPanel->findChild<QToolButton*>(QLatin1String(hint.button))
-            ->setAccessibleName(HintText(EnNl(code, hint.english, hint.dutch)).section('\n', 0, 0));
+            ->setAccessibleName(
+                WithNewlines(EnNl(code, hint.english, hint.dutch)).section('\n', 0, 0));
     SpeedBackup->setAccessibleName(Q(EnNl(code, "Backup and restore", "Backup en herstel")));
     Gauge->setAccessibleName(Q(EnNl(code, "Countdown", "Aftellen")));
     if (DagenMemo != nullptr)

@@ -140,7 +140,7 @@ signals:
     void startupWorkDone();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -173,6 +173,7 @@ private:
     std::function<int()> clock_;
     bool quitting_ = false;
     bool startupBegun_ = false;
+    bool startupQueued_ = false; // waiting for the first drawing
 };
 
 } // namespace natalium

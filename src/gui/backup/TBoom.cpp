@@ -1,6 +1,7 @@
 #include "gui/backup/TBoom.h"
 
 #include "core/backup/FolderTree.h"
+#include "gui/support/QtText.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -14,11 +15,6 @@ namespace {
 
 constexpr int kFolderRole = Qt::UserRole;
 constexpr int kPlaceholderRole = Qt::UserRole + 1;
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 bool IsPlaceholder(const QTreeWidgetItem* item)
 {

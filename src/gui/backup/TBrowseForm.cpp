@@ -9,6 +9,7 @@
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 #include "platform/SystemInfo.h"
 
@@ -40,11 +41,6 @@ constexpr int kNewButtonWidth = 22;
 constexpr int kNewButtonHeight = 21;
 constexpr int kMessageMilliseconds = 10000;
 
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 // A file's name as it is on disk: a name that is not UTF-8 must still be found when copied.
 constexpr int kFileNameRole = Qt::UserRole;
 
@@ -56,11 +52,11 @@ std::string FileNameOf(const QListWidgetItem* item)
 // Headings break their lines with CR LF, or the other way round.
 QString HeadingText(const std::string& text)
 {
+    // "\n\r" too: a heading with the two the wrong way round still breaks once.
     QString heading = Q(text);
     heading.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     heading.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-    heading.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return heading;
+    return WithNewlines(heading);
 }
 
 std::string Slashed(std::string folder)

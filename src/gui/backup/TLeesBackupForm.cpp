@@ -6,19 +6,11 @@
 #include "core/support/Language.h"
 #include "gui/backup/TBrowseForm.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 #include "platform/SystemInfo.h"
 
 namespace natalium {
-
-namespace {
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 TLeesBackupForm::TLeesBackupForm(ProgramSession& session, UserDialogs& dialogs, QWidget* mainWindow)
     : TBackupConfirmForm(QStringLiteral("De Backup wordt uit de volgende map gelezen:"),

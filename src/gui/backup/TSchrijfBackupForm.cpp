@@ -5,6 +5,7 @@
 #include "core/support/Language.h"
 #include "gui/backup/TBrowseForm.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 #include "platform/SystemInfo.h"
 
@@ -15,11 +16,6 @@
 namespace natalium {
 
 namespace {
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 BackupContext ContextFor(ProgramSession& session, UserDialogs& dialogs, QWidget* mainWindow)
 {

@@ -16,6 +16,7 @@
 #include "gui/editing/BirthdayTableModel.h"
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtText.h"
 #include "gui/support/TCalendarDlg.h"
 #include "gui/support/WindowPlacement.h"
 
@@ -83,13 +84,6 @@ constexpr int kGridExtraWidth = 30; // vertical scroll bar and frame
 constexpr const char* kDefaults = "Defaults";
 
 // A two-line hint: the texts carry a carriage return between the lines.
-QString Hint(const std::string& text)
-{
-    QString hint = QString::fromStdString(text);
-    hint.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return hint;
-}
-
 // A control's name is the first line of its hint: what it does, without the help line.
 QString FirstLine(const QString& hint)
 {
@@ -357,10 +351,10 @@ void TEditForm::FormPaintOnce()
     const std::string code = settings_.LanguageCode;
     SetDateLabel();
     BtnCancel->setText(QString::fromStdString(EnNl(code, "Cancel", "Annuleren")));
-    SpeedAdd->setToolTip(Hint(EnNl(code, "Insert New Line\rRight Click for Help",
-                                   "Nieuwe regel invoegen\rRechtsklik voor Help")));
-    SpeedDelete->setToolTip(Hint(EnNl(code, "Delete Current Line\rRight Click for Help",
-                                      "Verwijder huidige regel\rRechtsklik voor Help")));
+    SpeedAdd->setToolTip(WithNewlines(EnNl(code, "Insert New Line\rRight Click for Help",
+                                           "Nieuwe regel invoegen\rRechtsklik voor Help")));
+    SpeedDelete->setToolTip(WithNewlines(EnNl(code, "Delete Current Line\rRight Click for Help",
+                                              "Verwijder huidige regel\rRechtsklik voor Help")));
     SpeedImport->setText(QString::fromStdString(EnNl(code, "Import...", "Importeren...")));
     SpeedImport->setToolTip(QString::fromStdString(
         EnNl(code, "Add the birthdays of a vCard file or a birthday file",

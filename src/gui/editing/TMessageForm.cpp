@@ -3,6 +3,7 @@
 #include "gui/support/AccessibleRole.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 
 #include <QAccessible>
@@ -44,7 +45,7 @@ protected:
 
 } // namespace
 
-TMessageForm::TMessageForm(QWidget* parent)
+TMessageForm::TMessageForm(QWidget* parent, const TimerSource& timers)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus)
 {
@@ -74,8 +75,7 @@ TMessageForm::TMessageForm(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(MessageMemo);
 
-    Timer.setSingleShot(false);
-    connect(&Timer, &QTimer::timeout, this, &TMessageForm::TimerTimer);
+    Timer = timers(*this, [this] { TimerTimer(); });
     releaseWatch_.setInterval(kReleaseCheckMilliseconds);
     connect(&releaseWatch_, &QTimer::timeout, this, &TMessageForm::WaitForRelease);
 
@@ -99,10 +99,7 @@ void TMessageForm::PrepareMessage(const CallerRect& caller, int milliseconds,
     for (const QString& part : {firstLine, secondLine}) {
         if (part.isEmpty())
             continue;
-        QString text = part;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        lines << text.split(QLatin1Char('\n'));
+        lines << WithNewlines(part).split(QLatin1Char('\n'));
     }
     // The longest line by characters decides the width; on a tie, the later line.
     QString longer;
@@ -133,7 +130,7 @@ void TMessageForm::PrepareMessage(const CallerRect& caller, int milliseconds,
     cursor.movePosition(QTextCursor::End);
     MessageMemo->setTextCursor(cursor);
 
-    Timer.setInterval(std::max(0, milliseconds));
+    interval_ = std::max(0, milliseconds);
     CentreOnCaller(*this, caller_);
 }
 
@@ -167,7 +164,8 @@ void TMessageForm::ShowNow()
 {
     releaseWatch_.stop();
     if (isVisible())
-        Timer.start(); // a message already on screen gets its new text and a full new time
+        Timer->Start(
+            interval_); // a message already on screen gets its new text and a full new time
     else
         show();
     raise();
@@ -191,12 +189,12 @@ void TMessageForm::changeEvent(QEvent* event)
 void TMessageForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    Timer.start();
+    Timer->Start(interval_);
 }
 
 void TMessageForm::TimerTimer()
 {
-    Timer.stop();
+    Timer->Stop();
     hide();
     close();
 }

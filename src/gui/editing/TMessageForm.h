@@ -2,6 +2,7 @@
 // The timed message: a borderless window with up to two lines of text that closes itself after
 // the given time. Created once and reused; a new message replaces one still on screen.
 #include "core/app/UserDialogs.h"
+#include "gui/support/Timers.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -15,7 +16,7 @@ class TMessageForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TMessageForm(QWidget* parent = nullptr);
+    explicit TMessageForm(QWidget* parent = nullptr, const TimerSource& timers = QtTimerSource());
 
     // Shows `firstLine` and `secondLine` (either may be empty) under an empty top line, centred on
     // the caller, and returns at once; the window closes itself after `milliseconds`.
@@ -27,8 +28,6 @@ public:
                         const QString& secondLine);
 
     QString Text() const;
-    int Interval() const { return Timer.interval(); }
-    bool TimerActive() const { return Timer.isActive(); }
 
     QPlainTextEdit* MessageMemo;
 
@@ -45,7 +44,8 @@ private:
     int releaseChecks_ = 0;
     QPointer<QWidget> keeper_; // the window that had the keyboard when the message came
 
-    QTimer Timer;
+    std::unique_ptr<RepeatingTimer> Timer;
+    int interval_ = 0;
     CallerRect caller_;
 };
 

@@ -8,6 +8,7 @@
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 
 #include <QApplication>
@@ -27,11 +28,6 @@ constexpr int kAboutHelp = 50000;
 constexpr int kContactHelp = 50100;
 constexpr int kContactButtonHelp = 51000;
 const QColor kAboutHoverColour{255, 255, 0};
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 TClrBtn* MakeButton(QWidget* parent, const char* name, const QString& caption)
 {

@@ -16,7 +16,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
-#include <QTimer>
 
 namespace natalium {
 
@@ -26,7 +25,7 @@ constexpr int kRetryMilliseconds = 100;
 } // namespace
 
 TBerichtForm::TBerichtForm(std::string programFolder, std::function<std::string()> languageCode,
-                           QWidget* parent)
+                           QWidget* parent, const TimerSource& timers)
     : QDialog(parent), programFolder_(std::move(programFolder)),
       languageCode_(std::move(languageCode))
 {
@@ -50,11 +49,9 @@ TBerichtForm::TBerichtForm(std::string programFolder, std::function<std::string(
     BtnOK->setDefault(true);
     connect(BtnOK, &QAbstractButton::clicked, this, &QDialog::accept);
 
-    retry_ = new QTimer(this);
-    retry_->setInterval(kRetryMilliseconds);
-    connect(retry_, &QTimer::timeout, this, [this] {
+    retry_ = timers(*this, [this] {
         if (TryLoad() || attempts_ >= kMaxLoadAttempts)
-            retry_->stop();
+            retry_->Stop();
         if (loaded_)
             LayOut();
     });
@@ -85,17 +82,17 @@ void TBerichtForm::FormShow(const QRect& owner)
     owner_ = owner;
     const std::string language = languageCode_();
     RichEdit->setAccessibleName(QString::fromStdString(EnNl(language, "News", "Nieuws")));
-    if (!loaded_ && retry_->isActive() && language == loadedLanguage_)
+    if (!loaded_ && retry_->Active() && language == loadedLanguage_)
         return LayOut(); // still trying
     if (!loaded_ || language != loadedLanguage_) {
-        retry_->stop();
+        retry_->Stop();
         RichEdit->clear();
         pointSize_ = 10.0;
         loaded_ = false;
         attempts_ = 0;
         loadedLanguage_ = language;
         if (!TryLoad())
-            retry_->start();
+            retry_->Start(kRetryMilliseconds);
     }
     LayOut();
 }

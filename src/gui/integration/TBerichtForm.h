@@ -3,6 +3,7 @@
 // program folder), sized to its text and centred over the main window. Shown once after the
 // program's version changed, and from the about window.
 #include "core/integration/update/VersionRecord.h"
+#include "gui/support/Timers.h"
 
 #include <QDialog>
 
@@ -10,7 +11,6 @@
 #include <string>
 
 class QTextEdit;
-class QTimer;
 
 namespace natalium {
 
@@ -21,7 +21,7 @@ class TBerichtForm : public QDialog {
     Q_OBJECT
 public:
     TBerichtForm(std::string programFolder, std::function<std::string()> languageCode,
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, const TimerSource& timers = QtTimerSource());
 
     QTextEdit* RichEdit = nullptr;
     TClrBtn* BtnOK = nullptr;
@@ -39,9 +39,6 @@ public:
     // FormShow, then modal until OK.
     void ShowNews(const QRect& owner);
 
-    int LoadAttempts() const { return attempts_; }
-    bool Loaded() const { return loaded_; }
-
 private:
     bool TryLoad();
     void LayOut();
@@ -50,7 +47,7 @@ private:
     std::function<std::string()> languageCode_;
     std::string loadedLanguage_;
     QRect owner_;
-    QTimer* retry_ = nullptr;
+    std::unique_ptr<RepeatingTimer> retry_;
     double pointSize_ = 10.0;
     int attempts_ = 0;
     bool loaded_ = false;

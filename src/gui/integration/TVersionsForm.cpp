@@ -8,6 +8,7 @@
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 
 #include <QApplication>
@@ -34,11 +35,6 @@ EndProcessesFunction& SharedCompanionEnder()
         return EndProcessesByPath(path);
     };
     return ender;
-}
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
 }
 
 void KeepWindowsResponsive()
@@ -227,7 +223,7 @@ void TVersionsForm::BtnExitClick()
     hooks.open = [](const std::string& path) {
         return OpenWithDesktop(path, &KeepWindowsResponsive);
     };
-    hooks.wait = [](int milliseconds) {
+    hooks.wait = pause_ ? pause_ : [](int milliseconds) {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < milliseconds) {

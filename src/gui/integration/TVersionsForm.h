@@ -47,6 +47,9 @@ public:
     // through its close protocol (unsaved edits are offered first) and the program ends when
     // it closed.
     void SetProgramEnder(std::function<void()> ender) { endProgram_ = std::move(ender); }
+    // How the window waits for the started installer to get going, the windows kept
+    // responsive meanwhile; by default the real time asked for.
+    void SetPause(std::function<void(int milliseconds)> pause) { pause_ = std::move(pause); }
 
     const UpdateCheck* Check() const { return check_.get(); }
     QString MemoText() const;
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<UpdateCheck> check_;
     EndProcessesFunction endCompanion_;
     std::function<void()> endProgram_;
+    std::function<void(int)> pause_;
     CallerRect caller_;
     bool checking_ = false;
     bool downloading_ = false;

@@ -10,7 +10,9 @@
 #include "gui/lists/ListPrinting.h"
 #include "gui/lists/RichTextConversion.h"
 #include "gui/support/Colours.h"
+#include "gui/support/FirstDrawing.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 
 #include <QFontMetrics>
@@ -45,11 +47,6 @@ constexpr int kTextLeft = 50;
 constexpr int kTextWidth = 580;
 constexpr int kClientWidth = kTextLeft + kTextWidth + 37;
 constexpr const char* kDefaults = "Defaults";
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 } // namespace
 
@@ -191,15 +188,15 @@ void TShowListsForm::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
-void TShowListsForm::paintEvent(QPaintEvent* event)
+void TShowListsForm::showEvent(QShowEvent* event)
 {
-    QDialog::paintEvent(event);
+    QDialog::showEvent(event);
     if (firstPaintDone_)
         return;
     firstPaintDone_ = true;
-    // Not from inside the paint: the check may show a message box. Its frame known now, the
+    // Once it is drawn: the check may show a message box over it. Its frame known then, the
     // window is fitted on the screen once more.
-    QTimer::singleShot(0, this, [this] {
+    AfterFirstDrawing(*this, [this] {
         FitOnScreen(*this);
         CheckPrinter();
     });

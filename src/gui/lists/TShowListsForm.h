@@ -78,7 +78,7 @@ public:
     QTextEdit* RichEdit = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

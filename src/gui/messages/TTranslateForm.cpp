@@ -5,6 +5,7 @@
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 
 #include <QGroupBox>
@@ -14,11 +15,6 @@
 namespace natalium {
 
 namespace {
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 constexpr int kMargin = 8;
 constexpr int kRowHeight = 24;
@@ -159,17 +155,17 @@ void TTranslateForm::CreateControls()
     StatusLine->setIndent(6);
 }
 
-void TTranslateForm::paintEvent(QPaintEvent* event)
+void TTranslateForm::showEvent(QShowEvent* event)
 {
-    FirstPaint();
-    QDialog::paintEvent(event);
+    SetTextsOnce();
+    QDialog::showEvent(event);
 }
 
-void TTranslateForm::FirstPaint()
+void TTranslateForm::SetTextsOnce()
 {
-    if (painted_)
+    if (textsSet_)
         return;
-    painted_ = true;
+    textsSet_ = true;
     setAutoFillBackground(true);
     setPalette(WindowPalette(kWindowColour));
     for (TClrBtn* button : {BtnOK, BtnCancel, BtnHelp})
@@ -210,7 +206,7 @@ QLineEdit* TTranslateForm::FieldFor(Word word) const
 
 void TTranslateForm::PrepareShowing()
 {
-    FirstPaint();
+    SetTextsOnce();
     editor_.Open();
     for (std::size_t i = 0; i < kTranslateFieldCount; ++i) {
         Fields[i]->setText(Q(editor_.fields[i]));

@@ -55,15 +55,15 @@ public:
     QLabel* StatusLine = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
-    void FirstPaint();
+    void SetTextsOnce();
 
     TranslateEditor editor_;
     std::function<std::string()> languageCode_;
-    bool painted_ = false;
+    bool textsSet_ = false;
 };
 
 } // namespace natalium

@@ -8,6 +8,7 @@
 #include "gui/messages/TTranslateForm.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 
 #include <QComboBox>
@@ -20,11 +21,6 @@
 namespace natalium {
 
 namespace {
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 constexpr int kHelpContext = 14000;
 constexpr int kChoiceListHelpContext = 70000;
@@ -154,10 +150,10 @@ bool TWordOrderForm::ShowWordOrder(QWidget& owner, ProgramSession& session, User
     return form->Execute();
 }
 
-void TWordOrderForm::paintEvent(QPaintEvent* event)
+void TWordOrderForm::showEvent(QShowEvent* event)
 {
     FirstPaint();
-    QDialog::paintEvent(event);
+    QDialog::showEvent(event);
 }
 
 void TWordOrderForm::FirstPaint()

@@ -67,7 +67,7 @@ public:
     QLabel* StatusLine = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();

@@ -8,6 +8,7 @@
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
+#include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 
 #include <QApplication>
@@ -31,11 +32,6 @@ constexpr int kClientWidth = 665;
 // Grown by one row for the notification box under the sound box.
 constexpr int kClientHeight = 546;
 const QColor kHoverYellow(255, 255, 0);
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QGroupBox* Group(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
@@ -375,14 +371,9 @@ void TOptionsForm::showEvent(QShowEvent* event)
     // Each showing shows the working copy as it is now.
     ShowControls();
     Place();
-    QDialog::showEvent(event);
-}
-
-void TOptionsForm::paintEvent(QPaintEvent* event)
-{
     if (!painted_)
         FormPaintOnce();
-    QDialog::paintEvent(event);
+    QDialog::showEvent(event);
 }
 
 void TOptionsForm::FormPaintOnce()

@@ -73,8 +73,6 @@ public:
     void TimerAanClick();
     void CheckField(NumberField field);
 
-    bool Painted() const { return painted_; }
-
     // Controls, named as the help refers to them.
     QGroupBox* PathBox = nullptr;
     QLabel* PathLabel = nullptr;
@@ -117,7 +115,6 @@ public:
     void done(int result) override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

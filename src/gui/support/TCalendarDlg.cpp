@@ -375,14 +375,9 @@ bool TCalendarDlg::PickDate(bool focusOnOk, const QString& captionPrefix)
     return result_;
 }
 
-void TCalendarDlg::paintEvent(QPaintEvent* event)
-{
-    SetCaption();
-    QDialog::paintEvent(event);
-}
-
 void TCalendarDlg::showEvent(QShowEvent* event)
 {
+    SetCaption();
     QDialog::showEvent(event);
     (focusOnOk_ ? BtnOK : BtnCancel)->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -85,7 +85,6 @@ public:
     TClrBtn* BtnCancel = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
 
