@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     session.ApplyStartupSettings(environment);
     session.app.columnTitles = ProgramSession::ColumnTitlesFor(session.LanguageCode());
     ConsoleDialogs dialogs(std::cerr);
-    DataFileContext context = session.DataContext(dialogs, CallerRect{});
+    DataFileContext context = session.DataContext(dialogs);
     const ReadOutcome read = ReadDataFile(context, DataFilePath(session.settings.DataFolder));
     if (!read.found) {
         std::cerr << "large_lists: no list\n";

@@ -167,7 +167,7 @@ TEST(StartupFiles, FilesOverTheirLimitAreRefusedAndLeftAsTheyAre)
         start.session.vocabulary.SaveWordOrder(start.session.settings.WordOrderSection, error);
         RecordingDialogs dialogs;
         start.session.app.saveEnabled = start.session.app.dataChanged = true;
-        start.session.Save(dialogs, CallerRect{});
+        start.session.Save(dialogs);
         EXPECT_TRUE(ReadAll(big) == before);
         EXPECT_FALSE(fs::exists(data + "Natalium_old.ini"));
     }

@@ -39,7 +39,7 @@ Start RunStart(int today, bool autoMode, bool remindersOnly)
     session.remindersOnly = remindersOnly;
     RecordingDialogs dialogs;
     Start start;
-    start.outcome = session.RunStartupWork(dialogs, CallerRect{});
+    start.outcome = session.RunStartupWork(dialogs);
     start.view = session.view;
     start.messages = dialogs.messages;
     for (const RecordedTimedMessage& timed : dialogs.timed)

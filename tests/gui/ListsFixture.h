@@ -49,7 +49,7 @@ struct ListsWindow {
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
         session.today = TodayFromClock();
         session.ApplyStartupSettings(environment);
-        session.RunStartupWork(dialogs, {});
+        session.RunStartupWork(dialogs);
         // What the start-up said (a vocabulary file put in place) is not the lists' business.
         dialogs.messages.clear();
         dialogs.captions.clear();

@@ -15,6 +15,7 @@
 #include "platform/SystemInfo.h"
 
 #include "../HttpsTestServer.h"
+#include "../RecordingDialogs.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -65,28 +66,6 @@ QByteArray ListWith(const QByteArray& line)
            "\r\n";
 }
 
-class RecordingDialogs : public UserDialogs {
-public:
-    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string& message, const std::string&) override
-    {
-        questions.push_back(message);
-        cancel = cancelClose;
-        return false;
-    }
-    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
-    {
-        return false;
-    }
-    void ShowTimedMessage(const CallerRect&, int, const std::string&, const std::string&) override
-    {
-    }
-    void ShowMessage(const std::string&) override {}
-
-    bool cancelClose = false;
-    std::vector<std::string> questions;
-};
-
 } // namespace
 
 class TestVersionsForm : public QObject {
@@ -123,7 +102,7 @@ class TestVersionsForm : public QObject {
         QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    static const CallerRect kCaller;
+    static const QRect kCaller;
 
 private slots:
     void initTestCase()
@@ -185,9 +164,9 @@ private slots:
                 form.focusWidget() == form.BtnDownload);
         // Centred on the caller.
         QCOMPARE(form.frameGeometry().left(),
-                 kCaller.left + (kCaller.width - form.frameGeometry().width()) / 2);
+                 kCaller.left() + (kCaller.width() - form.frameGeometry().width()) / 2);
         QCOMPARE(form.frameGeometry().top(),
-                 kCaller.top + (kCaller.height - form.frameGeometry().height()) / 2);
+                 kCaller.top() + (kCaller.height() - form.frameGeometry().height()) / 2);
 
         QSignalSpy progress(form.Gauge1, &QProgressBar::valueChanged);
         QTest::mouseClick(form.BtnDownload, Qt::LeftButton);
@@ -390,7 +369,7 @@ private slots:
         QVERIFY(ConfigStore().WriteString("Options", "UpdateServer", server_->Address("silent/"),
                                           error));
         QVERIFY(ConfigStore().WriteString("Options", "Taal", language.toStdString(), error));
-        RecordingDialogs dialogs;
+        test::RecordingDialogs dialogs;
         ProgramSession session(ProgramFolder(), ConfigStore());
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
@@ -461,8 +440,8 @@ private slots:
     void programEndsThroughTheMainWindow()
     {
         QFETCH(bool, cancel);
-        RecordingDialogs dialogs;
-        dialogs.cancelClose = cancel;
+        test::RecordingDialogs dialogs;
+        dialogs.unscripted = cancel ? test::Answer::Cancel : test::Answer::No;
         ProgramSession session(ProgramFolder(), ConfigStore());
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
@@ -476,7 +455,7 @@ private slots:
 
         TVersionsForm form(&mainForm);
         form.SetCompanionEnder([](const std::string&) { return 0; });
-        form.PrepareCheck(CallerRectOf(mainForm), Environment("ok/"));
+        form.PrepareCheck(OuterRectOf(mainForm), Environment("ok/"));
         form.show();
         QTest::mouseClick(form.BtnDownload, Qt::LeftButton);
 
@@ -491,15 +470,16 @@ private slots:
             });
         });
         const int status = loop.exec();
-        QCOMPARE(dialogs.questions,
-                 std::vector<std::string>{"The birthday data have been changed. Save Changes?"});
+        QCOMPARE(dialogs.questions.size(), std::size_t(1));
+        QCOMPARE(dialogs.questions[0].message,
+                 std::string("The birthday data have been changed. Save Changes?"));
         QCOMPARE(status, cancel ? 5 : 0);
         QCOMPARE(mainForm.isVisible(), cancel);
         QCOMPARE(form.isVisible(), cancel);
     }
 };
 
-const CallerRect TestVersionsForm::kCaller{100, 100, 665, 522};
+const QRect TestVersionsForm::kCaller{100, 100, 665, 522};
 
 QTEST_MAIN(TestVersionsForm)
 #include "tst_VersionsForm.moc"

@@ -204,7 +204,7 @@ struct Session {
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
         session.today = DayNumberFromCivil(2026, 6, 15);
         session.ApplyStartupSettings(environment);
-        session.RunStartupWork(dialogs, {});
+        session.RunStartupWork(dialogs);
     }
 };
 

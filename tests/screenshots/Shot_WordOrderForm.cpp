@@ -43,7 +43,7 @@ struct SessionHolder {
         session->ApplyStartupSettings(environment);
         // Start-up notices are recorded, not waited on.
         test::RecordingDialogs notices;
-        session->RunStartupWork(notices, {});
+        session->RunStartupWork(notices);
         for (const std::string& message : notices.messages)
             std::fprintf(stderr, "%s\n", message.c_str());
     }

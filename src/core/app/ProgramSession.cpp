@@ -60,13 +60,12 @@ std::array<std::string, 3> ProgramSession::ColumnTitlesFor(std::string_view lang
     return {"Name", "Date", "Age"};
 }
 
-DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRect& caller)
+DataFileContext ProgramSession::DataContext(UserDialogs& dialogs)
 {
     DataFileContext context{app, entries, dialogs};
     context.languageCode = settings.LanguageCode;
     context.dataFolder = settings.DataFolder;
     context.mainCaption = MainCaption(settings.LanguageCode);
-    context.caller = caller;
     context.stopCountdown = [this] { countdown.SetRunning(false); };
     // A new list opens the editor as Edit does; the caller rebuilds the view afterwards.
     // The message that the file was not found comes first, then the editor.
@@ -83,7 +82,7 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRe
     return context;
 }
 
-StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const CallerRect& caller)
+StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
 {
     app.firstPaintDone = true;
     watchedDay_ = today;
@@ -102,12 +101,12 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const Caller
                            app.programFolder + kVocabularyTemplateName, settings.LanguageCode,
                            dialogs);
 
-    DataFileContext context = DataContext(dialogs, caller);
+    DataFileContext context = DataContext(dialogs);
     if (remindersOnly)
         context.reminderDay = today;
     startupRead = ReadDataFile(context, DataFilePath(settings.DataFolder));
 
-    switch (Refresh(dialogs, caller)) {
+    switch (Refresh(dialogs)) {
     case RefreshOutcome::EndProgram:
         return StartupOutcome::EndProgram;
     case RefreshOutcome::Failed:
@@ -124,22 +123,17 @@ namespace {
 // Notes whether anything would have been said to the user.
 class SilentDialogs : public UserDialogs {
 public:
-    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string&, const std::string&) override
+    Answer AskQuestion(const Question&) override
     {
         spoke = true;
-        cancel = false;
+        return Answer::No;
+    }
+    bool AskText(std::string&, const std::string&, const std::string&) override
+    {
+        spoke = true;
         return false;
     }
-    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
-    {
-        spoke = true;
-        return false;
-    }
-    void ShowTimedMessage(const CallerRect&, int, const std::string&, const std::string&) override
-    {
-        spoke = true;
-    }
+    void ShowTimedMessage(int, const std::string&, const std::string&) override { spoke = true; }
     void ShowMessage(const std::string&) override { spoke = true; }
     bool spoke = false;
 };
@@ -166,14 +160,14 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
                            app.programFolder + kVocabularyTemplateName, settings.LanguageCode,
                            silent);
     app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
-    DataFileContext context = DataContext(silent, CallerRect{});
+    DataFileContext context = DataContext(silent);
     const ReadOutcome read = ReadDataFile(context, DataFilePath(settings.DataFolder));
     if (!read.found || silent.spoke)
         return false;
-    return Refresh(silent, CallerRect{}) == RefreshOutcome::EndProgram && !silent.spoke;
+    return Refresh(silent) == RefreshOutcome::EndProgram && !silent.spoke;
 }
 
-RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs, const CallerRect& caller)
+RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs)
 {
     ReminderInputs inputs;
     inputs.today = today;
@@ -182,7 +176,7 @@ RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs, const CallerRect& c
     inputs.daysBefore = settings.DaysBefore;
     inputs.daysAfter = settings.DaysAfter;
     inputs.autoMode = app.autoMode;
-    return RefreshView(entries, inputs, vocabulary.words, vocabulary.order, dialogs, caller, view);
+    return RefreshView(entries, inputs, vocabulary.words, vocabulary.order, dialogs, view);
 }
 
 ViewUpdate ToViewUpdate(RefreshOutcome outcome)
@@ -202,21 +196,21 @@ namespace {
 
 } // namespace
 
-ViewUpdate ProgramSession::Open(UserDialogs& dialogs, const CallerRect& caller)
+ViewUpdate ProgramSession::Open(UserDialogs& dialogs)
 {
-    DataFileContext context = DataContext(dialogs, caller);
+    DataFileContext context = DataContext(dialogs);
     if (!BeginOpen(context))
         return ViewUpdate::Unchanged;
     const std::string offered =
         lastChosenFile_.empty() ? std::string(kDataFileName) : lastChosenFile_;
-    const std::string chosen = dialogs.ChooseOpenFile(
-        caller, EnNl(settings.LanguageCode, "Open", "Openen"), settings.DataFolder, offered,
-        "Natalium Files (*.dat);;All Files (*)");
+    const std::string chosen =
+        dialogs.ChooseOpenFile(EnNl(settings.LanguageCode, "Open", "Openen"), settings.DataFolder,
+                               offered, "Natalium Files (*.dat);;All Files (*)");
     if (chosen.empty())
         return ViewUpdate::Unchanged;
     lastChosenFile_ = chosen.substr(chosen.find_last_of('/') + 1);
     OpenChosenFile(context, chosen);
-    return ToViewUpdate(Refresh(dialogs, caller));
+    return ToViewUpdate(Refresh(dialogs));
 }
 
 bool ProgramSession::ShowEditor(const std::string& caption)
@@ -235,44 +229,46 @@ bool ProgramSession::ShowEditor(const std::string& caption)
     return ok;
 }
 
-ViewUpdate ProgramSession::Edit(UserDialogs& dialogs, const CallerRect& caller)
+ViewUpdate ProgramSession::Edit(UserDialogs& dialogs)
 {
     if (!ShowEditor({}))
         return ViewUpdate::Unchanged;
-    return ToViewUpdate(Refresh(dialogs, caller));
+    return ToViewUpdate(Refresh(dialogs));
 }
 
-bool ProgramSession::Save(UserDialogs& dialogs, const CallerRect& caller)
+bool ProgramSession::Save(UserDialogs& dialogs)
 {
-    DataFileContext context = DataContext(dialogs, caller);
+    DataFileContext context = DataContext(dialogs);
     return SpeedSaveClick(context);
 }
 
-ViewUpdate ProgramSession::ReadDefaultDataFile(UserDialogs& dialogs, const CallerRect& caller)
+ViewUpdate ProgramSession::ReadDefaultDataFile(UserDialogs& dialogs)
 {
-    DataFileContext context = DataContext(dialogs, caller);
+    DataFileContext context = DataContext(dialogs);
     ReadDataFile(context, DataFilePath(settings.DataFolder));
-    const ViewUpdate update = ToViewUpdate(Refresh(dialogs, caller));
+    const ViewUpdate update = ToViewUpdate(Refresh(dialogs));
     app.saveEnabled = false;
     return update;
 }
 
-bool ProgramSession::CloseRequest(UserDialogs& dialogs, const CallerRect& caller,
-                                  const std::string& caption, const WindowGeometry& geometry)
+bool ProgramSession::CloseRequest(UserDialogs& dialogs, const std::string& caption,
+                                  const WindowGeometry& geometry)
 {
     const std::string& code = settings.LanguageCode;
     bool stay = false;
     if (app.saveEnabled) {
-        bool cancel = true;
-        const bool yes =
-            dialogs.AskQuestion(caller, cancel, true, EnNl(code, "Cancel", "Annuleren"),
-                                EnNl(code, "No", "Nee"), EnNl(code, "Yes", "Ja"),
-                                EnNl(code, "The birthday data have been changed. Save Changes?",
-                                     "De gegevens zijn gewijzigd. Wilt u de wijzigingen bewaren?"),
-                                caption + " - Changes");
-        stay = cancel;
-        if (!cancel && yes && app.saveEnabled) {
-            DataFileContext context = DataContext(dialogs, caller);
+        Question question;
+        question.caption = caption + " - Changes";
+        question.message = EnNl(code, "The birthday data have been changed. Save Changes?",
+                                "De gegevens zijn gewijzigd. Wilt u de wijzigingen bewaren?");
+        question.yesText = EnNl(code, "Yes", "Ja");
+        question.noText = EnNl(code, "No", "Nee");
+        question.cancelText = EnNl(code, "Cancel", "Annuleren");
+        question.offerCancel = true;
+        const Answer answer = dialogs.AskQuestion(question);
+        stay = answer == Answer::Cancel;
+        if (answer == Answer::Yes && app.saveEnabled) {
+            DataFileContext context = DataContext(dialogs);
             // A save that fails keeps the program, and the edits, open; the user was told why.
             stay = AskKeepChanges(context, false) == KeepChanges::SaveFailed;
         }

@@ -83,7 +83,7 @@ public:
     // The start-up work of the first paint that is not about the window itself: the data-file
     // template copy, the vocabulary upgrade, the column titles, the word order and the words,
     // the data file and the reminder view.
-    StartupOutcome RunStartupWork(UserDialogs& dialogs, const CallerRect& caller);
+    StartupOutcome RunStartupWork(UserDialogs& dialogs);
 
     // An automatic start that has nothing to show: true when the settings, the data file and
     // the vocabulary are all in place, reading them asks or tells the user nothing, and no
@@ -92,10 +92,10 @@ public:
     bool NothingDueQuietly(const SettingsEnvironment& environment, const std::string& helpFilePath);
 
     // Rebuilds the reminder view for `today`.
-    RefreshOutcome Refresh(UserDialogs& dialogs, const CallerRect& caller);
+    RefreshOutcome Refresh(UserDialogs& dialogs);
 
     // The context of the data file operations for the current state.
-    DataFileContext DataContext(UserDialogs& dialogs, const CallerRect& caller);
+    DataFileContext DataContext(UserDialogs& dialogs);
 
     // The main window's commands. The window holds a CommandPause around each (Open: Resume,
     // Edit: StayStopped) and shows the flags and the view afterwards.
@@ -104,22 +104,22 @@ public:
     // data folder, "Natalium.dat" the first time and the file chosen last afterwards), reads it
     // and rebuilds the view. Unchanged when no file was chosen or unsaved edits could not be
     // saved.
-    ViewUpdate Open(UserDialogs& dialogs, const CallerRect& caller);
+    ViewUpdate Open(UserDialogs& dialogs);
     // Edit: shows the editor (SessionWindows::editList). Only a real change of a name, a date,
     // a row or the order marks the list as changed and enables Save; the view is rebuilt after
     // OK.
-    ViewUpdate Edit(UserDialogs& dialogs, const CallerRect& caller);
+    ViewUpdate Edit(UserDialogs& dialogs);
     // Save, from the tool bar. True when written.
-    bool Save(UserDialogs& dialogs, const CallerRect& caller);
+    bool Save(UserDialogs& dialogs);
     // Reads the default data file again, as after a restore from a backup, and rebuilds the view;
     // Save is disabled afterwards.
-    ViewUpdate ReadDefaultDataFile(UserDialogs& dialogs, const CallerRect& caller);
+    ViewUpdate ReadDefaultDataFile(UserDialogs& dialogs);
 
     // The close request: the close question ("<caption> - Changes") when Save is enabled, and
     // after Yes the keep-changes question and the save. True when the program is to end. A
     // Cancel, or a save that failed, keeps it running with the list in memory; the date format
     // of the start is put back only when it ends. The window's geometry is stored either way.
-    bool CloseRequest(UserDialogs& dialogs, const CallerRect& caller, const std::string& caption,
+    bool CloseRequest(UserDialogs& dialogs, const std::string& caption,
                       const WindowGeometry& geometry);
 
     // The interface language was applied: the column titles for the next list and the count

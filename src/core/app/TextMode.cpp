@@ -30,8 +30,7 @@ int RunTextMode(ProgramSession& session, const SettingsEnvironment& environment,
     ConsoleDialogs dialogs(errors);
     session.ApplyStartupSettings(environment);
     session.remindersOnly = true;
-    const CallerRect caller{};
-    switch (session.RunStartupWork(dialogs, caller)) {
+    switch (session.RunStartupWork(dialogs)) {
     case StartupOutcome::EndProgram:
         return session.startupRead.unreadable ? 1 : 0;
     case StartupOutcome::Failed:

@@ -21,9 +21,9 @@ struct InteractiveApply {
 
     ProgramSession& session;
     const SettingsEnvironment& environment;
-    UserDialogs& dialogs;
-    CallerRect dialogRect; // the settings dialog: its messages centre on it
-    CallerRect mainRect;   // the main window: the save's questions centre on it
+    UserDialogs& dialogs; // the settings dialog's
+    // The main window's, for the save's questions, which belong to it; none: `dialogs`.
+    UserDialogs* mainDialogs = nullptr;
 
     // Whether the dialog has been painted. Until then applying touches no file, start-up
     // entry or vocabulary and switches no language.

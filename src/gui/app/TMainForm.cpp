@@ -121,7 +121,8 @@ protected:
 } // namespace
 
 TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent)
-    : QWidget(parent), session_(session), dialogs_(dialogs)
+    : QWidget(parent), session_(session), dialogs_(dialogs),
+      ownDialogs_(dialogs, [this] { return CallerRectangle(); })
 {
     setObjectName(QStringLiteral("TMainForm"));
     // To a screen reader the main window, though a plain widget, is the program's frame.
@@ -317,17 +318,10 @@ void TMainForm::CreateControls()
     onClick(SpeedEinde, &TMainForm::SpeedEindeClick);
 }
 
-TMainForm::Rect TMainForm::CallerRectangle() const
+QRect TMainForm::CallerRectangle() const
 {
-    return {y(), x(), width(), height()};
+    return {pos(), size()};
 }
-
-namespace {
-CallerRect ToCaller(const TMainForm::Rect& rect)
-{
-    return {rect.top, rect.left, rect.width, rect.height};
-}
-} // namespace
 
 void TMainForm::SettingsApplied()
 {
@@ -400,7 +394,7 @@ bool TMainForm::RunStartupWork()
         FitOnScreen(*this);
     ApplyInterfaceTexts();
     SetDateLabel();
-    const StartupOutcome outcome = session_.RunStartupWork(dialogs_, ToCaller(CallerRectangle()));
+    const StartupOutcome outcome = session_.RunStartupWork(ownDialogs_);
     if (outcome == StartupOutcome::EndProgram) {
         quitting_ = true;
         return false;
@@ -548,7 +542,7 @@ void TMainForm::RefreshView()
 {
     Gauge->setValue(0); // the next tick shows the true count again
     LayOut();
-    ShowViewUpdate(ToViewUpdate(session_.Refresh(dialogs_, ToCaller(CallerRectangle()))));
+    ShowViewUpdate(ToViewUpdate(session_.Refresh(ownDialogs_)));
 }
 
 void TMainForm::ShowViewUpdate(ViewUpdate update)
@@ -632,37 +626,25 @@ void TMainForm::ShowPopup(QMenu* menu, QPoint at)
     menu->exec(at);
 }
 
-void TMainForm::ShowNotBuiltYet()
-{
-    const Rect r = CallerRectangle();
-    dialogs_.ShowTimedMessage(ToCaller(r), 3000,
-                              EnNl(session_.LanguageCode(), "This window is not available yet.",
-                                   "Dit venster is nog niet beschikbaar."),
-                              "");
-}
-
 void TMainForm::ShowList(bool yearCalendar)
 {
     if (lists_)
         lists_(yearCalendar);
-    else
-        ShowNotBuiltYet();
 }
 
 void TMainForm::SpeedOpenClick()
 {
-    RunWrapped([this] { ShowViewUpdate(session_.Open(dialogs_, ToCaller(CallerRectangle()))); });
+    RunWrapped([this] { ShowViewUpdate(session_.Open(ownDialogs_)); });
 }
 
 void TMainForm::SpeedEditClick()
 {
-    RunCommand(AfterCommand::StayStopped,
-               [this] { ShowViewUpdate(session_.Edit(dialogs_, ToCaller(CallerRectangle()))); });
+    RunCommand(AfterCommand::StayStopped, [this] { ShowViewUpdate(session_.Edit(ownDialogs_)); });
 }
 
 void TMainForm::SpeedSaveClick()
 {
-    session_.Save(dialogs_, ToCaller(CallerRectangle()));
+    session_.Save(ownDialogs_);
     SyncCommandState();
 }
 
@@ -794,9 +776,8 @@ bool TMainForm::FormClose()
 {
     if (quitting_)
         return true;
-    const bool close =
-        session_.CloseRequest(dialogs_, ToCaller(CallerRectangle()), windowTitle().toStdString(),
-                              GeometryToStore(*this, session_.mainWindow));
+    const bool close = session_.CloseRequest(ownDialogs_, windowTitle().toStdString(),
+                                             GeometryToStore(*this, session_.mainWindow));
     SyncCommandState();
     return close;
 }

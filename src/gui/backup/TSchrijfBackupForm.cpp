@@ -21,11 +21,10 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-BackupContext ContextFor(ProgramSession& session, UserDialogs& dialogs, QWidget* mainWindow)
+// `dialogs` bound to the main window: the backup's messages are the main window's.
+BackupContext ContextFor(ProgramSession& session, UserDialogs& dialogs)
 {
     BackupContext context{session.store, dialogs};
-    if (mainWindow != nullptr)
-        context.caller = CallerRectOf(*mainWindow);
     context.languageCode = session.LanguageCode();
     context.productName = session.app.productName;
     context.dataFolder = session.settings.DataFolder;
@@ -41,7 +40,7 @@ TSchrijfBackupForm::TSchrijfBackupForm(ProgramSession& session, UserDialogs& dia
                                        QWidget* mainWindow)
     : TBackupConfirmForm(QStringLiteral("De backup wordt in de volgende map geschreven:"),
                          mainWindow),
-      session_(session), dialogs_(dialogs), mainWindow_(mainWindow)
+      session_(session), dialogs_(dialogs, [mainWindow] { return OuterRectOf(mainWindow); })
 {
     setObjectName(QStringLiteral("TSchrijfBackupForm"));
     setModal(false);
@@ -70,7 +69,7 @@ void TSchrijfBackupForm::ShowFor(const std::string& targetFolder,
 
 void TSchrijfBackupForm::BtnOKClick()
 {
-    BackupContext context = ContextFor(session_, dialogs_, mainWindow_);
+    BackupContext context = ContextFor(session_, dialogs_);
     context.previousBackupPath = previous_;
     SchrijfBackup(context, target_);
     hide();
@@ -78,7 +77,7 @@ void TSchrijfBackupForm::BtnOKClick()
 
 void TSchrijfBackupForm::BtnCancelClick()
 {
-    BackupContext context = ContextFor(session_, dialogs_, mainWindow_);
+    BackupContext context = ContextFor(session_, dialogs_);
     CancelBackup(context);
     hide();
 }
@@ -88,7 +87,8 @@ void StartBackup(QWidget* mainWindow, ProgramSession& session, UserDialogs& dial
     auto* form = mainWindow != nullptr ? mainWindow->findChild<TSchrijfBackupForm*>() : nullptr;
     if (form == nullptr)
         form = new TSchrijfBackupForm(session, dialogs, mainWindow);
-    BackupContext context = ContextFor(session, dialogs, mainWindow);
+    CallerDialogs mainDialogs(dialogs, [mainWindow] { return OuterRectOf(mainWindow); });
+    BackupContext context = ContextFor(session, mainDialogs);
     const std::string& code = session.LanguageCode();
     const BackupStart start =
         StartBackupChoice(context, [&](const std::string& startFolder, std::string& chosen) {

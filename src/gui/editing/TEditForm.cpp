@@ -49,19 +49,9 @@ namespace {
 // Says nothing: for work whose messages come again later, where they belong.
 class QuietDialogs : public UserDialogs {
 public:
-    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string&, const std::string&) override
-    {
-        cancel = false;
-        return false;
-    }
-    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
-    {
-        return false;
-    }
-    void ShowTimedMessage(const CallerRect&, int, const std::string&, const std::string&) override
-    {
-    }
+    Answer AskQuestion(const Question&) override { return Answer::No; }
+    bool AskText(std::string&, const std::string&, const std::string&) override { return false; }
+    void ShowTimedMessage(int, const std::string&, const std::string&) override {}
     void ShowMessage(const std::string&) override {}
 };
 
@@ -748,7 +738,7 @@ void TEditForm::ImportFromFile(const std::string& path)
         inputs.shortDateFormat = state_.shortDateFormat;
         inputs.languageCode = code;
         QuietDialogs quiet;
-        ComputeDayOffsets(entries_, inputs, quiet, CallerRect{});
+        ComputeDayOffsets(entries_, inputs, quiet);
     }
     model_->EndExternalChange();
     if (report.added > 0) {

@@ -1,9 +1,8 @@
 #pragma once
 // The timed message: a borderless window with up to two lines of text that closes itself after
 // the given time. Created once and reused; a new message replaces one still on screen.
-#include "core/app/UserDialogs.h"
-
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,11 +18,11 @@ public:
 
     // Shows `firstLine` and `secondLine` (either may be empty) under an empty top line, centred on
     // the caller, and returns at once; the window closes itself after `milliseconds`.
-    void ShowTimedMessage(const CallerRect& caller, int milliseconds, const QString& firstLine,
+    void ShowTimedMessage(const QRect& caller, int milliseconds, const QString& firstLine,
                           const QString& secondLine);
 
     // Sets the window up as ShowTimedMessage shows it, without showing it or starting the timer.
-    void PrepareMessage(const CallerRect& caller, int milliseconds, const QString& firstLine,
+    void PrepareMessage(const QRect& caller, int milliseconds, const QString& firstLine,
                         const QString& secondLine);
 
     QString Text() const;
@@ -46,7 +45,7 @@ private:
     QPointer<QWidget> keeper_; // the window that had the keyboard when the message came
 
     QTimer Timer;
-    CallerRect caller_;
+    QRect caller_;
 };
 
 } // namespace natalium

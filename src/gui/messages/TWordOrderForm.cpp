@@ -266,7 +266,7 @@ bool TWordOrderForm::Execute()
 {
     PrepareShowing();
     if (parentWidget() != nullptr)
-        CentreOnCaller(*this, CallerRectOf(*parentWidget()->window()));
+        CentreOnCaller(*this, OuterRectOf(*parentWidget()->window()));
     return exec() == QDialog::Accepted;
 }
 

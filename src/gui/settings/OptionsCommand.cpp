@@ -15,10 +15,7 @@ namespace natalium {
 TOptionsForm::MainWindowLink MainWindowLinkOf(TMainForm& mainForm, ProgramSession& session)
 {
     TOptionsForm::MainWindowLink link;
-    link.rectangle = [&mainForm] {
-        const TMainForm::Rect r = mainForm.CallerRectangle();
-        return CallerRect{r.top, r.left, r.width, r.height};
-    };
+    link.rectangle = [&mainForm] { return mainForm.CallerRectangle(); };
     link.geometry = [&mainForm, &session] { return GeometryToStore(mainForm, session.mainWindow); };
     link.applyInterfaceTexts = [&mainForm] { mainForm.ApplyInterfaceTexts(); };
     link.settingsApplied = [&mainForm, &session] {

@@ -14,7 +14,7 @@ bool LoadList(ProgramSession& session, const SettingsEnvironment& environment,
               ConsoleDialogs& dialogs, std::ostream& errors)
 {
     session.ApplyStartupSettings(environment);
-    session.RunStartupWork(dialogs, CallerRect{});
+    session.RunStartupWork(dialogs);
     if (!session.app.editEnabled) {
         errors << "natalium: the birthday list could not be read\n";
         return false;
@@ -44,7 +44,7 @@ int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environ
         return 0;
     session.app.dataChanged = true;
     session.app.saveEnabled = true;
-    DataFileContext context = session.DataContext(dialogs, CallerRect{});
+    DataFileContext context = session.DataContext(dialogs);
     return SpeedSaveClick(context) ? 0 : 1;
 }
 
