@@ -4,7 +4,7 @@
 #include "core/app/DataFile.h"
 #include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
-#include "core/integration/calendar/CalendarExport.h"
+#include "core/integration/calendar/CalendarCommand.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
@@ -716,21 +716,7 @@ void TMainForm::ExportIcsClick()
 
 void TMainForm::ExportCalendar(const std::string& file)
 {
-    const std::string& code = session_.LanguageCode();
-    const CalendarExport calendar =
-        BirthdayEvents(session_.entries, session_.app.shortDateFormat, code);
-    std::string error;
-    if (!WriteCalendarFile(file, calendar, static_cast<long long>(std::time(nullptr)), code,
-                           OwnFilePlacesOf(session_), error)) {
-        dialogs_.ShowMessage(error);
-        return;
-    }
-    std::string report = std::to_string(calendar.events.size()) +
-                         EnNl(code, " birthdays exported to ", " verjaardagen geëxporteerd naar ") +
-                         file;
-    for (const std::string& unreadable : calendar.unreadable)
-        report += "\n" + unreadable;
-    dialogs_.ShowMessage(report);
+    natalium::ExportCalendar(session_, dialogs_, file, static_cast<long long>(std::time(nullptr)));
 }
 
 void TMainForm::SchrijfBackupClick()
