@@ -1,6 +1,7 @@
 #include "core/app/ProgramSession.h"
 
 #include "core/app/ProgramIdentity.h"
+#include "core/app/QuietDialogs.h"
 #include "core/app/StartupFiles.h"
 #include "core/editing/SortGrid.h"
 #include "core/settings/SettingsStore.h"
@@ -118,28 +119,6 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
     return StartupOutcome::Shown;
 }
 
-namespace {
-
-// Notes whether anything would have been said to the user.
-class SilentDialogs : public UserDialogs {
-public:
-    Answer AskQuestion(const Question&) override
-    {
-        spoke = true;
-        return Answer::No;
-    }
-    bool AskText(std::string&, const std::string&, const std::string&) override
-    {
-        spoke = true;
-        return false;
-    }
-    void ShowTimedMessage(int, const std::string&, const std::string&) override { spoke = true; }
-    void ShowMessage(const std::string&) override { spoke = true; }
-    bool spoke = false;
-};
-
-} // namespace
-
 bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
                                        const std::string& helpFilePath)
 {
@@ -154,7 +133,7 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
             static_cast<std::uint64_t>(kMinimumVocabularySize) ||
         !std::filesystem::exists(helpFilePath, ignored))
         return false;
-    SilentDialogs silent;
+    QuietDialogs silent;
     vocabulary.SetDataFolder(settings.DataFolder);
     vocabulary.LoadForView({settings.VocabularySection, settings.WordOrderSection},
                            app.programFolder + kVocabularyTemplateName, settings.LanguageCode,
@@ -162,9 +141,9 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
     app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
     DataFileContext context = DataContext(silent);
     const ReadOutcome read = ReadDataFile(context, DataFilePath(settings.DataFolder));
-    if (!read.found || silent.spoke)
+    if (!read.found || silent.Spoke())
         return false;
-    return Refresh(silent) == RefreshOutcome::EndProgram && !silent.spoke;
+    return Refresh(silent) == RefreshOutcome::EndProgram && !silent.Spoke();
 }
 
 RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs)
@@ -191,10 +170,6 @@ ViewUpdate ToViewUpdate(RefreshOutcome outcome)
     }
     return ViewUpdate::EndProgram;
 }
-
-namespace {
-
-} // namespace
 
 ViewUpdate ProgramSession::Open(UserDialogs& dialogs)
 {

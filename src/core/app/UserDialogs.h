@@ -60,6 +60,17 @@ public:
         static_cast<void>(caption);
         ShowMessage(text);
     }
+
+    // A report of what a command did, and the reason a command could do nothing; where messages
+    // carry no mark of their kind, plain captioned messages.
+    virtual void ShowInformation(const std::string& text, const std::string& caption)
+    {
+        ShowCaptionedMessage(text, caption);
+    }
+    virtual void ShowError(const std::string& text, const std::string& caption)
+    {
+        ShowCaptionedMessage(text, caption);
+    }
 };
 
 } // namespace natalium

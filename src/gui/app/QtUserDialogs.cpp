@@ -111,6 +111,16 @@ void QtUserDialogs::ShowCaptionedMessage(const std::string& text, const std::str
     box.exec();
 }
 
+void QtUserDialogs::ShowInformation(const std::string& text, const std::string& caption)
+{
+    QMessageBox::information(QApplication::activeWindow(), Q(caption), Q(text));
+}
+
+void QtUserDialogs::ShowError(const std::string& text, const std::string& caption)
+{
+    QMessageBox::critical(QApplication::activeWindow(), Q(caption), Q(text));
+}
+
 std::string QtUserDialogs::ChooseOpenFile(const std::string& title, const std::string& folder,
                                           const std::string& fileName, const std::string& filter)
 {
@@ -183,6 +193,16 @@ void CallerDialogs::ShowMessage(const std::string& text)
 void CallerDialogs::ShowCaptionedMessage(const std::string& text, const std::string& caption)
 {
     dialogs_.ShowCaptionedMessage(text, caption);
+}
+
+void CallerDialogs::ShowInformation(const std::string& text, const std::string& caption)
+{
+    dialogs_.ShowInformation(text, caption);
+}
+
+void CallerDialogs::ShowError(const std::string& text, const std::string& caption)
+{
+    dialogs_.ShowError(text, caption);
 }
 
 std::string CallerDialogs::ChooseOpenFile(const std::string& title, const std::string& folder,

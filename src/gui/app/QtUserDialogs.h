@@ -34,6 +34,8 @@ public:
     void WaitForTimedMessages() override;
     void ShowMessage(const std::string& text) override;
     void ShowCaptionedMessage(const std::string& text, const std::string& caption) override;
+    void ShowInformation(const std::string& text, const std::string& caption) override;
+    void ShowError(const std::string& text, const std::string& caption) override;
     std::string ChooseOpenFile(const std::string& title, const std::string& folder,
                                const std::string& fileName, const std::string& filter) override;
 
@@ -79,6 +81,8 @@ public:
     void WaitForTimedMessages() override;
     void ShowMessage(const std::string& text) override;
     void ShowCaptionedMessage(const std::string& text, const std::string& caption) override;
+    void ShowInformation(const std::string& text, const std::string& caption) override;
+    void ShowError(const std::string& text, const std::string& caption) override;
     std::string ChooseOpenFile(const std::string& title, const std::string& folder,
                                const std::string& fileName, const std::string& filter) override;
 

@@ -8,12 +8,13 @@
 #include "core/app/UserDialogs.h"
 #include "core/editing/EditorCommands.h"
 #include "core/editing/SortGrid.h"
-#include "core/integration/import/BirthdayImport.h"
+#include "core/integration/import/ImportCommand.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
+#include "gui/app/QtUserDialogs.h"
 #include "gui/editing/BirthdayTableModel.h"
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Fonts.h"
@@ -46,15 +47,6 @@
 namespace natalium {
 
 namespace {
-
-// Says nothing: for work whose messages come again later, where they belong.
-class QuietDialogs : public UserDialogs {
-public:
-    Answer AskQuestion(const Question&) override { return Answer::No; }
-    bool AskText(std::string&, const std::string&, const std::string&) override { return false; }
-    void ShowTimedMessage(int, const std::string&, const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
-};
 
 const QColor kCellColor(255, 255, 221);
 
@@ -711,37 +703,19 @@ void TEditForm::SpeedImportClick()
 
 void TEditForm::ImportFromFile(const std::string& path)
 {
-    const std::string& code = settings_.LanguageCode;
-    ImportReading reading;
-    std::string error;
     const QDate today = QDate::currentDate();
-    if (!ReadImportFile(path, code, DayNumberFromCivil(today.year(), today.month(), today.day()),
-                        reading, error)) {
-        ShowError(error);
-        return;
-    }
-    BirthdayGrid->setFocus(); // commits an open cell editor before rows are added
-    model_->BeginExternalChange();
-    const ImportReport report = MergeImport(entries_, reading, state_.shortDateFormat, code);
-    if (report.added > 0) {
-        // The new rows show their ages at once, as the rows read from the file do. A date in
-        // the future is told when the view is built after the editor closes.
-        ReminderInputs inputs;
-        inputs.today = DayNumberFromCivil(today.year(), today.month(), today.day());
-        inputs.shortDateFormat = state_.shortDateFormat;
-        inputs.languageCode = code;
-        QuietDialogs quiet;
-        ComputeDayOffsets(entries_, inputs, quiet);
-    }
-    model_->EndExternalChange();
-    if (report.added > 0) {
-        MarkChanged();
-        SortList();
-    }
-    QMessageBox::information(this, windowTitle(),
-                             QString::fromStdString(EnNl(code, "Import of ", "Importeren van ") +
-                                                    path + "\n\n" +
-                                                    ImportReportText(report, code)));
+    ImportTarget target(entries_, state_);
+    target.languageCode = settings_.LanguageCode;
+    target.today = DayNumberFromCivil(today.year(), today.month(), today.day());
+    target.caption = windowTitle().toStdString();
+    target.beforeChange = [this] {
+        BirthdayGrid->setFocus(); // commits an open cell editor before rows are added
+        model_->BeginExternalChange();
+    };
+    target.afterChange = [this] { model_->EndExternalChange(); };
+    target.sort = [this] { SortList(); };
+    QtUserDialogs dialogs([this] { return settings_.LanguageCode; });
+    ImportBirthdays(target, dialogs, path);
 }
 
 void TEditForm::ShowError(const std::string& message)
