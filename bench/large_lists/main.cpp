@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    session.today = DayNumberFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    session.SetToday(DayNumberFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
     session.ApplyStartupSettings(environment);
     session.app.columnTitles = ProgramSession::ColumnTitlesFor(session.LanguageCode());
     ConsoleDialogs dialogs(std::cerr);

@@ -31,11 +31,11 @@ struct Session {
     {
         WriteAll(folder + "Natalium.dat", data);
         session.Create(false, "yyyy-mm-dd", folder);
-        session.today = kToday;
+        session.SetToday(kToday);
         session.settings.LanguageCode = "ENU";
         session.settings.TimerOn = true;
         session.countdown.StartFromSettings("ENU");
-        session.windows.editList = [this](const std::string&) { return editor(session.entries); };
+        session.SetEditor([this](const std::string&) { return editor(session.entries); });
         EXPECT_EQ(session.RunStartupWork(dialogs), StartupOutcome::Shown);
     }
 
@@ -328,7 +328,7 @@ TEST(ProgramSession, AStartUpMessageIsShownOnceAndNotAgainByTheDateWatch)
     EXPECT_NE(s.dialogs.timed[0].firstLine.find("Future"), std::string::npos);
     EXPECT_FALSE(s.session.DateWatch(kToday)); // a minute later, the same day
     EXPECT_TRUE(s.session.DateWatch(kToday + 1));
-    EXPECT_EQ(s.session.today, kToday + 1);
+    EXPECT_EQ(s.session.Today(), kToday + 1);
     EXPECT_FALSE(s.session.DateWatch(kToday + 1));
 }
 

@@ -46,7 +46,7 @@ struct Started {
         fs::copy_file(NATALIUM_SOURCE_DATA "/Default.ini", dataFolder + "Natalium.ini");
         session = std::make_unique<ProgramSession>(NATALIUM_PROGRAM_DIR "/", ConfigStore());
         session->Create(false, "dd-mm-yyyy", dataFolder);
-        session->today = DayNumberFromCivil(2026, 6, 15);
+        session->SetToday(DayNumberFromCivil(2026, 6, 15));
         session->ApplyStartupSettings(environment);
         EXPECT_EQ(session->RunStartupWork(dialogs), StartupOutcome::Shown);
         EXPECT_TRUE(dialogs.Silent());

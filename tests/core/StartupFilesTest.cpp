@@ -43,7 +43,7 @@ struct TextStart {
     {
         environment.defaultDataFolder = DataFolderFor("Natalium");
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2024, 6, 15);
+        session.SetToday(DayNumberFromCivil(2024, 6, 15));
     }
     std::string DataFolder() const { return environment.defaultDataFolder; }
     int Run() { return RunTextMode(session, environment, {}, out, errors); }

@@ -42,7 +42,7 @@ struct MainWindow {
     {
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15);
+        session.SetToday(DayNumberFromCivil(2026, 6, 15));
         form = std::make_unique<TMainForm>(session, dialogs);
         session.ApplyStartupSettings(environment);
         session.settings.LanguageCode = language;

@@ -63,7 +63,7 @@ struct MainWindow {
     {
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 12, 6);
+        session.SetToday(DayNumberFromCivil(2026, 12, 6));
         form = std::make_unique<TMainForm>(session, dialogs);
         session.ApplyStartupSettings(environment);
         form->SettingsApplied();

@@ -55,7 +55,7 @@ struct Window {
     {
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
         session.Create(autoMode, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = Today();
+        session.SetToday(Today());
         form = std::make_unique<TMainForm>(session, dialogs);
         session.ApplyStartupSettings(environment);
         form->SettingsApplied();
@@ -509,10 +509,10 @@ private slots:
         Window w;
         QVERIFY(w.Start());
         QStringList seen;
-        w.session.windows.editList = [&seen](const std::string&) {
+        w.session.SetEditor([&seen](const std::string&) {
             seen << QStringLiteral("editor");
             return false;
-        };
+        });
         ScreenWatch watch;
         const auto prepare = [&] {
             w.dialogs.offeredFiles.clear();
@@ -720,7 +720,7 @@ private slots:
         ProgramSession session{ProgramFolder(), ConfigStore()};
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = Today();
+        session.SetToday(Today());
         TMainForm form(session, dialogs);
         session.ApplyStartupSettings(environment);
         form.SettingsApplied();
@@ -729,10 +729,10 @@ private slots:
 
         bool messageShown = false;
         bool messageOnTopOfTheEditor = true;
-        session.windows.editList = [&](const std::string&) {
+        session.SetEditor([&](const std::string&) {
             messageOnTopOfTheEditor = dialogs.MessageForm().isVisible();
             return false;
-        };
+        });
         QTimer::singleShot(50, &form, [&] {
             messageShown = dialogs.MessageForm().isVisible();
             dialogs.MessageForm().close(); // as a click on it does

@@ -65,7 +65,7 @@ struct Fixture {
     Fixture()
     {
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15);
+        session.SetToday(DayNumberFromCivil(2026, 6, 15));
         main = std::make_unique<TMainForm>(session, dialogs);
         session.ApplyStartupSettings(environment);
         main->SettingsApplied();

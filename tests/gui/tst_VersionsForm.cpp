@@ -373,7 +373,7 @@ private slots:
         ProgramSession session(ProgramFolder(), ConfigStore());
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15);
+        session.SetToday(DayNumberFromCivil(2026, 6, 15));
         TMainForm mainForm(session, dialogs);
         session.ApplyStartupSettings(environment);
         mainForm.SettingsApplied();
@@ -445,7 +445,7 @@ private slots:
         ProgramSession session(ProgramFolder(), ConfigStore());
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15);
+        session.SetToday(DayNumberFromCivil(2026, 6, 15));
         TMainForm mainForm(session, dialogs);
         session.ApplyStartupSettings(environment);
         mainForm.SettingsApplied();

@@ -52,7 +52,7 @@ struct Session {
     {
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15); // a Monday
+        session.SetToday(DayNumberFromCivil(2026, 6, 15)); // a Monday
         form = std::make_unique<TMainForm>(session, dialogs);
         session.ApplyStartupSettings(environment);
         form->SettingsApplied();

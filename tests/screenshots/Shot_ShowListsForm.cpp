@@ -30,7 +30,7 @@ std::unique_ptr<QWidget> MakeLists(const QString& code, ListKind kind)
     session.settings.LanguageCode = code.toStdString();
     session.app.shortDateFormat = "dd-mm-yyyy";
     session.app.editEnabled = true;
-    session.today = DayNumberFromCivil(2026, 6, 15);
+    session.SetToday(DayNumberFromCivil(2026, 6, 15));
     session.entries.Reset(ProgramSession::ColumnTitlesFor(session.settings.LanguageCode));
     const struct {
         const char* name;

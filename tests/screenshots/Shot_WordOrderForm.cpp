@@ -39,7 +39,7 @@ struct SessionHolder {
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
         session->Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
         const QDate date = QDate::currentDate();
-        session->today = DayNumberFromCivil(date.year(), date.month(), date.day());
+        session->SetToday(DayNumberFromCivil(date.year(), date.month(), date.day()));
         session->ApplyStartupSettings(environment);
         // Start-up notices are recorded, not waited on.
         test::RecordingDialogs notices;

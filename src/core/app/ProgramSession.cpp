@@ -74,7 +74,7 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs)
         dialogs.WaitForTimedMessages();
         ShowEditor(caption);
     };
-    context.sortEntries = windows.sortEntries ? windows.sortEntries : [this, &dialogs] {
+    context.sortEntries = [this, &dialogs] {
         const SortOutcome sorted = SortGrid(entries, settings.SortOrder, 1, app.editEnabled,
                                             app.shortDateFormat, settings.LanguageCode);
         if (!sorted.error.empty())
@@ -86,7 +86,7 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs)
 StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
 {
     app.firstPaintDone = true;
-    watchedDay_ = today;
+    watchedDay_ = today_;
 
     CopyDataFileTemplate(app.programFolder, settings.DataFolder);
     if (const std::string problem = SettingsFileProblem(store.FilePath(), settings.LanguageCode);
@@ -103,9 +103,9 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
                            dialogs);
 
     DataFileContext context = DataContext(dialogs);
-    if (remindersOnly)
-        context.reminderDay = today;
-    startupRead = ReadDataFile(context, DataFilePath(settings.DataFolder));
+    if (remindersOnly_)
+        context.reminderDay = today_;
+    startupRead_ = ReadDataFile(context, DataFilePath(settings.DataFolder));
 
     switch (Refresh(dialogs)) {
     case RefreshOutcome::EndProgram:
@@ -149,13 +149,13 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
 RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs)
 {
     ReminderInputs inputs;
-    inputs.today = today;
+    inputs.today = today_;
     inputs.shortDateFormat = app.shortDateFormat;
     inputs.languageCode = settings.LanguageCode;
     inputs.daysBefore = settings.DaysBefore;
     inputs.daysAfter = settings.DaysAfter;
     inputs.autoMode = app.autoMode;
-    return RefreshView(entries, inputs, vocabulary.words, vocabulary.order, dialogs, view);
+    return RefreshView(entries, inputs, vocabulary.words, vocabulary.order, dialogs, view_);
 }
 
 ViewUpdate ToViewUpdate(RefreshOutcome outcome)
@@ -190,10 +190,10 @@ ViewUpdate ProgramSession::Open(UserDialogs& dialogs)
 
 bool ProgramSession::ShowEditor(const std::string& caption)
 {
-    if (!windows.editList)
+    if (!editor_)
         return false;
     const auto before = entries.NamesAndDates();
-    const bool ok = windows.editList(caption);
+    const bool ok = editor_(caption);
     // Opening the editor, or the calendar from it, and leaving without a change changes
     // nothing. A real change counts also after Cancel: the edits stay in the list, and closing
     // must offer to keep them.
@@ -259,7 +259,7 @@ bool ProgramSession::CloseRequest(UserDialogs& dialogs, const std::string& capti
 
 bool ProgramSession::DateWatch(int now)
 {
-    today = now;
+    today_ = now;
     if (now == watchedDay_)
         return false;
     watchedDay_ = now;

@@ -22,16 +22,11 @@
 
 namespace natalium {
 
-// The windows the session's commands open; empty in the text mode. Tests put their own answers
-// here, as they answer the dialogs with their own UserDialogs.
-struct SessionWindows {
-    // Shows the birthday editor modally on the list; a non-empty `caption` replaces its usual
-    // caption for this showing. True when it was closed with OK.
-    std::function<bool(const std::string& caption)> editList;
-    // Sorts the list by the sort setting as the editor does; when empty, the session sorts it
-    // itself.
-    std::function<void()> sortEntries;
-};
+// The birthday editor the session's commands open (none in the text mode): shown modally on the
+// list, a non-empty `caption` replacing its usual caption for this showing. True when it was
+// closed with OK. Tests put their own answers here, as they answer the dialogs with their own
+// UserDialogs.
+using ListEditor = std::function<bool(const std::string& caption)>;
 
 // What a command did to the reminder view.
 enum class ViewUpdate {
@@ -60,17 +55,25 @@ public:
     EntryList entries;
     Vocabulary vocabulary;
     WindowGeometry mainWindow;
-    std::vector<ReminderLine> view;
     ConfigStore store;
-    SessionWindows windows;
-    int today = 0; // day number; the caller keeps it current
+
+    // The reminder lines as last built.
+    const std::vector<ReminderLine>& View() const { return view_; }
+
+    // Today as a day number; the caller keeps it current.
+    const int& Today() const { return today_; }
+    void SetToday(int day) { today_ = day; }
+
     // What reading the data file at start-up found; the text mode's exit status tells the
     // user's scripts whether the whole list was shown.
-    ReadOutcome startupRead;
+    const ReadOutcome& StartupRead() const { return startupRead_; }
+
     // A run that only shows the reminders (the text mode): the start-up reads just the entries
     // the view needs, so a long list costs no more memory than its reminders. Nothing is then
     // to be edited or saved.
-    bool remindersOnly = false;
+    void ShowRemindersOnly() { remindersOnly_ = true; }
+
+    void SetEditor(ListEditor editor) { editor_ = std::move(editor); }
 
     // Creation of the main window: the program identity, the window geometry from "Defaults",
     // the start-up date format and the default data folder.
@@ -105,7 +108,7 @@ public:
     // and rebuilds the view. Unchanged when no file was chosen or unsaved edits could not be
     // saved.
     ViewUpdate Open(UserDialogs& dialogs);
-    // Edit: shows the editor (SessionWindows::editList). Only a real change of a name, a date,
+    // Edit: shows the editor (SetEditor). Only a real change of a name, a date,
     // a row or the order marks the list as changed and enables Save; the view is rebuilt after
     // OK.
     ViewUpdate Edit(UserDialogs& dialogs);
@@ -158,6 +161,11 @@ private:
     // Shows the editor and sets the edit flags from what really changed; true for OK.
     bool ShowEditor(const std::string& caption);
 
+    std::vector<ReminderLine> view_;
+    int today_ = 0;
+    ReadOutcome startupRead_;
+    bool remindersOnly_ = false;
+    ListEditor editor_;
     std::string lastChosenFile_; // the file name Open offers next; empty: "Natalium.dat"
     int watchedDay_ = -1;        // the day the date watch saw last
 };

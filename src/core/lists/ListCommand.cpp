@@ -79,7 +79,7 @@ int RunListCommand(ProgramSession& session, const SettingsEnvironment& environme
 
     ListSource source;
     source.mainCaption = command.mainCaption;
-    source.today = session.today;
+    source.today = session.Today();
     source.shortDateFormat = session.app.shortDateFormat;
     source.languageCode = session.LanguageCode();
     source.longMonthNames = command.longMonthNames;

@@ -404,7 +404,7 @@ bool TMainForm::RunStartupWork()
     RenderView();
     SyncCommandState();
     if (outcome == StartupOutcome::Shown)
-        startAlerts_.ViewShown(session_.view, session_.settings, session_.app.autoMode,
+        startAlerts_.ViewShown(session_.View(), session_.settings, session_.app.autoMode,
                                desktopAlerts_);
     // The keyboard starts where the window's use is: on Pause while the countdown would close
     // the window, otherwise in the reminders.
@@ -491,7 +491,7 @@ void TMainForm::AddShortcuts()
 void TMainForm::SetDateLabel()
 {
     static constexpr const char* kWeekdays[] = {"zo", "ma", "di", "wo", "do", "vr", "za"};
-    const int today = session_.today;
+    const int today = session_.Today();
     LabelDatum->setText(QString::fromLatin1(kWeekdays[WeekdaySundayFirst(today) - 1]) +
                         QLatin1Char(' ') + Q(FormatDate(today, session_.app.shortDateFormat)));
 }
@@ -571,7 +571,7 @@ void TMainForm::RenderView()
     QTextCharFormat format;
     format.setForeground(palette().color(QPalette::Text));
     bool first = true;
-    for (const ReminderLine& line : session_.view) {
+    for (const ReminderLine& line : session_.View()) {
         if (line.colour)
             format.setForeground(ToQColor(*line.colour));
         if (!first)
@@ -752,7 +752,7 @@ void TMainForm::TimerTimer()
 
 void TMainForm::TimerDatumTimer()
 {
-    if (session_.DateWatch(clock_ ? clock_() : session_.today)) {
+    if (session_.DateWatch(clock_ ? clock_() : session_.Today())) {
         SetDateLabel();
         FormResize();
     }

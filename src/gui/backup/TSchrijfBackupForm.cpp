@@ -29,7 +29,7 @@ BackupContext ContextFor(ProgramSession& session, UserDialogs& dialogs)
     context.productName = session.app.productName;
     context.dataFolder = session.settings.DataFolder;
     context.homeFolder = HomeFolder();
-    context.today = session.today;
+    context.today = session.Today();
     context.now = std::time(nullptr);
     return context;
 }

@@ -228,7 +228,7 @@ bool TShowListsForm::BuildList(ListKind kind)
 
     ListSource source;
     source.mainCaption = hooks_.caption ? hooks_.caption() : session_.app.productName;
-    source.today = session_.today;
+    source.today = session_.Today();
     source.shortDateFormat = session_.app.shortDateFormat;
     source.languageCode = session_.LanguageCode();
     source.longMonthNames = LongMonthNames();

@@ -33,7 +33,7 @@ int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environ
     const std::string& language = session.LanguageCode();
     ImportReading reading;
     std::string error;
-    if (!ReadImportFile(file, language, session.today, reading, error)) {
+    if (!ReadImportFile(file, language, session.Today(), reading, error)) {
         errors << "natalium: " << error << '\n';
         return 1;
     }
