@@ -345,5 +345,39 @@ TEST(ProgramSession, TheSettingsDialogStartsFromTheStateWhereItIsKept)
     EXPECT_TRUE(s.session.CountdownBarVisible());
 }
 
+// Each command tells its listener once it is done, so that a window shows the flags as the
+// command left them, also when it ends early.
+TEST(ProgramSession, CommandsAnnounceTheStateTheyLeave)
+{
+    struct Listener : SessionObserver {
+        ProgramSession* session = nullptr;
+        std::vector<std::string> heard;
+        void SessionChanged(SessionChange what) override
+        {
+            heard.push_back(what == SessionChange::View ? "view"
+                            : session->app.saveEnabled  ? "save on"
+                                                        : "save off");
+        }
+    };
+    Session s;
+    Listener listener;
+    listener.session = &s.session;
+    s.session.SetObserver(&listener);
+
+    s.editor = [](EntryList& list) {
+        list.SetCell(kNameColumn, 1, "Anne");
+        return true;
+    };
+    EXPECT_EQ(s.session.Edit(s.dialogs), ViewUpdate::Rebuilt);
+    EXPECT_TRUE(s.session.Save(s.dialogs));
+    EXPECT_EQ(s.session.Open(s.dialogs), ViewUpdate::Unchanged); // no file chosen
+    EXPECT_EQ(listener.heard,
+              (std::vector<std::string>{"view", "save on", "save off", "save off"}));
+
+    s.session.SetObserver(nullptr);
+    EXPECT_TRUE(s.session.Save(s.dialogs));
+    EXPECT_EQ(listener.heard.size(), 4U);
+}
+
 } // namespace
 } // namespace natalium::test

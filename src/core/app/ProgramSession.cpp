@@ -155,7 +155,11 @@ RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs)
     inputs.daysBefore = settings.DaysBefore;
     inputs.daysAfter = settings.DaysAfter;
     inputs.autoMode = app.autoMode;
-    return RefreshView(entries, inputs, vocabulary.words, vocabulary.order, dialogs, view_);
+    const RefreshOutcome outcome =
+        RefreshView(entries, inputs, vocabulary.words, vocabulary.order, dialogs, view_);
+    if (outcome == RefreshOutcome::Shown && observer_ != nullptr)
+        observer_->SessionChanged(SessionChange::View);
+    return outcome;
 }
 
 ViewUpdate ToViewUpdate(RefreshOutcome outcome)
@@ -173,6 +177,7 @@ ViewUpdate ToViewUpdate(RefreshOutcome outcome)
 
 ViewUpdate ProgramSession::Open(UserDialogs& dialogs)
 {
+    const Announcing announcing(*this, SessionChange::EditState);
     DataFileContext context = DataContext(dialogs);
     if (!BeginOpen(context))
         return ViewUpdate::Unchanged;
@@ -206,6 +211,7 @@ bool ProgramSession::ShowEditor(const std::string& caption)
 
 ViewUpdate ProgramSession::Edit(UserDialogs& dialogs)
 {
+    const Announcing announcing(*this, SessionChange::EditState);
     if (!ShowEditor({}))
         return ViewUpdate::Unchanged;
     return ToViewUpdate(Refresh(dialogs));
@@ -213,12 +219,14 @@ ViewUpdate ProgramSession::Edit(UserDialogs& dialogs)
 
 bool ProgramSession::Save(UserDialogs& dialogs)
 {
+    const Announcing announcing(*this, SessionChange::EditState);
     DataFileContext context = DataContext(dialogs);
     return SpeedSaveClick(context);
 }
 
 ViewUpdate ProgramSession::ReadDefaultDataFile(UserDialogs& dialogs)
 {
+    const Announcing announcing(*this, SessionChange::EditState);
     DataFileContext context = DataContext(dialogs);
     ReadDataFile(context, DataFilePath(settings.DataFolder));
     const ViewUpdate update = ToViewUpdate(Refresh(dialogs));
@@ -229,6 +237,7 @@ ViewUpdate ProgramSession::ReadDefaultDataFile(UserDialogs& dialogs)
 bool ProgramSession::CloseRequest(UserDialogs& dialogs, const std::string& caption,
                                   const WindowGeometry& geometry)
 {
+    const Announcing announcing(*this, SessionChange::EditState);
     const std::string& code = settings.LanguageCode;
     bool stay = false;
     if (app.saveEnabled) {

@@ -8,6 +8,7 @@
 #include "core/app/DataFile.h"
 #include "core/app/EntryList.h"
 #include "core/app/ReminderView.h"
+#include "core/app/SessionObserver.h"
 #include "core/app/UserDialogs.h"
 #include "core/messages/Vocabulary.h"
 #include "core/settings/SettingsControls.h"
@@ -74,6 +75,10 @@ public:
     void ShowRemindersOnly() { remindersOnly_ = true; }
 
     void SetEditor(ListEditor editor) { editor_ = std::move(editor); }
+
+    // Who is told of changes made by the commands below (none: nobody). One at a time; the
+    // windows' side passes it on to whoever listens.
+    void SetObserver(SessionObserver* observer) { observer_ = observer; }
 
     // Creation of the main window: the program identity, the window geometry from "Defaults",
     // the start-up date format and the default data folder.
@@ -158,6 +163,26 @@ public:
     bool StoreMainWindowGeometry(std::string& error) const;
 
 private:
+    // Tells the observer of `what` when the command that made it ends, however it ends.
+    class Announcing {
+    public:
+        Announcing(const ProgramSession& session, SessionChange what)
+            : session_(session), what_(what)
+        {
+        }
+        ~Announcing()
+        {
+            if (session_.observer_ != nullptr)
+                session_.observer_->SessionChanged(what_);
+        }
+        Announcing(const Announcing&) = delete;
+        Announcing& operator=(const Announcing&) = delete;
+
+    private:
+        const ProgramSession& session_;
+        SessionChange what_;
+    };
+
     // Shows the editor and sets the edit flags from what really changed; true for OK.
     bool ShowEditor(const std::string& caption);
 
@@ -166,6 +191,7 @@ private:
     ReadOutcome startupRead_;
     bool remindersOnly_ = false;
     ListEditor editor_;
+    SessionObserver* observer_ = nullptr;
     std::string lastChosenFile_; // the file name Open offers next; empty: "Natalium.dat"
     int watchedDay_ = -1;        // the day the date watch saw last
 };

@@ -122,8 +122,13 @@ protected:
 
 TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), session_(session), dialogs_(dialogs),
-      ownDialogs_(dialogs, [this] { return CallerRectangle(); })
+      ownDialogs_(dialogs, [this] { return CallerRectangle(); }), sessionSignals_(session)
 {
+    // The Edit and Save buttons and the count show what the session's commands leave.
+    connect(&sessionSignals_, &SessionSignals::changed, this, [this](SessionChange what) {
+        if (what == SessionChange::EditState)
+            SyncCommandState();
+    });
     setObjectName(QStringLiteral("TMainForm"));
     // To a screen reader the main window, though a plain widget, is the program's frame.
     SetAccessibleRole(*this, QAccessible::Window);
@@ -645,7 +650,6 @@ void TMainForm::SpeedEditClick()
 void TMainForm::SpeedSaveClick()
 {
     session_.Save(ownDialogs_);
-    SyncCommandState();
 }
 
 void TMainForm::SpeedOptionsClick()
@@ -764,7 +768,6 @@ bool TMainForm::FormClose()
         return true;
     const bool close = session_.CloseRequest(ownDialogs_, windowTitle().toStdString(),
                                              GeometryToStore(*this, session_.mainWindow));
-    SyncCommandState();
     return close;
 }
 

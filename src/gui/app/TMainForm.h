@@ -5,6 +5,7 @@
 #include "core/app/ProgramSession.h"
 #include "core/integration/desktop/StartAlerts.h"
 #include "gui/app/QtUserDialogs.h"
+#include "gui/app/SessionSignals.h"
 #include "gui/integration/QtDesktopAlerts.h"
 
 #include <QWidget>
@@ -163,6 +164,7 @@ private:
     QtDesktopAlerts desktopAlerts_;
     UserDialogs& dialogs_;
     CallerDialogs ownDialogs_; // the dialogs of its own commands, over this window
+    SessionSignals sessionSignals_;
     std::unique_ptr<HelpHook> helpHook_;
     ListsHook lists_;
     std::function<int()> clock_;
