@@ -235,14 +235,14 @@ private slots:
         const QRect available = Screen(QStringLiteral("laptop"))->availableGeometry();
         QVERIFY(available.contains(form.frameGeometry()));
         QVERIFY(form.DagenMemo->geometry().bottom() < form.StatusPanel->y());
-        const WindowGeometry stored = GeometryToStore(form, session.mainWindow);
+        const WindowGeometry stored = GeometryToStore(form, session.MainWindow());
         QCOMPARE(stored.height, 900);
         QCOMPARE(stored.width, 700);
         QCOMPARE(stored.top, 300);
         QCOMPARE(stored.left, 1000);
         form.resize(640, 480); // the user's own size
-        QCOMPARE(GeometryToStore(form, session.mainWindow).height, 480);
-        QCOMPARE(GeometryToStore(form, session.mainWindow).width, 640);
+        QCOMPARE(GeometryToStore(form, session.MainWindow()).height, 480);
+        QCOMPARE(GeometryToStore(form, session.MainWindow()).width, 640);
     }
 
     void dialogsStayOnTheirCallersScreen_data()

@@ -24,10 +24,10 @@ void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
                             const std::string& defaultDataFolder)
 {
     const ConfigSnapshot stored = store.Snapshot();
-    mainWindow.top = stored.ReadInteger(kDefaultsSection, "Top", 100);
-    mainWindow.left = stored.ReadInteger(kDefaultsSection, "Left", 100);
-    mainWindow.width = stored.ReadInteger(kDefaultsSection, "Width", 700);
-    mainWindow.height = stored.ReadInteger(kDefaultsSection, "Height", 400);
+    mainWindow_.top = stored.ReadInteger(kDefaultsSection, "Top", 100);
+    mainWindow_.left = stored.ReadInteger(kDefaultsSection, "Left", 100);
+    mainWindow_.width = stored.ReadInteger(kDefaultsSection, "Width", 700);
+    mainWindow_.height = stored.ReadInteger(kDefaultsSection, "Height", 400);
     if (!systemDateFormat.empty())
         app.shortDateFormat = systemDateFormat;
     app.savedDateFormat = app.shortDateFormat.substr(0, 10);
@@ -40,7 +40,7 @@ void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
 
 void ProgramSession::ApplyStartupSettings(const SettingsEnvironment& environment)
 {
-    controls = LoadAndApplyAtStartup(store, environment, app, settings, countdown, mainWindow);
+    controls = LoadAndApplyAtStartup(store, environment, app, settings, countdown, mainWindow_);
     RemoveStaleTemporaryFiles(settings.DataFolder, store.FilePath(), std::time(nullptr));
 }
 
@@ -259,7 +259,7 @@ bool ProgramSession::CloseRequest(UserDialogs& dialogs, const std::string& capti
     }
     if (!stay)
         app.shortDateFormat = app.savedDateFormat;
-    mainWindow = geometry;
+    mainWindow_ = geometry;
     std::string error;
     if (!StoreMainWindowGeometry(error))
         dialogs.ShowMessage(error);
@@ -296,10 +296,10 @@ SettingsControls& ProgramSession::SettingsDialogControls()
 
 bool ProgramSession::StoreMainWindowGeometry(std::string& error) const
 {
-    return store.WriteInteger(kDefaultsSection, "Top", mainWindow.top, error) &&
-           store.WriteInteger(kDefaultsSection, "Left", mainWindow.left, error) &&
-           store.WriteInteger(kDefaultsSection, "Width", mainWindow.width, error) &&
-           store.WriteInteger(kDefaultsSection, "Height", mainWindow.height, error);
+    return store.WriteInteger(kDefaultsSection, "Top", mainWindow_.top, error) &&
+           store.WriteInteger(kDefaultsSection, "Left", mainWindow_.left, error) &&
+           store.WriteInteger(kDefaultsSection, "Width", mainWindow_.width, error) &&
+           store.WriteInteger(kDefaultsSection, "Height", mainWindow_.height, error);
 }
 
 } // namespace natalium

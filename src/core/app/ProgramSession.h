@@ -55,11 +55,15 @@ public:
     Countdown countdown;
     EntryList entries;
     Vocabulary vocabulary;
-    WindowGeometry mainWindow;
     ConfigStore store;
 
     // The reminder lines as last built.
     const std::vector<ReminderLine>& View() const { return view_; }
+
+    // The main window's geometry: read from "Defaults" at creation, checked against the screen
+    // by the settings, and the window's own once it is shown.
+    const WindowGeometry& MainWindow() const { return mainWindow_; }
+    void SetMainWindow(const WindowGeometry& geometry) { mainWindow_ = geometry; }
 
     // Today as a day number; the caller keeps it current.
     const int& Today() const { return today_; }
@@ -186,6 +190,7 @@ private:
     // Shows the editor and sets the edit flags from what really changed; true for OK.
     bool ShowEditor(const std::string& caption);
 
+    WindowGeometry mainWindow_;
     std::vector<ReminderLine> view_;
     int today_ = 0;
     ReadOutcome startupRead_;

@@ -296,7 +296,9 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
         session.countdown.StartFromSettings(settings.LanguageCode);
     else
         session.countdown.SetRunning(false);
-    CheckWindowPosition(session.mainWindow, apply.environment.screen);
+    WindowGeometry mainWindow = session.MainWindow();
+    CheckWindowPosition(mainWindow, apply.environment.screen);
+    session.SetMainWindow(mainWindow);
     controls.StartupMode = false;
     return true;
 }
@@ -316,8 +318,10 @@ void CancelSettings(ProgramSession& session, const SettingsEnvironment& environm
     const int dateFormatInEffect = ShortDateFormatIndex(session.app.shortDateFormat);
     LoadSettings(session.store, environment.defaultDataFolder, session.controls, session.settings);
     session.controls.RadioDatum = dateFormatInEffect;
+    WindowGeometry mainWindow = session.MainWindow();
     ApplySettingsAtStartup(session.controls, session.settings, environment, session.app,
-                           session.countdown, session.mainWindow);
+                           session.countdown, mainWindow);
+    session.SetMainWindow(mainWindow);
 }
 
 } // namespace natalium

@@ -143,7 +143,7 @@ TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* par
     const std::string systemLanguage = SystemLanguageCode();
     setWindowTitle(Q(MainCaption(systemLanguage)));
     ApplyControlNames(systemLanguage);
-    const WindowGeometry& geometry = session_.mainWindow;
+    const WindowGeometry& geometry = session_.MainWindow();
     move(geometry.left, geometry.top);
     resize(geometry.width, geometry.height);
 
@@ -330,7 +330,7 @@ QRect TMainForm::CallerRectangle() const
 
 void TMainForm::SettingsApplied()
 {
-    const WindowGeometry& geometry = session_.mainWindow;
+    const WindowGeometry& geometry = session_.MainWindow();
     move(geometry.left, geometry.top);
     resize(geometry.width, geometry.height);
     LayOut();
@@ -767,7 +767,7 @@ bool TMainForm::FormClose()
     if (quitting_)
         return true;
     const bool close = session_.CloseRequest(ownDialogs_, windowTitle().toStdString(),
-                                             GeometryToStore(*this, session_.mainWindow));
+                                             GeometryToStore(*this, session_.MainWindow()));
     return close;
 }
 

@@ -16,10 +16,12 @@ TOptionsForm::MainWindowLink MainWindowLinkOf(TMainForm& mainForm, ProgramSessio
 {
     TOptionsForm::MainWindowLink link;
     link.rectangle = [&mainForm] { return mainForm.CallerRectangle(); };
-    link.geometry = [&mainForm, &session] { return GeometryToStore(mainForm, session.mainWindow); };
+    link.geometry = [&mainForm, &session] {
+        return GeometryToStore(mainForm, session.MainWindow());
+    };
     link.applyInterfaceTexts = [&mainForm] { mainForm.ApplyInterfaceTexts(); };
     link.settingsApplied = [&mainForm, &session] {
-        mainForm.move(session.mainWindow.left, session.mainWindow.top);
+        mainForm.move(session.MainWindow().left, session.MainWindow().top);
         mainForm.FormResize(); // rebuilds the view for the new time window and words
         mainForm.SyncCommandState();
     };

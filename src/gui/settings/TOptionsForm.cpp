@@ -424,7 +424,7 @@ void TOptionsForm::BtnOKClick()
         dialogs_, [this] { return mainWindow_.rectangle ? mainWindow_.rectangle() : QRect(); });
     apply.mainDialogs = &mainDialogs;
     if (mainWindow_.geometry)
-        session_.mainWindow = mainWindow_.geometry();
+        session_.SetMainWindow(mainWindow_.geometry());
     apply.interfaceLanguageChanged = [this] {
         SetCaptions();
         if (mainWindow_.applyInterfaceTexts)
@@ -441,7 +441,7 @@ void TOptionsForm::BtnOKClick()
 void TOptionsForm::BtnCancelClick()
 {
     if (mainWindow_.geometry)
-        session_.mainWindow = mainWindow_.geometry();
+        session_.SetMainWindow(mainWindow_.geometry());
     CancelSettings(session_, environment_);
     SetCaptions();
     ShowControls();

@@ -46,7 +46,7 @@ public:
         std::function<QRect()> rectangle;         // for centring and the save's questions
         std::function<WindowGeometry()> geometry; // its place now
         std::function<void()> applyInterfaceTexts;
-        // The settings were applied: take session.mainWindow's place, lay out, show state.
+        // The settings were applied: take the session's main window place, lay out, show state.
         std::function<void()> settingsApplied;
     };
 
