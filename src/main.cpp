@@ -108,7 +108,7 @@ natalium::ProgramSession* NewSession(bool autoMode, natalium::SettingsEnvironmen
     environment = SettingsEnvironment::FromSystem({});
     auto* session = new ProgramSession(ProgramFolder(), ConfigStore());
     session->Create(autoMode, SystemShortDateFormat(), environment.defaultDataFolder);
-    session->today = TodayFromClock();
+    session->SetToday(TodayFromClock());
     return session;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A UserDialogs for tests: records every question, text request and message with its texts,
-// and answers from scripted queues. Without a scripted answer a question gets No (not the third
-// button) and a text request is cancelled, leaving the text as it was.
+// The UserDialogs of every test: records every question, text request and message with its
+// texts, and answers from scripted queues. Without a scripted answer a question gets
+// `unscripted` (No unless set) and a text request is cancelled, leaving the text as it was.
 // Plain standard C++ (no test framework), so the fuzz targets can use it as well.
 #include "core/app/UserDialogs.h"
 
@@ -13,7 +13,7 @@
 
 namespace natalium::test {
 
-enum class Answer { Yes, No, Cancel };
+using natalium::Answer;
 
 struct RecordedQuestion {
     std::string caption;
@@ -41,6 +41,7 @@ class RecordingDialogs : public UserDialogs {
 public:
     // Scripts, taken from the front one call at a time.
     std::deque<Answer> answers;
+    Answer unscripted = Answer::No;                     // the answer once `answers` is used up
     std::deque<std::optional<std::string>> textAnswers; // a text for OK, nullopt for Cancel
     std::deque<std::string> filesToOpen; // the file dialog's answers; none left: nothing chosen
 
@@ -59,23 +60,18 @@ public:
     }
     bool Silent() const { return Count() == 0; }
 
-    bool AskQuestion(const CallerRect&, bool& cancel, bool defaultYes,
-                     const std::string& cancelText, const std::string& noText,
-                     const std::string& yesText, const std::string& message,
-                     const std::string& caption) override
+    Answer AskQuestion(const Question& question) override
     {
-        questions.push_back({caption, message, yesText, noText, cancelText, cancel, defaultYes});
-        Answer answer = Answer::No;
-        if (!answers.empty()) {
-            answer = answers.front();
-            answers.pop_front();
-        }
-        cancel = answer == Answer::Cancel;
-        return answer == Answer::Yes;
+        questions.push_back({question.caption, question.message, question.yesText, question.noText,
+                             question.cancelText, question.offerCancel, question.defaultYes});
+        if (answers.empty())
+            return unscripted;
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
 
-    bool AskText(const CallerRect&, std::string& text, const std::string& prompt,
-                 const std::string& title) override
+    bool AskText(std::string& text, const std::string& prompt, const std::string& title) override
     {
         textRequests.push_back({prompt, title, text});
         if (textAnswers.empty())
@@ -88,13 +84,13 @@ public:
         return true;
     }
 
-    void ShowTimedMessage(const CallerRect&, int milliseconds, const std::string& firstLine,
+    void ShowTimedMessage(int milliseconds, const std::string& firstLine,
                           const std::string& secondLine) override
     {
         timed.push_back({milliseconds, firstLine, secondLine});
     }
 
-    std::string ChooseOpenFile(const CallerRect&, const std::string&, const std::string& folder,
+    std::string ChooseOpenFile(const std::string&, const std::string& folder,
                                const std::string& fileName, const std::string&) override
     {
         offeredFiles.push_back(folder + fileName);

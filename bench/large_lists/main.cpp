@@ -75,11 +75,11 @@ int main(int argc, char** argv)
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    session.today = DayNumberFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    session.SetToday(DayNumberFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
     session.ApplyStartupSettings(environment);
     session.app.columnTitles = ProgramSession::ColumnTitlesFor(session.LanguageCode());
     ConsoleDialogs dialogs(std::cerr);
-    DataFileContext context = session.DataContext(dialogs, CallerRect{});
+    DataFileContext context = session.DataContext(dialogs);
     const ReadOutcome read = ReadDataFile(context, DataFilePath(session.settings.DataFolder));
     if (!read.found) {
         std::cerr << "large_lists: no list\n";

@@ -648,7 +648,7 @@ protected:
         session->settings.DataFolder = Slashed(data);
         session->settings.LanguageCode = "ENU";
         WriteAll(data / "Natalium.dat", "15-06-1980 Anna\r\n16-06-1990 Bert\r\n");
-        DataFileContext context = session->DataContext(dialogs, {});
+        DataFileContext context = session->DataContext(dialogs);
         ASSERT_TRUE(ReadDataFile(context, Slashed(data) + "Natalium.dat").found);
         ASSERT_EQ(session->entries.EntryCount(), 2u);
     }
@@ -658,7 +658,7 @@ protected:
 
 TEST_F(ReloadTest, TheKeepChangesQuestionComesFirstAndCancelStopsTheRestore)
 {
-    EXPECT_TRUE(KeepChangesBeforeRestore(*session, dialogs, {})); // nothing changed: no question
+    EXPECT_TRUE(KeepChangesBeforeRestore(*session, dialogs)); // nothing changed: no question
     EXPECT_TRUE(dialogs.questions.empty());
 
     session->app.dataChanged = true;
@@ -669,7 +669,7 @@ TEST_F(ReloadTest, TheKeepChangesQuestionComesFirstAndCancelStopsTheRestore)
     };
     for (const Case c : {Case{Answer::Cancel, false}, Case{Answer::No, true}}) {
         dialogs.answers = {c.answer};
-        EXPECT_EQ(KeepChangesBeforeRestore(*session, dialogs, {}), c.goOn);
+        EXPECT_EQ(KeepChangesBeforeRestore(*session, dialogs), c.goOn);
     }
     ASSERT_EQ(dialogs.questions.size(), 2u);
     EXPECT_TRUE(dialogs.questions[0].cancelShown);
@@ -677,7 +677,7 @@ TEST_F(ReloadTest, TheKeepChangesQuestionComesFirstAndCancelStopsTheRestore)
     // Yes saves the list before anything is copied over it, and the restore keeps that file.
     session->entries.Row(1)[0] = "Anna Edited";
     dialogs.answers = {Answer::Yes};
-    EXPECT_TRUE(KeepChangesBeforeRestore(*session, dialogs, {}));
+    EXPECT_TRUE(KeepChangesBeforeRestore(*session, dialogs));
     EXPECT_NE(ReadAll(data / "Natalium.dat").find("Anna Edited"), std::string::npos);
     RestoreContext context = Context();
     ASSERT_TRUE(RunRestore(context, Slashed(backup), {"Natalium.dat"}).restored);
@@ -698,7 +698,7 @@ TEST_F(ReloadTest, RestoredFilesAreReadAgain)
 
     RestoreContext context = Context();
     const RestoreRun run = RunRestore(context, Slashed(backup), {"Natalium.dat", "Natalium.ini"});
-    ReloadAfterRestore(*session, dialogs, {}, run);
+    ReloadAfterRestore(*session, dialogs, run);
     ASSERT_EQ(session->entries.EntryCount(), 1u);
     EXPECT_EQ(session->entries.Row(1)[0], "Carla");
     EXPECT_EQ(session->vocabulary.words[Word::Today], "this very day");
@@ -714,7 +714,7 @@ TEST_F(ReloadTest, ARestoredFileThatIsNoListKeepsTheListShown)
     WriteAll(backup / "Natalium.dat", binary);
     RestoreContext context = Context();
     const RestoreRun run = RunRestore(context, Slashed(backup), {"Natalium.dat"});
-    ReloadAfterRestore(*session, dialogs, {}, run);
+    ReloadAfterRestore(*session, dialogs, run);
     EXPECT_EQ(session->entries.EntryCount(), 2u);
     EXPECT_EQ(session->entries.Row(1)[0], "Anna");
     EXPECT_EQ(ReadAll(data / "Natalium.dat"), binary);

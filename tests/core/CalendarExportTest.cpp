@@ -90,7 +90,7 @@ TEST(CalendarExport, CalendarReadersAgreeWithTheReminderView)
         ReminderInputs inputs;
         inputs.today = DayNumberFromCivil(year, 7, 1);
         inputs.shortDateFormat = "dd-mm-yyyy";
-        ComputeDayOffsets(list, inputs, dialogs, CallerRect{});
+        ComputeDayOffsets(list, inputs, dialogs);
         for (std::size_t row = 1; row + 1 < list.RowCount(); ++row) {
             const int offset = std::stoi(list.Cell(kOffsetColumn, row));
             const std::string viewDate = FormatDate(inputs.today + offset, "yyyy-mm-dd");

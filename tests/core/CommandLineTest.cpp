@@ -78,12 +78,10 @@ TEST(ConsoleDialogs, MessagesGoToTheStreamAndQuestionsChangeNothing)
 {
     std::ostringstream errors;
     ConsoleDialogs dialogs(errors);
-    dialogs.ShowTimedMessage({}, 5000, "De datum (X - 01-01-2090) mag",
-                             "niet in de toekomst liggen.");
+    dialogs.ShowTimedMessage(5000, "De datum (X - 01-01-2090) mag", "niet in de toekomst liggen.");
     dialogs.ShowMessage("Help file not found\r/x/Natalium_e.chm");
-    bool cancel = true;
-    EXPECT_FALSE(dialogs.AskQuestion({}, cancel, true, "Cancel", "No", "Yes", "Save?", "Natalium"));
-    EXPECT_TRUE(cancel);
+    Question question{"Natalium", "Save?", "Yes", "No", "Cancel", true, true};
+    EXPECT_EQ(dialogs.AskQuestion(question), Answer::Cancel);
     EXPECT_EQ(errors.str(), "natalium: De datum (X - 01-01-2090) mag niet in de toekomst liggen.\n"
                             "natalium: Help file not found\n/x/Natalium_e.chm\n"
                             "natalium: Natalium: Save? (Cancel)\n");

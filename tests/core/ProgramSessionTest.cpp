@@ -31,17 +31,17 @@ struct Session {
     {
         WriteAll(folder + "Natalium.dat", data);
         session.Create(false, "yyyy-mm-dd", folder);
-        session.today = kToday;
+        session.SetToday(kToday);
         session.settings.LanguageCode = "ENU";
         session.settings.TimerOn = true;
         session.countdown.StartFromSettings("ENU");
-        session.windows.editList = [this](const std::string&) { return editor(session.entries); };
-        EXPECT_EQ(session.RunStartupWork(dialogs, {}), StartupOutcome::Shown);
+        session.SetEditor([this](const std::string&) { return editor(session.entries); });
+        EXPECT_EQ(session.RunStartupWork(dialogs), StartupOutcome::Shown);
     }
 
     bool Close()
     {
-        return session.CloseRequest(dialogs, {}, "Natalium, version 2.34a", {1, 2, 300, 200});
+        return session.CloseRequest(dialogs, "Natalium, version 2.34a", {1, 2, 300, 200});
     }
 };
 
@@ -126,7 +126,7 @@ TEST(ProgramSession, CloseProtocol)
                 entries.SetCell(kNameColumn, 1, "Anne");
                 return true;
             };
-            s.session.Edit(s.dialogs, {});
+            s.session.Edit(s.dialogs);
         }
         if (c.foreign)
             s.session.app.foreignFileLoaded = s.session.app.saveEnabled = true;
@@ -154,7 +154,7 @@ TEST(ProgramSession, AFailedSaveKeepsTheProgramOpenWithTheEdits)
         entries.SetCell(kNameColumn, 1, "Anne");
         return true;
     };
-    s.session.Edit(s.dialogs, {});
+    s.session.Edit(s.dialogs);
     // The data folder cannot be made: a file stands where its parent folder should be.
     WriteAll(s.folder + "blocked", "");
     s.session.settings.DataFolder = s.folder + "blocked/data/";
@@ -178,7 +178,7 @@ TEST(ProgramSession, AListChangedByAnotherRunIsNotOverwrittenWithoutAsking)
         entries.SetCell(kNameColumn, 1, "Anne");
         return true;
     };
-    s.session.Edit(s.dialogs, {});
+    s.session.Edit(s.dialogs);
 
     AppState importState;
     EntryList imported;
@@ -230,7 +230,7 @@ TEST(ProgramSession, Open)
         s.dialogs.offeredFiles.clear();
         if (!c.chosen.empty())
             s.dialogs.filesToOpen = {c.chosen};
-        EXPECT_EQ(s.session.Open(s.dialogs, {}), c.update) << c.what;
+        EXPECT_EQ(s.session.Open(s.dialogs), c.update) << c.what;
         ASSERT_EQ(s.dialogs.offeredFiles.size(), 1U) << c.what;
         EXPECT_EQ(s.dialogs.offeredFiles[0], s.folder + c.offered) << c.what;
         EXPECT_EQ(s.session.app.foreignFileLoaded, c.foreign) << c.what;
@@ -250,12 +250,12 @@ TEST(ProgramSession, OpenDoesNotReadOverEditsThatCouldNotBeSaved)
         entries.SetCell(kNameColumn, 1, "Anne");
         return true;
     };
-    s.session.Edit(s.dialogs, {});
+    s.session.Edit(s.dialogs);
     WriteAll(s.folder + "blocked", "");
     s.session.settings.DataFolder = s.folder + "blocked/data/";
     s.dialogs.answers = {Answer::Yes};
     s.dialogs.filesToOpen = {s.folder + "Natalium.dat"};
-    EXPECT_EQ(s.session.Open(s.dialogs, {}), ViewUpdate::Unchanged);
+    EXPECT_EQ(s.session.Open(s.dialogs), ViewUpdate::Unchanged);
     EXPECT_TRUE(s.dialogs.offeredFiles.empty());
     EXPECT_EQ(s.session.entries.Cell(kNameColumn, 1), "Anne");
 }
@@ -295,7 +295,7 @@ TEST(ProgramSession, OnlyARealChangeInTheEditorMarksTheListChanged)
             c.edit(entries);
             return c.ok;
         };
-        EXPECT_EQ(s.session.Edit(s.dialogs, {}), c.update) << c.what;
+        EXPECT_EQ(s.session.Edit(s.dialogs), c.update) << c.what;
         EXPECT_EQ(s.session.app.dataChanged, c.changed) << c.what;
         EXPECT_EQ(s.session.app.saveEnabled, c.changed) << c.what;
         // Nothing to keep: closing asks nothing.
@@ -313,7 +313,7 @@ TEST(ProgramSession, TheCountOfNamesReadFollowsReadsAndTheLanguage)
         entries.InsertRow(1, {"Carl", "01-01-1970"});
         return true;
     };
-    s.session.Edit(s.dialogs, {});
+    s.session.Edit(s.dialogs);
     EXPECT_EQ(s.session.NamesReadLabel(), "2 Names read");
     s.session.settings.LanguageCode = "NLD";
     s.session.InterfaceLanguageApplied();
@@ -328,7 +328,7 @@ TEST(ProgramSession, AStartUpMessageIsShownOnceAndNotAgainByTheDateWatch)
     EXPECT_NE(s.dialogs.timed[0].firstLine.find("Future"), std::string::npos);
     EXPECT_FALSE(s.session.DateWatch(kToday)); // a minute later, the same day
     EXPECT_TRUE(s.session.DateWatch(kToday + 1));
-    EXPECT_EQ(s.session.today, kToday + 1);
+    EXPECT_EQ(s.session.Today(), kToday + 1);
     EXPECT_FALSE(s.session.DateWatch(kToday + 1));
 }
 
@@ -343,6 +343,40 @@ TEST(ProgramSession, TheSettingsDialogStartsFromTheStateWhereItIsKept)
     EXPECT_TRUE(s.session.CountdownBarVisible());
     s.session.countdown.PauseClick("ENU"); // paused: the bar stays, offering to continue
     EXPECT_TRUE(s.session.CountdownBarVisible());
+}
+
+// Each command tells its listener once it is done, so that a window shows the flags as the
+// command left them, also when it ends early.
+TEST(ProgramSession, CommandsAnnounceTheStateTheyLeave)
+{
+    struct Listener : SessionObserver {
+        ProgramSession* session = nullptr;
+        std::vector<std::string> heard;
+        void SessionChanged(SessionChange what) override
+        {
+            heard.push_back(what == SessionChange::View ? "view"
+                            : session->app.saveEnabled  ? "save on"
+                                                        : "save off");
+        }
+    };
+    Session s;
+    Listener listener;
+    listener.session = &s.session;
+    s.session.SetObserver(&listener);
+
+    s.editor = [](EntryList& list) {
+        list.SetCell(kNameColumn, 1, "Anne");
+        return true;
+    };
+    EXPECT_EQ(s.session.Edit(s.dialogs), ViewUpdate::Rebuilt);
+    EXPECT_TRUE(s.session.Save(s.dialogs));
+    EXPECT_EQ(s.session.Open(s.dialogs), ViewUpdate::Unchanged); // no file chosen
+    EXPECT_EQ(listener.heard,
+              (std::vector<std::string>{"view", "save on", "save off", "save off"}));
+
+    s.session.SetObserver(nullptr);
+    EXPECT_TRUE(s.session.Save(s.dialogs));
+    EXPECT_EQ(listener.heard.size(), 4U);
 }
 
 } // namespace

@@ -80,10 +80,7 @@ struct Fixture {
             entries.AppendRow({name, date, "", "", "", "", "", ""});
         entries.AppendRow();
     }
-    RefreshOutcome Refresh()
-    {
-        return RefreshView(entries, inputs, words, order, dialogs, CallerRect{}, view);
-    }
+    RefreshOutcome Refresh() { return RefreshView(entries, inputs, words, order, dialogs, view); }
     std::vector<std::string> Texts() const
     {
         std::vector<std::string> texts;

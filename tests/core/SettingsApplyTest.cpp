@@ -46,9 +46,9 @@ struct Started {
         fs::copy_file(NATALIUM_SOURCE_DATA "/Default.ini", dataFolder + "Natalium.ini");
         session = std::make_unique<ProgramSession>(NATALIUM_PROGRAM_DIR "/", ConfigStore());
         session->Create(false, "dd-mm-yyyy", dataFolder);
-        session->today = DayNumberFromCivil(2026, 6, 15);
+        session->SetToday(DayNumberFromCivil(2026, 6, 15));
         session->ApplyStartupSettings(environment);
-        EXPECT_EQ(session->RunStartupWork(dialogs, {}), StartupOutcome::Shown);
+        EXPECT_EQ(session->RunStartupWork(dialogs), StartupOutcome::Shown);
         EXPECT_TRUE(dialogs.Silent());
     }
 
@@ -483,7 +483,7 @@ TEST(SettingsApply, CancelKeepsTheDateFormatTheListIsWrittenIn)
     EXPECT_EQ(s.session->app.shortDateFormat, "yyyy-mm-dd");
     EXPECT_EQ(s.Controls().RadioDatum, 0);
     RecordingDialogs dialogs;
-    EXPECT_EQ(s.session->Refresh(dialogs, {}), RefreshOutcome::Shown);
+    EXPECT_EQ(s.session->Refresh(dialogs), RefreshOutcome::Shown);
     EXPECT_TRUE(dialogs.Silent());
 }
 

@@ -43,7 +43,7 @@ struct TextStart {
     {
         environment.defaultDataFolder = DataFolderFor("Natalium");
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2024, 6, 15);
+        session.SetToday(DayNumberFromCivil(2024, 6, 15));
     }
     std::string DataFolder() const { return environment.defaultDataFolder; }
     int Run() { return RunTextMode(session, environment, {}, out, errors); }
@@ -167,7 +167,7 @@ TEST(StartupFiles, FilesOverTheirLimitAreRefusedAndLeftAsTheyAre)
         start.session.vocabulary.SaveWordOrder(start.session.settings.WordOrderSection, error);
         RecordingDialogs dialogs;
         start.session.app.saveEnabled = start.session.app.dataChanged = true;
-        start.session.Save(dialogs, CallerRect{});
+        start.session.Save(dialogs);
         EXPECT_TRUE(ReadAll(big) == before);
         EXPECT_FALSE(fs::exists(data + "Natalium_old.ini"));
     }

@@ -34,17 +34,18 @@ Start RunStart(int today, bool autoMode, bool remindersOnly)
     environment.defaultDataFolder = DataFolderFor("Natalium");
     ProgramSession session(kProgramFolder, ConfigStore());
     session.Create(autoMode, "dd-mm-yyyy", environment.defaultDataFolder);
-    session.today = today;
+    session.SetToday(today);
     session.ApplyStartupSettings(environment);
-    session.remindersOnly = remindersOnly;
+    if (remindersOnly)
+        session.ShowRemindersOnly();
     RecordingDialogs dialogs;
     Start start;
-    start.outcome = session.RunStartupWork(dialogs, CallerRect{});
-    start.view = session.view;
+    start.outcome = session.RunStartupWork(dialogs);
+    start.view = session.View();
     start.messages = dialogs.messages;
     for (const RecordedTimedMessage& timed : dialogs.timed)
         start.messages.push_back(timed.firstLine + " / " + timed.secondLine);
-    start.read = session.startupRead;
+    start.read = session.StartupRead();
     start.shortDateFormat = session.app.shortDateFormat;
     start.namesRead = session.app.namesRead;
     start.rowsKept = session.entries.EntryCount();

@@ -47,9 +47,9 @@ struct ListsWindow {
         ConfigStore().WriteString("Options", "Taal", language, error);
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = TodayFromClock();
+        session.SetToday(TodayFromClock());
         session.ApplyStartupSettings(environment);
-        session.RunStartupWork(dialogs, {});
+        session.RunStartupWork(dialogs);
         // What the start-up said (a vocabulary file put in place) is not the lists' business.
         dialogs.messages.clear();
         dialogs.captions.clear();

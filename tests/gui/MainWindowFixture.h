@@ -53,7 +53,7 @@ template <class Dialogs = RecordingDialogs> struct MainWindowFixture {
         : environment(SettingsEnvironment::FromSystem(options.screen))
     {
         session.Create(options.autoMode, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = options.today;
+        session.SetToday(options.today);
         form = std::make_unique<TMainForm>(session, dialogs);
         session.ApplyStartupSettings(environment);
         if (!options.languageCode.empty())

@@ -38,7 +38,7 @@ using natalium::test::WhenShown;
 namespace {
 
 // A caller on the (800 x 800) test screen, with room for the dialogs centred on it.
-const CallerRect kCaller{100, 0, 800, 600};
+const QRect kCaller(0, 100, 800, 600);
 constexpr int kLineHeight = 17; // round(10.5 points x 1.6) for the 14-pixel font
 
 struct Asked {
@@ -207,8 +207,8 @@ private slots:
             dlg.BtnYes->click();
         });
         Ask(dlg, true, true, QStringLiteral("Save?"));
-        QCOMPARE(placed.left(), kCaller.left + (kCaller.width - placed.width()) / 2);
-        QCOMPARE(placed.top(), kCaller.top + (kCaller.height - placed.height()) / 2);
+        QCOMPARE(placed.left(), kCaller.left() + (kCaller.width() - placed.width()) / 2);
+        QCOMPARE(placed.top(), kCaller.top() + (kCaller.height() - placed.height()) / 2);
     }
 
     void theProgramsDialogsShowTheQuestionAndTheMessage()
@@ -222,12 +222,15 @@ private slots:
             seenMessage = question.Message();
             question.BtnCancel->click();
         });
-        bool cancel = true; // the third button is shown
-        const bool yes =
-            dialogs.AskQuestion(kCaller, cancel, true, "Annuleren", "Nee", "Ja",
-                                "Wilt u de wijzigingen bewaren? (één)", "Natalium - Wijzigingen");
-        QVERIFY(!yes);
-        QVERIFY(cancel);
+        const DialogCaller caller(kCaller);
+        Question asked;
+        asked.caption = "Natalium - Wijzigingen";
+        asked.message = "Wilt u de wijzigingen bewaren? (één)";
+        asked.yesText = "Ja";
+        asked.noText = "Nee";
+        asked.cancelText = "Annuleren";
+        asked.offerCancel = true;
+        QCOMPARE(dialogs.AskQuestion(asked), Answer::Cancel);
         QCOMPARE(seenCaption, QStringLiteral("Natalium - Wijzigingen"));
         QCOMPARE(seenMessage, QStringLiteral("Wilt u de wijzigingen bewaren? (één)"));
 
@@ -277,6 +280,7 @@ private slots:
     {
         std::string language = "ENU";
         QtUserDialogs dialogs([&] { return language; });
+        const DialogCaller caller(kCaller);
         TAskDlg& dlg = dialogs.AskDlg();
         int labelHeight = 0;
         const auto typeAndCancel = [&] {
@@ -290,7 +294,7 @@ private slots:
         // A short prompt keeps the room its line needs.
         std::string text = "x";
         typeAndCancel();
-        QVERIFY(!dialogs.AskText(kCaller, text, "Name:", "Name"));
+        QVERIFY(!dialogs.AskText(text, "Name:", "Name"));
         QCOMPARE(text, std::string("typed"));
         QVERIFY(labelHeight >= QFontMetrics(dlg.AskLabel->font()).height());
         QCOMPARE(dlg.BtnCancel->text(), QStringLiteral("Cancel"));
@@ -300,7 +304,7 @@ private slots:
         const int pixels = QFontMetrics(dlg.AskLabel->font()).horizontalAdvance(prompt);
         language = "NLD";
         typeAndCancel();
-        dialogs.AskText(kCaller, text, prompt.toStdString(), "Naam");
+        dialogs.AskText(text, prompt.toStdString(), "Naam");
         QCOMPARE(labelHeight, pixels * 30 / 301);
         QCOMPARE(dlg.AskEdit->y(), 8 + labelHeight + 10);
         QCOMPARE(dlg.BtnOK->y(), dlg.AskEdit->geometry().bottom() + 11);
@@ -342,8 +346,8 @@ private slots:
         QCOMPARE(last.text(), line);
         QVERIFY(last.layout()->lineCount() > 1);
         const QRect placed = form.frameGeometry();
-        QCOMPARE(placed.left(), kCaller.left + (kCaller.width - 500) / 2);
-        QCOMPARE(placed.top(), kCaller.top + (kCaller.height - placed.height()) / 2);
+        QCOMPARE(placed.left(), kCaller.left() + (kCaller.width() - 500) / 2);
+        QCOMPARE(placed.top(), kCaller.top() + (kCaller.height() - placed.height()) / 2);
     }
 
     void timedMessageClosesItselfAndIsReplaced()

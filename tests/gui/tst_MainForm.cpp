@@ -37,46 +37,6 @@ using namespace natalium;
 
 namespace {
 
-class ScriptedDialogs : public UserDialogs {
-public:
-    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string& message,
-                     const std::string& caption) override
-    {
-        questions.push_back(caption + ": " + message);
-        const bool answer = answers.empty() ? false : answers.front();
-        if (!answers.empty())
-            answers.erase(answers.begin());
-        cancel = cancelNext;
-        return answer;
-    }
-    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
-    {
-        return false;
-    }
-    void ShowTimedMessage(const CallerRect&, int, const std::string& a,
-                          const std::string& b) override
-    {
-        messages.push_back(a + " " + b);
-    }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    std::string ChooseOpenFile(const CallerRect&, const std::string&, const std::string& folder,
-                               const std::string& fileName, const std::string&) override
-    {
-        offeredFolder = folder;
-        offeredFile = fileName;
-        return std::exchange(fileToOpen, std::string());
-    }
-
-    std::string fileToOpen; // what the next file dialog answers; empty: nothing chosen
-    std::string offeredFolder;
-    std::string offeredFile;
-    std::vector<bool> answers;
-    bool cancelNext = false;
-    std::vector<std::string> questions;
-    std::vector<std::string> messages;
-};
-
 int Today()
 {
     return DayNumberFromCivil(2026, 6, 15);
@@ -88,7 +48,7 @@ void WriteData(const std::string& lines)
     out << lines;
 }
 
-struct Window : test::MainWindowFixture<ScriptedDialogs> {
+struct Window : test::MainWindowFixture<test::RecordingDialogs> {
     explicit Window(bool autoMode = false)
         : MainWindowFixture(test::MainWindowOptions().OnDay(Today()).InAutoMode(autoMode))
     {
@@ -341,11 +301,11 @@ private slots:
             std::ofstream out(other, std::ios::trunc);
             out << "15-06-1950 Grandma\r\n17-06-1980 Uncle Bob\r\n20-01-1990 Cousin\r\n";
         }
-        w.dialogs.fileToOpen = other;
+        w.dialogs.filesToOpen = {other};
         QTest::mouseClick(w.form->SpeedOpen, Qt::LeftButton);
         Settle();
-        QCOMPARE(w.dialogs.offeredFolder, DataFolderFor("Natalium"));
-        QCOMPARE(w.dialogs.offeredFile, std::string("Natalium.dat"));
+        QCOMPARE(w.dialogs.offeredFiles,
+                 std::vector<std::string>{DataFolderFor("Natalium") + "Natalium.dat"});
         const QString text = w.form->DagenMemo->toPlainText();
         QVERIFY2(text.contains(QStringLiteral("Grandma")) && !text.contains(QStringLiteral("Anna")),
                  qPrintable(text));
@@ -357,11 +317,11 @@ private slots:
         // Saving it over the non-empty default file asks first; No writes nothing.
         const std::string before =
             IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
-        w.dialogs.answers = {false};
+        w.dialogs.answers = {test::Answer::No};
         QTest::mouseClick(w.form->SpeedSave, Qt::LeftButton);
         Settle();
         QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
-        QVERIFY(w.dialogs.questions[0].find("overwrite") != std::string::npos);
+        QVERIFY(w.dialogs.questions[0].message.find("overwrite") != std::string::npos);
         QVERIFY(!w.form->SpeedSave->isEnabled());
         QCOMPARE(IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText(), before);
     }
@@ -451,7 +411,7 @@ private slots:
         w.session.app.shortDateFormat = "mm-dd-yyyy";
         w.session.app.savedDateFormat = "yyyy-mm-dd";
         w.form->resize(640, 330);
-        w.dialogs.cancelNext = true;
+        w.dialogs.answers = {test::Answer::Cancel};
         QVERIFY(!w.form->close());
         QVERIFY(w.form->isVisible());
         QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
@@ -459,8 +419,7 @@ private slots:
         QCOMPARE(ConfigStore().ReadInteger("Defaults", "Width", 0), 640);
 
         // Yes, then Yes to keeping the changes: saved, then closed.
-        w.dialogs.cancelNext = false;
-        w.dialogs.answers = {true, true};
+        w.dialogs.answers = {test::Answer::Yes, test::Answer::Yes};
         w.session.app.shortDateFormat = "dd-mm-yyyy";
         QVERIFY(w.form->close());
         QCOMPARE(w.dialogs.questions.size(), std::size_t(3));
@@ -533,7 +492,7 @@ private slots:
 
         // Paused, then Open: the bar stays with Continue on it, and no strip is left empty.
         QTest::mouseClick(w.form->BtnPauze, Qt::LeftButton);
-        w.dialogs.fileToOpen = DataFolderFor("Natalium") + "Natalium.dat";
+        w.dialogs.filesToOpen = {DataFolderFor("Natalium") + "Natalium.dat"};
         QTest::mouseClick(w.form->SpeedOpen, Qt::LeftButton);
         Settle();
         QVERIFY(w.form->GaugePanel->isVisible());
@@ -580,18 +539,18 @@ private slots:
         Window w;
         QVERIFY(w.Start());
         QStringList seen;
-        w.session.windows.editList = [&seen](const std::string&) {
+        w.session.SetEditor([&seen](const std::string&) {
             seen << QStringLiteral("editor");
             return false;
-        };
+        });
         ScreenWatch watch;
         const auto prepare = [&] {
-            w.dialogs.offeredFile.clear();
+            w.dialogs.offeredFiles.clear();
             w.dialogs.questions.clear();
             if (unsaved) {
                 w.session.app.dataChanged = true;
                 w.session.app.saveEnabled = true;
-                w.dialogs.cancelNext = true;
+                w.dialogs.unscripted = test::Answer::Cancel;
                 w.form->SyncCommandState();
             }
             // Back from a dialog, the window is active again.
@@ -602,7 +561,7 @@ private slots:
         const auto whatHappened = [&] {
             Settle();
             QStringList happened = std::exchange(seen, {}) + watch.Take();
-            if (!w.dialogs.offeredFile.empty())
+            if (!w.dialogs.offeredFiles.empty())
                 happened << QStringLiteral("file dialog");
             if (unsaved && !w.session.app.saveEnabled)
                 happened << QStringLiteral("saved");
@@ -782,8 +741,8 @@ private slots:
     {
         struct Dialogs : QtUserDialogs {
             Dialogs() : QtUserDialogs([] { return std::string("ENU"); }) {}
-            std::string ChooseOpenFile(const CallerRect&, const std::string&, const std::string&,
-                                       const std::string&, const std::string&) override
+            std::string ChooseOpenFile(const std::string&, const std::string&, const std::string&,
+                                       const std::string&) override
             {
                 return qgetenv("NATALIUM_TEST_SCRATCH").toStdString() + "/gone.dat";
             }
@@ -797,10 +756,10 @@ private slots:
 
         bool messageShown = false;
         bool messageOnTopOfTheEditor = true;
-        session.windows.editList = [&](const std::string&) {
+        session.SetEditor([&](const std::string&) {
             messageOnTopOfTheEditor = dialogs.MessageForm().isVisible();
             return false;
-        };
+        });
         QTimer::singleShot(50, &form, [&] {
             messageShown = dialogs.MessageForm().isVisible();
             dialogs.MessageForm().close(); // as a click on it does

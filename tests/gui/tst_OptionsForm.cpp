@@ -101,11 +101,12 @@ struct Fixture {
 // Records as the fixture's dialogs do and shows the real timed message as well.
 struct ShowingDialogs : RecordingDialogs {
     TMessageForm message;
-    void ShowTimedMessage(const CallerRect& caller, int milliseconds, const std::string& firstLine,
+    void ShowTimedMessage(int milliseconds, const std::string& firstLine,
                           const std::string& secondLine) override
     {
-        RecordingDialogs::ShowTimedMessage(caller, milliseconds, firstLine, secondLine);
-        message.ShowTimedMessage(caller, milliseconds, QString::fromStdString(firstLine),
+        RecordingDialogs::ShowTimedMessage(milliseconds, firstLine, secondLine);
+        message.ShowTimedMessage(DialogCaller::Current(), milliseconds,
+                                 QString::fromStdString(firstLine),
                                  QString::fromStdString(secondLine));
     }
 };

@@ -16,6 +16,7 @@
 #include "platform/SystemInfo.h"
 
 #include "../HttpsTestServer.h"
+#include "../RecordingDialogs.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -66,28 +67,6 @@ QByteArray ListWith(const QByteArray& line)
            "\r\n";
 }
 
-class RecordingDialogs : public UserDialogs {
-public:
-    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string& message, const std::string&) override
-    {
-        questions.push_back(message);
-        cancel = cancelClose;
-        return false;
-    }
-    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
-    {
-        return false;
-    }
-    void ShowTimedMessage(const CallerRect&, int, const std::string&, const std::string&) override
-    {
-    }
-    void ShowMessage(const std::string&) override {}
-
-    bool cancelClose = false;
-    std::vector<std::string> questions;
-};
-
 } // namespace
 
 class TestVersionsForm : public QObject {
@@ -124,7 +103,7 @@ class TestVersionsForm : public QObject {
         QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    static const CallerRect kCaller;
+    static const QRect kCaller;
 
 private slots:
     void initTestCase()
@@ -188,9 +167,9 @@ private slots:
                 form.focusWidget() == form.BtnDownload);
         // Centred on the caller.
         QCOMPARE(form.frameGeometry().left(),
-                 kCaller.left + (kCaller.width - form.frameGeometry().width()) / 2);
+                 kCaller.left() + (kCaller.width() - form.frameGeometry().width()) / 2);
         QCOMPARE(form.frameGeometry().top(),
-                 kCaller.top + (kCaller.height - form.frameGeometry().height()) / 2);
+                 kCaller.top() + (kCaller.height() - form.frameGeometry().height()) / 2);
 
         QSignalSpy progress(form.Gauge1, &QProgressBar::valueChanged);
         QTest::mouseClick(form.BtnDownload, Qt::LeftButton);
@@ -394,8 +373,8 @@ private slots:
         QVERIFY(ConfigStore().WriteString("Options", "UpdateServer", server_->Address("silent/"),
                                           error));
         QVERIFY(ConfigStore().WriteString("Options", "Taal", language.toStdString(), error));
-        test::MainWindowFixture<RecordingDialogs> main;
-        RecordingDialogs& dialogs = main.dialogs;
+        test::MainWindowFixture<test::RecordingDialogs> main;
+        test::RecordingDialogs& dialogs = main.dialogs;
         ProgramSession& session = main.session;
         TMainForm& mainForm = *main.form;
         mainForm.show();
@@ -464,9 +443,9 @@ private slots:
     void programEndsThroughTheMainWindow()
     {
         QFETCH(bool, cancel);
-        test::MainWindowFixture<RecordingDialogs> main;
-        RecordingDialogs& dialogs = main.dialogs;
-        dialogs.cancelClose = cancel;
+        test::MainWindowFixture<test::RecordingDialogs> main;
+        test::RecordingDialogs& dialogs = main.dialogs;
+        dialogs.unscripted = cancel ? test::Answer::Cancel : test::Answer::No;
         ProgramSession& session = main.session;
         TMainForm& mainForm = *main.form;
         mainForm.show();
@@ -485,22 +464,23 @@ private slots:
                     loop.exit(5);
             });
         });
-        form.PrepareCheck(CallerRectOf(mainForm), Environment("ok/"));
+        form.PrepareCheck(OuterRectOf(mainForm), Environment("ok/"));
         form.show();
         QTest::mouseClick(form.BtnDownload, Qt::LeftButton);
 
         QTimer::singleShot(0, &form, [&form] { QTest::mouseClick(form.BtnExit, Qt::LeftButton); });
         QTimer::singleShot(15000, &loop, [&loop] { loop.exit(9); });
         const int status = loop.exec();
-        QCOMPARE(dialogs.questions,
-                 std::vector<std::string>{"The birthday data have been changed. Save Changes?"});
+        QCOMPARE(dialogs.questions.size(), std::size_t(1));
+        QCOMPARE(dialogs.questions[0].message,
+                 std::string("The birthday data have been changed. Save Changes?"));
         QCOMPARE(status, cancel ? 5 : 0);
         QCOMPARE(mainForm.isVisible(), cancel);
         QCOMPARE(form.isVisible(), cancel);
     }
 };
 
-const CallerRect TestVersionsForm::kCaller{100, 100, 665, 522};
+const QRect TestVersionsForm::kCaller{100, 100, 665, 522};
 
 QTEST_MAIN(TestVersionsForm)
 #include "tst_VersionsForm.moc"

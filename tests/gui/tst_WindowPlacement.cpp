@@ -8,6 +8,7 @@
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "gui/app/MainProgram.h"
+#include "gui/app/QtUserDialogs.h"
 #include "gui/app/TMainForm.h"
 #include "gui/editing/TEditForm.h"
 #include "gui/editing/TMessageForm.h"
@@ -231,14 +232,14 @@ private slots:
         const QRect available = Screen(QStringLiteral("laptop"))->availableGeometry();
         QVERIFY(available.contains(form.frameGeometry()));
         QVERIFY(form.DagenMemo->geometry().bottom() < form.StatusPanel->y());
-        const WindowGeometry stored = GeometryToStore(form, session.mainWindow);
+        const WindowGeometry stored = GeometryToStore(form, session.MainWindow());
         QCOMPARE(stored.height, 900);
         QCOMPARE(stored.width, 700);
         QCOMPARE(stored.top, 300);
         QCOMPARE(stored.left, 1000);
         form.resize(640, 480); // the user's own size
-        QCOMPARE(GeometryToStore(form, session.mainWindow).height, 480);
-        QCOMPARE(GeometryToStore(form, session.mainWindow).width, 640);
+        QCOMPARE(GeometryToStore(form, session.MainWindow()).height, 480);
+        QCOMPARE(GeometryToStore(form, session.MainWindow()).width, 640);
     }
 
     void dialogsStayOnTheirCallersScreen_data()
@@ -257,9 +258,8 @@ private slots:
     {
         QFETCH(QRect, caller);
         QFETCH(QString, screen);
-        const CallerRect rect{caller.top(), caller.left(), caller.width(), caller.height()};
         TYesNoDlg question;
-        question.PrepareQuestion(rect, true, true, QStringLiteral("Cancel"), QStringLiteral("No"),
+        question.PrepareQuestion(caller, true, true, QStringLiteral("Cancel"), QStringLiteral("No"),
                                  QStringLiteral("Yes"), QStringLiteral("Save Changes?"),
                                  QStringLiteral("Natalium"));
         question.show();
@@ -268,7 +268,7 @@ private slots:
         question.hide();
 
         TMessageForm message;
-        message.ShowTimedMessage(rect, 5000, QStringLiteral("Saved."), {});
+        message.ShowTimedMessage(caller, 5000, QStringLiteral("Saved."), {});
         QVERIFY(Screen(screen)->availableGeometry().contains(message.frameGeometry()));
         message.close();
     }
@@ -281,15 +281,38 @@ private slots:
         ShowAt(other, 500, 300);
 
         TMessageForm message;
-        message.ShowTimedMessage(CallerRectOf(main), 5000, QStringLiteral("Saved."), {});
+        message.ShowTimedMessage(OuterRectOf(main), 5000, QStringLiteral("Saved."), {});
         QVERIFY(message.isVisible());
         QCOMPARE(TransientParentOf(message), main.windowHandle());
         message.close();
 
         // Reused for another window; callers also give the client size at the frame's corner.
-        message.ShowTimedMessage(CallerRect{other.y(), other.x(), other.width(), other.height()},
-                                 5000, QStringLiteral("Saved."), {});
+        message.ShowTimedMessage(QRect(other.x(), other.y(), other.width(), other.height()), 5000,
+                                 QStringLiteral("Saved."), {});
         QCOMPARE(TransientParentOf(message), other.windowHandle());
+        message.close();
+    }
+
+    void dialogsAskedForAWindowAreTiedToIt()
+    {
+        QWidget main;
+        QWidget other;
+        ShowAt(main, 50, 60);
+        ShowAt(other, 500, 300);
+        QtUserDialogs dialogs([] { return std::string("ENU"); });
+        CallerDialogs mainDialogs(dialogs, [&main] { return OuterRectOf(main); });
+        mainDialogs.ShowTimedMessage(5000, "Saved.", {});
+        TMessageForm& message = dialogs.MessageForm();
+        QCOMPARE(TransientParentOf(message), main.windowHandle());
+        const QRect onMain = message.frameGeometry();
+        QCOMPARE(onMain.center().x(), main.frameGeometry().center().x());
+        message.close();
+
+        // Bound again for another window, the dialogs are that window's, not the first one's.
+        CallerDialogs otherDialogs(mainDialogs, [&other] { return OuterRectOf(other); });
+        otherDialogs.ShowTimedMessage(5000, "Saved.", {});
+        QCOMPARE(TransientParentOf(message), other.windowHandle());
+        QVERIFY(message.frameGeometry() != onMain);
         message.close();
     }
 
@@ -299,7 +322,7 @@ private slots:
         ShowAt(main, 80, 90);
         TYesNoDlg dlg;
         bool cancel = true;
-        dlg.PrepareQuestion(CallerRectOf(main), cancel, true, QStringLiteral("Cancel"),
+        dlg.PrepareQuestion(OuterRectOf(main), cancel, true, QStringLiteral("Cancel"),
                             QStringLiteral("No"), QStringLiteral("Yes"),
                             QStringLiteral("Save Changes?"), QStringLiteral("Natalium"));
         QCOMPARE(TransientParentOf(dlg), main.windowHandle());
@@ -309,11 +332,11 @@ private slots:
     {
         QWidget main;
         ShowAt(main, 120, 130);
-        QCOMPARE(CallerWindow(CallerRectOf(main)), &main);
+        QCOMPARE(CallerWindow(OuterRectOf(main)), &main);
         // Not itself, and no hidden window.
-        QVERIFY(CallerWindow(CallerRectOf(main), &main) != &main);
+        QVERIFY(CallerWindow(OuterRectOf(main), &main) != &main);
         main.hide();
-        QVERIFY(CallerWindow(CallerRectOf(main)) != &main);
+        QVERIFY(CallerWindow(OuterRectOf(main)) != &main);
     }
 
     void programNamesItself()

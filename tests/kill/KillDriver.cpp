@@ -202,9 +202,9 @@ struct Session {
         environment.defaultDataFolder = DataFolder();
         environment.screen = {1920, 1080};
         session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-        session.today = DayNumberFromCivil(2026, 6, 15);
+        session.SetToday(DayNumberFromCivil(2026, 6, 15));
         session.ApplyStartupSettings(environment);
-        session.RunStartupWork(dialogs, {});
+        session.RunStartupWork(dialogs);
     }
 };
 

@@ -9,10 +9,9 @@
 
 namespace {
 
-using natalium::CallerRect;
 using natalium::EnNl;
 
-const CallerRect kCaller{100, 100, 700, 500};
+const QRect kCaller(100, 100, 700, 500);
 
 QString Text(const QString& code, const char* english, const char* dutch)
 {

@@ -79,7 +79,7 @@ natalium::shots::Registration mainForm("TMainForm", [](const QString& code) {
     ProgramSession& session = form->Session();
     const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
     session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
-    session.today = Today();
+    session.SetToday(Today());
     session.ApplyStartupSettings(environment);
     form->SettingsApplied();
     form->RunStartupWork();

@@ -1,6 +1,8 @@
 // The settings dialog with a typical set of options.
 #include "ScreenshotRegistry.h"
 
+#include "../RecordingDialogs.h"
+
 #include "core/app/ProgramSession.h"
 #include "gui/settings/TOptionsForm.h"
 #include "platform/ConfigStore.h"
@@ -16,23 +18,7 @@ using namespace natalium;
 // What the window shows must outlive it; one set per rendering.
 struct OptionsData {
     ProgramSession session{ProgramFolder(), ConfigStore()};
-    struct NoDialogs : UserDialogs {
-        bool AskQuestion(const CallerRect&, bool&, bool, const std::string&, const std::string&,
-                         const std::string&, const std::string&, const std::string&) override
-        {
-            return false;
-        }
-        bool AskText(const CallerRect&, std::string&, const std::string&,
-                     const std::string&) override
-        {
-            return false;
-        }
-        void ShowTimedMessage(const CallerRect&, int, const std::string&,
-                              const std::string&) override
-        {
-        }
-        void ShowMessage(const std::string&) override {}
-    } dialogs;
+    test::RecordingDialogs dialogs;
 };
 
 shots::Registration options("TOptionsForm", [](const QString& code) {

@@ -1,6 +1,8 @@
 // The lists window with the year calendar and with the list of all names.
 #include "ScreenshotRegistry.h"
 
+#include "../RecordingDialogs.h"
+
 #include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
 #include "core/editing/SortGrid.h"
@@ -15,27 +17,8 @@ namespace {
 
 using namespace natalium;
 
-// Says nothing: a missing printer only greys out "Druk af" in the picture.
-class QuietDialogs : public UserDialogs {
-public:
-    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string&, const std::string&) override
-    {
-        cancel = false;
-        return false;
-    }
-    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
-    {
-        return false;
-    }
-    void ShowTimedMessage(const CallerRect&, int, const std::string&, const std::string&) override
-    {
-    }
-    void ShowMessage(const std::string&) override {}
-};
-
 struct ListsData {
-    QuietDialogs dialogs;
+    test::RecordingDialogs dialogs; // a missing printer only greys out "Druk af"
     ProgramSession session{"/nonexistent/", ConfigStore()};
 };
 
@@ -47,7 +30,7 @@ std::unique_ptr<QWidget> MakeLists(const QString& code, ListKind kind)
     session.settings.LanguageCode = code.toStdString();
     session.app.shortDateFormat = "dd-mm-yyyy";
     session.app.editEnabled = true;
-    session.today = DayNumberFromCivil(2026, 6, 15);
+    session.SetToday(DayNumberFromCivil(2026, 6, 15));
     session.entries.Reset(ProgramSession::ColumnTitlesFor(session.settings.LanguageCode));
     const struct {
         const char* name;

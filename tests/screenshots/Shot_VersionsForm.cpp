@@ -16,7 +16,7 @@ namespace {
 
 using namespace natalium;
 
-const CallerRect kCaller{100, 100, 665, 522};
+const QRect kCaller(100, 100, 665, 522);
 
 struct Server {
     QTemporaryDir work;

@@ -39,11 +39,11 @@ struct SessionHolder {
         const SettingsEnvironment environment = SettingsEnvironment::FromSystem({1920, 1080});
         session->Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
         const QDate date = QDate::currentDate();
-        session->today = DayNumberFromCivil(date.year(), date.month(), date.day());
+        session->SetToday(DayNumberFromCivil(date.year(), date.month(), date.day()));
         session->ApplyStartupSettings(environment);
         // Start-up notices are recorded, not waited on.
         test::RecordingDialogs notices;
-        session->RunStartupWork(notices, {});
+        session->RunStartupWork(notices);
         for (const std::string& message : notices.messages)
             std::fprintf(stderr, "%s\n", message.c_str());
     }

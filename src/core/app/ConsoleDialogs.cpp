@@ -16,24 +16,21 @@ void ConsoleDialogs::WriteLine(const std::string& text)
     ++messages_;
 }
 
-bool ConsoleDialogs::AskQuestion(const CallerRect&, bool& cancel, bool,
-                                 const std::string& cancelText, const std::string& noText,
-                                 const std::string&, const std::string& message,
-                                 const std::string& caption)
+Answer ConsoleDialogs::AskQuestion(const Question& question)
 {
     // Nobody can answer here: take the answer that changes nothing.
-    WriteLine(caption + ": " + message + " (" + (cancel ? cancelText : noText) + ")");
-    return false;
+    WriteLine(question.caption + ": " + question.message + " (" +
+              (question.offerCancel ? question.cancelText : question.noText) + ")");
+    return question.offerCancel ? Answer::Cancel : Answer::No;
 }
 
-bool ConsoleDialogs::AskText(const CallerRect&, std::string&, const std::string& prompt,
-                             const std::string& title)
+bool ConsoleDialogs::AskText(std::string&, const std::string& prompt, const std::string& title)
 {
     WriteLine(title + ": " + prompt);
     return false;
 }
 
-void ConsoleDialogs::ShowTimedMessage(const CallerRect&, int, const std::string& firstLine,
+void ConsoleDialogs::ShowTimedMessage(int, const std::string& firstLine,
                                       const std::string& secondLine)
 {
     if (firstLine.empty() || secondLine.empty())

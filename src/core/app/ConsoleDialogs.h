@@ -12,13 +12,9 @@ class ConsoleDialogs : public UserDialogs {
 public:
     explicit ConsoleDialogs(std::ostream& errors);
 
-    bool AskQuestion(const CallerRect& caller, bool& cancel, bool defaultYes,
-                     const std::string& cancelText, const std::string& noText,
-                     const std::string& yesText, const std::string& message,
-                     const std::string& caption) override;
-    bool AskText(const CallerRect& caller, std::string& text, const std::string& prompt,
-                 const std::string& title) override;
-    void ShowTimedMessage(const CallerRect& caller, int milliseconds, const std::string& firstLine,
+    Answer AskQuestion(const Question& question) override;
+    bool AskText(std::string& text, const std::string& prompt, const std::string& title) override;
+    void ShowTimedMessage(int milliseconds, const std::string& firstLine,
                           const std::string& secondLine) override;
     void ShowMessage(const std::string& text) override;
 

@@ -209,7 +209,7 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
                                                                    : StampOf(file.Info()),
                          false);
         context.dialogs.ShowTimedMessage(
-            context.caller, kNotFoundMilliseconds,
+            kNotFoundMilliseconds,
             EnNl(language, "Natalium data file not found.", "Natalium-gegevens niet gevonden."),
             EnNl(language, "You may now create a new file.",
                  "U kunt nu een nieuw bestand aanmaken."));
@@ -415,17 +415,18 @@ bool SpeedSaveClick(DataFileContext& context)
         fs::is_regular_file(dataPath, code) && fs::file_size(dataPath, code) > 0 && !code;
     bool overwriteAgreed = false;
     if (state.foreignFileLoaded && defaultFileHasData) {
-        bool cancel = false;
-        const bool yes = context.dialogs.AskQuestion(
-            context.caller, cancel, true, "", EnNl(language, "No", "Nee"),
-            EnNl(language, "Yes", "Ja"),
+        Question question;
+        question.caption =
+            context.mainCaption + EnNl(language, " - Save file?", " - Bestand bewaren?");
+        question.message =
             EnNl(language,
                  "Caution ! You are going to overwrite the default file Natalium.dat. Do you "
                  "really want to overwrite it?",
                  "Pas op! U gaat het standaard-bestand Natalium.dat overschrijven. Wilt u dat "
-                 "werkelijk doen?"),
-            context.mainCaption + EnNl(language, " - Save file?", " - Bestand bewaren?"));
-        if (!yes) {
+                 "werkelijk doen?");
+        question.yesText = EnNl(language, "Yes", "Ja");
+        question.noText = EnNl(language, "No", "Nee");
+        if (context.dialogs.AskQuestion(question) != Answer::Yes) {
             state.saveEnabled = false;
             return false;
         }
@@ -435,20 +436,22 @@ bool SpeedSaveClick(DataFileContext& context)
     // Another program (an import, another Natalium) wrote the file since this run read or
     // saved it: saving now would silently throw its work away.
     if (knownHere && now != known.stamp && !overwriteAgreed) {
-        bool cancel = false;
-        const bool yes = context.dialogs.AskQuestion(
-            context.caller, cancel, false, "", EnNl(language, "No", "Nee"),
-            EnNl(language, "Yes", "Ja"),
+        Question question;
+        question.caption =
+            context.mainCaption + EnNl(language, " - Save file?", " - Bestand bewaren?");
+        question.message =
             EnNl(language, "The birthday list ", "De verjaardagslijst ") + dataPath +
-                EnNl(language,
-                     " was changed by another program since Natalium read it. Do you want to "
-                     "overwrite it with the list shown here? (Its present content is then kept "
-                     "as Natalium!.dat.)",
-                     " is door een ander programma gewijzigd sinds Natalium het las. Wilt u het "
-                     "overschrijven met de lijst die hier getoond wordt? (De huidige inhoud "
-                     "wordt dan bewaard als Natalium!.dat.)"),
-            context.mainCaption + EnNl(language, " - Save file?", " - Bestand bewaren?"));
-        if (!yes)
+            EnNl(language,
+                 " was changed by another program since Natalium read it. Do you want to "
+                 "overwrite it with the list shown here? (Its present content is then kept "
+                 "as Natalium!.dat.)",
+                 " is door een ander programma gewijzigd sinds Natalium het las. Wilt u het "
+                 "overschrijven met de lijst die hier getoond wordt? (De huidige inhoud "
+                 "wordt dan bewaard als Natalium!.dat.)");
+        question.yesText = EnNl(language, "Yes", "Ja");
+        question.noText = EnNl(language, "No", "Nee");
+        question.defaultYes = false;
+        if (context.dialogs.AskQuestion(question) != Answer::Yes)
             return false; // the list stays in memory, and Save stays enabled
     }
 
@@ -480,16 +483,19 @@ KeepChanges AskKeepChanges(DataFileContext& context, bool showCancel)
     if (!state.dataChanged || !state.saveEnabled)
         return KeepChanges::NotAsked;
     const std::string& language = context.languageCode;
-    bool cancel = showCancel;
-    const bool yes = context.dialogs.AskQuestion(
-        context.caller, cancel, true, EnNl(language, "Cancel", "Annuleren"),
-        EnNl(language, "No", "Nee"), EnNl(language, "Yes", "Ja"),
+    Question question;
+    question.caption = state.productName + EnNl(language, " - Save File", " - Bewaren");
+    question.message =
         EnNl(language, "The Data have been changed. Do you want to keep the changes ?",
-             "De gegevens zijn gewijzigd. Wilt U deze wijzigingen bewaren ?"),
-        state.productName + EnNl(language, " - Save File", " - Bewaren"));
-    if (cancel)
+             "De gegevens zijn gewijzigd. Wilt U deze wijzigingen bewaren ?");
+    question.yesText = EnNl(language, "Yes", "Ja");
+    question.noText = EnNl(language, "No", "Nee");
+    question.cancelText = EnNl(language, "Cancel", "Annuleren");
+    question.offerCancel = showCancel;
+    const Answer answer = context.dialogs.AskQuestion(question);
+    if (answer == Answer::Cancel)
         return KeepChanges::Cancelled;
-    if (!yes)
+    if (answer == Answer::No)
         return KeepChanges::Dropped;
     return SpeedSaveClick(context) ? KeepChanges::Saved : KeepChanges::SaveFailed;
 }

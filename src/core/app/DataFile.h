@@ -46,7 +46,6 @@ struct DataFileContext {
     std::string languageCode = "ENU";
     std::string dataFolder;  // ends in "/"
     std::string mainCaption; // the main window's caption, for question captions
-    CallerRect caller;       // the main window, for centring dialogs
     std::uint64_t sizeLimit = kDataFileSizeLimit; // larger data files are refused unread
     // Set (today's day number) by a run that only shows the reminders: the list then keeps just
     // the entries that matter to the reminder view on that day (ReminderDayFilter), read by

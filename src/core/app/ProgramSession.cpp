@@ -1,6 +1,7 @@
 #include "core/app/ProgramSession.h"
 
 #include "core/app/ProgramIdentity.h"
+#include "core/app/QuietDialogs.h"
 #include "core/app/StartupFiles.h"
 #include "core/editing/SortGrid.h"
 #include "core/settings/SettingsStore.h"
@@ -23,10 +24,10 @@ void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
                             const std::string& defaultDataFolder)
 {
     const ConfigSnapshot stored = store.Snapshot();
-    mainWindow.top = stored.ReadInteger(kDefaultsSection, "Top", 100);
-    mainWindow.left = stored.ReadInteger(kDefaultsSection, "Left", 100);
-    mainWindow.width = stored.ReadInteger(kDefaultsSection, "Width", 700);
-    mainWindow.height = stored.ReadInteger(kDefaultsSection, "Height", 400);
+    mainWindow_.top = stored.ReadInteger(kDefaultsSection, "Top", 100);
+    mainWindow_.left = stored.ReadInteger(kDefaultsSection, "Left", 100);
+    mainWindow_.width = stored.ReadInteger(kDefaultsSection, "Width", 700);
+    mainWindow_.height = stored.ReadInteger(kDefaultsSection, "Height", 400);
     if (!systemDateFormat.empty())
         app.shortDateFormat = systemDateFormat;
     app.savedDateFormat = app.shortDateFormat.substr(0, 10);
@@ -39,7 +40,7 @@ void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
 
 void ProgramSession::ApplyStartupSettings(const SettingsEnvironment& environment)
 {
-    controls = LoadAndApplyAtStartup(store, environment, app, settings, countdown, mainWindow);
+    controls = LoadAndApplyAtStartup(store, environment, app, settings, countdown, mainWindow_);
     RemoveStaleTemporaryFiles(settings.DataFolder, store.FilePath(), std::time(nullptr));
 }
 
@@ -60,13 +61,12 @@ std::array<std::string, 3> ProgramSession::ColumnTitlesFor(std::string_view lang
     return {"Name", "Date", "Age"};
 }
 
-DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRect& caller)
+DataFileContext ProgramSession::DataContext(UserDialogs& dialogs)
 {
     DataFileContext context{app, entries, dialogs};
     context.languageCode = settings.LanguageCode;
     context.dataFolder = settings.DataFolder;
     context.mainCaption = MainCaption(settings.LanguageCode);
-    context.caller = caller;
     context.stopCountdown = [this] { countdown.SetRunning(false); };
     // A new list opens the editor as Edit does; the caller rebuilds the view afterwards.
     // The message that the file was not found comes first, then the editor.
@@ -74,7 +74,7 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRe
         dialogs.WaitForTimedMessages();
         ShowEditor(caption);
     };
-    context.sortEntries = windows.sortEntries ? windows.sortEntries : [this, &dialogs] {
+    context.sortEntries = [this, &dialogs] {
         const SortOutcome sorted = SortGrid(entries, settings.SortOrder, 1, app.editEnabled,
                                             app.shortDateFormat, settings.LanguageCode);
         if (!sorted.error.empty())
@@ -83,10 +83,10 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs, const CallerRe
     return context;
 }
 
-StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const CallerRect& caller)
+StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
 {
     app.firstPaintDone = true;
-    watchedDay_ = today;
+    watchedDay_ = today_;
 
     CopyDataFileTemplate(app.programFolder, settings.DataFolder);
     if (const std::string problem = SettingsFileProblem(store.FilePath(), settings.LanguageCode);
@@ -102,12 +102,12 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const Caller
                            app.programFolder + kVocabularyTemplateName, settings.LanguageCode,
                            dialogs);
 
-    DataFileContext context = DataContext(dialogs, caller);
-    if (remindersOnly)
-        context.reminderDay = today;
-    startupRead = ReadDataFile(context, DataFilePath(settings.DataFolder));
+    DataFileContext context = DataContext(dialogs);
+    if (remindersOnly_)
+        context.reminderDay = today_;
+    startupRead_ = ReadDataFile(context, DataFilePath(settings.DataFolder));
 
-    switch (Refresh(dialogs, caller)) {
+    switch (Refresh(dialogs)) {
     case RefreshOutcome::EndProgram:
         return StartupOutcome::EndProgram;
     case RefreshOutcome::Failed:
@@ -118,33 +118,6 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs, const Caller
     app.saveEnabled = app.dataChanged;
     return StartupOutcome::Shown;
 }
-
-namespace {
-
-// Notes whether anything would have been said to the user.
-class SilentDialogs : public UserDialogs {
-public:
-    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string&, const std::string&) override
-    {
-        spoke = true;
-        cancel = false;
-        return false;
-    }
-    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
-    {
-        spoke = true;
-        return false;
-    }
-    void ShowTimedMessage(const CallerRect&, int, const std::string&, const std::string&) override
-    {
-        spoke = true;
-    }
-    void ShowMessage(const std::string&) override { spoke = true; }
-    bool spoke = false;
-};
-
-} // namespace
 
 bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
                                        const std::string& helpFilePath)
@@ -160,29 +133,33 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
             static_cast<std::uint64_t>(kMinimumVocabularySize) ||
         !std::filesystem::exists(helpFilePath, ignored))
         return false;
-    SilentDialogs silent;
+    QuietDialogs silent;
     vocabulary.SetDataFolder(settings.DataFolder);
     vocabulary.LoadForView({settings.VocabularySection, settings.WordOrderSection},
                            app.programFolder + kVocabularyTemplateName, settings.LanguageCode,
                            silent);
     app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
-    DataFileContext context = DataContext(silent, CallerRect{});
+    DataFileContext context = DataContext(silent);
     const ReadOutcome read = ReadDataFile(context, DataFilePath(settings.DataFolder));
-    if (!read.found || silent.spoke)
+    if (!read.found || silent.Spoke())
         return false;
-    return Refresh(silent, CallerRect{}) == RefreshOutcome::EndProgram && !silent.spoke;
+    return Refresh(silent) == RefreshOutcome::EndProgram && !silent.Spoke();
 }
 
-RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs, const CallerRect& caller)
+RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs)
 {
     ReminderInputs inputs;
-    inputs.today = today;
+    inputs.today = today_;
     inputs.shortDateFormat = app.shortDateFormat;
     inputs.languageCode = settings.LanguageCode;
     inputs.daysBefore = settings.DaysBefore;
     inputs.daysAfter = settings.DaysAfter;
     inputs.autoMode = app.autoMode;
-    return RefreshView(entries, inputs, vocabulary.words, vocabulary.order, dialogs, caller, view);
+    const RefreshOutcome outcome =
+        RefreshView(entries, inputs, vocabulary.words, vocabulary.order, dialogs, view_);
+    if (outcome == RefreshOutcome::Shown && observer_ != nullptr)
+        observer_->SessionChanged(SessionChange::View);
+    return outcome;
 }
 
 ViewUpdate ToViewUpdate(RefreshOutcome outcome)
@@ -198,33 +175,30 @@ ViewUpdate ToViewUpdate(RefreshOutcome outcome)
     return ViewUpdate::EndProgram;
 }
 
-namespace {
-
-} // namespace
-
-ViewUpdate ProgramSession::Open(UserDialogs& dialogs, const CallerRect& caller)
+ViewUpdate ProgramSession::Open(UserDialogs& dialogs)
 {
-    DataFileContext context = DataContext(dialogs, caller);
+    const Announcing announcing(*this, SessionChange::EditState);
+    DataFileContext context = DataContext(dialogs);
     if (!BeginOpen(context))
         return ViewUpdate::Unchanged;
     const std::string offered =
         lastChosenFile_.empty() ? std::string(kDataFileName) : lastChosenFile_;
-    const std::string chosen = dialogs.ChooseOpenFile(
-        caller, EnNl(settings.LanguageCode, "Open", "Openen"), settings.DataFolder, offered,
-        "Natalium Files (*.dat);;All Files (*)");
+    const std::string chosen =
+        dialogs.ChooseOpenFile(EnNl(settings.LanguageCode, "Open", "Openen"), settings.DataFolder,
+                               offered, "Natalium Files (*.dat);;All Files (*)");
     if (chosen.empty())
         return ViewUpdate::Unchanged;
     lastChosenFile_ = chosen.substr(chosen.find_last_of('/') + 1);
     OpenChosenFile(context, chosen);
-    return ToViewUpdate(Refresh(dialogs, caller));
+    return ToViewUpdate(Refresh(dialogs));
 }
 
 bool ProgramSession::ShowEditor(const std::string& caption)
 {
-    if (!windows.editList)
+    if (!editor_)
         return false;
     const auto before = entries.NamesAndDates();
-    const bool ok = windows.editList(caption);
+    const bool ok = editor_(caption);
     // Opening the editor, or the calendar from it, and leaving without a change changes
     // nothing. A real change counts also after Cancel: the edits stay in the list, and closing
     // must offer to keep them.
@@ -235,51 +209,57 @@ bool ProgramSession::ShowEditor(const std::string& caption)
     return ok;
 }
 
-ViewUpdate ProgramSession::Edit(UserDialogs& dialogs, const CallerRect& caller)
+ViewUpdate ProgramSession::Edit(UserDialogs& dialogs)
 {
+    const Announcing announcing(*this, SessionChange::EditState);
     if (!ShowEditor({}))
         return ViewUpdate::Unchanged;
-    return ToViewUpdate(Refresh(dialogs, caller));
+    return ToViewUpdate(Refresh(dialogs));
 }
 
-bool ProgramSession::Save(UserDialogs& dialogs, const CallerRect& caller)
+bool ProgramSession::Save(UserDialogs& dialogs)
 {
-    DataFileContext context = DataContext(dialogs, caller);
+    const Announcing announcing(*this, SessionChange::EditState);
+    DataFileContext context = DataContext(dialogs);
     return SpeedSaveClick(context);
 }
 
-ViewUpdate ProgramSession::ReadDefaultDataFile(UserDialogs& dialogs, const CallerRect& caller)
+ViewUpdate ProgramSession::ReadDefaultDataFile(UserDialogs& dialogs)
 {
-    DataFileContext context = DataContext(dialogs, caller);
+    const Announcing announcing(*this, SessionChange::EditState);
+    DataFileContext context = DataContext(dialogs);
     ReadDataFile(context, DataFilePath(settings.DataFolder));
-    const ViewUpdate update = ToViewUpdate(Refresh(dialogs, caller));
+    const ViewUpdate update = ToViewUpdate(Refresh(dialogs));
     app.saveEnabled = false;
     return update;
 }
 
-bool ProgramSession::CloseRequest(UserDialogs& dialogs, const CallerRect& caller,
-                                  const std::string& caption, const WindowGeometry& geometry)
+bool ProgramSession::CloseRequest(UserDialogs& dialogs, const std::string& caption,
+                                  const WindowGeometry& geometry)
 {
+    const Announcing announcing(*this, SessionChange::EditState);
     const std::string& code = settings.LanguageCode;
     bool stay = false;
     if (app.saveEnabled) {
-        bool cancel = true;
-        const bool yes =
-            dialogs.AskQuestion(caller, cancel, true, EnNl(code, "Cancel", "Annuleren"),
-                                EnNl(code, "No", "Nee"), EnNl(code, "Yes", "Ja"),
-                                EnNl(code, "The birthday data have been changed. Save Changes?",
-                                     "De gegevens zijn gewijzigd. Wilt u de wijzigingen bewaren?"),
-                                caption + " - Changes");
-        stay = cancel;
-        if (!cancel && yes && app.saveEnabled) {
-            DataFileContext context = DataContext(dialogs, caller);
+        Question question;
+        question.caption = caption + " - Changes";
+        question.message = EnNl(code, "The birthday data have been changed. Save Changes?",
+                                "De gegevens zijn gewijzigd. Wilt u de wijzigingen bewaren?");
+        question.yesText = EnNl(code, "Yes", "Ja");
+        question.noText = EnNl(code, "No", "Nee");
+        question.cancelText = EnNl(code, "Cancel", "Annuleren");
+        question.offerCancel = true;
+        const Answer answer = dialogs.AskQuestion(question);
+        stay = answer == Answer::Cancel;
+        if (answer == Answer::Yes && app.saveEnabled) {
+            DataFileContext context = DataContext(dialogs);
             // A save that fails keeps the program, and the edits, open; the user was told why.
             stay = AskKeepChanges(context, false) == KeepChanges::SaveFailed;
         }
     }
     if (!stay)
         app.shortDateFormat = app.savedDateFormat;
-    mainWindow = geometry;
+    mainWindow_ = geometry;
     std::string error;
     if (!StoreMainWindowGeometry(error))
         dialogs.ShowMessage(error);
@@ -288,7 +268,7 @@ bool ProgramSession::CloseRequest(UserDialogs& dialogs, const CallerRect& caller
 
 bool ProgramSession::DateWatch(int now)
 {
-    today = now;
+    today_ = now;
     if (now == watchedDay_)
         return false;
     watchedDay_ = now;
@@ -316,10 +296,10 @@ SettingsControls& ProgramSession::SettingsDialogControls()
 
 bool ProgramSession::StoreMainWindowGeometry(std::string& error) const
 {
-    return store.WriteInteger(kDefaultsSection, "Top", mainWindow.top, error) &&
-           store.WriteInteger(kDefaultsSection, "Left", mainWindow.left, error) &&
-           store.WriteInteger(kDefaultsSection, "Width", mainWindow.width, error) &&
-           store.WriteInteger(kDefaultsSection, "Height", mainWindow.height, error);
+    return store.WriteInteger(kDefaultsSection, "Top", mainWindow_.top, error) &&
+           store.WriteInteger(kDefaultsSection, "Left", mainWindow_.left, error) &&
+           store.WriteInteger(kDefaultsSection, "Width", mainWindow_.width, error) &&
+           store.WriteInteger(kDefaultsSection, "Height", mainWindow_.height, error);
 }
 
 } // namespace natalium

@@ -8,6 +8,7 @@
 #include "core/app/DataFile.h"
 #include "core/app/EntryList.h"
 #include "core/app/ReminderView.h"
+#include "core/app/SessionObserver.h"
 #include "core/app/UserDialogs.h"
 #include "core/messages/Vocabulary.h"
 #include "core/settings/SettingsControls.h"
@@ -22,16 +23,11 @@
 
 namespace natalium {
 
-// The windows the session's commands open; empty in the text mode. Tests put their own answers
-// here, as they answer the dialogs with their own UserDialogs.
-struct SessionWindows {
-    // Shows the birthday editor modally on the list; a non-empty `caption` replaces its usual
-    // caption for this showing. True when it was closed with OK.
-    std::function<bool(const std::string& caption)> editList;
-    // Sorts the list by the sort setting as the editor does; when empty, the session sorts it
-    // itself.
-    std::function<void()> sortEntries;
-};
+// The birthday editor the session's commands open (none in the text mode): shown modally on the
+// list, a non-empty `caption` replacing its usual caption for this showing. True when it was
+// closed with OK. Tests put their own answers here, as they answer the dialogs with their own
+// UserDialogs.
+using ListEditor = std::function<bool(const std::string& caption)>;
 
 // What a command did to the reminder view.
 enum class ViewUpdate {
@@ -59,18 +55,34 @@ public:
     Countdown countdown;
     EntryList entries;
     Vocabulary vocabulary;
-    WindowGeometry mainWindow;
-    std::vector<ReminderLine> view;
     ConfigStore store;
-    SessionWindows windows;
-    int today = 0; // day number; the caller keeps it current
+
+    // The reminder lines as last built.
+    const std::vector<ReminderLine>& View() const { return view_; }
+
+    // The main window's geometry: read from "Defaults" at creation, checked against the screen
+    // by the settings, and the window's own once it is shown.
+    const WindowGeometry& MainWindow() const { return mainWindow_; }
+    void SetMainWindow(const WindowGeometry& geometry) { mainWindow_ = geometry; }
+
+    // Today as a day number; the caller keeps it current.
+    const int& Today() const { return today_; }
+    void SetToday(int day) { today_ = day; }
+
     // What reading the data file at start-up found; the text mode's exit status tells the
     // user's scripts whether the whole list was shown.
-    ReadOutcome startupRead;
+    const ReadOutcome& StartupRead() const { return startupRead_; }
+
     // A run that only shows the reminders (the text mode): the start-up reads just the entries
     // the view needs, so a long list costs no more memory than its reminders. Nothing is then
     // to be edited or saved.
-    bool remindersOnly = false;
+    void ShowRemindersOnly() { remindersOnly_ = true; }
+
+    void SetEditor(ListEditor editor) { editor_ = std::move(editor); }
+
+    // Who is told of changes made by the commands below (none: nobody). One at a time; the
+    // windows' side passes it on to whoever listens.
+    void SetObserver(SessionObserver* observer) { observer_ = observer; }
 
     // Creation of the main window: the program identity, the window geometry from "Defaults",
     // the start-up date format and the default data folder.
@@ -83,7 +95,7 @@ public:
     // The start-up work of the first paint that is not about the window itself: the data-file
     // template copy, the vocabulary upgrade, the column titles, the word order and the words,
     // the data file and the reminder view.
-    StartupOutcome RunStartupWork(UserDialogs& dialogs, const CallerRect& caller);
+    StartupOutcome RunStartupWork(UserDialogs& dialogs);
 
     // An automatic start that has nothing to show: true when the settings, the data file and
     // the vocabulary are all in place, reading them asks or tells the user nothing, and no
@@ -92,10 +104,10 @@ public:
     bool NothingDueQuietly(const SettingsEnvironment& environment, const std::string& helpFilePath);
 
     // Rebuilds the reminder view for `today`.
-    RefreshOutcome Refresh(UserDialogs& dialogs, const CallerRect& caller);
+    RefreshOutcome Refresh(UserDialogs& dialogs);
 
     // The context of the data file operations for the current state.
-    DataFileContext DataContext(UserDialogs& dialogs, const CallerRect& caller);
+    DataFileContext DataContext(UserDialogs& dialogs);
 
     // The main window's commands. The window holds a CommandPause around each (Open: Resume,
     // Edit: StayStopped) and shows the flags and the view afterwards.
@@ -104,22 +116,22 @@ public:
     // data folder, "Natalium.dat" the first time and the file chosen last afterwards), reads it
     // and rebuilds the view. Unchanged when no file was chosen or unsaved edits could not be
     // saved.
-    ViewUpdate Open(UserDialogs& dialogs, const CallerRect& caller);
-    // Edit: shows the editor (SessionWindows::editList). Only a real change of a name, a date,
+    ViewUpdate Open(UserDialogs& dialogs);
+    // Edit: shows the editor (SetEditor). Only a real change of a name, a date,
     // a row or the order marks the list as changed and enables Save; the view is rebuilt after
     // OK.
-    ViewUpdate Edit(UserDialogs& dialogs, const CallerRect& caller);
+    ViewUpdate Edit(UserDialogs& dialogs);
     // Save, from the tool bar. True when written.
-    bool Save(UserDialogs& dialogs, const CallerRect& caller);
+    bool Save(UserDialogs& dialogs);
     // Reads the default data file again, as after a restore from a backup, and rebuilds the view;
     // Save is disabled afterwards.
-    ViewUpdate ReadDefaultDataFile(UserDialogs& dialogs, const CallerRect& caller);
+    ViewUpdate ReadDefaultDataFile(UserDialogs& dialogs);
 
     // The close request: the close question ("<caption> - Changes") when Save is enabled, and
     // after Yes the keep-changes question and the save. True when the program is to end. A
     // Cancel, or a save that failed, keeps it running with the list in memory; the date format
     // of the start is put back only when it ends. The window's geometry is stored either way.
-    bool CloseRequest(UserDialogs& dialogs, const CallerRect& caller, const std::string& caption,
+    bool CloseRequest(UserDialogs& dialogs, const std::string& caption,
                       const WindowGeometry& geometry);
 
     // The interface language was applied: the column titles for the next list and the count
@@ -155,9 +167,36 @@ public:
     bool StoreMainWindowGeometry(std::string& error) const;
 
 private:
+    // Tells the observer of `what` when the command that made it ends, however it ends.
+    class Announcing {
+    public:
+        Announcing(const ProgramSession& session, SessionChange what)
+            : session_(session), what_(what)
+        {
+        }
+        ~Announcing()
+        {
+            if (session_.observer_ != nullptr)
+                session_.observer_->SessionChanged(what_);
+        }
+        Announcing(const Announcing&) = delete;
+        Announcing& operator=(const Announcing&) = delete;
+
+    private:
+        const ProgramSession& session_;
+        SessionChange what_;
+    };
+
     // Shows the editor and sets the edit flags from what really changed; true for OK.
     bool ShowEditor(const std::string& caption);
 
+    WindowGeometry mainWindow_;
+    std::vector<ReminderLine> view_;
+    int today_ = 0;
+    ReadOutcome startupRead_;
+    bool remindersOnly_ = false;
+    ListEditor editor_;
+    SessionObserver* observer_ = nullptr;
     std::string lastChosenFile_; // the file name Open offers next; empty: "Natalium.dat"
     int watchedDay_ = -1;        // the day the date watch saw last
 };

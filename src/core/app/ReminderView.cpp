@@ -93,8 +93,7 @@ std::optional<TextColour> ColourOfKey(std::string_view key)
     return std::nullopt;
 }
 
-void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDialogs& dialogs,
-                       const CallerRect& caller)
+void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDialogs& dialogs)
 {
     const CivilDate now = CivilFromDayNumber(inputs.today);
     for (std::size_t row = 1; row < entries.RowCount() && HasDate(entries, row); ++row) {
@@ -116,7 +115,7 @@ void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDia
         std::uint8_t age = 0;
         if (b.year > now.year) {
             if (IsFutureBirthYear(b.year, now.year))
-                dialogs.ShowTimedMessage(caller, 5000,
+                dialogs.ShowTimedMessage(5000,
                                          "De datum (" +
                                              TrimTrailingBlanks(entries.Cell(kNameColumn, row)) +
                                              " - " + dateText + ") mag",
@@ -199,9 +198,9 @@ std::vector<ReminderLine> BuildViewLines(const std::vector<std::string>& sortedL
 
 RefreshOutcome RefreshView(EntryList& entries, const ReminderInputs& inputs,
                            const MessageWords& words, const WordOrder& order, UserDialogs& dialogs,
-                           const CallerRect& caller, std::vector<ReminderLine>& view)
+                           std::vector<ReminderLine>& view)
 {
-    ComputeDayOffsets(entries, inputs, dialogs, caller);
+    ComputeDayOffsets(entries, inputs, dialogs);
     MessageComposer composer(words, order, WeekdaySundayFirst(inputs.today));
     std::vector<std::string> lines = CollectReminderLines(entries, inputs, composer);
     if (lines.empty() && inputs.autoMode)

@@ -71,8 +71,7 @@ private:
 // (other than 3000, the unknown-age year) are reported with a timed message. A date that cannot
 // be read with the short date format gets those columns emptied and is left out of the view
 // (ReadDataFile reports such lines, once); every other row is computed as usual.
-void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDialogs& dialogs,
-                       const CallerRect& caller);
+void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDialogs& dialogs);
 
 // The sorted reminder lines (sort key + sentence) of the entries inside the window (its days
 // held within 1..30 ahead and 1..10 back), collected down to the first row without a date.
@@ -88,6 +87,6 @@ std::vector<ReminderLine> BuildViewLines(const std::vector<std::string>& sortedL
 // The whole refresh. On Shown, `view` holds the new lines; otherwise it is left as it was.
 RefreshOutcome RefreshView(EntryList& entries, const ReminderInputs& inputs,
                            const MessageWords& words, const WordOrder& order, UserDialogs& dialogs,
-                           const CallerRect& caller, std::vector<ReminderLine>& view);
+                           std::vector<ReminderLine>& view);
 
 } // namespace natalium

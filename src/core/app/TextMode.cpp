@@ -29,11 +29,10 @@ int RunTextMode(ProgramSession& session, const SettingsEnvironment& environment,
 {
     ConsoleDialogs dialogs(errors);
     session.ApplyStartupSettings(environment);
-    session.remindersOnly = true;
-    const CallerRect caller{};
-    switch (session.RunStartupWork(dialogs, caller)) {
+    session.ShowRemindersOnly();
+    switch (session.RunStartupWork(dialogs)) {
     case StartupOutcome::EndProgram:
-        return session.startupRead.unreadable ? 1 : 0;
+        return session.StartupRead().unreadable ? 1 : 0;
     case StartupOutcome::Failed:
         errors << "natalium: the reminders could not be shown\n";
         return 1;
@@ -44,7 +43,7 @@ int RunTextMode(ProgramSession& session, const SettingsEnvironment& environment,
         errors << options.note << '\n';
     // A line without a colour of its own keeps the one before, as in the window.
     std::string current;
-    for (const ReminderLine& line : session.view) {
+    for (const ReminderLine& line : session.View()) {
         if (options.colour && line.colour)
             current = AnsiColour(*line.colour);
         if (options.colour && !current.empty())
@@ -54,7 +53,7 @@ int RunTextMode(ProgramSession& session, const SettingsEnvironment& environment,
     }
     out.flush();
     // The reminders shown are not the whole list: a script must not take them for it.
-    const ReadOutcome& read = session.startupRead;
+    const ReadOutcome& read = session.StartupRead();
     return out.good() && !read.unreadable && read.unreadableDates == 0 ? 0 : 1;
 }
 

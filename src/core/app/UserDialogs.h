@@ -1,39 +1,40 @@
 #pragma once
 // What core logic needs from the user: questions, text input and messages. The windows answer
-// with the shared dialogs; the text mode writes messages to standard error and takes the
-// default answers; tests script the answers.
+// with the shared dialogs, placed over the window that asked (the windows bind that, so nothing
+// here knows of windows); the text mode writes messages to standard error and takes the default
+// answers; tests script the answers.
 #include <string>
 
 namespace natalium {
 
-// The calling window's rectangle; dialogs centre themselves on it.
-struct CallerRect {
-    int top = 0;
-    int left = 0;
-    int width = 0;
-    int height = 0;
+// A Yes/No question with an optional third button.
+struct Question {
+    std::string caption;
+    std::string message;
+    std::string yesText;
+    std::string noText;
+    std::string cancelText; // the third button's text, when it is offered
+    bool offerCancel = false;
+    bool defaultYes = true;
 };
+
+enum class Answer { Yes, No, Cancel };
 
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
 
-    // Yes/No question with an optional third button. On entry `cancel` says whether the third
-    // button is shown; on return it is true exactly when the third button was chosen.
-    // Returns true when Yes was chosen.
-    virtual bool AskQuestion(const CallerRect& caller, bool& cancel, bool defaultYes,
-                             const std::string& cancelText, const std::string& noText,
-                             const std::string& yesText, const std::string& message,
-                             const std::string& caption) = 0;
+    // Cancel only where the question offers the third button.
+    virtual Answer AskQuestion(const Question& question) = 0;
 
     // One-line input; `text` carries the initial text in and the final text out in both
     // cases. Returns true for OK.
-    virtual bool AskText(const CallerRect& caller, std::string& text, const std::string& prompt,
+    virtual bool AskText(std::string& text, const std::string& prompt,
                          const std::string& title) = 0;
 
     // A two-line message that closes itself after `milliseconds`; returns at once.
-    virtual void ShowTimedMessage(const CallerRect& caller, int milliseconds,
-                                  const std::string& firstLine, const std::string& secondLine) = 0;
+    virtual void ShowTimedMessage(int milliseconds, const std::string& firstLine,
+                                  const std::string& secondLine) = 0;
 
     // Returns once the timed messages shown so far have closed, so that a window opened next
     // does not hide them. Where they take no time on screen, at once.
@@ -45,11 +46,10 @@ public:
     // A file to open: `title` for the dialog, starting in `folder` (ending in "/") with
     // `fileName` offered; `filter` as "Name (*.ext);;Other (*)". Returns the chosen path, or an
     // empty text when none was chosen. Where no file dialog can be shown none is chosen.
-    virtual std::string ChooseOpenFile(const CallerRect& caller, const std::string& title,
-                                       const std::string& folder, const std::string& fileName,
-                                       const std::string& filter)
+    virtual std::string ChooseOpenFile(const std::string& title, const std::string& folder,
+                                       const std::string& fileName, const std::string& filter)
     {
-        static_cast<void>(caller), static_cast<void>(title), static_cast<void>(folder);
+        static_cast<void>(title), static_cast<void>(folder);
         static_cast<void>(fileName), static_cast<void>(filter);
         return {};
     }
@@ -59,6 +59,17 @@ public:
     {
         static_cast<void>(caption);
         ShowMessage(text);
+    }
+
+    // A report of what a command did, and the reason a command could do nothing; where messages
+    // carry no mark of their kind, plain captioned messages.
+    virtual void ShowInformation(const std::string& text, const std::string& caption)
+    {
+        ShowCaptionedMessage(text, caption);
+    }
+    virtual void ShowError(const std::string& text, const std::string& caption)
+    {
+        ShowCaptionedMessage(text, caption);
     }
 };
 

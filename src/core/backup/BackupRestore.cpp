@@ -18,7 +18,7 @@ constexpr int kReportMilliseconds = 10000;
 
 void ShowNothingRestored(RestoreContext& context)
 {
-    context.dialogs.ShowTimedMessage(context.caller, kReportMilliseconds,
+    context.dialogs.ShowTimedMessage(kReportMilliseconds,
                                      EnNl(context.languageCode, "No files have been restored",
                                           "Er zijn geen bestanden hersteld"),
                                      "");
@@ -109,7 +109,7 @@ RestoreRun RunRestore(RestoreContext& context, const std::string& sourceFolder,
         ShowNothingRestored(context);
         return run;
     }
-    context.dialogs.ShowTimedMessage(context.caller, kReportMilliseconds,
+    context.dialogs.ShowTimedMessage(kReportMilliseconds,
                                      EnNl(context.languageCode, "Next files have been restored:",
                                           "De volgende bestanden zijn hersteld:"),
                                      report);

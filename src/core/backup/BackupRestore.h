@@ -25,13 +25,9 @@ bool CopyIntoDataFolder(const std::string& source, const std::string& target, in
                         std::string* kept = nullptr);
 
 struct RestoreContext {
-    explicit RestoreContext(UserDialogs& userDialogs, CallerRect callerRect = {})
-        : dialogs(userDialogs), caller(callerRect)
-    {
-    }
+    explicit RestoreContext(UserDialogs& userDialogs) : dialogs(userDialogs) {}
 
-    UserDialogs& dialogs;
-    CallerRect caller; // the confirmation window
+    UserDialogs& dialogs; // the confirmation window's
     std::string languageCode = "ENU";
     std::string dataFolder; // ends in "/"
     // Asked once the restore is confirmed, before anything is copied; false stops it.

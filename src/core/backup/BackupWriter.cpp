@@ -357,7 +357,7 @@ BackupRun SchrijfBackup(BackupContext& context, const std::string& targetFolder)
         CopyBackupFiles(context.dataFolder, targetFolder, context.productName, code);
     if (run.report.empty()) {
         context.dialogs.ShowTimedMessage(
-            context.caller, kReportMilliseconds,
+            kReportMilliseconds,
             EnNl(code, "No newer versions of your files in ",
                  "Er zijn geen nieuwere versie gevonden van de bestanden, die al in ") +
                 targetFolder + EnNl(code, " have been found.", " staan."),
@@ -376,8 +376,7 @@ BackupRun SchrijfBackup(BackupContext& context, const std::string& targetFolder)
         else
             heading = EnNl(code, "No files could be Backed Up in the folder ",
                            "Van geen enkel bestand kon een Backup gemaakt worden in de map ");
-        context.dialogs.ShowTimedMessage(context.caller, kReportMilliseconds,
-                                         heading + targetFolder + ":", lines);
+        context.dialogs.ShowTimedMessage(kReportMilliseconds, heading + targetFolder + ":", lines);
     }
     std::string error;
     if (run.copied.empty() && run.failed > 0 &&
@@ -397,7 +396,7 @@ BackupRun SchrijfBackup(BackupContext& context, const std::string& targetFolder)
 void CancelBackup(BackupContext& context)
 {
     context.dialogs.ShowTimedMessage(
-        context.caller, kReportMilliseconds,
+        kReportMilliseconds,
         EnNl(context.languageCode, "No files have been backed up.", "Er is geen backup gemaakt."),
         "");
 }

@@ -73,8 +73,7 @@ struct BackupContext {
     }
 
     const ConfigStore& store;
-    UserDialogs& dialogs;
-    CallerRect caller; // the main window
+    UserDialogs& dialogs; // the main window's
     std::string languageCode = "ENU";
     std::string productName = "Natalium";
     std::string dataFolder; // ends in "/": the folder backed up

@@ -20,17 +20,15 @@ bool EndsWithName(const std::string& path, std::string_view name)
 
 } // namespace
 
-bool KeepChangesBeforeRestore(ProgramSession& session, UserDialogs& dialogs,
-                              const CallerRect& caller)
+bool KeepChangesBeforeRestore(ProgramSession& session, UserDialogs& dialogs)
 {
-    DataFileContext context = session.DataContext(dialogs, caller);
+    DataFileContext context = session.DataContext(dialogs);
     const KeepChanges answer = AskKeepChanges(context, true);
     // A failed save leaves the edits only in memory, so nothing may replace the file now.
     return answer != KeepChanges::Cancelled && answer != KeepChanges::SaveFailed;
 }
 
-void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs, const CallerRect& caller,
-                        const RestoreRun& run)
+void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs, const RestoreRun& run)
 {
     if (!run.restored)
         return;
@@ -46,7 +44,7 @@ void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs, const Cal
     const std::string dataFile = DataFilePath(session.settings.DataFolder);
     const EntryList shownEntries = session.entries;
     const AppState shownState = session.app;
-    DataFileContext context = session.DataContext(dialogs, caller);
+    DataFileContext context = session.DataContext(dialogs);
     const ReadOutcome read = ReadDataFile(context, dataFile);
     if (read.found && !read.unreadable && read.entryCount == 0 && FileSizeOf(dataFile) > 0 &&
         shownEntries.EntryCount() > 0) {

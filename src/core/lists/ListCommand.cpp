@@ -59,7 +59,7 @@ int RunListCommand(ProgramSession& session, const SettingsEnvironment& environme
         }
     }
 
-    DataFileContext context = session.DataContext(dialogs, CallerRect{});
+    DataFileContext context = session.DataContext(dialogs);
     const ReadOutcome read = ReadDataFile(context, DataFilePath(session.settings.DataFolder));
     if (!read.found) {
         errors << "natalium: no list to write\n";
@@ -79,7 +79,7 @@ int RunListCommand(ProgramSession& session, const SettingsEnvironment& environme
 
     ListSource source;
     source.mainCaption = command.mainCaption;
-    source.today = session.today;
+    source.today = session.Today();
     source.shortDateFormat = session.app.shortDateFormat;
     source.languageCode = session.LanguageCode();
     source.longMonthNames = command.longMonthNames;

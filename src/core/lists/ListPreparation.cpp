@@ -17,12 +17,14 @@ void ClearUnsavedState(AppState& app)
 ListBuild PrepareAndBuildList(ListPreparation& p, ListKind kind, ListSource source)
 {
     if (p.app.saveEnabled) {
-        bool cancel = false; // the third button is not offered
         // This question is English in both interface languages.
-        if (p.dialogs.AskQuestion(p.caller, cancel, true, "Cancel", "No", "Yes",
-                                  "The birthday data have been changed. Save Changes ?",
-                                  p.listsCaption + " - Changes") &&
-            p.save)
+        Question question;
+        question.caption = p.listsCaption + " - Changes";
+        question.message = "The birthday data have been changed. Save Changes ?";
+        question.yesText = "Yes";
+        question.noText = "No";
+        question.cancelText = "Cancel"; // not offered
+        if (p.dialogs.AskQuestion(question) == Answer::Yes && p.save)
             p.save();
         // Unsaved edits stay in the list and appear in the document; they just no longer
         // count as unsaved.

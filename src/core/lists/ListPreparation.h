@@ -24,10 +24,9 @@ struct ListPreparation {
 
     AppState& app;
     EntryList& entries;
-    TSettings& settings;              // SortOrder is the sort mode the grid is sorted by
-    const SettingsControls& controls; // RadioSorteer: the order the grid is to be left in
-    UserDialogs& dialogs;
-    CallerRect caller;                 // the lists window, for centring the question
+    TSettings& settings;               // SortOrder is the sort mode the grid is sorted by
+    const SettingsControls& controls;  // RadioSorteer: the order the grid is to be left in
+    UserDialogs& dialogs;              // the lists window's
     std::string listsCaption;          // the lists window's caption
     std::function<void()> save;        // the main window's Save command
     std::function<void()> sortEntries; // sorts the grid by settings.SortOrder

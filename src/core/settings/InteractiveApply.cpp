@@ -55,13 +55,14 @@ bool UsableDataFolder(InteractiveApply& apply, const std::string& folder)
         return false;
     }
     if (!fs::exists(status)) {
-        bool cancel = false;
-        const bool create = apply.dialogs.AskQuestion(
-            apply.dialogRect, cancel, true, "", EnNl(code, "No", "Nee"), EnNl(code, "Yes", "Ja"),
+        Question question;
+        question.caption = DialogCaption(apply.session);
+        question.message =
             EnNl(code, "The folder " + quoted + " does not exist. Do you want to create it?",
-                 "De map " + quoted + " bestaat niet. Wilt u deze aanmaken?"),
-            DialogCaption(apply.session));
-        if (!create)
+                 "De map " + quoted + " bestaat niet. Wilt u deze aanmaken?");
+        question.yesText = EnNl(code, "Yes", "Ja");
+        question.noText = EnNl(code, "No", "Nee");
+        if (apply.dialogs.AskQuestion(question) != Answer::Yes)
             return false;
         // The list holds other people's personal data: every folder made for it is the
         // user's alone.
@@ -131,7 +132,8 @@ bool SaveList(InteractiveApply& apply)
         return false; // no list was read or started: there is nothing to save
     session.app.dataChanged = true;
     session.app.saveEnabled = true; // stays so when the save fails, so the close asks again
-    DataFileContext context = session.DataContext(apply.dialogs, apply.mainRect);
+    DataFileContext context =
+        session.DataContext(apply.mainDialogs != nullptr ? *apply.mainDialogs : apply.dialogs);
     return SpeedSaveClick(context);
 }
 
@@ -148,7 +150,7 @@ void ConvertDates(InteractiveApply& apply)
         const auto [stop, error] = std::from_chars(dayText.data(), end, dayNumber);
         if (error != std::errc() || stop != end) {
             apply.dialogs.ShowTimedMessage(
-                apply.dialogRect, 5000, "De naam \"" + entries.Cell(kNameColumn, row) + "\" heeft",
+                5000, "De naam \"" + entries.Cell(kNameColumn, row) + "\" heeft",
                 "geen geldige datum (" + entries.Cell(kDayNumberColumn, row) + ").");
             continue;
         }
@@ -294,7 +296,9 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
         session.countdown.StartFromSettings(settings.LanguageCode);
     else
         session.countdown.SetRunning(false);
-    CheckWindowPosition(session.mainWindow, apply.environment.screen);
+    WindowGeometry mainWindow = session.MainWindow();
+    CheckWindowPosition(mainWindow, apply.environment.screen);
+    session.SetMainWindow(mainWindow);
     controls.StartupMode = false;
     return true;
 }
@@ -314,8 +318,10 @@ void CancelSettings(ProgramSession& session, const SettingsEnvironment& environm
     const int dateFormatInEffect = ShortDateFormatIndex(session.app.shortDateFormat);
     LoadSettings(session.store, environment.defaultDataFolder, session.controls, session.settings);
     session.controls.RadioDatum = dateFormatInEffect;
+    WindowGeometry mainWindow = session.MainWindow();
     ApplySettingsAtStartup(session.controls, session.settings, environment, session.app,
-                           session.countdown, session.mainWindow);
+                           session.countdown, mainWindow);
+    session.SetMainWindow(mainWindow);
 }
 
 } // namespace natalium

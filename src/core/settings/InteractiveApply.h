@@ -21,9 +21,9 @@ struct InteractiveApply {
 
     ProgramSession& session;
     const SettingsEnvironment& environment;
-    UserDialogs& dialogs;
-    CallerRect dialogRect; // the settings dialog: its messages centre on it
-    CallerRect mainRect;   // the main window: the save's questions centre on it
+    UserDialogs& dialogs; // the settings dialog's
+    // The main window's, for the save's questions, which belong to it; none: `dialogs`.
+    UserDialogs* mainDialogs = nullptr;
 
     // Whether the dialog has been painted. Until then applying touches no file, start-up
     // entry or vocabulary and switches no language.
@@ -37,7 +37,7 @@ struct InteractiveApply {
 
 // OK. Returns false, having applied nothing, when the data folder field names no usable folder
 // (the user was told why, or declined to create it); the dialog then stays open. Otherwise runs
-// every step and returns true; session.mainWindow holds the main window's checked place, which
+// every step and returns true; session.MainWindow() holds the main window's checked place, which
 // the window takes over and lays itself out again.
 bool ApplySettingsInteractive(InteractiveApply& apply);
 

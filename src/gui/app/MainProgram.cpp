@@ -62,7 +62,7 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     const SettingsEnvironment environment =
         SettingsEnvironment::FromSystem({screen.width(), screen.height()});
     session.Create(autoMode, SystemShortDateFormat(), environment.defaultDataFolder);
-    session.today = today();
+    session.SetToday(today());
 
     QtUserDialogs dialogs([&session] { return session.settings.LanguageCode; });
 
@@ -85,9 +85,7 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
                                                    session.controls, session.store, &mainForm);
         return *editForm;
     };
-    session.windows.editList = [&editor](const std::string& caption) {
-        return editor().EditList(caption);
-    };
+    session.SetEditor([&editor](const std::string& caption) { return editor().EditList(caption); });
 
     // The lists window is made when first asked for; the main window owns it from then on.
     TShowListsForm* lists = nullptr;

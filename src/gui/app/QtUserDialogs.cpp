@@ -14,6 +14,13 @@
 
 namespace natalium {
 
+namespace {
+
+// The innermost DialogCaller's rectangle; the dialogs run on the GUI thread only.
+QRect currentCaller;
+
+} // namespace
+
 QtUserDialogs::QtUserDialogs(std::function<std::string()> languageCode)
     : languageCode_(std::move(languageCode))
 {
@@ -42,30 +49,32 @@ TMessageForm& QtUserDialogs::MessageForm()
 
 QtUserDialogs::~QtUserDialogs() = default;
 
-bool QtUserDialogs::AskQuestion(const CallerRect& caller, bool& cancel, bool defaultYes,
-                                const std::string& cancelText, const std::string& noText,
-                                const std::string& yesText, const std::string& message,
-                                const std::string& caption)
+Answer QtUserDialogs::AskQuestion(const Question& question)
 {
-    return YesNoDlg().AskQuestion(caller, cancel, defaultYes, Q(cancelText), Q(noText), Q(yesText),
-                                  Q(message), Q(caption));
+    bool cancel = question.offerCancel;
+    const bool yes = YesNoDlg().AskQuestion(
+        DialogCaller::Current(), cancel, question.defaultYes, Q(question.cancelText),
+        Q(question.noText), Q(question.yesText), Q(question.message), Q(question.caption));
+    if (cancel)
+        return Answer::Cancel;
+    return yes ? Answer::Yes : Answer::No;
 }
 
-bool QtUserDialogs::AskText(const CallerRect& caller, std::string& text, const std::string& prompt,
-                            const std::string& title)
+bool QtUserDialogs::AskText(std::string& text, const std::string& prompt, const std::string& title)
 {
     if (languageCode_)
         AskDlg().SetLanguage(Q(languageCode_()));
     QString value = Q(text);
-    const bool ok = AskDlg().AskText(caller, value, Q(prompt), Q(title));
+    const bool ok = AskDlg().AskText(DialogCaller::Current(), value, Q(prompt), Q(title));
     text = value.toStdString();
     return ok;
 }
 
-void QtUserDialogs::ShowTimedMessage(const CallerRect& caller, int milliseconds,
-                                     const std::string& firstLine, const std::string& secondLine)
+void QtUserDialogs::ShowTimedMessage(int milliseconds, const std::string& firstLine,
+                                     const std::string& secondLine)
 {
-    MessageForm().ShowTimedMessage(caller, milliseconds, Q(firstLine), Q(secondLine));
+    MessageForm().ShowTimedMessage(DialogCaller::Current(), milliseconds, Q(firstLine),
+                                   Q(secondLine));
 }
 
 void QtUserDialogs::WaitForTimedMessages()
@@ -95,13 +104,105 @@ void QtUserDialogs::ShowCaptionedMessage(const std::string& text, const std::str
     box.exec();
 }
 
-std::string QtUserDialogs::ChooseOpenFile(const CallerRect&, const std::string& title,
-                                          const std::string& folder, const std::string& fileName,
-                                          const std::string& filter)
+void QtUserDialogs::ShowInformation(const std::string& text, const std::string& caption)
+{
+    QMessageBox::information(QApplication::activeWindow(), Q(caption), Q(text));
+}
+
+void QtUserDialogs::ShowError(const std::string& text, const std::string& caption)
+{
+    QMessageBox::critical(QApplication::activeWindow(), Q(caption), Q(text));
+}
+
+std::string QtUserDialogs::ChooseOpenFile(const std::string& title, const std::string& folder,
+                                          const std::string& fileName, const std::string& filter)
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(title),
                                         Q(folder + fileName), Q(filter))
         .toStdString();
+}
+
+DialogCaller::DialogCaller(const QRect& caller) : previous_(currentCaller)
+{
+    currentCaller = caller;
+}
+
+DialogCaller::~DialogCaller()
+{
+    currentCaller = previous_;
+}
+
+QRect DialogCaller::Current()
+{
+    return currentCaller;
+}
+
+namespace {
+
+// Binding dialogs that are bound already binds what they forward to, so that the new caller,
+// not the old one, is the innermost.
+UserDialogs& Unbound(UserDialogs& dialogs)
+{
+    auto* bound = dynamic_cast<CallerDialogs*>(&dialogs);
+    return bound != nullptr ? bound->Target() : dialogs;
+}
+
+} // namespace
+
+CallerDialogs::CallerDialogs(UserDialogs& dialogs, std::function<QRect()> caller)
+    : dialogs_(Unbound(dialogs)), caller_(std::move(caller))
+{
+}
+
+Answer CallerDialogs::AskQuestion(const Question& question)
+{
+    const DialogCaller caller(caller_());
+    return dialogs_.AskQuestion(question);
+}
+
+bool CallerDialogs::AskText(std::string& text, const std::string& prompt, const std::string& title)
+{
+    const DialogCaller caller(caller_());
+    return dialogs_.AskText(text, prompt, title);
+}
+
+void CallerDialogs::ShowTimedMessage(int milliseconds, const std::string& firstLine,
+                                     const std::string& secondLine)
+{
+    const DialogCaller caller(caller_());
+    dialogs_.ShowTimedMessage(milliseconds, firstLine, secondLine);
+}
+
+void CallerDialogs::WaitForTimedMessages()
+{
+    dialogs_.WaitForTimedMessages();
+}
+
+void CallerDialogs::ShowMessage(const std::string& text)
+{
+    dialogs_.ShowMessage(text);
+}
+
+void CallerDialogs::ShowCaptionedMessage(const std::string& text, const std::string& caption)
+{
+    dialogs_.ShowCaptionedMessage(text, caption);
+}
+
+void CallerDialogs::ShowInformation(const std::string& text, const std::string& caption)
+{
+    dialogs_.ShowInformation(text, caption);
+}
+
+void CallerDialogs::ShowError(const std::string& text, const std::string& caption)
+{
+    dialogs_.ShowError(text, caption);
+}
+
+std::string CallerDialogs::ChooseOpenFile(const std::string& title, const std::string& folder,
+                                          const std::string& fileName, const std::string& filter)
+{
+    const DialogCaller caller(caller_());
+    return dialogs_.ChooseOpenFile(title, folder, fileName, filter);
 }
 
 } // namespace natalium

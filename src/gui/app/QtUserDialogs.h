@@ -1,8 +1,11 @@
 #pragma once
 // The windows' answer to what core logic asks of the user: the question, input and timed message
 // dialogs, each created once when first needed and reused, a plain message box and the file
-// dialog.
+// dialog. The dialogs centre on the window that asked: each window hands the core its dialogs
+// bound to itself (CallerDialogs), so the core never deals in windows or rectangles.
 #include "core/app/UserDialogs.h"
+
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -24,20 +27,17 @@ public:
     QtUserDialogs(const QtUserDialogs&) = delete;
     QtUserDialogs& operator=(const QtUserDialogs&) = delete;
 
-    bool AskQuestion(const CallerRect& caller, bool& cancel, bool defaultYes,
-                     const std::string& cancelText, const std::string& noText,
-                     const std::string& yesText, const std::string& message,
-                     const std::string& caption) override;
-    bool AskText(const CallerRect& caller, std::string& text, const std::string& prompt,
-                 const std::string& title) override;
-    void ShowTimedMessage(const CallerRect& caller, int milliseconds, const std::string& firstLine,
+    Answer AskQuestion(const Question& question) override;
+    bool AskText(std::string& text, const std::string& prompt, const std::string& title) override;
+    void ShowTimedMessage(int milliseconds, const std::string& firstLine,
                           const std::string& secondLine) override;
     void WaitForTimedMessages() override;
     void ShowMessage(const std::string& text) override;
     void ShowCaptionedMessage(const std::string& text, const std::string& caption) override;
-    std::string ChooseOpenFile(const CallerRect& caller, const std::string& title,
-                               const std::string& folder, const std::string& fileName,
-                               const std::string& filter) override;
+    void ShowInformation(const std::string& text, const std::string& caption) override;
+    void ShowError(const std::string& text, const std::string& caption) override;
+    std::string ChooseOpenFile(const std::string& title, const std::string& folder,
+                               const std::string& fileName, const std::string& filter) override;
 
     // Each dialog is made the first time it is needed, so that none slows the start down.
     TYesNoDlg& YesNoDlg();
@@ -49,6 +49,49 @@ private:
     std::unique_ptr<TYesNoDlg> yesNoDlg_;
     std::unique_ptr<TAskDlg> askDlg_;
     std::unique_ptr<TMessageForm> messageForm_;
+};
+
+// While one lives, the dialogs of QtUserDialogs centre on `caller`, the outer rectangle of the
+// window that asked (and, where the window system places windows itself, are tied to the window
+// there). They nest: the innermost one counts. Without one the dialogs centre on an empty
+// rectangle at the screen's corner.
+class DialogCaller {
+public:
+    explicit DialogCaller(const QRect& caller);
+    ~DialogCaller();
+    DialogCaller(const DialogCaller&) = delete;
+    DialogCaller& operator=(const DialogCaller&) = delete;
+
+    static QRect Current();
+
+private:
+    QRect previous_;
+};
+
+// `dialogs` as the window whose rectangle `caller` gives asks them: each call runs under a
+// DialogCaller for that rectangle, taken at the moment of the call.
+class CallerDialogs : public UserDialogs {
+public:
+    CallerDialogs(UserDialogs& dialogs, std::function<QRect()> caller);
+
+    Answer AskQuestion(const Question& question) override;
+    bool AskText(std::string& text, const std::string& prompt, const std::string& title) override;
+    void ShowTimedMessage(int milliseconds, const std::string& firstLine,
+                          const std::string& secondLine) override;
+    void WaitForTimedMessages() override;
+    void ShowMessage(const std::string& text) override;
+    void ShowCaptionedMessage(const std::string& text, const std::string& caption) override;
+    void ShowInformation(const std::string& text, const std::string& caption) override;
+    void ShowError(const std::string& text, const std::string& caption) override;
+    std::string ChooseOpenFile(const std::string& title, const std::string& folder,
+                               const std::string& fileName, const std::string& filter) override;
+
+    // The dialogs the calls go to.
+    UserDialogs& Target() const { return dialogs_; }
+
+private:
+    UserDialogs& dialogs_;
+    std::function<QRect()> caller_;
 };
 
 } // namespace natalium

@@ -4,7 +4,7 @@
 #include "core/app/DataFile.h"
 #include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
-#include "core/integration/calendar/CalendarExport.h"
+#include "core/integration/calendar/CalendarCommand.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
@@ -111,8 +111,14 @@ protected:
 } // namespace
 
 TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent)
-    : QWidget(parent), session_(session), dialogs_(dialogs)
+    : QWidget(parent), session_(session), dialogs_(dialogs),
+      ownDialogs_(dialogs, [this] { return CallerRectangle(); }), sessionSignals_(session)
 {
+    // The Edit and Save buttons and the count show what the session's commands leave.
+    connect(&sessionSignals_, &SessionSignals::changed, this, [this](SessionChange what) {
+        if (what == SessionChange::EditState)
+            SyncCommandState();
+    });
     setObjectName(QStringLiteral("TMainForm"));
     // To a screen reader the main window, though a plain widget, is the program's frame.
     SetAccessibleRole(*this, QAccessible::Window);
@@ -127,7 +133,7 @@ TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* par
     const std::string systemLanguage = SystemLanguageCode();
     setWindowTitle(Q(MainCaption(systemLanguage)));
     ApplyControlNames(systemLanguage);
-    const WindowGeometry& geometry = session_.mainWindow;
+    const WindowGeometry& geometry = session_.MainWindow();
     move(geometry.left, geometry.top);
     resize(geometry.width, geometry.height);
 
@@ -307,21 +313,14 @@ void TMainForm::CreateControls()
     onClick(SpeedEinde, &TMainForm::SpeedEindeClick);
 }
 
-TMainForm::Rect TMainForm::CallerRectangle() const
+QRect TMainForm::CallerRectangle() const
 {
-    return {y(), x(), width(), height()};
+    return {pos(), size()};
 }
-
-namespace {
-CallerRect ToCaller(const TMainForm::Rect& rect)
-{
-    return {rect.top, rect.left, rect.width, rect.height};
-}
-} // namespace
 
 void TMainForm::SettingsApplied()
 {
-    const WindowGeometry& geometry = session_.mainWindow;
+    const WindowGeometry& geometry = session_.MainWindow();
     move(geometry.left, geometry.top);
     resize(geometry.width, geometry.height);
     LayOut();
@@ -392,7 +391,7 @@ bool TMainForm::RunStartupWork()
         FitOnScreen(*this);
     ApplyInterfaceTexts();
     SetDateLabel();
-    const StartupOutcome outcome = session_.RunStartupWork(dialogs_, ToCaller(CallerRectangle()));
+    const StartupOutcome outcome = session_.RunStartupWork(ownDialogs_);
     if (outcome == StartupOutcome::EndProgram) {
         quitting_ = true;
         return false;
@@ -402,7 +401,7 @@ bool TMainForm::RunStartupWork()
     RenderView();
     SyncCommandState();
     if (outcome == StartupOutcome::Shown)
-        startAlerts_.ViewShown(session_.view, session_.settings, session_.app.autoMode,
+        startAlerts_.ViewShown(session_.View(), session_.settings, session_.app.autoMode,
                                desktopAlerts_);
     // The keyboard starts where the window's use is: on Pause while the countdown would close
     // the window, otherwise in the reminders.
@@ -490,7 +489,7 @@ void TMainForm::AddShortcuts()
 void TMainForm::SetDateLabel()
 {
     static constexpr const char* kWeekdays[] = {"zo", "ma", "di", "wo", "do", "vr", "za"};
-    const int today = session_.today;
+    const int today = session_.Today();
     LabelDatum->setText(QString::fromLatin1(kWeekdays[WeekdaySundayFirst(today) - 1]) +
                         QLatin1Char(' ') + Q(FormatDate(today, session_.app.shortDateFormat)));
 }
@@ -541,7 +540,7 @@ void TMainForm::RefreshView()
 {
     Gauge->setValue(0); // the next tick shows the true count again
     LayOut();
-    ShowViewUpdate(ToViewUpdate(session_.Refresh(dialogs_, ToCaller(CallerRectangle()))));
+    ShowViewUpdate(ToViewUpdate(session_.Refresh(ownDialogs_)));
 }
 
 void TMainForm::ShowViewUpdate(ViewUpdate update)
@@ -570,7 +569,7 @@ void TMainForm::RenderView()
     QTextCharFormat format;
     format.setForeground(palette().color(QPalette::Text));
     bool first = true;
-    for (const ReminderLine& line : session_.view) {
+    for (const ReminderLine& line : session_.View()) {
         if (line.colour)
             format.setForeground(ToQColor(*line.colour));
         if (!first)
@@ -625,38 +624,25 @@ void TMainForm::ShowPopup(QMenu* menu, QPoint at)
     menu->exec(at);
 }
 
-void TMainForm::ShowNotBuiltYet()
-{
-    const Rect r = CallerRectangle();
-    dialogs_.ShowTimedMessage(ToCaller(r), 3000,
-                              EnNl(session_.LanguageCode(), "This window is not available yet.",
-                                   "Dit venster is nog niet beschikbaar."),
-                              "");
-}
-
 void TMainForm::ShowList(bool yearCalendar)
 {
     if (lists_)
         lists_(yearCalendar);
-    else
-        ShowNotBuiltYet();
 }
 
 void TMainForm::SpeedOpenClick()
 {
-    RunWrapped([this] { ShowViewUpdate(session_.Open(dialogs_, ToCaller(CallerRectangle()))); });
+    RunWrapped([this] { ShowViewUpdate(session_.Open(ownDialogs_)); });
 }
 
 void TMainForm::SpeedEditClick()
 {
-    RunCommand(AfterCommand::StayStopped,
-               [this] { ShowViewUpdate(session_.Edit(dialogs_, ToCaller(CallerRectangle()))); });
+    RunCommand(AfterCommand::StayStopped, [this] { ShowViewUpdate(session_.Edit(ownDialogs_)); });
 }
 
 void TMainForm::SpeedSaveClick()
 {
-    session_.Save(dialogs_, ToCaller(CallerRectangle()));
-    SyncCommandState();
+    session_.Save(ownDialogs_);
 }
 
 void TMainForm::SpeedOptionsClick()
@@ -727,21 +713,7 @@ void TMainForm::ExportIcsClick()
 
 void TMainForm::ExportCalendar(const std::string& file)
 {
-    const std::string& code = session_.LanguageCode();
-    const CalendarExport calendar =
-        BirthdayEvents(session_.entries, session_.app.shortDateFormat, code);
-    std::string error;
-    if (!WriteCalendarFile(file, calendar, static_cast<long long>(std::time(nullptr)), code,
-                           OwnFilePlacesOf(session_), error)) {
-        dialogs_.ShowMessage(error);
-        return;
-    }
-    std::string report = std::to_string(calendar.events.size()) +
-                         EnNl(code, " birthdays exported to ", " verjaardagen geëxporteerd naar ") +
-                         file;
-    for (const std::string& unreadable : calendar.unreadable)
-        report += "\n" + unreadable;
-    dialogs_.ShowMessage(report);
+    natalium::ExportCalendar(session_, dialogs_, file, static_cast<long long>(std::time(nullptr)));
 }
 
 void TMainForm::SchrijfBackupClick()
@@ -777,7 +749,7 @@ void TMainForm::TimerTimer()
 
 void TMainForm::TimerDatumTimer()
 {
-    if (session_.DateWatch(clock_ ? clock_() : session_.today)) {
+    if (session_.DateWatch(clock_ ? clock_() : session_.Today())) {
         SetDateLabel();
         FormResize();
     }
@@ -787,10 +759,8 @@ bool TMainForm::FormClose()
 {
     if (quitting_)
         return true;
-    const bool close =
-        session_.CloseRequest(dialogs_, ToCaller(CallerRectangle()), windowTitle().toStdString(),
-                              GeometryToStore(*this, session_.mainWindow));
-    SyncCommandState();
+    const bool close = session_.CloseRequest(ownDialogs_, windowTitle().toStdString(),
+                                             GeometryToStore(*this, session_.MainWindow()));
     return close;
 }
 

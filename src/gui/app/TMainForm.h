@@ -4,6 +4,8 @@
 #include "core/app/CommandPause.h"
 #include "core/app/ProgramSession.h"
 #include "core/integration/desktop/StartAlerts.h"
+#include "gui/app/QtUserDialogs.h"
+#include "gui/app/SessionSignals.h"
 #include "gui/integration/QtDesktopAlerts.h"
 
 #include <QWidget>
@@ -124,14 +126,8 @@ public:
     using ListsHook = std::function<void(bool yearCalendar)>;
     void SetListsWindow(ListsHook lists) { lists_ = std::move(lists); }
 
-    // The caller rectangle dialogs centre on.
-    struct Rect {
-        int top = 0;
-        int left = 0;
-        int width = 0;
-        int height = 0;
-    };
-    Rect CallerRectangle() const;
+    // What the dialogs of its commands centre on: its place, with the size of its client area.
+    QRect CallerRectangle() const;
 
 signals:
     // The program is to end without a question (automatic mode with nothing due).
@@ -160,7 +156,6 @@ private:
                                 int left, int helpContext);
     void ShowPopup(QMenu* menu, QPoint at);
     void RenderView();
-    void ShowNotBuiltYet();
     void ShowList(bool yearCalendar);
     bool FormClose();
 
@@ -168,6 +163,8 @@ private:
     StartAlerts startAlerts_; // today's sound and notification, once per run
     QtDesktopAlerts desktopAlerts_;
     UserDialogs& dialogs_;
+    CallerDialogs ownDialogs_; // the dialogs of its own commands, over this window
+    SessionSignals sessionSignals_;
     std::unique_ptr<HelpHook> helpHook_;
     ListsHook lists_;
     std::function<int()> clock_;

@@ -108,7 +108,8 @@ TBrowseForm::TBrowseForm(ProgramSession& session, UserDialogs& dialogs, QWidget*
                          PlacesSource places)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      session_(session), dialogs_(dialogs), placesSource_(std::move(places))
+      session_(session), dialogs_(dialogs, [this] { return OuterRectOf(*this); }),
+      placesSource_(std::move(places))
 {
     setObjectName(QStringLiteral("TBrowseForm"));
     setModal(true);
@@ -344,7 +345,7 @@ void TBrowseForm::BtnOkClick()
     const std::string& code = Language();
     if (request_.fileMode && FileListBox->count() == 0) {
         dialogs_.ShowTimedMessage(
-            CallerRectOf(*this), kMessageMilliseconds,
+            kMessageMilliseconds,
             EnNl(code, "No files found.", "Er zijn geen bwestanden gevonden."), "");
         accept();
         return;
@@ -379,8 +380,7 @@ void TBrowseForm::SpeedNewClick()
     const std::string& code = Language();
     std::string name;
     if (!dialogs_.AskText(
-            CallerRectOf(*this), name,
-            EnNl(code, "Enter Name of new Folder:", "Geef de naam van de nieuwe map:"),
+            name, EnNl(code, "Enter Name of new Folder:", "Geef de naam van de nieuwe map:"),
             EnNl(code, "New Folder", "Nieuwe map")))
         return;
     name.erase(0, name.find_first_not_of(' '));

@@ -3,6 +3,7 @@
 // folder. The settings dialog chooses the data folder with it, the backup its base folder and
 // the restore the files to bring back.
 #include "core/backup/DrivePlaces.h"
+#include "gui/app/QtUserDialogs.h"
 
 #include <QDialog>
 
@@ -114,7 +115,7 @@ private:
     std::string Language() const;
 
     ProgramSession& session_;
-    UserDialogs& dialogs_;
+    CallerDialogs dialogs_; // over this window
     BrowseRequest request_;
     PlacesSource placesSource_;
     std::vector<DrivePlace> places_;

@@ -15,7 +15,8 @@ namespace natalium {
 TLeesBackupForm::TLeesBackupForm(ProgramSession& session, UserDialogs& dialogs, QWidget* mainWindow)
     : TBackupConfirmForm(QStringLiteral("De Backup wordt uit de volgende map gelezen:"),
                          mainWindow),
-      session_(session), dialogs_(dialogs), mainWindow_(mainWindow)
+      session_(session), dialogs_(dialogs, [this] { return OuterRectOf(*this); }),
+      mainDialogs_(dialogs, [mainWindow] { return OuterRectOf(mainWindow); })
 {
     setObjectName(QStringLiteral("TLeesBackupForm"));
     setModal(true);
@@ -41,20 +42,17 @@ void TLeesBackupForm::SetFiles(const std::string& folder, const std::vector<std:
 
 void TLeesBackupForm::BtnOKClick()
 {
-    RestoreContext context{dialogs_, CallerRectOf(*this)};
+    RestoreContext context{dialogs_};
     context.languageCode = session_.LanguageCode();
     context.dataFolder = session_.settings.DataFolder;
-    const CallerRect main = mainWindow_ != nullptr ? CallerRectOf(*mainWindow_) : CallerRect{};
-    context.beforeCopy = [this, main] {
-        return KeepChangesBeforeRestore(session_, dialogs_, main);
-    };
+    context.beforeCopy = [this] { return KeepChangesBeforeRestore(session_, mainDialogs_); };
     run_ = RunRestore(context, folder_, names_);
     accept();
 }
 
 void TLeesBackupForm::BtnCancelClick()
 {
-    RestoreContext context{dialogs_, CallerRectOf(*this)};
+    RestoreContext context{dialogs_};
     context.languageCode = session_.LanguageCode();
     CancelRestore(context);
     run_ = {};
@@ -90,8 +88,8 @@ RestoreRun StartRestore(QWidget* mainWindow, ProgramSession& session, UserDialog
 bool RestoreBackup(QWidget* mainWindow, ProgramSession& session, UserDialogs& dialogs)
 {
     const RestoreRun run = StartRestore(mainWindow, session, dialogs);
-    const CallerRect main = mainWindow != nullptr ? CallerRectOf(*mainWindow) : CallerRect{};
-    ReloadAfterRestore(session, dialogs, main, run);
+    CallerDialogs mainDialogs(dialogs, [mainWindow] { return OuterRectOf(mainWindow); });
+    ReloadAfterRestore(session, mainDialogs, run);
     return run.restored;
 }
 

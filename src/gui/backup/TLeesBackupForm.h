@@ -2,6 +2,7 @@
 // Confirmation of a restore: names the backup files chosen. Modal; OK copies them into the data
 // folder, Cancel says that nothing was restored.
 #include "core/backup/BackupRestore.h"
+#include "gui/app/QtUserDialogs.h"
 #include "gui/backup/TBackupConfirmForm.h"
 
 #include <string>
@@ -29,8 +30,8 @@ public:
 
 private:
     ProgramSession& session_;
-    UserDialogs& dialogs_;
-    QWidget* mainWindow_;
+    CallerDialogs dialogs_;     // over this window
+    CallerDialogs mainDialogs_; // over the main window
     std::string folder_;
     std::vector<std::string> names_;
     RestoreRun run_;

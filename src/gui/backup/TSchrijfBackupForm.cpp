@@ -17,16 +17,15 @@ namespace natalium {
 
 namespace {
 
-BackupContext ContextFor(ProgramSession& session, UserDialogs& dialogs, QWidget* mainWindow)
+// `dialogs` bound to the main window: the backup's messages are the main window's.
+BackupContext ContextFor(ProgramSession& session, UserDialogs& dialogs)
 {
     BackupContext context{session.store, dialogs};
-    if (mainWindow != nullptr)
-        context.caller = CallerRectOf(*mainWindow);
     context.languageCode = session.LanguageCode();
     context.productName = session.app.productName;
     context.dataFolder = session.settings.DataFolder;
     context.homeFolder = HomeFolder();
-    context.today = session.today;
+    context.today = session.Today();
     context.now = std::time(nullptr);
     return context;
 }
@@ -37,7 +36,7 @@ TSchrijfBackupForm::TSchrijfBackupForm(ProgramSession& session, UserDialogs& dia
                                        QWidget* mainWindow)
     : TBackupConfirmForm(QStringLiteral("De backup wordt in de volgende map geschreven:"),
                          mainWindow),
-      session_(session), dialogs_(dialogs), mainWindow_(mainWindow)
+      session_(session), dialogs_(dialogs, [mainWindow] { return OuterRectOf(mainWindow); })
 {
     setObjectName(QStringLiteral("TSchrijfBackupForm"));
     setModal(false);
@@ -66,7 +65,7 @@ void TSchrijfBackupForm::ShowFor(const std::string& targetFolder,
 
 void TSchrijfBackupForm::BtnOKClick()
 {
-    BackupContext context = ContextFor(session_, dialogs_, mainWindow_);
+    BackupContext context = ContextFor(session_, dialogs_);
     context.previousBackupPath = previous_;
     SchrijfBackup(context, target_);
     hide();
@@ -74,7 +73,7 @@ void TSchrijfBackupForm::BtnOKClick()
 
 void TSchrijfBackupForm::BtnCancelClick()
 {
-    BackupContext context = ContextFor(session_, dialogs_, mainWindow_);
+    BackupContext context = ContextFor(session_, dialogs_);
     CancelBackup(context);
     hide();
 }
@@ -84,7 +83,8 @@ void StartBackup(QWidget* mainWindow, ProgramSession& session, UserDialogs& dial
     auto* form = mainWindow != nullptr ? mainWindow->findChild<TSchrijfBackupForm*>() : nullptr;
     if (form == nullptr)
         form = new TSchrijfBackupForm(session, dialogs, mainWindow);
-    BackupContext context = ContextFor(session, dialogs, mainWindow);
+    CallerDialogs mainDialogs(dialogs, [mainWindow] { return OuterRectOf(mainWindow); });
+    BackupContext context = ContextFor(session, mainDialogs);
     const std::string& code = session.LanguageCode();
     const BackupStart start =
         StartBackupChoice(context, [&](const std::string& startFolder, std::string& chosen) {

@@ -1,6 +1,7 @@
 #pragma once
 // Confirmation of a backup: names the date folder the files will go to. It is not modal; OK
 // runs the copy, Cancel says that nothing was backed up.
+#include "gui/app/QtUserDialogs.h"
 #include "gui/backup/TBackupConfirmForm.h"
 
 #include <string>
@@ -28,8 +29,7 @@ public:
 
 private:
     ProgramSession& session_;
-    UserDialogs& dialogs_;
-    QWidget* mainWindow_;
+    CallerDialogs dialogs_; // over the main window
     std::string target_;
     std::string previous_;
 };

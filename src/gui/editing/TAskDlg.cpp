@@ -65,7 +65,7 @@ void TAskDlg::SetLanguage(const QString& languageCode)
         QString::fromStdString(EnNl(languageCode.toStdString(), "Cancel", "Annuleren")));
 }
 
-void TAskDlg::PrepareText(const CallerRect& caller, const QString& text, const QString& prompt,
+void TAskDlg::PrepareText(const QRect& caller, const QString& text, const QString& prompt,
                           const QString& title)
 {
     caller_ = caller;
@@ -88,7 +88,7 @@ void TAskDlg::PrepareText(const CallerRect& caller, const QString& text, const Q
     CentreOnCaller(*this, caller_);
 }
 
-bool TAskDlg::AskText(const CallerRect& caller, QString& text, const QString& prompt,
+bool TAskDlg::AskText(const QRect& caller, QString& text, const QString& prompt,
                       const QString& title)
 {
     PrepareText(caller, text, prompt, title);

@@ -1,9 +1,8 @@
 #pragma once
 // The input dialog: a prompt and a one-line text field with OK and Cancel. Created once and
 // reused; every call sizes it to the prompt and centres it on the caller.
-#include "core/app/UserDialogs.h"
-
 #include <QDialog>
+#include <QRect>
 
 class QLabel;
 class QLineEdit;
@@ -23,11 +22,10 @@ public:
 
     // Asks for one line of text. `text` goes in as the initial text and comes back as the text in
     // the field, whether the answer was OK (returns true) or Cancel (returns false).
-    bool AskText(const CallerRect& caller, QString& text, const QString& prompt,
-                 const QString& title);
+    bool AskText(const QRect& caller, QString& text, const QString& prompt, const QString& title);
 
     // Sets the dialog up exactly as AskText shows it, without the modal loop.
-    void PrepareText(const CallerRect& caller, const QString& text, const QString& prompt,
+    void PrepareText(const QRect& caller, const QString& text, const QString& prompt,
                      const QString& title);
 
     QLabel* AskLabel;
@@ -39,7 +37,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    CallerRect caller_;
+    QRect caller_;
 };
 
 } // namespace natalium

@@ -6,13 +6,15 @@
 #include "core/app/EntryList.h"
 #include "core/app/ReminderView.h"
 #include "core/app/UserDialogs.h"
+#include "core/editing/EditorCommands.h"
 #include "core/editing/SortGrid.h"
-#include "core/integration/import/BirthdayImport.h"
+#include "core/integration/import/ImportCommand.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
+#include "gui/app/QtUserDialogs.h"
 #include "gui/editing/BirthdayTableModel.h"
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Fonts.h"
@@ -47,25 +49,6 @@ namespace natalium {
 
 namespace {
 
-// Says nothing: for work whose messages come again later, where they belong.
-class QuietDialogs : public UserDialogs {
-public:
-    bool AskQuestion(const CallerRect&, bool& cancel, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string&, const std::string&) override
-    {
-        cancel = false;
-        return false;
-    }
-    bool AskText(const CallerRect&, std::string&, const std::string&, const std::string&) override
-    {
-        return false;
-    }
-    void ShowTimedMessage(const CallerRect&, int, const std::string&, const std::string&) override
-    {
-    }
-    void ShowMessage(const std::string&) override {}
-};
-
 const QColor kCellColor(255, 255, 221);
 
 constexpr int kNameCol = kNameColumn;
@@ -81,7 +64,6 @@ constexpr int kDeleteHelp = 41400;
 constexpr int kTopPanelHeight = 41;
 constexpr int kBottomPanelHeight = 46;
 constexpr int kGridExtraWidth = 30; // vertical scroll bar and frame
-constexpr const char* kDefaults = "Defaults";
 
 // A two-line hint: the texts carry a carriage return between the lines.
 // A control's name is the first line of its hint: what it does, without the help line.
@@ -119,15 +101,14 @@ TEditForm::TEditForm(EntryList& entries, AppState& state, TSettings& settings,
         entries_, [this] { return settings_.LanguageCode; }, this);
     CreateControls();
 
-    const int top = store_.ReadInteger(kDefaults, "EditTop", 100);
-    const int left = store_.ReadInteger(kDefaults, "EditLeft", 100);
-    const int height = store_.ReadInteger(kDefaults, "EditHeight", 400);
-    const int widths[] = {store_.ReadInteger(kDefaults, "EditCol_0", 300),
-                          store_.ReadInteger(kDefaults, "EditCol_1", 130),
-                          store_.ReadInteger(kDefaults, "EditCol_2", 80)};
+    const EditorLayout layout = LoadEditorLayout(store_);
+    const int top = layout.top;
+    const int left = layout.left;
+    const int height = layout.height;
     adjusting_ = true;
     for (int col = 0; col < 3; ++col)
-        BirthdayGrid->setColumnWidth(col, std::clamp(widths[col], 20, 2000));
+        BirthdayGrid->setColumnWidth(
+            col, std::clamp(layout.columnWidths[static_cast<std::size_t>(col)], 20, 2000));
     adjusting_ = false;
     // A place left on a screen that is gone would hide the window: it starts at the default.
     if (QGuiApplication::screenAt(QPoint(left + 40, top + 10)) != nullptr)
@@ -581,12 +562,7 @@ bool TEditForm::GridKeyPress(QKeyEvent* key, bool onEditor)
 
 void TEditForm::HeaderClick(int column)
 {
-    controls_.RadioSorteer = column;
-    if (!state_.editEnabled)
-        return;
-    settings_.SortOrder = column;
-    SortList(true);
-    controls_.RadioSorteer = settings_.SortOrder;
+    SortByColumn(column, state_, settings_, controls_, [this] { SortList(true); });
 }
 
 SortOutcome TEditForm::SortList(bool showError)
@@ -685,8 +661,7 @@ void TEditForm::MarkChanged()
 {
     // A sort asked for by another window changed the order: the list differs from the file.
     // Changes made while the editor is open are told by the session when it closes.
-    state_.saveEnabled = true;
-    state_.dataChanged = true;
+    MarkListChanged(state_);
 }
 
 void TEditForm::SpeedImportClick()
@@ -722,37 +697,19 @@ void TEditForm::SpeedImportClick()
 
 void TEditForm::ImportFromFile(const std::string& path)
 {
-    const std::string& code = settings_.LanguageCode;
-    ImportReading reading;
-    std::string error;
     const QDate today = QDate::currentDate();
-    if (!ReadImportFile(path, code, DayNumberFromCivil(today.year(), today.month(), today.day()),
-                        reading, error)) {
-        ShowError(error);
-        return;
-    }
-    BirthdayGrid->setFocus(); // commits an open cell editor before rows are added
-    model_->BeginExternalChange();
-    const ImportReport report = MergeImport(entries_, reading, state_.shortDateFormat, code);
-    if (report.added > 0) {
-        // The new rows show their ages at once, as the rows read from the file do. A date in
-        // the future is told when the view is built after the editor closes.
-        ReminderInputs inputs;
-        inputs.today = DayNumberFromCivil(today.year(), today.month(), today.day());
-        inputs.shortDateFormat = state_.shortDateFormat;
-        inputs.languageCode = code;
-        QuietDialogs quiet;
-        ComputeDayOffsets(entries_, inputs, quiet, CallerRect{});
-    }
-    model_->EndExternalChange();
-    if (report.added > 0) {
-        MarkChanged();
-        SortList();
-    }
-    QMessageBox::information(this, windowTitle(),
-                             QString::fromStdString(EnNl(code, "Import of ", "Importeren van ") +
-                                                    path + "\n\n" +
-                                                    ImportReportText(report, code)));
+    ImportTarget target(entries_, state_);
+    target.languageCode = settings_.LanguageCode;
+    target.today = DayNumberFromCivil(today.year(), today.month(), today.day());
+    target.caption = windowTitle().toStdString();
+    target.beforeChange = [this] {
+        BirthdayGrid->setFocus(); // commits an open cell editor before rows are added
+        model_->BeginExternalChange();
+    };
+    target.afterChange = [this] { model_->EndExternalChange(); };
+    target.sort = [this] { SortList(); };
+    QtUserDialogs dialogs([this] { return settings_.LanguageCode; });
+    ImportBirthdays(target, dialogs, path);
 }
 
 void TEditForm::ShowError(const std::string& message)
@@ -765,13 +722,13 @@ bool TEditForm::StoreGeometry(std::string& error) const
     // What a small screen made of the window is not stored: only what the user did.
     const QPoint place = PlaceToStore(*this);
     // Where the window system does not tell a window's place, the stored one stays.
-    const bool placeKnown = WindowPositionsKnown();
-    return (!placeKnown || (store_.WriteInteger(kDefaults, "EditTop", place.y(), error) &&
-                            store_.WriteInteger(kDefaults, "EditLeft", place.x(), error))) &&
-           store_.WriteInteger(kDefaults, "EditHeight", SizeToStore(*this).height(), error) &&
-           store_.WriteInteger(kDefaults, "EditCol_0", BirthdayGrid->columnWidth(0), error) &&
-           store_.WriteInteger(kDefaults, "EditCol_1", BirthdayGrid->columnWidth(1), error) &&
-           store_.WriteInteger(kDefaults, "EditCol_2", BirthdayGrid->columnWidth(2), error);
+    EditorLayout layout;
+    layout.top = place.y();
+    layout.left = place.x();
+    layout.height = SizeToStore(*this).height();
+    for (int col = 0; col < 3; ++col)
+        layout.columnWidths[static_cast<std::size_t>(col)] = BirthdayGrid->columnWidth(col);
+    return StoreEditorLayout(store_, layout, WindowPositionsKnown(), error);
 }
 
 } // namespace natalium

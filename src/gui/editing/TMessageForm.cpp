@@ -87,8 +87,8 @@ QString TMessageForm::Text() const
     return MessageMemo->toPlainText();
 }
 
-void TMessageForm::PrepareMessage(const CallerRect& caller, int milliseconds,
-                                  const QString& firstLine, const QString& secondLine)
+void TMessageForm::PrepareMessage(const QRect& caller, int milliseconds, const QString& firstLine,
+                                  const QString& secondLine)
 {
     caller_ = caller;
     const QFontMetrics metrics(MessageMemo->font());
@@ -134,8 +134,8 @@ void TMessageForm::PrepareMessage(const CallerRect& caller, int milliseconds,
     CentreOnCaller(*this, caller_);
 }
 
-void TMessageForm::ShowTimedMessage(const CallerRect& caller, int milliseconds,
-                                    const QString& firstLine, const QString& secondLine)
+void TMessageForm::ShowTimedMessage(const QRect& caller, int milliseconds, const QString& firstLine,
+                                    const QString& secondLine)
 {
     PrepareMessage(caller, milliseconds, firstLine, secondLine);
     if (QWidget* active = QApplication::activeWindow(); active != nullptr && active != this)

@@ -1,10 +1,10 @@
 #pragma once
 // The timed message: a borderless window with up to two lines of text that closes itself after
 // the given time. Created once and reused; a new message replaces one still on screen.
-#include "core/app/UserDialogs.h"
 #include "gui/support/Timers.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,11 +20,11 @@ public:
 
     // Shows `firstLine` and `secondLine` (either may be empty) under an empty top line, centred on
     // the caller, and returns at once; the window closes itself after `milliseconds`.
-    void ShowTimedMessage(const CallerRect& caller, int milliseconds, const QString& firstLine,
+    void ShowTimedMessage(const QRect& caller, int milliseconds, const QString& firstLine,
                           const QString& secondLine);
 
     // Sets the window up as ShowTimedMessage shows it, without showing it or starting the timer.
-    void PrepareMessage(const CallerRect& caller, int milliseconds, const QString& firstLine,
+    void PrepareMessage(const QRect& caller, int milliseconds, const QString& firstLine,
                         const QString& secondLine);
 
     QString Text() const;
@@ -46,7 +46,7 @@ private:
 
     std::unique_ptr<RepeatingTimer> Timer;
     int interval_ = 0;
-    CallerRect caller_;
+    QRect caller_;
 };
 
 } // namespace natalium

@@ -105,7 +105,7 @@ int TYesNoDlg::WrappedLineCount(const QStringList& lines, int width) const
     return count;
 }
 
-void TYesNoDlg::PrepareQuestion(const CallerRect& caller, bool showCancel, bool defaultYes,
+void TYesNoDlg::PrepareQuestion(const QRect& caller, bool showCancel, bool defaultYes,
                                 const QString& cancelText, const QString& noText,
                                 const QString& yesText, const QString& message,
                                 const QString& caption)
@@ -159,7 +159,7 @@ void TYesNoDlg::PrepareQuestion(const CallerRect& caller, bool showCancel, bool 
     CentreOnCaller(*this, caller_);
 }
 
-bool TYesNoDlg::AskQuestion(const CallerRect& caller, bool& cancel, bool defaultYes,
+bool TYesNoDlg::AskQuestion(const QRect& caller, bool& cancel, bool defaultYes,
                             const QString& cancelText, const QString& noText,
                             const QString& yesText, const QString& message, const QString& caption)
 {

@@ -1,9 +1,8 @@
 #pragma once
 // The question dialog: a message, Yes and No, and an optional third button (Cancel). Created once
 // and reused; every question sizes the dialog to its message and centres it on the caller.
-#include "core/app/UserDialogs.h"
-
 #include <QDialog>
+#include <QRect>
 #include <QStringList>
 
 class QFrame;
@@ -24,12 +23,12 @@ public:
     // Asks `message` and returns true for Yes. On entry `cancel` says whether the third button
     // is shown; on return it is true exactly when the third button was chosen (or the dialog was
     // closed with Escape while the third button was shown).
-    bool AskQuestion(const CallerRect& caller, bool& cancel, bool defaultYes,
-                     const QString& cancelText, const QString& noText, const QString& yesText,
-                     const QString& message, const QString& caption);
+    bool AskQuestion(const QRect& caller, bool& cancel, bool defaultYes, const QString& cancelText,
+                     const QString& noText, const QString& yesText, const QString& message,
+                     const QString& caption);
 
     // Sets the dialog up for a question exactly as AskQuestion shows it, without the modal loop.
-    void PrepareQuestion(const CallerRect& caller, bool showCancel, bool defaultYes,
+    void PrepareQuestion(const QRect& caller, bool showCancel, bool defaultYes,
                          const QString& cancelText, const QString& noText, const QString& yesText,
                          const QString& message, const QString& caption);
 
@@ -60,7 +59,7 @@ private:
     int LineHeight() const;
     int WrappedLineCount(const QStringList& lines, int width) const;
 
-    CallerRect caller_;
+    QRect caller_;
     QStringList lines_;
     int shownLines_ = 1;
     bool defaultAnswer_ = true;

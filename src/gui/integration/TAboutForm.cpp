@@ -54,7 +54,7 @@ TAboutForm::TAboutForm(std::string programFolder, std::function<std::string()> l
                        std::function<void()> showNews, QWidget* parent)
     : QDialog(parent), programFolder_(std::move(programFolder)),
       languageCode_(std::move(languageCode)), mainCaption_(std::move(mainCaption)),
-      dialogs_(dialogs), showNews_(std::move(showNews))
+      dialogs_(dialogs, [this] { return QRect(pos(), size()); }), showNews_(std::move(showNews))
 {
     FormCreate();
 }
@@ -187,7 +187,7 @@ void TAboutForm::FormShow(const QRect& owner)
     Page2->hide();
     Page1->show();
     SetHelpContext(this, kAboutHelp);
-    CentreOnCaller(*this, CallerRect{owner.top(), owner.left(), owner.width(), owner.height()});
+    CentreOnCaller(*this, owner);
 }
 
 void TAboutForm::showEvent(QShowEvent* event)
@@ -216,7 +216,7 @@ void TAboutForm::BtnMailClick()
                                       VersionText(code), code, maker_, desktop_);
     QApplication::restoreOverrideCursor();
     if (result != 0)
-        dialogs_.ShowTimedMessage(CallerRect{y(), x(), width(), height()}, 5000,
+        dialogs_.ShowTimedMessage(5000,
                                   EnNl(code, "Sending mail didn't succeed (Error ",
                                        "Het verzenden van de mail is niet gelukt (Fout ") +
                                       std::to_string(result) + ").",
@@ -233,8 +233,7 @@ void TAboutForm::BtnHomeClick()
     QApplication::restoreOverrideCursor();
     if (!opened)
         dialogs_.ShowTimedMessage(
-            CallerRect{y(), x(), width(), height()}, 3000,
-            EnNl(languageCode_(), "Browser not opened.", "Browser niet geopend."), "");
+            3000, EnNl(languageCode_(), "Browser not opened.", "Browser niet geopend."), "");
 }
 
 void TAboutForm::BtnNewsClick()

@@ -4,6 +4,7 @@
 // the news.
 #include "core/integration/about/MakerInfo.h"
 #include "core/integration/desktop/RemarkMail.h"
+#include "gui/app/QtUserDialogs.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -72,7 +73,7 @@ private:
     std::string programFolder_;
     std::function<std::string()> languageCode_;
     std::function<std::string()> mainCaption_;
-    UserDialogs& dialogs_;
+    CallerDialogs dialogs_; // over this window
     std::function<void()> showNews_;
     MakerInfo maker_;
     // The window keeps painting while a link is handed over; clicks wait until it is done.

@@ -117,7 +117,7 @@ void TVersionsForm::DescribeResult()
     setAccessibleDescription(Memo1->toPlainText().trimmed());
 }
 
-bool TVersionsForm::PrepareCheck(const CallerRect& caller, const UpdateEnvironment& environment,
+bool TVersionsForm::PrepareCheck(const QRect& caller, const UpdateEnvironment& environment,
                                  const std::function<bool()>& keepGoing)
 {
     check_ = std::make_unique<UpdateCheck>(environment);
@@ -149,7 +149,7 @@ bool TVersionsForm::PrepareCheck(const CallerRect& caller, const UpdateEnvironme
     return true;
 }
 
-void TVersionsForm::CheckForUpdate(const CallerRect& caller, const UpdateEnvironment& environment,
+void TVersionsForm::CheckForUpdate(const QRect& caller, const UpdateEnvironment& environment,
                                    const std::function<bool()>& keepGoing)
 {
     // A second press of the button while a check waits for the server changes nothing.
@@ -286,7 +286,7 @@ void ShowVersionsForm(QWidget* owner, ProgramSession& session,
     static QPointer<TVersionsForm> form;
     if (form == nullptr)
         form = new TVersionsForm(owner);
-    const CallerRect caller = owner != nullptr ? CallerRectOf(*owner->window()) : CallerRect{};
+    const QRect caller = owner != nullptr ? OuterRectOf(*owner->window()) : QRect();
     // A window closed while the check ran has no use for its answer.
     const QPointer<QWidget> watched(owner);
     const auto wanted = [watched, owner, keepGoing] {

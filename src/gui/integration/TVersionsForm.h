@@ -6,6 +6,7 @@
 #include "core/integration/update/UpdateCheck.h"
 
 #include <QDialog>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -32,10 +33,10 @@ public:
     // Runs a check for `environment`, fills the window and shows it modally, centred on
     // `caller`. While the check waits for the server the windows keep working; `keepGoing` is
     // asked meanwhile, and when it says no the check stops and no window is shown.
-    void CheckForUpdate(const CallerRect& caller, const UpdateEnvironment& environment,
+    void CheckForUpdate(const QRect& caller, const UpdateEnvironment& environment,
                         const std::function<bool()>& keepGoing = {});
     // The same without showing the window; false when the check was stopped.
-    bool PrepareCheck(const CallerRect& caller, const UpdateEnvironment& environment,
+    bool PrepareCheck(const QRect& caller, const UpdateEnvironment& environment,
                       const std::function<bool()>& keepGoing = {});
 
     void BtnDownloadClick();
@@ -77,7 +78,7 @@ private:
     EndProcessesFunction endCompanion_;
     std::function<void()> endProgram_;
     std::function<void(int)> pause_;
-    CallerRect caller_;
+    QRect caller_;
     bool checking_ = false;
     bool downloading_ = false;
     bool stopDownload_ = false;

@@ -23,7 +23,7 @@ int WriteListFromCommandLine(int& argc, char** argv, bool yearCalendar, const ch
     ProgramSession session(ProgramFolder(), ConfigStore());
     const SettingsEnvironment environment = SettingsEnvironment::FromSystem({});
     session.Create(false, SystemShortDateFormat(), environment.defaultDataFolder);
-    session.today = today();
+    session.SetToday(today());
 
     ListCommand command;
     command.kind = yearCalendar ? ListKind::YearCalendar : ListKind::NameList;

@@ -52,7 +52,8 @@ constexpr const char* kDefaults = "Defaults";
 
 TShowListsForm::TShowListsForm(ProgramSession& session, UserDialogs& dialogs, MainWindowHooks hooks,
                                QWidget* parent)
-    : QDialog(parent), session_(session), dialogs_(dialogs), hooks_(std::move(hooks))
+    : QDialog(parent), session_(session), dialogs_(dialogs, [this] { return OuterRectOf(*this); }),
+      hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("TShowListsForm"));
     // The window's texts are Dutch whatever the interface language.
@@ -214,23 +215,17 @@ void TShowListsForm::CheckPrinter()
         "Print Error");
 }
 
-CallerRect TShowListsForm::OwnRectangle() const
-{
-    return CallerRectOf(*this);
-}
-
 bool TShowListsForm::BuildList(ListKind kind)
 {
     ListPreparation preparation(session_.app, session_.entries, session_.settings,
                                 session_.controls, dialogs_);
-    preparation.caller = OwnRectangle();
     preparation.listsCaption = windowTitle().toStdString();
     preparation.save = hooks_.save;
     preparation.sortEntries = hooks_.sortEntries;
 
     ListSource source;
     source.mainCaption = hooks_.caption ? hooks_.caption() : session_.app.productName;
-    source.today = session_.today;
+    source.today = session_.Today();
     source.shortDateFormat = session_.app.shortDateFormat;
     source.languageCode = session_.LanguageCode();
     source.longMonthNames = LongMonthNames();
@@ -354,7 +349,7 @@ void TShowListsForm::PrintBtnClick()
     }
     const auto [first, second] = PrintFailureMessage(code);
     if (!first.empty())
-        dialogs_.ShowTimedMessage(OwnRectangle(), 5000, first, second);
+        dialogs_.ShowTimedMessage(5000, first, second);
 }
 
 void TShowListsForm::WordBtnClick()
@@ -407,7 +402,7 @@ void TShowListsForm::WatchMail()
 
 void TShowListsForm::MailFailed(bool started, int exitStatus)
 {
-    dialogs_.ShowTimedMessage(OwnRectangle(), 5000, kMailFailedMessage,
+    dialogs_.ShowTimedMessage(5000, kMailFailedMessage,
                               MailFailureReason(started, exitStatus, session_.LanguageCode()));
 }
 

@@ -5,6 +5,7 @@
 #include "core/app/UserDialogs.h"
 #include "core/lists/ListDocument.h"
 #include "core/lists/RichText.h"
+#include "gui/app/QtUserDialogs.h"
 
 #include <QDialog>
 
@@ -84,11 +85,10 @@ protected:
 private:
     void FormResize();
     void ShowList(ListKind kind);
-    CallerRect OwnRectangle() const;
     void MailFailed(bool started, int exitStatus);
 
     ProgramSession& session_;
-    UserDialogs& dialogs_;
+    CallerDialogs dialogs_; // over this window
     MainWindowHooks hooks_;
     bool firstPaintDone_ = false;
     QTimer* mailWatch_ = nullptr;

@@ -47,7 +47,7 @@ TWordOrderForm::TWordOrderForm(ProgramSession& session, UserDialogs& dialogs, QW
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       session_(session), dialogs_(dialogs),
-      editor_(session.vocabulary, session.settings, session.today, session.app.productName)
+      editor_(session.vocabulary, session.settings, session.Today(), session.app.productName)
 {
     setObjectName(QStringLiteral("TWordOrderForm"));
     setFont(VerdanaFont());
@@ -262,7 +262,7 @@ bool TWordOrderForm::Execute()
 {
     PrepareShowing();
     if (parentWidget() != nullptr)
-        CentreOnCaller(*this, CallerRectOf(*parentWidget()->window()));
+        CentreOnCaller(*this, OuterRectOf(*parentWidget()->window()));
     return exec() == QDialog::Accepted;
 }
 

@@ -15,14 +15,13 @@ namespace natalium {
 TOptionsForm::MainWindowLink MainWindowLinkOf(TMainForm& mainForm, ProgramSession& session)
 {
     TOptionsForm::MainWindowLink link;
-    link.rectangle = [&mainForm] {
-        const TMainForm::Rect r = mainForm.CallerRectangle();
-        return CallerRect{r.top, r.left, r.width, r.height};
+    link.rectangle = [&mainForm] { return mainForm.CallerRectangle(); };
+    link.geometry = [&mainForm, &session] {
+        return GeometryToStore(mainForm, session.MainWindow());
     };
-    link.geometry = [&mainForm, &session] { return GeometryToStore(mainForm, session.mainWindow); };
     link.applyInterfaceTexts = [&mainForm] { mainForm.ApplyInterfaceTexts(); };
     link.settingsApplied = [&mainForm, &session] {
-        mainForm.move(session.mainWindow.left, session.mainWindow.top);
+        mainForm.move(session.MainWindow().left, session.MainWindow().top);
         mainForm.FormResize(); // rebuilds the view for the new time window and words
         mainForm.SyncCommandState();
     };

@@ -76,8 +76,9 @@ void SetRadioTexts(QButtonGroup* group, std::string_view code,
 TOptionsForm::TOptionsForm(ProgramSession& session, UserDialogs& dialogs,
                            SettingsEnvironment environment, MainWindowLink mainWindow,
                            FolderChooser chooseFolder, QWidget* parent)
-    : QDialog(parent), session_(session), dialogs_(dialogs), environment_(std::move(environment)),
-      mainWindow_(std::move(mainWindow)), chooseFolder_(std::move(chooseFolder))
+    : QDialog(parent), session_(session), dialogs_(dialogs, [this] { return OuterRectOf(*this); }),
+      environment_(std::move(environment)), mainWindow_(std::move(mainWindow)),
+      chooseFolder_(std::move(chooseFolder))
 {
     setObjectName(QStringLiteral("TOptionsForm"));
     setFont(VerdanaFont());
@@ -395,8 +396,7 @@ void TOptionsForm::CheckField(NumberField field)
     const FieldCheck check = CheckNumberField(field, edit->text().toStdString());
     edit->setText(Q(check.text)); // goes into the working copy too
     if (!check.firstLine.empty())
-        dialogs_.ShowTimedMessage(CallerRectOf(*this), kFieldMessageMilliseconds, check.firstLine,
-                                  check.secondLine);
+        dialogs_.ShowTimedMessage(kFieldMessageMilliseconds, check.firstLine, check.secondLine);
     if (field == NumberField::Duration)
         EnableDuration();
 }
@@ -411,11 +411,11 @@ void TOptionsForm::BtnOKClick()
 {
     InteractiveApply apply(session_, environment_, dialogs_);
     apply.painted = painted_;
-    apply.dialogRect = CallerRectOf(*this);
-    if (mainWindow_.rectangle)
-        apply.mainRect = mainWindow_.rectangle();
+    CallerDialogs mainDialogs(
+        dialogs_, [this] { return mainWindow_.rectangle ? mainWindow_.rectangle() : QRect(); });
+    apply.mainDialogs = &mainDialogs;
     if (mainWindow_.geometry)
-        session_.mainWindow = mainWindow_.geometry();
+        session_.SetMainWindow(mainWindow_.geometry());
     apply.interfaceLanguageChanged = [this] {
         SetCaptions();
         if (mainWindow_.applyInterfaceTexts)
@@ -432,7 +432,7 @@ void TOptionsForm::BtnOKClick()
 void TOptionsForm::BtnCancelClick()
 {
     if (mainWindow_.geometry)
-        session_.mainWindow = mainWindow_.geometry();
+        session_.SetMainWindow(mainWindow_.geometry());
     CancelSettings(session_, environment_);
     SetCaptions();
     ShowControls();
@@ -472,27 +472,22 @@ void TOptionsForm::BtnCheckClick()
         stopCheck_ = true; // the button reads "Stop" while the check runs
         return;
     }
-    if (checkNow_) {
-        const std::string code = session_.LanguageCode();
-        checking_ = true;
-        stopCheck_ = false;
-        const QString caption = BtnCheck->text();
-        BtnCheck->setText(Q(EnNl(code, "Stop", "Stop")));
-        CheckStatus->setText(
-            Q(EnNl(code, "Checking for an update ...", "Bezig met zoeken naar een update ...")));
-        CheckStatus->show();
-        setCursor(Qt::BusyCursor);
-        checkNow_(*this, [this] { return !stopCheck_; });
-        unsetCursor();
-        CheckStatus->hide();
-        BtnCheck->setText(caption);
-        checking_ = false;
+    if (!checkNow_)
         return;
-    }
-    dialogs_.ShowTimedMessage(CallerRectOf(*this), 3000,
-                              EnNl(session_.LanguageCode(), "This window is not available yet.",
-                                   "Dit venster is nog niet beschikbaar."),
-                              "");
+    const std::string code = session_.LanguageCode();
+    checking_ = true;
+    stopCheck_ = false;
+    const QString caption = BtnCheck->text();
+    BtnCheck->setText(Q(EnNl(code, "Stop", "Stop")));
+    CheckStatus->setText(
+        Q(EnNl(code, "Checking for an update ...", "Bezig met zoeken naar een update ...")));
+    CheckStatus->show();
+    setCursor(Qt::BusyCursor);
+    checkNow_(*this, [this] { return !stopCheck_; });
+    unsetCursor();
+    CheckStatus->hide();
+    BtnCheck->setText(caption);
+    checking_ = false;
 }
 
 } // namespace natalium

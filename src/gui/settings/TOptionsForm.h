@@ -8,6 +8,7 @@
 #include "core/settings/FieldChecks.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/settings/WindowGeometry.h"
+#include "gui/app/QtUserDialogs.h"
 
 #include <QDialog>
 
@@ -42,10 +43,10 @@ public:
 
     // What applying needs of the main window.
     struct MainWindowLink {
-        std::function<CallerRect()> rectangle;    // for centring and the save's questions
+        std::function<QRect()> rectangle;         // for centring and the save's questions
         std::function<WindowGeometry()> geometry; // its place now
         std::function<void()> applyInterfaceTexts;
-        // The settings were applied: take session.mainWindow's place, lay out, show state.
+        // The settings were applied: take the session's main window place, lay out, show state.
         std::function<void()> settingsApplied;
     };
 
@@ -129,7 +130,7 @@ private:
     void Place();
 
     ProgramSession& session_;
-    UserDialogs& dialogs_;
+    CallerDialogs dialogs_; // over this dialog
     SettingsEnvironment environment_;
     MainWindowLink mainWindow_;
     FolderChooser chooseFolder_;

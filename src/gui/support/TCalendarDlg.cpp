@@ -365,7 +365,7 @@ void TCalendarDlg::PrepareShowing(bool focusOnOk, const QString& captionPrefix)
     result_ = false;
     SetCaption();
     if (QWidget* owner = parentWidget())
-        CentreOnCaller(*this, CallerRectOf(*owner->window()));
+        CentreOnCaller(*this, OuterRectOf(*owner->window()));
 }
 
 bool TCalendarDlg::PickDate(bool focusOnOk, const QString& captionPrefix)

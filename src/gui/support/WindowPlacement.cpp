@@ -131,13 +131,17 @@ QSize SizeToStore(const QWidget& window)
     return window.size();
 }
 
-CallerRect CallerRectOf(const QWidget& window)
+QRect OuterRectOf(const QWidget& window)
 {
-    const QRect frame = window.frameGeometry();
-    return {frame.top(), frame.left(), frame.width(), frame.height()};
+    return window.frameGeometry();
 }
 
-void CentreOnCaller(QWidget& dialog, const CallerRect& caller)
+QRect OuterRectOf(const QWidget* window)
+{
+    return window != nullptr ? OuterRectOf(*window) : QRect();
+}
+
+void CentreOnCaller(QWidget& dialog, const QRect& caller)
 {
     // A compositor that places windows itself ignores the move below; it places a transient
     // child over its parent. The tie is made before the window is on screen, as it is read then.
@@ -148,14 +152,13 @@ void CentreOnCaller(QWidget& dialog, const CallerRect& caller)
     const QSize outer = dialog.isVisible() ? dialog.frameGeometry().size() : dialog.size();
     // Integer division truncating toward zero, as the callers' arithmetic does for small
     // callers whose rectangle is narrower than the dialog.
-    const QPoint centred(caller.left + (caller.width - outer.width()) / 2,
-                         caller.top + (caller.height - outer.height()) / 2);
+    const QPoint centred(caller.left() + (caller.width() - outer.width()) / 2,
+                         caller.top() + (caller.height() - outer.height()) / 2);
     dialog.move(centred);
     // On the caller's screen, the whole dialog within its usable area.
     const QMargins frame = FrameMarginsOf(dialog);
     const QRect wanted(centred, dialog.size().grownBy(frame));
-    if (const QScreen* screen =
-            ScreenOf(QRect(caller.left, caller.top, caller.width, caller.height))) {
+    if (const QScreen* screen = ScreenOf(caller)) {
         const QRect fitted =
             FitWithin(wanted, screen->availableGeometry(), dialog.minimumSize().grownBy(frame));
         if (fitted != wanted)
@@ -163,16 +166,15 @@ void CentreOnCaller(QWidget& dialog, const CallerRect& caller)
     }
 }
 
-QWidget* CallerWindow(const CallerRect& caller, const QWidget* except)
+QWidget* CallerWindow(const QRect& caller, const QWidget* except)
 {
-    const QSize size(caller.width, caller.height);
+    const QSize size = caller.size();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == except || !window->isVisible() || window->windowType() == Qt::Popup ||
             window->windowType() == Qt::ToolTip)
             continue;
         const QRect frame = window->frameGeometry();
-        if (frame.topLeft() == QPoint(caller.left, caller.top) &&
-            (frame.size() == size || window->size() == size))
+        if (frame.topLeft() == caller.topLeft() && (frame.size() == size || window->size() == size))
             return window;
     }
     QWidget* active = QApplication::activeWindow();

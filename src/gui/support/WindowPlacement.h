@@ -1,7 +1,6 @@
 #pragma once
 // Dialogs opened by a window centre themselves on that window's rectangle, and where the window
 // system places windows itself (Wayland), they are tied to that window so that it puts them there.
-#include "core/app/UserDialogs.h"
 #include "core/settings/WindowGeometry.h"
 
 #include <QByteArray>
@@ -13,8 +12,10 @@ class QWidget;
 
 namespace natalium {
 
-// The rectangle of `window` on screen, frame included, as dialogs expect it from their caller.
-CallerRect CallerRectOf(const QWidget& window);
+// The rectangle of `window` on screen, frame included: what dialogs it opens centre on.
+QRect OuterRectOf(const QWidget& window);
+// The same for a window that may not be there: then an empty rectangle.
+QRect OuterRectOf(const QWidget* window);
 
 // Moves `dialog` so that its outer rectangle (frame included once it has one) is centred on
 // `caller`: top := caller top + (caller height - dialog height) div 2, the same for left.
@@ -22,12 +23,12 @@ CallerRect CallerRectOf(const QWidget& window);
 // shrunk, if it may be) into that area, as FitOnScreen does.
 // A dialog without a parent widget that is not on screen yet becomes a transient child of the
 // caller's window (CallerWindow), which is all a Wayland compositor goes by.
-void CentreOnCaller(QWidget& dialog, const CallerRect& caller);
+void CentreOnCaller(QWidget& dialog, const QRect& caller);
 
 // The window whose rectangle `caller` is: a visible top-level other than `except` with that
 // place and that size (frame included, or the client size at the frame's corner, as callers
 // give it); failing that, the active window. Null when there is none.
-QWidget* CallerWindow(const CallerRect& caller, const QWidget* except = nullptr);
+QWidget* CallerWindow(const QRect& caller, const QWidget* except = nullptr);
 
 // Makes the top-level `window` a transient child of `owner`'s window (none: no owner). Takes
 // effect at the next time the window is shown.

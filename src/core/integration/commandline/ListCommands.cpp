@@ -14,7 +14,7 @@ bool LoadList(ProgramSession& session, const SettingsEnvironment& environment,
               ConsoleDialogs& dialogs, std::ostream& errors)
 {
     session.ApplyStartupSettings(environment);
-    session.RunStartupWork(dialogs, CallerRect{});
+    session.RunStartupWork(dialogs);
     if (!session.app.editEnabled) {
         errors << "natalium: the birthday list could not be read\n";
         return false;
@@ -33,7 +33,7 @@ int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environ
     const std::string& language = session.LanguageCode();
     ImportReading reading;
     std::string error;
-    if (!ReadImportFile(file, language, session.today, reading, error)) {
+    if (!ReadImportFile(file, language, session.Today(), reading, error)) {
         errors << "natalium: " << error << '\n';
         return 1;
     }
@@ -44,7 +44,7 @@ int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environ
         return 0;
     session.app.dataChanged = true;
     session.app.saveEnabled = true;
-    DataFileContext context = session.DataContext(dialogs, CallerRect{});
+    DataFileContext context = session.DataContext(dialogs);
     return SpeedSaveClick(context) ? 0 : 1;
 }
 

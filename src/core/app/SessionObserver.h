@@ -1,0 +1,17 @@
+#pragma once
+// How the session announces that its state changed. The session's commands are the only writers
+// of that state; windows listen and show it anew, as a database model tells its views.
+namespace natalium {
+
+enum class SessionChange {
+    EditState, // the edit flags, the list's count: what the Edit and Save commands show
+    View,      // the reminder view was rebuilt
+};
+
+class SessionObserver {
+public:
+    virtual ~SessionObserver() = default;
+    virtual void SessionChanged(SessionChange what) = 0;
+};
+
+} // namespace natalium
