@@ -63,6 +63,11 @@ void ShowAt(QWidget& window, int left, int top)
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 }
 
+QString Text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
+}
+
 QWindow* TransientParentOf(const QWidget& window)
 {
     return window.windowHandle() != nullptr ? window.windowHandle()->transientParent() : nullptr;
@@ -145,12 +150,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
             Settle(); // the first paint fits it again, its frame known
             const QRect shown = w.form->frameGeometry();
-            QVERIFY2(target->availableGeometry().contains(shown),
-                     qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                    .arg(shown.left())
-                                    .arg(shown.top())
-                                    .arg(shown.width())
-                                    .arg(shown.height())));
+            QVERIFY2(target->availableGeometry().contains(shown), qPrintable(Text(shown)));
             QVERIFY(w.form->height() < 800); // shrunk
             QCOMPARE(shown.left(), left);    // and moved only up
         }
@@ -201,12 +201,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             Settle(); // fitted again once its frame is known
             const QRect shown = form.frameGeometry();
-            QVERIFY2(target->availableGeometry().contains(shown),
-                     qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                    .arg(shown.left())
-                                    .arg(shown.top())
-                                    .arg(shown.width())
-                                    .arg(shown.height())));
+            QVERIFY2(target->availableGeometry().contains(shown), qPrintable(Text(shown)));
             QVERIFY(form.height() < 900);
             QCOMPARE(shown.left(), left);
         }
