@@ -72,6 +72,18 @@ struct MainWindow : test::MainWindowFixture<> {
     }
 };
 
+// Makes the browser the active window, as the user finds it, checks that every control in it
+// has a name, and records its Tab stops, the shown drive as "<place>".
+void EnterBrowser(TBrowseForm& browser, QStringList& tabStops)
+{
+    browser.activateWindow(); // the offscreen platform leaves the main window active
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&browser));
+    QCOMPARE(test::UnnamedControls(browser).join(", "), QString());
+    tabStops = test::TabSequence();
+    std::replace(tabStops.begin(), tabStops.end(), browser.DriveList->currentText(),
+                 QStringLiteral("<place>"));
+}
+
 } // namespace
 
 class tst_BackupForms : public QObject {
@@ -260,12 +272,9 @@ private slots:
                 if (browser.isVisible())
                     browser.reject();
             });
-            browser.activateWindow(); // the offscreen platform leaves the main window active
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&browser));
-            QCOMPARE(test::UnnamedControls(browser).join(", "), QString());
-            browserSeen = test::TabSequence();
-            std::replace(browserSeen.begin(), browserSeen.end(), browser.DriveList->currentText(),
-                         QStringLiteral("<place>"));
+            EnterBrowser(browser, browserSeen);
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY(test::TabTo(browser.BtnOk));
             test::PressKey(Qt::Key_Return);
         });
@@ -289,12 +298,9 @@ private slots:
                 if (browser.isVisible())
                     browser.reject();
             });
-            browser.activateWindow(); // the offscreen platform leaves the main window active
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&browser));
-            QCOMPARE(test::UnnamedControls(browser).join(", "), QString());
-            filesSeen = test::TabSequence();
-            std::replace(filesSeen.begin(), filesSeen.end(), browser.DriveList->currentText(),
-                         QStringLiteral("<place>"));
+            EnterBrowser(browser, filesSeen);
+            if (QTest::currentTestFailed())
+                return;
             test::PressKey(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), browser.FileListBox);
             test::PressKey(Qt::Key_End);
