@@ -17,6 +17,11 @@ for service in evolution-source-registry evolution-addressbook-factory; do
   [ -x "/usr/libexec/$service" ] || fail "/usr/libexec/$service is missing (package evolution-data-server)"
 done
 
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  # GLib has no frame pointers: only the slow unwinder reaches the frames that the leak
+  # suppressions of evolution-data-server's own memory name.
+  export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+fi
 export XDG_CACHE_HOME="$scratch/cache"
 mkdir -p "$XDG_CACHE_HOME"
 export NATALIUM_PROGRAM_FOLDER="$program_folder/"
