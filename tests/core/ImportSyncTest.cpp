@@ -381,5 +381,28 @@ TEST(ImportCommandLine, TheSameSourceAgainWritesNothingAndChangesAreUpdates)
               "uid-existing\tExisting One\nuid-peter\tPeter Jansen\n");
 }
 
+// People already in the list, met with their UIDs for the first time: the list stays as it is on
+// disk and only the UIDs are written, once.
+TEST(ImportCommandLine, UidsOfPeopleAlreadyThereAreWrittenWithoutTheList)
+{
+    const fs::path data = DataFolderFor("Natalium");
+    WriteAll(data / "Natalium.dat", "14-12-1986 Peter de Vries\r\n");
+    AddressFolder folder;
+    folder.Card("peter.vcf", "uid-peter", "Peter de Vries", "1986-12-14");
+    const FileStamp list = StampOf((data / "Natalium.dat").string());
+
+    CommandRun run = RunImport(folder.path.string());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out, "0 new, 0 changed, 1 unchanged, 0 unreadable\n");
+    EXPECT_EQ(StampOf((data / "Natalium.dat").string()), list);
+    EXPECT_FALSE(fs::exists(data / "Natalium!.dat"));
+    EXPECT_EQ(ReadAll(data / kUidFileName), "uid-peter\tPeter de Vries\n");
+
+    const FileStamp uids = StampOf((data / kUidFileName).string());
+    run = RunImport(folder.path.string());
+    EXPECT_EQ(run.out, "0 new, 0 changed, 1 unchanged, 0 unreadable\n");
+    EXPECT_EQ(StampOf((data / kUidFileName).string()), uids);
+}
+
 } // namespace
 } // namespace natalium::test
