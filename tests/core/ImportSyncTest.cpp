@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -55,6 +56,11 @@ struct SyncCase {
     std::vector<std::string> changes;
     std::map<std::string, std::string> uidsAfter;
 };
+
+void PrintTo(const SyncCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class ImportSync : public ::testing::TestWithParam<SyncCase> {};
 
