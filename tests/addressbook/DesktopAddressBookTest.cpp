@@ -3,6 +3,10 @@
 // stops them). The contacts are put in the way any address-book program puts them: through
 // libebook, into the built-in personal address book.
 #include "platform/DesktopAddressBook.h"
+#include "core/integration/import/AddressBookImport.h"
+#include "core/support/DateHelpers.h"
+
+#include "../RecordingDialogs.h"
 
 #include <gtest/gtest.h>
 #include <libebook/libebook.h>
@@ -81,10 +85,65 @@ TEST(DesktopAddressBook, ReadsEveryContactAsAVCard)
     EXPECT_TRUE(Has(vcards[1], "\r\nBDAY:1986-12-10\r\n")) << vcards[1];
 }
 
+// The editor's import from the address book the test above filled: the counts are asked first,
+// Yes takes both people in (29 February included, with its UID kept), and a second import has
+// nothing to ask.
+TEST(AddressBookImport, TakesTheContactsInOnceAndThenHasNothingToChange)
+{
+    using namespace natalium;
+    EntryList entries;
+    AppState state;
+    entries.Reset({"Name", "Date", "Age"});
+    entries.EnsureEmptyLastRow();
+    state.editEnabled = true;
+    state.shortDateFormat = "dd-mm-yyyy";
+    ImportTarget target{entries, state};
+    target.languageCode = "ENU";
+    target.today = DayNumberFromCivil(2026, 12, 13);
+    target.caption = "Natalium - Edit";
+
+    test::RecordingDialogs dialogs;
+    dialogs.answers = {Answer::Yes};
+    ASSERT_TRUE(ImportFromAddressBook(target, dialogs));
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_TRUE(dialogs.questions[0].message.starts_with(
+        "Import from the desktop's address book:\n\n2 new, 0 changed, 0 unchanged, 0 unreadable"))
+        << dialogs.questions[0].message;
+    std::vector<std::string> people;
+    for (std::size_t row = 1; row + 1 < entries.RowCount(); ++row)
+        people.push_back(entries.Cell(kNameColumn, row) + " " + entries.Cell(kDateColumn, row));
+    std::sort(people.begin(), people.end());
+    EXPECT_EQ(people,
+              (std::vector<std::string>{"Anna Jansen 29-02-2000", "Peter de Vries 10-12-1986"}));
+    EXPECT_TRUE(state.dataChanged);
+
+    ASSERT_TRUE(ImportFromAddressBook(target, dialogs));
+    EXPECT_EQ(dialogs.questions.size(), 1u); // nothing new to ask about
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].starts_with(
+        "Import from the desktop's address book:\n\n0 new, 0 changed, 2 unchanged, 0 unreadable"))
+        << dialogs.messages[0];
+}
+
 // Without address-book services (no session bus at all, or a bus without them), and without
 // the services module: false and a reason, quickly, nothing appended.
 TEST(DesktopAddressBook, NoServiceIsReported)
 {
+    // The editor's import tells the user why, in the interface language, and changes nothing.
+    natalium::EntryList entries;
+    natalium::AppState state;
+    entries.Reset({"Naam", "Datum", "Leeftijd"});
+    entries.EnsureEmptyLastRow();
+    natalium::ImportTarget target{entries, state};
+    target.languageCode = "NLD";
+    natalium::test::RecordingDialogs dialogs;
+    EXPECT_FALSE(natalium::ImportFromAddressBook(target, dialogs));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].starts_with("Het adresboek van de desktop kon niet worden "
+                                                "gelezen:\nNo address-book service answered: "))
+        << dialogs.messages[0];
+    EXPECT_EQ(entries.EntryCount(), 0u);
+
     std::vector<std::string> vcards;
     std::string error;
     EXPECT_FALSE(natalium::ReadDesktopAddressBook(vcards, error));

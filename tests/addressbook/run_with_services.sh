@@ -73,5 +73,5 @@ stop_services() {
 }
 trap stop_services EXIT
 
-"$check" --gtest_filter=DesktopAddressBook.ReadsEveryContactAsAVCard
+"$check" --gtest_filter=DesktopAddressBook.ReadsEveryContactAsAVCard:AddressBookImport.*
 echo "desktop address book: all checks passed"

@@ -8,6 +8,7 @@
 #include "core/app/UserDialogs.h"
 #include "core/editing/EditorCommands.h"
 #include "core/editing/SortGrid.h"
+#include "core/integration/import/AddressBookImport.h"
 #include "core/integration/import/ImportCommand.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
@@ -21,6 +22,7 @@
 #include "gui/support/QtText.h"
 #include "gui/support/TCalendarDlg.h"
 #include "gui/support/WindowPlacement.h"
+#include "platform/DesktopAddressBook.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
@@ -34,6 +36,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -158,8 +161,18 @@ void TEditForm::CreateControls()
     SpeedDelete->setAutoRaise(true);
     SpeedImport = new QToolButton(TopPanel);
     SpeedImport->setObjectName(QStringLiteral("SpeedImport"));
-    SpeedImport->setGeometry(70, 7, 110, 27);
+    SpeedImport->setGeometry(70, 7, 126, 27);
     SpeedImport->setAutoRaise(true);
+    // A click imports a file or a folder; the arrow (or Alt+Down) also offers the desktop's
+    // address book.
+    SpeedImport->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* importMenu = new QMenu(SpeedImport);
+    importMenu->setObjectName(QStringLiteral("ImportMenu"));
+    ImportFileAction = importMenu->addAction(QString(), this, &TEditForm::SpeedImportClick);
+    ImportAddressBookAction =
+        importMenu->addAction(QString(), this, &TEditForm::ImportFromAddressBookClick);
+    SpeedImport->setMenu(importMenu);
+    SpeedImport->installEventFilter(this);
     SetHelpContext(SpeedAdd, kAddHelp);
     SetHelpContext(SpeedDelete, kDeleteHelp);
     InstallRightClickHelp(SpeedAdd, kAddHelp, [this] { emit helpRequested(kAddHelp); });
@@ -339,10 +352,14 @@ void TEditForm::FormPaintOnce()
     SpeedImport->setText(QString::fromStdString(EnNl(code, "Import...", "Importeren...")));
     SpeedImport->setToolTip(QString::fromStdString(
         EnNl(code,
-             "Bring in the birthdays of a vCard file, a folder of vCard files or a birthday "
-             "file",
-             "Haal de verjaardagen binnen uit een vCard-bestand, een map met vCard-bestanden of "
-             "een verjaardagsbestand")));
+             "Bring in the birthdays of a vCard file, a folder of vCard files, a birthday "
+             "file or the desktop's address book (Alt+Down)",
+             "Haal de verjaardagen binnen uit een vCard-bestand, een map met vCard-bestanden, "
+             "een verjaardagsbestand of het adresboek van de desktop (Alt+Omlaag)")));
+    ImportFileAction->setText(QString::fromStdString(
+        EnNl(code, "From a file or folder...", "Uit een bestand of map...")));
+    ImportAddressBookAction->setText(QString::fromStdString(
+        EnNl(code, "From the desktop's address book", "Uit het adresboek van de desktop")));
     SpeedAdd->setAccessibleName(FirstLine(SpeedAdd->toolTip()));
     SpeedDelete->setAccessibleName(FirstLine(SpeedDelete->toolTip()));
     BirthdayGrid->setAccessibleName(
@@ -588,6 +605,13 @@ SortOutcome TEditForm::SortList(bool showError)
 
 bool TEditForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == SpeedImport && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) {
+            SpeedImport->showMenu();
+            return true;
+        }
+    }
     const bool onGrid = watched == BirthdayGrid;
     const bool onEditor =
         !onGrid && watched->parent() == BirthdayGrid->viewport() && watched->isWidgetType();
@@ -712,6 +736,31 @@ void TEditForm::SpeedImportClick()
 
 void TEditForm::ImportFromFile(const std::string& path)
 {
+    ImportTarget target = MakeImportTarget();
+    QtUserDialogs dialogs([this] { return settings_.LanguageCode; });
+    ImportBirthdays(target, dialogs, path);
+}
+
+void TEditForm::ImportFromAddressBookClick()
+{
+    ImportTarget target = MakeImportTarget();
+    QtUserDialogs dialogs([this] { return settings_.LanguageCode; });
+    // The address-book services may take a moment to start.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<std::string> vcards;
+    std::string error;
+    const bool read = ReadDesktopAddressBook(vcards, error);
+    QGuiApplication::restoreOverrideCursor();
+    if (!read) {
+        dialogs.ShowError(AddressBookUnreadableText(settings_.LanguageCode, error), target.caption);
+        return;
+    }
+    ImportFromSource(target, dialogs,
+                     AddressBookSource(std::move(vcards), error, settings_.LanguageCode));
+}
+
+ImportTarget TEditForm::MakeImportTarget()
+{
     const QDate today = QDate::currentDate();
     ImportTarget target(entries_, state_);
     target.languageCode = settings_.LanguageCode;
@@ -723,8 +772,7 @@ void TEditForm::ImportFromFile(const std::string& path)
     };
     target.afterChange = [this] { model_->EndExternalChange(); };
     target.sort = [this] { SortList(); };
-    QtUserDialogs dialogs([this] { return settings_.LanguageCode; });
-    ImportBirthdays(target, dialogs, path);
+    return target;
 }
 
 void TEditForm::ShowError(const std::string& message)

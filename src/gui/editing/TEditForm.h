@@ -17,6 +17,7 @@
 #include "core/editing/SortGrid.h"
 #include "platform/ConfigStore.h"
 
+class QAction;
 class QFrame;
 class QLabel;
 class QTableView;
@@ -25,6 +26,7 @@ class QToolButton;
 namespace natalium {
 
 class BirthdayTableModel;
+struct ImportTarget;
 class EntryList;
 class TCalendarDlg;
 class TClrBtn;
@@ -58,6 +60,9 @@ public:
     // Yes, adds the new people and updates the changed ones as edits (sorted by the sort setting,
     // Save enabled). Nothing is written to disk.
     void ImportFromFile(const std::string& path);
+    // The import menu's second entry: the contacts of the desktop's address book, with the
+    // same preview as a file.
+    void ImportFromAddressBookClick();
     void BirthdayGridDblClick();
     // F4 or Alt+Down: the calendar for a date cell, with the text typed so far taken first.
     void OpenCalendarFromKeyboard();
@@ -84,6 +89,8 @@ public:
     QToolButton* SpeedAdd = nullptr;
     QToolButton* SpeedDelete = nullptr;
     QToolButton* SpeedImport = nullptr;
+    QAction* ImportFileAction = nullptr;
+    QAction* ImportAddressBookAction = nullptr;
     TClrBtn* BtnOK = nullptr;
     TClrBtn* BtnCancel = nullptr;
     QTableView* BirthdayGrid = nullptr;
@@ -117,6 +124,8 @@ private:
     void RequestHelp(int context);
     void MarkChanged();
     void ShowError(const std::string& message);
+    // The list as the import changes it, with the grid let go and taken up around the change.
+    ImportTarget MakeImportTarget();
     void SetDateLabel();
 
     EntryList& entries_;
