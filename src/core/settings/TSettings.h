@@ -14,7 +14,8 @@ struct TSettings {
     // whether the countdown runs at this moment is Countdown::Running().
     bool TimerOn = false;
     bool SoundOn = true;
-    bool NotifyOn = true; // today's birthdays also as a desktop notification
+    bool NotifyOn = true;     // today's birthdays also as a desktop notification
+    bool NotifyAhead = false; // and, once a day, the coming ones (only with NotifyOn)
     bool UpdateCheckOn = true;
     bool StartupOn = true;
 

@@ -1,14 +1,64 @@
 #pragma once
 // The desktop's notification service (freedesktop notifications over the session bus) and its
-// message sound. Without either service the alerts quietly do nothing.
+// message sound. Without either service the alerts quietly do nothing: the reminders are in the
+// main window anyway.
+//
+// A notification's default action brings the main window up. For that the program has to be
+// there when the user activates it, so a close of the main window ends the program only once
+// the notifications it sent are closed (HoldEnd); until then the window is merely hidden.
 #include "core/integration/desktop/StartAlerts.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+
+class QEventLoopLocker;
 
 namespace natalium {
 
-class QtDesktopAlerts : public DesktopAlerts {
+class QtDesktopAlerts : public QObject, public DesktopAlerts {
+    Q_OBJECT
 public:
+    // `open` brings the main window up with the activation token the desktop gave (empty when
+    // it gave none), and tells whether the window is now shown.
+    explicit QtDesktopAlerts(std::function<bool(const QByteArray& token)> open,
+                             QObject* parent = nullptr);
+    ~QtDesktopAlerts() override;
+
     void PlayMessageSound() override;
-    void Notify(const std::string& summary, const std::string& body) override;
+    void Notify(const DesktopNotice& notice) override;
+
+    // The program is to end: `end` runs now when no notification of ours is shown, else when
+    // the last one is closed. (It also waits for the bus's answer whether there is a
+    // notification service, which the bus gives at once.) A default action before that takes
+    // the wish back: the window is up again and a later close asks anew.
+    void HoldEnd(std::function<void()> end);
+
+private slots:
+    void OnActivationToken(uint id, const QString& token);
+    void OnActionInvoked(uint id, const QString& action);
+    void OnNotificationClosed(uint id, uint reason);
+
+private:
+    // The bus told whether a notification service is there (or can be started).
+    void Answered(bool serviceThere, const DesktopNotice& notice);
+    void Send(const DesktopNotice& notice);
+    // Keeps the program running while it waits for the bus or shows notifications, and ends it
+    // when it was to end and waits no more.
+    void UpdateHold();
+
+    std::function<bool(const QByteArray&)> open_;
+    std::function<void()> pendingEnd_;
+    int busQuestions_ = 0; // whether a notification service is there: asked, not answered
+    QSet<uint> shown_;     // ids of our notifications the service still shows
+    QHash<uint, QByteArray> tokens_;
+    // Keeps the program from ending with its last window while a notification is shown.
+    std::unique_ptr<QEventLoopLocker> keepRunning_;
+    bool listening_ = false;
 };
 
 } // namespace natalium

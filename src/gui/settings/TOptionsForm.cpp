@@ -29,8 +29,12 @@ namespace natalium {
 namespace {
 
 constexpr int kClientWidth = 665;
-// Grown by one row for the notification box under the sound box.
-constexpr int kClientHeight = 546;
+// Grown by one row for the notification box under the sound box, and by one for the option of
+// notifying coming birthdays under it.
+constexpr int kClientHeight = 572;
+// The row under the sound box, and the right edge its option lines up with (the sound box's).
+constexpr int kComingRowTop = 264;
+constexpr int kComingRowRight = 651;
 const QColor kHoverYellow(255, 255, 0);
 
 QGroupBox* Group(QWidget* parent, const char* name, int left, int top, int width, int height)
@@ -137,8 +141,9 @@ void TOptionsForm::TabIntoChecked(QButtonGroup* group)
 void TOptionsForm::SetTabOrder()
 {
     // The order the eye reads the dialog in: row by row, left to right.
-    std::vector<QWidget*> order{PathEdit, BtnBrowse,   CopyCheck, CheckStartup,   TimerAan,
-                                DuurEdit, UpdateCheck, BtnCheck,  GeluidCheckBox, NotifyCheckBox};
+    std::vector<QWidget*> order{PathEdit,       BtnBrowse,      CopyCheck,          CheckStartup,
+                                TimerAan,       DuurEdit,       UpdateCheck,        BtnCheck,
+                                GeluidCheckBox, NotifyCheckBox, NotifyAheadCheckBox};
     const auto group = [&order](QButtonGroup* buttons) {
         for (int id = 0; id < 3; ++id)
             order.push_back(buttons->button(id));
@@ -183,20 +188,24 @@ void TOptionsForm::CreateControls()
     SetHelpContext(UpdateCheck, 32150);
     BtnCheck = Control<TClrBtn>(UpdateBox, "BtnCheck", 72, 43, 106, 30);
     // The free row under the language and message boxes.
-    CheckStatus = Control<QLabel>(this, "CheckStatus", 24, 444, 470, 22);
+    CheckStatus = Control<QLabel>(this, "CheckStatus", 24, 470, 470, 22);
     CheckStatus->hide();
 
     SoundBox = Group(this, "SoundBox", 471, 187, 180, 71);
     GeluidCheckBox = Control<QCheckBox>(SoundBox, "GeluidCheckBox", 22, 20, 150, 22);
     NotifyCheckBox = Control<QCheckBox>(SoundBox, "NotifyCheckBox", 22, 43, 150, 22);
     SetHelpContext(NotifyCheckBox, 32061);
+    // Too long for the sound box: on the row under it, ending where the box ends (SetCaptions).
+    NotifyAheadCheckBox =
+        Control<QCheckBox>(this, "NotifyAheadCheckBox", 471, kComingRowTop + 2, 180, 22);
+    SetHelpContext(NotifyAheadCheckBox, 32061);
 
-    RadioDatum = Group(this, "RadioDatum", 471, 264, 181, 91);
+    RadioDatum = Group(this, "RadioDatum", 471, 290, 181, 91);
     SetHelpContext(RadioDatum, 32051);
-    RadioSorteer = Group(this, "RadioSorteer", 14, 270, 205, 81);
+    RadioSorteer = Group(this, "RadioSorteer", 14, 296, 205, 81);
     SetHelpContext(RadioSorteer, 32058);
 
-    TijdBox = Group(this, "TijdBox", 228, 270, 232, 81);
+    TijdBox = Group(this, "TijdBox", 228, 296, 232, 81);
     SetHelpContext(TijdBox, 32059);
     AchterafEdit = Control<QLineEdit>(TijdBox, "AchterafEdit", 22, 21, 33, 24);
     SetHelpContext(AchterafEdit, 32056);
@@ -205,13 +214,13 @@ void TOptionsForm::CreateControls()
     SetHelpContext(VoorafEdit, 32157);
     LabelVoor = Control<QLabel>(TijdBox, "LabelVoor", 60, 50, 170, 20);
 
-    RadioTaal = Group(this, "RadioTaal", 14, 358, 205, 81);
-    RadioMess = Group(this, "RadioMess", 228, 358, 232, 81);
+    RadioTaal = Group(this, "RadioTaal", 14, 384, 205, 81);
+    RadioMess = Group(this, "RadioMess", 228, 384, 232, 81);
 
-    BtnOK = Control<TClrBtn>(this, "BtnOK", 513, 376, 120, 30);
-    BtnCancel = Control<TClrBtn>(this, "BtnCancel", 513, 419, 120, 31);
+    BtnOK = Control<TClrBtn>(this, "BtnOK", 513, 402, 120, 30);
+    BtnCancel = Control<TClrBtn>(this, "BtnCancel", 513, 445, 120, 31);
 
-    MailBox = Group(this, "MailBox", 14, 471, 637, 65);
+    MailBox = Group(this, "MailBox", 14, 497, 637, 65);
     MailEdit = Control<QLineEdit>(MailBox, "MailEdit", 22, 24, 595, 24);
     // Each field is named by the label beside it (a screen reader would otherwise take the
     // frame's title, which two fields share).
@@ -253,6 +262,8 @@ void TOptionsForm::CreateControls()
     box(UpdateCheck, &controls.UpdateCheck);
     box(GeluidCheckBox, &controls.GeluidCheckBox);
     box(NotifyCheckBox, &controls.NotifyCheckBox);
+    box(NotifyAheadCheckBox, &controls.NotifyAheadCheckBox);
+    connect(NotifyCheckBox, &QCheckBox::toggled, this, &TOptionsForm::EnableNotifyAhead);
 
     connect(DuurEdit, &QLineEdit::editingFinished, this,
             [this] { CheckField(NumberField::Duration); });
@@ -309,6 +320,10 @@ void TOptionsForm::SetCaptions()
     set(SoundBox, " Sound ", " Geluid ");
     set(GeluidCheckBox, "Sound On", "Geluid Aan");
     set(NotifyCheckBox, "Notification", "Melding");
+    set(NotifyAheadCheckBox, "Also for coming birthdays", "Ook voor komende verjaardagen");
+    NotifyAheadCheckBox->adjustSize();
+    NotifyAheadCheckBox->move(kComingRowRight - 8 - NotifyAheadCheckBox->width(),
+                              NotifyAheadCheckBox->y());
     set(RadioDatum, "Date Format", " Schrijfwijze Datums ");
     SetRadioTexts(DatumButtons, code,
                   {{"Year-Month-Day", "Jaar-Maand-Dag"},
@@ -338,10 +353,18 @@ void TOptionsForm::ShowControls()
     SetRadioIndex(MessButtons, controls.RadioMess);
     GeluidCheckBox->setChecked(controls.GeluidCheckBox);
     NotifyCheckBox->setChecked(controls.NotifyCheckBox);
+    NotifyAheadCheckBox->setChecked(controls.NotifyAheadCheckBox);
     SetRadioIndex(DatumButtons, controls.RadioDatum);
     MailEdit->setText(Q(controls.MailEdit));
     filling_ = false;
     EnableDuration();
+    EnableNotifyAhead();
+}
+
+void TOptionsForm::EnableNotifyAhead()
+{
+    // Coming birthdays are notified only along with today's.
+    NotifyAheadCheckBox->setEnabled(NotifyCheckBox->isChecked());
 }
 
 void TOptionsForm::EnableDuration()

@@ -92,7 +92,8 @@ public:
     QLabel* CheckStatus = nullptr; // says that an update check runs
     QGroupBox* SoundBox = nullptr;
     QCheckBox* GeluidCheckBox = nullptr;
-    QCheckBox* NotifyCheckBox = nullptr; // today's birthdays as a desktop notification
+    QCheckBox* NotifyCheckBox = nullptr;      // today's birthdays as a desktop notification
+    QCheckBox* NotifyAheadCheckBox = nullptr; // and once a day the coming ones
     QGroupBox* RadioDatum = nullptr;
     QGroupBox* RadioSorteer = nullptr;
     QGroupBox* TijdBox = nullptr;
@@ -127,6 +128,7 @@ private:
     void ShowControls(); // the working copy into the widgets
     void FormPaintOnce();
     void EnableDuration();
+    void EnableNotifyAhead();
     void Place();
 
     ProgramSession& session_;
