@@ -94,12 +94,14 @@ void QtDesktopAlerts::Send(const DesktopNotice& notice)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!listening_) {
         listening_ = true;
-        const QString interface = kService;
-        bus.connect(kService, kPath, interface, QStringLiteral("ActivationToken"), this,
+        // From any sender: tied to the service's name, Qt would drop what comes before it has
+        // learnt who owns the name. Only the ids of our own notifications count anyway.
+        const QString anySender;
+        bus.connect(anySender, kPath, kService, QStringLiteral("ActivationToken"), this,
                     SLOT(OnActivationToken(uint, QString)));
-        bus.connect(kService, kPath, interface, QStringLiteral("ActionInvoked"), this,
+        bus.connect(anySender, kPath, kService, QStringLiteral("ActionInvoked"), this,
                     SLOT(OnActionInvoked(uint, QString)));
-        bus.connect(kService, kPath, interface, QStringLiteral("NotificationClosed"), this,
+        bus.connect(anySender, kPath, kService, QStringLiteral("NotificationClosed"), this,
                     SLOT(OnNotificationClosed(uint, uint)));
     }
     QDBusMessage call =
@@ -113,15 +115,24 @@ void QtDesktopAlerts::Send(const DesktopNotice& notice)
     // Its answer is not waited for: a program that ends before it leaves the notification
     // without a window to bring up, which is all that is lost.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    ++awaitedIds_;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
+                --awaitedIds_;
                 const QDBusPendingReply<uint> id(*finished);
+                // The service may close it before its id reaches us (the reply and the signal
+                // take different ways through Qt).
+                const bool closedAlready = id.isValid() && closedUnknown_.remove(id.value());
+                if (awaitedIds_ == 0)
+                    closedUnknown_.clear();
                 if (!id.isValid()) {
                     qCInfo(lcNotifications, "the notification service refused: %s",
                            qPrintable(id.error().message()));
                     return;
                 }
+                if (closedAlready)
+                    return;
                 shown_.insert(id.value());
                 qCInfo(lcNotifications, "notification %u shown", id.value());
                 UpdateHold();
@@ -156,8 +167,11 @@ void QtDesktopAlerts::OnActionInvoked(uint id, const QString& action)
 
 void QtDesktopAlerts::OnNotificationClosed(uint id, uint reason)
 {
-    if (!shown_.remove(id))
+    if (!shown_.remove(id)) {
+        if (awaitedIds_ > 0)
+            closedUnknown_.insert(id);
         return;
+    }
     tokens_.remove(id);
     qCInfo(lcNotifications, "notification %u closed (reason %u)", id, reason);
     UpdateHold();

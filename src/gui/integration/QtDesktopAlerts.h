@@ -53,8 +53,10 @@ private:
 
     std::function<bool(const QByteArray&)> open_;
     std::function<void()> pendingEnd_;
-    int busQuestions_ = 0; // whether a notification service is there: asked, not answered
-    QSet<uint> shown_;     // ids of our notifications the service still shows
+    int busQuestions_ = 0;     // whether a notification service is there: asked, not answered
+    QSet<uint> shown_;         // ids of our notifications the service still shows
+    int awaitedIds_ = 0;       // notifications sent whose id has not come back yet
+    QSet<uint> closedUnknown_; // closed while ids were awaited: perhaps ours
     QHash<uint, QByteArray> tokens_;
     // Keeps the program from ending with its last window while a notification is shown.
     std::unique_ptr<QEventLoopLocker> keepRunning_;
