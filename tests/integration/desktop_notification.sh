@@ -148,21 +148,37 @@ start a
 
 # The notification outlives the window: the countdown closes it, the program waits, and the
 # notification's default action brings the window back, with the desktop's activation token.
-settings 1 1; list 1; : > "$records"
+held_start() { # starts a log-on run that waits for its notification; sets held and shown
+  settings 1 1; list 1; : > "$records"
+  QT_QPA_PLATFORM=offscreen faketime -f "+0 x10" "$natalium" a >/dev/null 2>"$errors" &
+  faketime=$!
+  for _ in $(seq 300); do [ -s "$records" ] && break; sleep 0.05; done
+  [ -s "$records" ] || fail "no notification of the coming birthdays"
+  held=$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock") # faketime runs the program as its child
+  shown=$(sed -n 's/^{"id": \([0-9]*\),.*/\1/p' "$records" | head -n 1)
+  wait_logged "waits hidden" "the countdown's close did not wait for the notification"
+  kill -0 "$held" 2>/dev/null || fail "the program ended while its notification was shown"
+}
+held_end() {
+  kill "$held"; wait "$faketime" 2>/dev/null || true; held=""
+}
 recorder_call Expire false
-QT_QPA_PLATFORM=offscreen faketime -f "+0 x10" "$natalium" a >/dev/null 2>"$errors" &
-faketime=$!
-for _ in $(seq 300); do [ -s "$records" ] && break; sleep 0.05; done
-[ -s "$records" ] || fail "no notification of the coming birthdays"
-held=$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock") # faketime runs the program as its child
-wait_logged "waits hidden" "the countdown's close did not wait for the notification"
-kill -0 "$held" 2>/dev/null || fail "the program ended while its notification was shown"
-shown=$(sed -n 's/^{"id": \([0-9]*\),.*/\1/p' "$records" | head -n 1)
+held_start
 recorder_call Click "$shown" "token-of-the-click"
 wait_logged "notification $shown: default action, with an activation token" "the default action was not taken"
 wait_logged "the main window is shown and raised" "the main window did not come back"
 # Back on the screen, the window is the program's again: the closed notification ends nothing.
 wait_logged "notification $shown closed" "the notification's close went unseen"
 kill -0 "$held" 2>/dev/null || fail "the program ended with its window shown"
-kill "$held"; wait "$faketime" 2>/dev/null || true; held=""
+held_end
+
+# A later start brings the waiting window back too; then the notification's close ends nothing.
+held_start
+status=0
+QT_QPA_PLATFORM=offscreen timeout 20 "$natalium" >/dev/null 2>&1 || status=$?
+[ "$status" = 0 ] || fail "a later start did not hand over to the waiting program ($status)"
+recorder_call Close "$shown"
+wait_logged "notification $shown closed" "the notification's close went unseen"
+kill -0 "$held" 2>/dev/null || fail "the program ended though a later start had shown its window"
+held_end
 echo "1 passed, 0 failed"

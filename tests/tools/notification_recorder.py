@@ -11,6 +11,7 @@ interface org.natalium.TestRecorder on the same object:
   Expire(b)         whether later notifications close by themselves
   Click(u id, s t)  the user activates notification `id`: ActivationToken(id, t), then
                     ActionInvoked(id, "default"), then NotificationClosed(id, 2), in that order
+  Close(u id)       the user dismisses notification `id`: NotificationClosed(id, 2)
 """
 import json
 import signal
@@ -73,6 +74,10 @@ class Recorder(dbus.service.Object):
     def Click(self, shown, token):
         self.ActivationToken(shown, token)
         self.ActionInvoked(shown, "default")
+        self.NotificationClosed(shown, 2)
+
+    @dbus.service.method(TEST_INTERFACE, in_signature="u", out_signature="")
+    def Close(self, shown):
         self.NotificationClosed(shown, 2)
 
 

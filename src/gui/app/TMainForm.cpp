@@ -111,12 +111,8 @@ protected:
 } // namespace
 
 TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent)
-    : QWidget(parent), session_(session), desktopAlerts_([this](const QByteArray& token) {
-          RaiseAtRequest(*this, token);
-          return isVisible();
-      }),
-      dialogs_(dialogs), ownDialogs_(dialogs, [this] { return CallerRectangle(); }),
-      sessionSignals_(session)
+    : QWidget(parent), session_(session), desktopAlerts_(*this), dialogs_(dialogs),
+      ownDialogs_(dialogs, [this] { return CallerRectangle(); }), sessionSignals_(session)
 {
     // The Edit and Save buttons and the count show what the session's commands leave.
     connect(&sessionSignals_, &SessionSignals::changed, this, [this](SessionChange what) {

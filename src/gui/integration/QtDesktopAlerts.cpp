@@ -1,5 +1,6 @@
 #include "gui/integration/QtDesktopAlerts.h"
 
+#include "gui/support/WindowPlacement.h"
 #include "platform/MessageSound.h"
 
 #include <QDBusConnection>
@@ -11,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QStringList>
 #include <QVariantMap>
+#include <QWidget>
 
 namespace natalium {
 namespace {
@@ -42,8 +44,8 @@ void AskBus(QObject* context, const QString& method, const QVariantList& argumen
 
 } // namespace
 
-QtDesktopAlerts::QtDesktopAlerts(std::function<bool(const QByteArray& token)> open, QObject* parent)
-    : QObject(parent), open_(std::move(open))
+QtDesktopAlerts::QtDesktopAlerts(QWidget& mainWindow, QObject* parent)
+    : QObject(parent), mainWindow_(mainWindow)
 {
 }
 
@@ -141,10 +143,13 @@ void QtDesktopAlerts::Send(const DesktopNotice& notice)
 
 void QtDesktopAlerts::HoldEnd(std::function<void()> end)
 {
-    pendingEnd_ = std::move(end);
+    if (busQuestions_ == 0 && shown_.isEmpty()) {
+        end();
+        return;
+    }
     if (!shown_.isEmpty())
         qCInfo(lcNotifications, "the main window waits hidden for its notifications");
-    UpdateHold();
+    pendingEnd_ = std::move(end);
 }
 
 void QtDesktopAlerts::OnActivationToken(uint id, const QString& token)
@@ -157,11 +162,11 @@ void QtDesktopAlerts::OnActionInvoked(uint id, const QString& action)
 {
     if (!shown_.contains(id) || action != kDefaultAction)
         return;
-    pendingEnd_ = nullptr; // the window is wanted again
     const QByteArray token = tokens_.take(id);
     qCInfo(lcNotifications, "notification %u: default action%s", id,
            token.isEmpty() ? "" : ", with an activation token");
-    if (open_(token))
+    RaiseAtRequest(mainWindow_, token);
+    if (mainWindow_.isVisible())
         qCInfo(lcNotifications, "the main window is shown and raised");
 }
 
@@ -185,11 +190,10 @@ void QtDesktopAlerts::UpdateHold()
         return;
     }
     keepRunning_.reset();
-    if (pendingEnd_) {
-        const std::function<void()> end = std::move(pendingEnd_);
-        pendingEnd_ = nullptr;
+    const std::function<void()> end = std::move(pendingEnd_);
+    pendingEnd_ = nullptr;
+    if (end && !mainWindow_.isVisible())
         end();
-    }
 }
 
 } // namespace natalium

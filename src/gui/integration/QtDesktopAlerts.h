@@ -17,16 +17,15 @@
 #include <memory>
 
 class QEventLoopLocker;
+class QWidget;
 
 namespace natalium {
 
 class QtDesktopAlerts : public QObject, public DesktopAlerts {
     Q_OBJECT
 public:
-    // `open` brings the main window up with the activation token the desktop gave (empty when
-    // it gave none), and tells whether the window is now shown.
-    explicit QtDesktopAlerts(std::function<bool(const QByteArray& token)> open,
-                             QObject* parent = nullptr);
+    // `mainWindow` is what a notification's default action brings up.
+    explicit QtDesktopAlerts(QWidget& mainWindow, QObject* parent = nullptr);
     ~QtDesktopAlerts() override;
 
     void PlayMessageSound() override;
@@ -34,8 +33,9 @@ public:
 
     // The program is to end: `end` runs now when no notification of ours is shown, else when
     // the last one is closed. (It also waits for the bus's answer whether there is a
-    // notification service, which the bus gives at once.) A default action before that takes
-    // the wish back: the window is up again and a later close asks anew.
+    // notification service, which the bus gives at once.) A main window that is up again by
+    // then, through a default action or a later start, takes the wish back: its next close
+    // asks anew.
     void HoldEnd(std::function<void()> end);
 
 private slots:
@@ -51,7 +51,7 @@ private:
     // when it was to end and waits no more.
     void UpdateHold();
 
-    std::function<bool(const QByteArray&)> open_;
+    QWidget& mainWindow_;
     std::function<void()> pendingEnd_;
     int busQuestions_ = 0;     // whether a notification service is there: asked, not answered
     QSet<uint> shown_;         // ids of our notifications the service still shows
