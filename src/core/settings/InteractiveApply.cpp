@@ -271,6 +271,7 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
         DayCountAtOk(controls.AchterafEdit, settings.DaysAfter, NumberField::DaysBack);
     settings.SoundOn = controls.GeluidCheckBox;
     settings.NotifyOn = controls.NotifyCheckBox;
+    settings.CalendarFile = controls.CalendarFile;
     settings.NotifyAhead = controls.NotifyAheadCheckBox;
 
     // 10. Date format: every date of the list is written anew from its day number, then saved.

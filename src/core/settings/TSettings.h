@@ -14,8 +14,10 @@ struct TSettings {
     // whether the countdown runs at this moment is Countdown::Running().
     bool TimerOn = false;
     bool SoundOn = true;
-    bool NotifyOn = true;     // today's birthdays also as a desktop notification
-    bool NotifyAhead = false; // and, once a day, the coming ones (only with NotifyOn)
+    bool NotifyOn = true; // today's birthdays also as a desktop notification
+    // A calendar file written anew after every save of the list; empty: none is kept.
+    std::string CalendarFile;
+    bool NotifyAhead = false; // notify, once a day, the coming birthdays too (with NotifyOn)
     bool UpdateCheckOn = true;
     bool StartupOn = true;
 

@@ -64,6 +64,12 @@ public:
     using CheckNowFunction =
         std::function<void(QWidget& dialog, const std::function<bool()>& keepGoing)>;
     void SetCheckNow(CheckNowFunction checkNow) { checkNow_ = std::move(checkNow); }
+
+    // Asks where the calendar file is to be kept, starting at `startPath`: the chosen path, or
+    // an empty text when none was chosen. A save-file dialog of .ics files unless set.
+    using CalendarFileChooser = std::function<std::string(
+        QWidget* owner, const std::string& caption, const std::string& startPath)>;
+    void SetCalendarFileChooser(CalendarFileChooser choose) { chooseCalendar_ = std::move(choose); }
     bool Checking() const { return checking_; }
 
     // Handlers, as the buttons and fields run them.
@@ -73,6 +79,8 @@ public:
     void BtnCheckClick();
     void TimerAanClick();
     void CheckField(NumberField field);
+    void CalendarCheckClick(bool on);
+    void BtnCalendarClick();
 
     // Controls, named as the help refers to them.
     QGroupBox* PathBox = nullptr;
@@ -92,8 +100,12 @@ public:
     QLabel* CheckStatus = nullptr; // says that an update check runs
     QGroupBox* SoundBox = nullptr;
     QCheckBox* GeluidCheckBox = nullptr;
-    QCheckBox* NotifyCheckBox = nullptr;      // today's birthdays as a desktop notification
-    QCheckBox* NotifyAheadCheckBox = nullptr; // and once a day the coming ones
+    QCheckBox* NotifyCheckBox = nullptr; // today's birthdays as a desktop notification
+    QGroupBox* CalendarBox = nullptr;
+    QCheckBox* CalendarCheck = nullptr;       // keeps a calendar file up to date
+    TClrBtn* BtnCalendar = nullptr;           // chooses that file
+    QLabel* CalendarName = nullptr;           // the name of the file kept
+    QCheckBox* NotifyAheadCheckBox = nullptr; // notifies the coming birthdays too, once a day
     QGroupBox* RadioDatum = nullptr;
     QGroupBox* RadioSorteer = nullptr;
     QGroupBox* TijdBox = nullptr;
@@ -128,7 +140,9 @@ private:
     void ShowControls(); // the working copy into the widgets
     void FormPaintOnce();
     void EnableDuration();
+    void ShowCalendarFile();
     void EnableNotifyAhead();
+    bool ChooseCalendarFile(); // true when a file was chosen
     void Place();
 
     ProgramSession& session_;
@@ -137,6 +151,8 @@ private:
     MainWindowLink mainWindow_;
     FolderChooser chooseFolder_;
     CheckNowFunction checkNow_;
+    CalendarFileChooser chooseCalendar_;
+    std::string lastCalendarFile_; // what the box takes again when switched back on
     bool checking_ = false;
     bool stopCheck_ = false;
     bool painted_ = false;
