@@ -458,16 +458,19 @@ TEST(SettingsApply, CancelPutsEveryControlBackAndLeavesTheFilesAlone)
     c.GeluidCheckBox = true;
     c.RadioDatum = 0;
     c.MailEdit = "other@example.org";
+    c.NotifyAheadCheckBox = true;
     s.session->countdown.SetRunning(false);
     CancelSettings(*s.session, s.environment);
 
     const auto same = [](const SettingsControls& a, const SettingsControls& b) {
         return std::tie(a.PathEdit, a.CopyCheck, a.CheckStartup, a.TimerAan, a.DuurEdit,
                         a.RadioSorteer, a.RadioTaal, a.UpdateCheck, a.VoorafEdit, a.AchterafEdit,
-                        a.RadioMess, a.GeluidCheckBox, a.RadioDatum, a.MailEdit) ==
+                        a.RadioMess, a.GeluidCheckBox, a.RadioDatum, a.MailEdit,
+                        a.NotifyAheadCheckBox) ==
                std::tie(b.PathEdit, b.CopyCheck, b.CheckStartup, b.TimerAan, b.DuurEdit,
                         b.RadioSorteer, b.RadioTaal, b.UpdateCheck, b.VoorafEdit, b.AchterafEdit,
-                        b.RadioMess, b.GeluidCheckBox, b.RadioDatum, b.MailEdit);
+                        b.RadioMess, b.GeluidCheckBox, b.RadioDatum, b.MailEdit,
+                        b.NotifyAheadCheckBox);
     };
     EXPECT_TRUE(same(s.Controls(), stored));
     EXPECT_FALSE(s.Controls().StartupMode);

@@ -392,6 +392,50 @@ TEST(SettingsStore, StoreThenLoadGivesBackEveryValue)
     EXPECT_EQ(loaded.OptionsLeft, 321);
 }
 
+// The notification of coming birthdays is an option of its own, off unless stored on.
+struct NotifyAheadCase {
+    const char* name;
+    std::string stored; // the [Options] lines
+    bool loaded;
+};
+
+std::ostream& operator<<(std::ostream& out, const NotifyAheadCase& c)
+{
+    return out << c.name;
+}
+
+class NotifyAheadKey : public ::testing::TestWithParam<NotifyAheadCase> {};
+
+TEST_P(NotifyAheadKey, LoadsAppliesAndStoresBack)
+{
+    const NotifyAheadCase& c = GetParam();
+    Started s = StartWith(Options(c.stored));
+    EXPECT_EQ(s.controls.NotifyAheadCheckBox, c.loaded);
+    EXPECT_EQ(s.settings.NotifyAhead, c.loaded);
+
+    // The other value, stored and read back.
+    s.controls.NotifyAheadCheckBox = !c.loaded;
+    const ConfigStore store;
+    RecordingDialogs dialogs;
+    std::string error;
+    ASSERT_TRUE(StoreSettings(store, s.controls, s.settings, dialogs, error)) << error;
+    EXPECT_NE(ReadAll(store.FilePath()).find(c.loaded ? "NotifyAhead=0" : "NotifyAhead=1"),
+              std::string::npos);
+    SettingsControls loaded;
+    TSettings again;
+    LoadSettings(store, s.environment.defaultDataFolder, loaded, again);
+    EXPECT_EQ(loaded.NotifyAheadCheckBox, !c.loaded);
+    EXPECT_EQ(loaded.NotifyCheckBox, s.controls.NotifyCheckBox); // its neighbour untouched
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsStore, NotifyAheadKey,
+    ::testing::Values(NotifyAheadCase{"Missing", "Notify=1\n", false},
+                      NotifyAheadCase{"On", "Notify=1\nNotifyAhead=1\n", true},
+                      NotifyAheadCase{"Off", "Notify=1\nNotifyAhead=0\n", false},
+                      NotifyAheadCase{"OnWithoutNotify", "Notify=0\nNotifyAhead=1\n", true}),
+    [](const ::testing::TestParamInfo<NotifyAheadCase>& param) { return param.param.name; });
+
 TEST(SettingsStore, NoSelectionStoresNoLanguageAndRoundTripsNoneForTheIndexes)
 {
     Started s = StartWith(Options("Taal=Klingon\nMessages=Klingon\n"));

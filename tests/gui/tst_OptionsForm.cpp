@@ -162,6 +162,14 @@ private slots:
         QTest::keyClicks(f.form->MailEdit, QStringLiteral("me@example.org"));
         QTest::mouseClick(f.form->TaalButtons->button(2), Qt::LeftButton);
         QTest::mouseClick(f.form->SorteerButtons->button(1), Qt::LeftButton);
+        // Coming birthdays are notified along with today's only: off with that box, and back.
+        QVERIFY(f.form->NotifyAheadCheckBox->isEnabled());
+        QVERIFY(!f.form->NotifyAheadCheckBox->isChecked());
+        QTest::mouseClick(f.form->NotifyCheckBox, Qt::LeftButton);
+        QVERIFY(!f.form->NotifyAheadCheckBox->isEnabled());
+        QTest::mouseClick(f.form->NotifyCheckBox, Qt::LeftButton);
+        QVERIFY(f.form->NotifyAheadCheckBox->isEnabled());
+        QTest::mouseClick(f.form->NotifyAheadCheckBox, Qt::LeftButton);
         const std::string before = ReadFile(DataFolder() + "Natalium.dat");
 
         QTest::mouseClick(f.form->BtnOK, Qt::LeftButton);
@@ -175,6 +183,9 @@ private slots:
         QCOMPARE(Stored("Sorteer op"), std::string("1"));
         QCOMPARE(Stored("e-mail"), std::string("me@example.org"));
         QCOMPARE(Stored("StartUp Aan"), std::string("0"));
+        QCOMPARE(Stored("Notify"), std::string("1"));
+        QCOMPARE(Stored("NotifyAhead"), std::string("1"));
+        QVERIFY(f.session.settings.NotifyAhead);
         // Applied: the main window speaks Dutch at once, the countdown runs and shows.
         QCOMPARE(f.main->SpeedOpen->toolTip(),
                  QStringLiteral("Lees de verjaardagen\nRechtsklik voor Help\nCtrl+O"));
@@ -245,6 +256,7 @@ private slots:
                                        d.NotifyCheckBox,
                                        d.CalendarCheck,
                                        d.BtnCalendar,
+                                       d.NotifyAheadCheckBox,
                                        d.SorteerButtons->button(2),
                                        d.AchterafEdit,
                                        d.VoorafEdit,
@@ -286,6 +298,7 @@ private slots:
                                                 "Notification",
                                                 "Keep a calendar file up to date",
                                                 "Browse for the calendar file",
+                                                "Also for coming birthdays",
                                                 "Sort by Name",
                                                 "Days After",
                                                 "Day Before",
@@ -308,6 +321,7 @@ private slots:
                                               "Melding",
                                               "Kalenderbestand bijhouden",
                                               "Bladeren naar het kalenderbestand",
+                                              "Ook voor komende verjaardagen",
                                               "Sorteren op Naam",
                                               "Aantal dagen Achteraf",
                                               "Aantal dagen Vooraf",

@@ -273,6 +273,7 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
     settings.SoundOn = controls.GeluidCheckBox;
     settings.NotifyOn = controls.NotifyCheckBox;
     settings.CalendarFile = controls.CalendarFile;
+    settings.NotifyAhead = controls.NotifyAheadCheckBox;
 
     // 10. Date format: every date of the list is written anew from its day number, then saved.
     // 11. Sort order: the list is saved sorted anew. Both save the list once, after step 11, so

@@ -20,9 +20,10 @@ struct SettingsControls {
     std::string AchterafEdit = "10"; // days back, as text
     int RadioMess = 0;               // 0 Dutch, 1 English, 2 custom; -1 none
     bool GeluidCheckBox = true;
-    bool NotifyCheckBox = true; // a desktop notification of today's birthdays
-    std::string CalendarFile;   // the calendar file kept up to date; empty: none (box off)
-    int RadioDatum = 2;         // 0 "yyyy-mm-dd", 1 "mm-dd-yyyy", 2 "dd-mm-yyyy"; -1 none
+    bool NotifyCheckBox = true;       // a desktop notification of today's birthdays
+    std::string CalendarFile;         // the calendar file kept up to date; empty: none (box off)
+    bool NotifyAheadCheckBox = false; // also a notification of the coming birthdays, once a day
+    int RadioDatum = 2;               // 0 "yyyy-mm-dd", 1 "mm-dd-yyyy", 2 "dd-mm-yyyy"; -1 none
     std::string MailEdit;
 
     // The dialog's own position, kept between runs.

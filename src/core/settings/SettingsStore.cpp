@@ -159,6 +159,7 @@ void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
     controls.GeluidCheckBox = stored.ReadBool(o, "Geluid Aan", true);
     controls.NotifyCheckBox = stored.ReadBool(o, "Notify", true);
     controls.CalendarFile = stored.ReadString(o, "CalendarFile", "");
+    controls.NotifyAheadCheckBox = stored.ReadBool(o, "NotifyAhead", false);
     controls.RadioDatum = RadioIndexFor(stored.ReadInteger(o, "ShortDate", 2));
     controls.MailEdit = stored.ReadString(o, "e-mail", "");
 
@@ -193,6 +194,7 @@ void ApplySettingsAtStartup(SettingsControls& controls, TSettings& settings,
     settings.SoundOn = controls.GeluidCheckBox;
     settings.NotifyOn = controls.NotifyCheckBox;
     settings.CalendarFile = controls.CalendarFile;
+    settings.NotifyAhead = controls.NotifyAheadCheckBox;
 
     if (std::string format = ShortDateFormatFor(controls.RadioDatum); !format.empty())
         app.shortDateFormat = std::move(format);
@@ -234,6 +236,7 @@ bool StoreSettings(const ConfigStore& store, const SettingsControls& controls,
     changes.WriteString(o, "e-mail", controls.MailEdit);
     changes.WriteBool(o, "Notify", controls.NotifyCheckBox);
     changes.WriteString(o, "CalendarFile", controls.CalendarFile);
+    changes.WriteBool(o, "NotifyAhead", controls.NotifyAheadCheckBox);
     // One replace of the file: a crash part-way leaves the old settings or the new ones.
     const bool written = store.Write(changes, error);
     if (!written)

@@ -17,6 +17,7 @@ struct TSettings {
     bool NotifyOn = true; // today's birthdays also as a desktop notification
     // A calendar file written anew after every save of the list; empty: none is kept.
     std::string CalendarFile;
+    bool NotifyAhead = false; // notify, once a day, the coming birthdays too (with NotifyOn)
     bool UpdateCheckOn = true;
     bool StartupOn = true;
 

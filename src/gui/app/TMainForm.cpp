@@ -111,7 +111,7 @@ protected:
 } // namespace
 
 TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent)
-    : QWidget(parent), session_(session), dialogs_(dialogs),
+    : QWidget(parent), session_(session), desktopAlerts_(*this), dialogs_(dialogs),
       ownDialogs_(dialogs, [this] { return CallerRectangle(); }), sessionSignals_(session)
 {
     // The Edit and Save buttons and the count show what the session's commands leave.
@@ -402,7 +402,7 @@ bool TMainForm::RunStartupWork()
     SyncCommandState();
     if (outcome == StartupOutcome::Shown)
         startAlerts_.ViewShown(session_.View(), session_.settings, session_.app.autoMode,
-                               desktopAlerts_);
+                               session_.Today(), session_.store, desktopAlerts_);
     // The keyboard starts where the window's use is: on Pause while the countdown would close
     // the window, otherwise in the reminders.
     if (session_.countdown.Running())
@@ -776,7 +776,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != this && window->isVisible())
             window->close();
-    emit quitRequested();
+    // A notification of ours that is still shown may bring the window back.
+    desktopAlerts_.HoldEnd([this] { emit quitRequested(); });
 }
 
 void TMainForm::keyReleaseEvent(QKeyEvent* event)

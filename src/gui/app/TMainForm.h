@@ -160,8 +160,8 @@ private:
     bool FormClose();
 
     ProgramSession& session_;
-    StartAlerts startAlerts_; // today's sound and notification, once per run
-    QtDesktopAlerts desktopAlerts_;
+    StartAlerts startAlerts_;       // today's sound and notifications, once per run
+    QtDesktopAlerts desktopAlerts_; // its default action raises this window
     UserDialogs& dialogs_;
     CallerDialogs ownDialogs_; // the dialogs of its own commands, over this window
     SessionSignals sessionSignals_;

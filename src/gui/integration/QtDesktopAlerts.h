@@ -1,14 +1,66 @@
 #pragma once
 // The desktop's notification service (freedesktop notifications over the session bus) and its
-// message sound. Without either service the alerts quietly do nothing.
+// message sound. Without either service the alerts quietly do nothing: the reminders are in the
+// main window anyway.
+//
+// A notification's default action brings the main window up. For that the program has to be
+// there when the user activates it, so a close of the main window ends the program only once
+// the notifications it sent are closed (HoldEnd); until then the window is merely hidden.
 #include "core/integration/desktop/StartAlerts.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+
+class QEventLoopLocker;
+class QWidget;
 
 namespace natalium {
 
-class QtDesktopAlerts : public DesktopAlerts {
+class QtDesktopAlerts : public QObject, public DesktopAlerts {
+    Q_OBJECT
 public:
+    // `mainWindow` is what a notification's default action brings up.
+    explicit QtDesktopAlerts(QWidget& mainWindow, QObject* parent = nullptr);
+    ~QtDesktopAlerts() override;
+
     void PlayMessageSound() override;
-    void Notify(const std::string& summary, const std::string& body) override;
+    void Notify(const DesktopNotice& notice) override;
+
+    // The program is to end: `end` runs now when no notification of ours is shown, else when
+    // the last one is closed. (It also waits for the bus's answer whether there is a
+    // notification service, which the bus gives at once.) A main window that is up again by
+    // then, through a default action or a later start, takes the wish back: its next close
+    // asks anew.
+    void HoldEnd(std::function<void()> end);
+
+private slots:
+    void OnActivationToken(uint id, const QString& token);
+    void OnActionInvoked(uint id, const QString& action);
+    void OnNotificationClosed(uint id, uint reason);
+
+private:
+    // The bus told whether a notification service is there (or can be started).
+    void Answered(bool serviceThere, const DesktopNotice& notice);
+    void Send(const DesktopNotice& notice);
+    // Keeps the program running while it waits for the bus or shows notifications, and ends it
+    // when it was to end and waits no more.
+    void UpdateHold();
+
+    QWidget& mainWindow_;
+    std::function<void()> pendingEnd_;
+    int busQuestions_ = 0;     // whether a notification service is there: asked, not answered
+    QSet<uint> shown_;         // ids of our notifications the service still shows
+    int awaitedIds_ = 0;       // notifications sent whose id has not come back yet
+    QSet<uint> closedUnknown_; // closed while ids were awaited: perhaps ours
+    QHash<uint, QByteArray> tokens_;
+    // Keeps the program from ending with its last window while a notification is shown.
+    std::unique_ptr<QEventLoopLocker> keepRunning_;
+    bool listening_ = false;
 };
 
 } // namespace natalium

@@ -32,8 +32,12 @@ namespace natalium {
 namespace {
 
 constexpr int kClientWidth = 665;
-// Grown by one row for the notification box under the sound box, and by the calendar row.
-constexpr int kClientHeight = 610;
+// Grown by one row for the notification box under the sound box, by the calendar row, and by
+// the row of the option of notifying coming birthdays under it.
+constexpr int kClientHeight = 636;
+// That row, and the right edge its option lines up with (the sound box's).
+constexpr int kComingRowTop = 328;
+constexpr int kComingRowRight = 651;
 const QColor kHoverYellow(255, 255, 0);
 
 QGroupBox* Group(QWidget* parent, const char* name, int left, int top, int width, int height)
@@ -140,9 +144,10 @@ void TOptionsForm::TabIntoChecked(QButtonGroup* group)
 void TOptionsForm::SetTabOrder()
 {
     // The order the eye reads the dialog in: row by row, left to right.
-    std::vector<QWidget*> order{PathEdit,       BtnBrowse,      CopyCheck,     CheckStartup,
-                                TimerAan,       DuurEdit,       UpdateCheck,   BtnCheck,
-                                GeluidCheckBox, NotifyCheckBox, CalendarCheck, BtnCalendar};
+    std::vector<QWidget*> order{PathEdit,           BtnBrowse,      CopyCheck,     CheckStartup,
+                                TimerAan,           DuurEdit,       UpdateCheck,   BtnCheck,
+                                GeluidCheckBox,     NotifyCheckBox, CalendarCheck, BtnCalendar,
+                                NotifyAheadCheckBox};
     const auto group = [&order](QButtonGroup* buttons) {
         for (int id = 0; id < 3; ++id)
             order.push_back(buttons->button(id));
@@ -187,7 +192,7 @@ void TOptionsForm::CreateControls()
     SetHelpContext(UpdateCheck, 32150);
     BtnCheck = Control<TClrBtn>(UpdateBox, "BtnCheck", 72, 43, 106, 30);
     // The free row under the language and message boxes.
-    CheckStatus = Control<QLabel>(this, "CheckStatus", 24, 508, 470, 22);
+    CheckStatus = Control<QLabel>(this, "CheckStatus", 24, 534, 470, 22);
     CheckStatus->hide();
 
     SoundBox = Group(this, "SoundBox", 471, 187, 180, 71);
@@ -200,13 +205,17 @@ void TOptionsForm::CreateControls()
     CalendarCheck = Control<QCheckBox>(CalendarBox, "CalendarCheck", 24, 24, 262, 22);
     CalendarName = Control<QLabel>(CalendarBox, "CalendarName", 292, 25, 206, 20);
     BtnCalendar = Control<TClrBtn>(CalendarBox, "BtnCalendar", 506, 20, 120, 30);
+    // Too long for the sound box: on a row of its own, ending where that box ends (SetCaptions).
+    NotifyAheadCheckBox =
+        Control<QCheckBox>(this, "NotifyAheadCheckBox", 471, kComingRowTop + 2, 180, 22);
+    SetHelpContext(NotifyAheadCheckBox, 32061);
 
-    RadioDatum = Group(this, "RadioDatum", 471, 328, 181, 91);
+    RadioDatum = Group(this, "RadioDatum", 471, 354, 181, 91);
     SetHelpContext(RadioDatum, 32051);
-    RadioSorteer = Group(this, "RadioSorteer", 14, 334, 205, 81);
+    RadioSorteer = Group(this, "RadioSorteer", 14, 360, 205, 81);
     SetHelpContext(RadioSorteer, 32058);
 
-    TijdBox = Group(this, "TijdBox", 228, 334, 232, 81);
+    TijdBox = Group(this, "TijdBox", 228, 360, 232, 81);
     SetHelpContext(TijdBox, 32059);
     AchterafEdit = Control<QLineEdit>(TijdBox, "AchterafEdit", 22, 21, 33, 24);
     SetHelpContext(AchterafEdit, 32056);
@@ -215,13 +224,13 @@ void TOptionsForm::CreateControls()
     SetHelpContext(VoorafEdit, 32157);
     LabelVoor = Control<QLabel>(TijdBox, "LabelVoor", 60, 50, 170, 20);
 
-    RadioTaal = Group(this, "RadioTaal", 14, 422, 205, 81);
-    RadioMess = Group(this, "RadioMess", 228, 422, 232, 81);
+    RadioTaal = Group(this, "RadioTaal", 14, 448, 205, 81);
+    RadioMess = Group(this, "RadioMess", 228, 448, 232, 81);
 
-    BtnOK = Control<TClrBtn>(this, "BtnOK", 513, 440, 120, 30);
-    BtnCancel = Control<TClrBtn>(this, "BtnCancel", 513, 483, 120, 31);
+    BtnOK = Control<TClrBtn>(this, "BtnOK", 513, 466, 120, 30);
+    BtnCancel = Control<TClrBtn>(this, "BtnCancel", 513, 509, 120, 31);
 
-    MailBox = Group(this, "MailBox", 14, 535, 637, 65);
+    MailBox = Group(this, "MailBox", 14, 561, 637, 65);
     MailEdit = Control<QLineEdit>(MailBox, "MailEdit", 22, 24, 595, 24);
     // Each field is named by the label beside it (a screen reader would otherwise take the
     // frame's title, which two fields share).
@@ -265,6 +274,8 @@ void TOptionsForm::CreateControls()
     box(NotifyCheckBox, &controls.NotifyCheckBox);
     connect(CalendarCheck, &QCheckBox::clicked, this, &TOptionsForm::CalendarCheckClick);
     connect(BtnCalendar, &QPushButton::clicked, this, &TOptionsForm::BtnCalendarClick);
+    box(NotifyAheadCheckBox, &controls.NotifyAheadCheckBox);
+    connect(NotifyCheckBox, &QCheckBox::toggled, this, &TOptionsForm::EnableNotifyAhead);
 
     connect(DuurEdit, &QLineEdit::editingFinished, this,
             [this] { CheckField(NumberField::Duration); });
@@ -327,6 +338,10 @@ void TOptionsForm::SetCaptions()
     // Two buttons read "Browse": a screen reader says which file this one chooses.
     BtnCalendar->setAccessibleName(
         Q(EnNl(code, "Browse for the calendar file", "Bladeren naar het kalenderbestand")));
+    set(NotifyAheadCheckBox, "Also for coming birthdays", "Ook voor komende verjaardagen");
+    NotifyAheadCheckBox->adjustSize();
+    NotifyAheadCheckBox->move(kComingRowRight - 8 - NotifyAheadCheckBox->width(),
+                              NotifyAheadCheckBox->y());
     set(RadioDatum, "Date Format", " Schrijfwijze Datums ");
     SetRadioTexts(DatumButtons, code,
                   {{"Year-Month-Day", "Jaar-Maand-Dag"},
@@ -357,10 +372,18 @@ void TOptionsForm::ShowControls()
     GeluidCheckBox->setChecked(controls.GeluidCheckBox);
     NotifyCheckBox->setChecked(controls.NotifyCheckBox);
     ShowCalendarFile();
+    NotifyAheadCheckBox->setChecked(controls.NotifyAheadCheckBox);
     SetRadioIndex(DatumButtons, controls.RadioDatum);
     MailEdit->setText(Q(controls.MailEdit));
     filling_ = false;
     EnableDuration();
+    EnableNotifyAhead();
+}
+
+void TOptionsForm::EnableNotifyAhead()
+{
+    // Coming birthdays are notified only along with today's.
+    NotifyAheadCheckBox->setEnabled(NotifyCheckBox->isChecked());
 }
 
 void TOptionsForm::EnableDuration()

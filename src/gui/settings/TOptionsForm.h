@@ -102,9 +102,10 @@ public:
     QCheckBox* GeluidCheckBox = nullptr;
     QCheckBox* NotifyCheckBox = nullptr; // today's birthdays as a desktop notification
     QGroupBox* CalendarBox = nullptr;
-    QCheckBox* CalendarCheck = nullptr; // keeps a calendar file up to date
-    TClrBtn* BtnCalendar = nullptr;     // chooses that file
-    QLabel* CalendarName = nullptr;     // the name of the file kept
+    QCheckBox* CalendarCheck = nullptr;       // keeps a calendar file up to date
+    TClrBtn* BtnCalendar = nullptr;           // chooses that file
+    QLabel* CalendarName = nullptr;           // the name of the file kept
+    QCheckBox* NotifyAheadCheckBox = nullptr; // notifies the coming birthdays too, once a day
     QGroupBox* RadioDatum = nullptr;
     QGroupBox* RadioSorteer = nullptr;
     QGroupBox* TijdBox = nullptr;
@@ -140,6 +141,7 @@ private:
     void FormPaintOnce();
     void EnableDuration();
     void ShowCalendarFile();
+    void EnableNotifyAhead();
     bool ChooseCalendarFile(); // true when a file was chosen
     void Place();
 

@@ -210,6 +210,9 @@ WindowGeometry GeometryToStore(const QWidget& window, const WindowGeometry& stor
 
 void RaiseAtRequest(QWidget& window, const QByteArray& activationToken)
 {
+    // Hidden, it waits for a notification's action (QtDesktopAlerts).
+    if (window.isHidden())
+        window.show();
     if (window.isMinimized())
         window.showNormal();
     // Qt's Wayland plugin activates with the token it finds in this variable, and removes it

@@ -66,8 +66,9 @@ bool WindowPositionsKnown();
 // window system that does not tell places, the place from `stored` (the one read at the start).
 WindowGeometry GeometryToStore(const QWidget& window, const WindowGeometry& stored);
 
-// Brings `window` to the front at the request of a later start, with the activation token that
-// start got from the desktop (its XDG_ACTIVATION_TOKEN; may be empty). Without one a Wayland
+// Brings `window` to the front at the request of a later start or of a notification's default
+// action, with the activation token the desktop gave for it (a start's XDG_ACTIVATION_TOKEN;
+// may be empty); a hidden window is shown first. Without one a Wayland
 // compositor refuses to activate a window the user did not just click.
 void RaiseAtRequest(QWidget& window, const QByteArray& activationToken);
 

@@ -4,8 +4,9 @@
 #include "core/support/Language.h"
 
 namespace natalium {
+namespace {
 
-std::vector<std::string> TodaySentences(const std::vector<ReminderLine>& view)
+std::vector<std::string> SentencesIn(const std::vector<ReminderLine>& view, TextColour colour)
 {
     std::vector<std::string> sentences;
     // A line without a colour of its own has the colour of the line before, as in the window.
@@ -13,34 +14,74 @@ std::vector<std::string> TodaySentences(const std::vector<ReminderLine>& view)
     for (const ReminderLine& line : view) {
         if (line.colour)
             current = line.colour;
-        if (current && *current == kTodayText)
+        if (current && *current == colour)
             sentences.push_back(line.text);
     }
     return sentences;
 }
 
+std::string Lines(const std::vector<std::string>& sentences)
+{
+    std::string body;
+    for (const std::string& sentence : sentences) {
+        if (!body.empty())
+            body += '\n';
+        body += sentence;
+    }
+    return body;
+}
+
+DesktopNotice Notice(const std::string& code, const char* english, const char* dutch,
+                     const std::vector<std::string>& sentences)
+{
+    return {std::string(kProductName) + EnNl(code, english, dutch), Lines(sentences),
+            EnNl(code, "Open Natalium", "Natalium openen")};
+}
+
+} // namespace
+
+std::vector<std::string> TodaySentences(const std::vector<ReminderLine>& view)
+{
+    return SentencesIn(view, kTodayText);
+}
+
+std::vector<std::string> ComingSentences(const std::vector<ReminderLine>& view)
+{
+    return SentencesIn(view, kComingText);
+}
+
+bool ComingNoticeDue(const TSettings& settings, bool autoMode, bool anythingAhead, int today,
+                     int lastNotified)
+{
+    return autoMode && settings.NotifyOn && settings.NotifyAhead && anythingAhead &&
+           lastNotified != today;
+}
+
 void StartAlerts::ViewShown(const std::vector<ReminderLine>& view, const TSettings& settings,
-                            bool autoMode, DesktopAlerts& desktop)
+                            bool autoMode, int today, const ConfigStore& store,
+                            DesktopAlerts& desktop)
 {
     if (done_)
         return;
     done_ = true;
-    const std::vector<std::string> today = TodaySentences(view);
-    if (today.empty())
-        return;
-    if (settings.SoundOn)
-        desktop.PlayMessageSound();
-    if (autoMode && settings.NotifyOn) {
-        std::string body;
-        for (const std::string& sentence : today) {
-            if (!body.empty())
-                body += '\n';
-            body += sentence;
-        }
-        desktop.Notify(std::string(kProductName) +
-                           EnNl(settings.LanguageCode, " - Birthdays today", " - Jarig vandaag"),
-                       body);
+    const std::vector<std::string> todays = TodaySentences(view);
+    if (!todays.empty()) {
+        if (settings.SoundOn)
+            desktop.PlayMessageSound();
+        if (autoMode && settings.NotifyOn)
+            desktop.Notify(
+                Notice(settings.LanguageCode, " - Birthdays today", " - Jarig vandaag", todays));
     }
+    const std::vector<std::string> coming = ComingSentences(view);
+    if (!ComingNoticeDue(settings, autoMode, !coming.empty(), today,
+                         store.ReadInteger(kNotifiedAheadSection, kNotifiedAheadKey, 0)))
+        return;
+    desktop.Notify(
+        Notice(settings.LanguageCode, " - Coming birthdays", " - Komende verjaardagen", coming));
+    // Kept before anything else can go wrong: a later start of the same day stays quiet. A
+    // failed write only means a later start may notify once more.
+    std::string error;
+    store.WriteInteger(kNotifiedAheadSection, kNotifiedAheadKey, today, error);
 }
 
 } // namespace natalium
