@@ -32,10 +32,10 @@ struct Session {
         WriteAll(folder + "Natalium.dat", data);
         session.Create(false, "yyyy-mm-dd", folder);
         session.SetToday(kToday);
-        session.settings.LanguageCode = "ENU";
-        session.settings.TimerOn = true;
-        session.countdown.StartFromSettings("ENU");
-        session.SetEditor([this](const std::string&) { return editor(session.entries); });
+        session.Settings().LanguageCode = "ENU";
+        session.Settings().TimerOn = true;
+        session.Timer().StartFromSettings("ENU");
+        session.SetEditor([this](const std::string&) { return editor(session.Entries()); });
         EXPECT_EQ(session.RunStartupWork(dialogs), StartupOutcome::Shown);
     }
 
@@ -67,36 +67,36 @@ TEST(CommandPause, WhatEachKindOfCommandLeavesBehind)
     };
     for (const Case& c : cases) {
         ProgramSession session("", ConfigStore());
-        session.settings.TimerOn = true;
-        session.countdown.StartFromSettings("ENU");
-        session.countdown.SetRunning(c.runningBefore);
+        session.Settings().TimerOn = true;
+        session.Timer().StartFromSettings("ENU");
+        session.Timer().SetRunning(c.runningBefore);
         {
             const CommandPause pause(session, c.after);
-            EXPECT_FALSE(session.countdown.Running()) << c.command;
-            session.settings.TimerOn = c.settingAfter;
+            EXPECT_FALSE(session.Timer().Running()) << c.command;
+            session.Settings().TimerOn = c.settingAfter;
         }
-        EXPECT_EQ(session.countdown.Running(), c.runningAfter) << c.command;
-        EXPECT_EQ(session.countdown.PauseCaption(), c.caption) << c.command;
+        EXPECT_EQ(session.Timer().Running(), c.runningAfter) << c.command;
+        EXPECT_EQ(session.Timer().PauseCaption(), c.caption) << c.command;
         // The setting is the user's: no command keeps its scratch state there.
-        EXPECT_EQ(session.settings.TimerOn, c.settingAfter) << c.command;
+        EXPECT_EQ(session.Settings().TimerOn, c.settingAfter) << c.command;
     }
 }
 
 TEST(CommandPause, ACommandChosenFromAMenuRunsTheCountdownOnAfterwards)
 {
     ProgramSession session("", ConfigStore());
-    session.countdown.StartFromSettings("ENU");
+    session.Timer().StartFromSettings("ENU");
     int changes = 0;
-    session.countdown.SetOnChange([&changes] { ++changes; });
+    session.Timer().SetOnChange([&changes] { ++changes; });
     {
         const CommandPause menu(session, AfterCommand::Resume); // the Info menu is open
         {
             const CommandPause help(session, AfterCommand::Resume); // Help chosen from it
         }
-        EXPECT_FALSE(session.countdown.Running()); // still stopped while the menu is open
+        EXPECT_FALSE(session.Timer().Running()); // still stopped while the menu is open
     }
-    EXPECT_TRUE(session.countdown.Running());
-    EXPECT_EQ(session.countdown.PauseCaption(), "Pause");
+    EXPECT_TRUE(session.Timer().Running());
+    EXPECT_EQ(session.Timer().PauseCaption(), "Pause");
     EXPECT_GT(changes, 0); // the window showing the countdown hears of every change
 }
 
@@ -129,8 +129,8 @@ TEST(ProgramSession, CloseProtocol)
             s.session.Edit(s.dialogs);
         }
         if (c.foreign)
-            s.session.app.foreignFileLoaded = s.session.app.saveEnabled = true;
-        s.session.app.shortDateFormat = "dd-mm-yyyy"; // as found in the file
+            s.session.App().foreignFileLoaded = s.session.App().saveEnabled = true;
+        s.session.App().shortDateFormat = "dd-mm-yyyy"; // as found in the file
         s.dialogs.answers = c.answers;
         EXPECT_EQ(s.Close(), c.closes) << c.what;
         EXPECT_EQ(s.dialogs.questions.size(), c.questions) << c.what;
@@ -142,7 +142,7 @@ TEST(ProgramSession, CloseProtocol)
         EXPECT_EQ(saved, c.saved) << c.what;
         // The start-up date format comes back only when the program ends; the geometry is
         // stored either way.
-        EXPECT_EQ(s.session.app.shortDateFormat, c.closes ? "yyyy-mm-dd" : "dd-mm-yyyy") << c.what;
+        EXPECT_EQ(s.session.App().shortDateFormat, c.closes ? "yyyy-mm-dd" : "dd-mm-yyyy") << c.what;
         EXPECT_EQ(ConfigStore().ReadInteger("Defaults", "Width", 0), 300) << c.what;
     }
 }
@@ -157,15 +157,15 @@ TEST(ProgramSession, AFailedSaveKeepsTheProgramOpenWithTheEdits)
     s.session.Edit(s.dialogs);
     // The data folder cannot be made: a file stands where its parent folder should be.
     WriteAll(s.folder + "blocked", "");
-    s.session.settings.DataFolder = s.folder + "blocked/data/";
+    s.session.Settings().DataFolder = s.folder + "blocked/data/";
     s.dialogs.messages.clear(); // what the start said
     s.dialogs.answers = {Answer::Yes, Answer::Yes};
     EXPECT_FALSE(s.Close());
     ASSERT_EQ(s.dialogs.messages.size(), 1U);
     EXPECT_NE(s.dialogs.messages[0].find("could not be saved"), std::string::npos);
-    EXPECT_EQ(s.session.entries.Cell(kNameColumn, 1), "Anne");
-    EXPECT_TRUE(s.session.app.saveEnabled);
-    EXPECT_TRUE(s.session.app.dataChanged);
+    EXPECT_EQ(s.session.Entries().Cell(kNameColumn, 1), "Anne");
+    EXPECT_TRUE(s.session.App().saveEnabled);
+    EXPECT_TRUE(s.session.App().dataChanged);
 }
 
 // An import (another run of the program) saved the list while the window had it open with
@@ -196,8 +196,8 @@ TEST(ProgramSession, AListChangedByAnotherRunIsNotOverwrittenWithoutAsking)
     EXPECT_NE(s.dialogs.questions[2].message.find("was changed by another program"),
               std::string::npos);
     EXPECT_EQ(ReadAll(s.folder + "Natalium.dat"), afterImport);
-    EXPECT_EQ(s.session.entries.Cell(kNameColumn, 1), "Anne");
-    EXPECT_TRUE(s.session.app.saveEnabled);
+    EXPECT_EQ(s.session.Entries().Cell(kNameColumn, 1), "Anne");
+    EXPECT_TRUE(s.session.App().saveEnabled);
 
     s.dialogs.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
     EXPECT_TRUE(s.Close());
@@ -233,11 +233,11 @@ TEST(ProgramSession, Open)
         EXPECT_EQ(s.session.Open(s.dialogs), c.update) << c.what;
         ASSERT_EQ(s.dialogs.offeredFiles.size(), 1U) << c.what;
         EXPECT_EQ(s.dialogs.offeredFiles[0], s.folder + c.offered) << c.what;
-        EXPECT_EQ(s.session.app.foreignFileLoaded, c.foreign) << c.what;
-        EXPECT_EQ(s.session.app.saveEnabled, c.foreign) << c.what;
-        EXPECT_EQ(s.session.entries.Cell(kNameColumn, 1), c.firstName) << c.what;
+        EXPECT_EQ(s.session.App().foreignFileLoaded, c.foreign) << c.what;
+        EXPECT_EQ(s.session.App().saveEnabled, c.foreign) << c.what;
+        EXPECT_EQ(s.session.Entries().Cell(kNameColumn, 1), c.firstName) << c.what;
         // The date format of the file is the program's, and the settings dialog shows it.
-        EXPECT_EQ(s.session.app.shortDateFormat, c.dateFormat) << c.what;
+        EXPECT_EQ(s.session.App().shortDateFormat, c.dateFormat) << c.what;
         EXPECT_EQ(s.session.SettingsDialogControls().RadioDatum, ShortDateFormatIndex(c.dateFormat))
             << c.what;
     }
@@ -252,12 +252,12 @@ TEST(ProgramSession, OpenDoesNotReadOverEditsThatCouldNotBeSaved)
     };
     s.session.Edit(s.dialogs);
     WriteAll(s.folder + "blocked", "");
-    s.session.settings.DataFolder = s.folder + "blocked/data/";
+    s.session.Settings().DataFolder = s.folder + "blocked/data/";
     s.dialogs.answers = {Answer::Yes};
     s.dialogs.filesToOpen = {s.folder + "Natalium.dat"};
     EXPECT_EQ(s.session.Open(s.dialogs), ViewUpdate::Unchanged);
     EXPECT_TRUE(s.dialogs.offeredFiles.empty());
-    EXPECT_EQ(s.session.entries.Cell(kNameColumn, 1), "Anne");
+    EXPECT_EQ(s.session.Entries().Cell(kNameColumn, 1), "Anne");
 }
 
 TEST(ProgramSession, OnlyARealChangeInTheEditorMarksTheListChanged)
@@ -296,8 +296,8 @@ TEST(ProgramSession, OnlyARealChangeInTheEditorMarksTheListChanged)
             return c.ok;
         };
         EXPECT_EQ(s.session.Edit(s.dialogs), c.update) << c.what;
-        EXPECT_EQ(s.session.app.dataChanged, c.changed) << c.what;
-        EXPECT_EQ(s.session.app.saveEnabled, c.changed) << c.what;
+        EXPECT_EQ(s.session.App().dataChanged, c.changed) << c.what;
+        EXPECT_EQ(s.session.App().saveEnabled, c.changed) << c.what;
         // Nothing to keep: closing asks nothing.
         EXPECT_EQ(s.Close(), true) << c.what;
         EXPECT_EQ(s.dialogs.questions.size(), c.changed ? 1U : 0U) << c.what;
@@ -315,10 +315,10 @@ TEST(ProgramSession, TheCountOfNamesReadFollowsReadsAndTheLanguage)
     };
     s.session.Edit(s.dialogs);
     EXPECT_EQ(s.session.NamesReadLabel(), "2 Names read");
-    s.session.settings.LanguageCode = "NLD";
+    s.session.Settings().LanguageCode = "NLD";
     s.session.InterfaceLanguageApplied();
     EXPECT_EQ(s.session.NamesReadLabel(), "3 Namen gelezen");
-    EXPECT_EQ(s.session.app.columnTitles[0], "Naam");
+    EXPECT_EQ(s.session.App().columnTitles[0], "Naam");
 }
 
 TEST(ProgramSession, AStartUpMessageIsShownOnceAndNotAgainByTheDateWatch)
@@ -335,13 +335,13 @@ TEST(ProgramSession, AStartUpMessageIsShownOnceAndNotAgainByTheDateWatch)
 TEST(ProgramSession, TheSettingsDialogStartsFromTheStateWhereItIsKept)
 {
     Session s("1980-06-15 Anna\r\n");
-    s.session.controls.RadioDatum = 2;
-    s.session.controls.TimerAan = false;
+    s.session.Controls().RadioDatum = 2;
+    s.session.Controls().TimerAan = false;
     const SettingsControls& controls = s.session.SettingsDialogControls();
     EXPECT_EQ(controls.RadioDatum, 0);
     EXPECT_TRUE(controls.TimerAan);
     EXPECT_TRUE(s.session.CountdownBarVisible());
-    s.session.countdown.PauseClick("ENU"); // paused: the bar stays, offering to continue
+    s.session.Timer().PauseClick("ENU"); // paused: the bar stays, offering to continue
     EXPECT_TRUE(s.session.CountdownBarVisible());
 }
 
@@ -355,7 +355,7 @@ TEST(ProgramSession, CommandsAnnounceTheStateTheyLeave)
         void SessionChanged(SessionChange what) override
         {
             heard.push_back(what == SessionChange::View ? "view"
-                            : session->app.saveEnabled  ? "save on"
+                            : session->App().saveEnabled  ? "save on"
                                                         : "save off");
         }
     };

@@ -55,8 +55,8 @@ struct ListsWindow {
         dialogs.captions.clear();
         dialogs.timed.clear();
         dialogs.questions.clear();
-        editor = std::make_unique<TEditForm>(session.entries, session.app, session.settings,
-                                             session.controls, session.store);
+        editor = std::make_unique<TEditForm>(session.Entries(), session.App(), session.Settings(),
+                                             session.Controls(), session.Store());
         TShowListsForm::MainWindowHooks hooks;
         hooks.save = [this] { ++saves; };
         hooks.sortEntries = [this] { editor->SortList(false); };
@@ -67,8 +67,8 @@ struct ListsWindow {
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
-        for (std::size_t row = 1; row + 1 < session.entries.RowCount(); ++row)
-            names.push_back(session.entries.Cell(kNameColumn, row));
+        for (std::size_t row = 1; row + 1 < session.Entries().RowCount(); ++row)
+            names.push_back(session.Entries().Cell(kNameColumn, row));
         return names;
     }
 };

@@ -57,7 +57,7 @@ template <class Dialogs = RecordingDialogs> struct MainWindowFixture {
         form = std::make_unique<TMainForm>(session, dialogs);
         session.ApplyStartupSettings(environment);
         if (!options.languageCode.empty())
-            session.settings.LanguageCode = options.languageCode;
+            session.Settings().LanguageCode = options.languageCode;
         form->SettingsApplied();
     }
 

@@ -113,7 +113,7 @@ private slots:
         places_ = [base] { return std::vector<DrivePlace>{{"/", "/"}, {base, base + " [stick]"}}; };
         fs::remove(ConfigStore().FilePath());
         session_ = std::make_unique<ProgramSession>(ProgramFolder(), ConfigStore());
-        session_->settings.LanguageCode = "ENU";
+        session_->Settings().LanguageCode = "ENU";
         dialogs_ = {};
     }
 
@@ -177,7 +177,7 @@ private slots:
         QFETCH(bool, fileMode);
         QFETCH(QStringList, order);
         QFETCH(QString, driveDescription);
-        session_->settings.LanguageCode = language.toStdString();
+        session_->Settings().LanguageCode = language.toStdString();
         TBrowseForm form(*session_, dialogs_, nullptr, places_);
         form.Prepare(fileMode ? FileRequest(base_) : FolderRequest(base_));
         form.show();
@@ -262,7 +262,7 @@ private slots:
     void aStoredSplitterBelow200OpensAt200()
     {
         std::string error;
-        QVERIFY(session_->store.WriteInteger("Defaults", "Browse Splitter", 150, error));
+        QVERIFY(session_->Store().WriteInteger("Defaults", "Browse Splitter", 150, error));
         TBrowseForm form(*session_, dialogs_, nullptr, places_);
         form.Prepare(FileRequest(base_));
         form.show();
@@ -272,8 +272,8 @@ private slots:
 
         form.Splitter->setSizes({260, form.width() - 267});
         form.BtnCancelClick();
-        QCOMPARE(ReadBrowseLayout(session_->store, true).splitter, 260);
-        QCOMPARE(ReadBrowseLayout(session_->store, true).geometry.width, form.width());
+        QCOMPARE(ReadBrowseLayout(session_->Store(), true).splitter, 260);
+        QCOMPARE(ReadBrowseLayout(session_->Store(), true).geometry.width, form.width());
     }
 
     void folderModeOkGivesTheFolderWithASlash()
@@ -375,7 +375,7 @@ private slots:
         QCOMPARE(form.Tree->SelectedFolder(), base_ + "Backups/Nieuw/");
         QCOMPARE(dialogs_.textRequests[0].prompt, std::string("Enter Name of new Folder:"));
 
-        session_->settings.LanguageCode = "NLD";
+        session_->Settings().LanguageCode = "NLD";
         form.Tree->NavigateToPath(base_ + "Backups/");
         form.SpeedNewClick();
         QCOMPARE(dialogs_.messages, std::vector<std::string>{"Deze map bestaat reeds."});

@@ -183,10 +183,10 @@ private slots:
         TMainForm& main = *window.form;
         window.Start();
         dialogs.messages.clear();                   // what the start said is not the export's
-        session.app.shortDateFormat = "dd-mm-yyyy"; // as the list below is written
-        session.entries.Reset({"Name", "Date", "Age"});
-        session.entries.InsertRow(1, EntryRow{"Leap", "29-02-1996"});
-        session.entries.InsertRow(2, EntryRow{"Bad", "31-02-1980"});
+        session.App().shortDateFormat = "dd-mm-yyyy"; // as the list below is written
+        session.Entries().Reset({"Name", "Date", "Age"});
+        session.Entries().InsertRow(1, EntryRow{"Leap", "29-02-1996"});
+        session.Entries().InsertRow(2, EntryRow{"Bad", "31-02-1980"});
 
         QAction* entry = main.PopupPrint->findChild<QAction*>(QStringLiteral("ExportIcs"));
         QVERIFY(entry != nullptr);
@@ -212,11 +212,11 @@ private slots:
         QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("missing"))));
 
         // The program's own files, also reached through a link, are refused with a message.
-        const std::string list = DataFilePath(session.settings.DataFolder);
+        const std::string list = DataFilePath(session.Settings().DataFolder);
         const QString link = folder.filePath(QStringLiteral("link.ics"));
         QVERIFY(QFile::link(QString::fromStdString(list), link));
-        for (const std::string& own : {list, link.toStdString(), session.store.FilePath(),
-                                       session.app.programFolder + "Default.ini"}) {
+        for (const std::string& own : {list, link.toStdString(), session.Store().FilePath(),
+                                       session.App().programFolder + "Default.ini"}) {
             const QByteArray before = ReadFile(own);
             dialogs.messages.clear();
             main.ExportCalendar(own);

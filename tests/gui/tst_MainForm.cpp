@@ -310,7 +310,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Grandma")) && !text.contains(QStringLiteral("Anna")),
                  qPrintable(text));
         QCOMPARE(w.form->AantalLabel->text(), QStringLiteral("3 Names read"));
-        QVERIFY(w.session.app.foreignFileLoaded);
+        QVERIFY(w.session.App().foreignFileLoaded);
         QVERIFY(w.form->SpeedSave->isEnabled()); // a foreign list may be saved as the default one
         QVERIFY(w.form->Timer->isActive());      // the countdown goes on as before
 
@@ -361,7 +361,7 @@ private slots:
         Window w; // the settings say English
         qputenv("LC_ALL", "C.UTF-8");
         QCOMPARE(w.form->windowTitle(), QStringLiteral("Natalium, versie 2.34a"));
-        QVERIFY(QString::fromStdString(w.session.app.helpFilePath)
+        QVERIFY(QString::fromStdString(w.session.App().helpFilePath)
                     .endsWith(QStringLiteral("/Natalium_n.chm")));
         QVERIFY(w.form->RunStartupWork());
         QCOMPARE(w.form->SpeedOpen->toolTip(),
@@ -376,7 +376,7 @@ private slots:
         std::optional<std::size_t> entriesAtFirstPaint;
         EventWatch watch(QEvent::Paint, [&] {
             if (!entriesAtFirstPaint)
-                entriesAtFirstPaint = w.session.entries.EntryCount();
+                entriesAtFirstPaint = w.session.Entries().EntryCount();
         });
         w.form->installEventFilter(&watch);
         w.form->show();
@@ -384,7 +384,7 @@ private slots:
         QTRY_VERIFY(w.form->StartupWorkDone());
         QVERIFY(entriesAtFirstPaint.has_value());
         QCOMPARE(*entriesAtFirstPaint, std::size_t(0));
-        QCOMPARE(w.session.entries.EntryCount(), std::size_t(2));
+        QCOMPARE(w.session.Entries().EntryCount(), std::size_t(2));
     }
 
     void paintingAgainDoesNotReadTheFileAgain()
@@ -395,7 +395,7 @@ private slots:
         WriteData("15-06-1980 Anna\r\n16-06-1990 Bert\r\n17-06-1990 Carl\r\n");
         w.form->repaint();
         QCoreApplication::processEvents();
-        QCOMPARE(w.session.entries.EntryCount(), std::size_t(2));
+        QCOMPARE(w.session.Entries().EntryCount(), std::size_t(2));
     }
 
     void closingWithUnsavedChangesAsksTwiceAndACancelKeepsTheWindow()
@@ -403,28 +403,28 @@ private slots:
         Window w;
         QVERIFY(w.form->RunStartupWork());
         w.form->show();
-        w.session.app.dataChanged = true;
-        w.session.app.saveEnabled = true;
+        w.session.App().dataChanged = true;
+        w.session.App().saveEnabled = true;
         w.form->SyncCommandState();
 
         // A cancelled close keeps the date format of the file and still writes the geometry.
-        w.session.app.shortDateFormat = "mm-dd-yyyy";
-        w.session.app.savedDateFormat = "yyyy-mm-dd";
+        w.session.App().shortDateFormat = "mm-dd-yyyy";
+        w.session.App().savedDateFormat = "yyyy-mm-dd";
         w.form->resize(640, 330);
         w.dialogs.answers = {test::Answer::Cancel};
         QVERIFY(!w.form->close());
         QVERIFY(w.form->isVisible());
         QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
-        QCOMPARE(w.session.app.shortDateFormat, std::string("mm-dd-yyyy"));
+        QCOMPARE(w.session.App().shortDateFormat, std::string("mm-dd-yyyy"));
         QCOMPARE(ConfigStore().ReadInteger("Defaults", "Width", 0), 640);
 
         // Yes, then Yes to keeping the changes: saved, then closed.
         w.dialogs.answers = {test::Answer::Yes, test::Answer::Yes};
-        w.session.app.shortDateFormat = "dd-mm-yyyy";
+        w.session.App().shortDateFormat = "dd-mm-yyyy";
         QVERIFY(w.form->close());
         QCOMPARE(w.dialogs.questions.size(), std::size_t(3));
-        QCOMPARE(w.session.app.shortDateFormat, std::string("yyyy-mm-dd")); // put back
-        QVERIFY(!w.session.app.dataChanged);
+        QCOMPARE(w.session.App().shortDateFormat, std::string("yyyy-mm-dd")); // put back
+        QVERIFY(!w.session.App().dataChanged);
         const std::string saved =
             IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
         QVERIFY(saved.find("Anna") != std::string::npos);
@@ -501,8 +501,8 @@ private slots:
         QVERIFY(viewFills());
 
         // The countdown switched off in the settings: the bar goes and the view takes its place.
-        w.session.settings.TimerOn = false;
-        w.session.countdown.SetRunning(false);
+        w.session.Settings().TimerOn = false;
+        w.session.Timer().SetRunning(false);
         QVERIFY(!w.form->GaugePanel->isVisible());
         QVERIFY(viewFills());
     }
@@ -548,8 +548,8 @@ private slots:
             w.dialogs.offeredFiles.clear();
             w.dialogs.questions.clear();
             if (unsaved) {
-                w.session.app.dataChanged = true;
-                w.session.app.saveEnabled = true;
+                w.session.App().dataChanged = true;
+                w.session.App().saveEnabled = true;
                 w.dialogs.unscripted = test::Answer::Cancel;
                 w.form->SyncCommandState();
             }
@@ -563,7 +563,7 @@ private slots:
             QStringList happened = std::exchange(seen, {}) + watch.Take();
             if (!w.dialogs.offeredFiles.empty())
                 happened << QStringLiteral("file dialog");
-            if (unsaved && !w.session.app.saveEnabled)
+            if (unsaved && !w.session.App().saveEnabled)
                 happened << QStringLiteral("saved");
             if (!w.dialogs.questions.empty())
                 happened << QStringLiteral("close question");
@@ -653,7 +653,7 @@ private slots:
             Window w; // the countdown runs: Pause has the focus
             QVERIFY(w.Start());
             QCOMPARE(QApplication::focusWidget(), w.form->BtnPauze);
-            w.session.app.saveEnabled = true;
+            w.session.App().saveEnabled = true;
             w.form->SyncCommandState();
             const QList<QWidget*> order{
                 w.form->SpeedOpen,    w.form->SpeedEdit,      w.form->SpeedSave,
@@ -725,7 +725,7 @@ private slots:
         QVERIFY(w.form->SpeedBackup->toolTip().isEmpty()); // Backup has no hint
 
         // A change of the interface language renames them at once.
-        w.session.settings.LanguageCode = "NLD";
+        w.session.Settings().LanguageCode = "NLD";
         w.form->ApplyInterfaceTexts();
         w.form->SyncCommandState();
         QCOMPARE(names(),

@@ -353,8 +353,8 @@ private slots:
         QVERIFY(f.form->DatumButtons->button(2)->isChecked());
         QVERIFY(f.form->CopyCheck->isChecked());
         QCOMPARE(ReadFile(ConfigStore::DefaultPath()), config);
-        QCOMPARE(f.session.settings.DaysBefore, 30);
-        QCOMPARE(f.session.app.shortDateFormat, std::string("dd-mm-yyyy"));
+        QCOMPARE(f.session.Settings().DaysBefore, 30);
+        QCOMPARE(f.session.App().shortDateFormat, std::string("dd-mm-yyyy"));
         QVERIFY(!f.main->GaugePanel->isVisible());
     }
 
@@ -371,9 +371,9 @@ private slots:
         QVERIFY(!f.form->isVisible());
 
         QCOMPARE(ReadFile(ConfigStore::DefaultPath()), config);
-        QVERIFY(!f.session.settings.TimerOn);
-        QCOMPARE(f.session.settings.DaysAfter, 10);
-        QCOMPARE(f.session.settings.LanguageCode, std::string("ENU"));
+        QVERIFY(!f.session.Settings().TimerOn);
+        QCOMPARE(f.session.Settings().DaysAfter, 10);
+        QCOMPARE(f.session.Settings().LanguageCode, std::string("ENU"));
         QVERIFY(!f.main->GaugePanel->isVisible());
         // The next showing still has the user's changes.
         f.Show();
@@ -425,8 +425,8 @@ private slots:
         QCOMPARE(f.requests[0].heading,
                  std::string("Select the Path for the Data\r\nand click OK."));
         QCOMPARE(f.form->PathEdit->text(), QStringLiteral("/chosen/folder/"));
-        QCOMPARE(f.session.controls.PathEdit, std::string("/chosen/folder/"));
-        QCOMPARE(f.session.settings.DataFolder, DataFolder()); // nothing applied before OK
+        QCOMPARE(f.session.Controls().PathEdit, std::string("/chosen/folder/"));
+        QCOMPARE(f.session.Settings().DataFolder, DataFolder()); // nothing applied before OK
 
         // Enter in a field presses no button.
         Fixture::Type(f.form->PathEdit, QStringLiteral("/typed/"));

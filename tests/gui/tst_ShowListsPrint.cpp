@@ -168,7 +168,7 @@ private slots:
         }
         // The working file holds the same document.
         QVERIFY(
-            QFile::exists(QString::fromStdString(w.session.settings.DataFolder + "Temp/Tmp.rtf")));
+            QFile::exists(QString::fromStdString(w.session.Settings().DataFolder + "Temp/Tmp.rtf")));
     }
 
     void aQueueThatRefusesTheJobGivesTheFailureMessage()

@@ -210,7 +210,7 @@ struct Session {
 
 void OkSettings(Session& s, const SettingsVersion& v)
 {
-    SettingsControls& controls = s.session.controls;
+    SettingsControls& controls = s.session.Controls();
     controls.TimerAan = v.timer;
     controls.DuurEdit = v.duration;
     controls.UpdateCheck = v.update;
@@ -225,7 +225,7 @@ void OkSettings(Session& s, const SettingsVersion& v)
     controls.OptionsTop = v.top;
     controls.OptionsLeft = v.left;
     std::string error;
-    StoreOptionsPosition(s.session.store, controls, error);
+    StoreOptionsPosition(s.session.Store(), controls, error);
 }
 
 Verdict CheckSettings()

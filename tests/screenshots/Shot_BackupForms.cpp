@@ -26,7 +26,7 @@ FormData& NewData(const QString& code)
 {
     static std::vector<std::unique_ptr<FormData>> kept;
     auto& data = *kept.emplace_back(std::make_unique<FormData>());
-    data.session.settings.LanguageCode = code.toStdString();
+    data.session.Settings().LanguageCode = code.toStdString();
     return data;
 }
 

@@ -38,7 +38,7 @@ std::unique_ptr<QWidget> MakeBrowser(const QString& code, bool fileMode)
 {
     static std::vector<std::unique_ptr<BrowserData>> kept;
     auto& data = *kept.emplace_back(std::make_unique<BrowserData>());
-    data.session.settings.LanguageCode = code.toStdString();
+    data.session.Settings().LanguageCode = code.toStdString();
     const std::string language = code.toStdString();
     BrowseRequest request;
     request.startPath = BackupTree();

@@ -24,8 +24,8 @@ struct OptionsData {
 shots::Registration options("TOptionsForm", [](const QString& code) {
     static std::vector<std::unique_ptr<OptionsData>> kept;
     auto& data = *kept.emplace_back(std::make_unique<OptionsData>());
-    data.session.settings.LanguageCode = code.toStdString();
-    SettingsControls& c = data.session.controls;
+    data.session.Settings().LanguageCode = code.toStdString();
+    SettingsControls& c = data.session.Controls();
     c.PathEdit = "/home/anna/.local/share/Natalium/";
     c.CheckStartup = true;
     c.TimerAan = true;

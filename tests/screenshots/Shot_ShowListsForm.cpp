@@ -27,11 +27,11 @@ std::unique_ptr<QWidget> MakeLists(const QString& code, ListKind kind)
     static std::vector<std::unique_ptr<ListsData>> kept;
     ListsData& data = *kept.emplace_back(std::make_unique<ListsData>());
     ProgramSession& session = data.session;
-    session.settings.LanguageCode = code.toStdString();
-    session.app.shortDateFormat = "dd-mm-yyyy";
-    session.app.editEnabled = true;
+    session.Settings().LanguageCode = code.toStdString();
+    session.App().shortDateFormat = "dd-mm-yyyy";
+    session.App().editEnabled = true;
     session.SetToday(DayNumberFromCivil(2026, 6, 15));
-    session.entries.Reset(ProgramSession::ColumnTitlesFor(session.settings.LanguageCode));
+    session.Entries().Reset(ProgramSession::ColumnTitlesFor(session.Settings().LanguageCode));
     const struct {
         const char* name;
         const char* date;
@@ -44,13 +44,13 @@ std::unique_ptr<QWidget> MakeLists(const QString& code, ListKind kind)
         EntryRow row{};
         row[kNameColumn] = p.name;
         row[kDateColumn] = p.date;
-        session.entries.InsertRow(session.entries.RowCount() - 1, row);
+        session.Entries().InsertRow(session.Entries().RowCount() - 1, row);
     }
     TShowListsForm::MainWindowHooks hooks;
     hooks.caption = [language = code.toStdString()] { return MainCaption(language); };
     hooks.sortEntries = [&session] {
-        SortGrid(session.entries, session.settings.SortOrder, 1, true, "dd-mm-yyyy",
-                 session.settings.LanguageCode);
+        SortGrid(session.Entries(), session.Settings().SortOrder, 1, true, "dd-mm-yyyy",
+                 session.Settings().LanguageCode);
     };
     auto form = std::make_unique<TShowListsForm>(session, data.dialogs, std::move(hooks));
     form->resize(form->width(), 720);

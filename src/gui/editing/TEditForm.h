@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "core/editing/ListEditing.h"
 #include "core/editing/SortGrid.h"
 #include "platform/ConfigStore.h"
 
@@ -25,22 +26,16 @@ class QToolButton;
 namespace natalium {
 
 class BirthdayTableModel;
-class EntryList;
 class TCalendarDlg;
 class TClrBtn;
-struct AppState;
-struct SettingsControls;
-struct TSettings;
 
 class TEditForm : public QDialog {
     Q_OBJECT
 public:
     // Reads its position, height and column widths from "Defaults" in `store`, and writes them
-    // back when destroyed. `settings` gives the interface language and the sort order,
-    // `controls` the settings dialog's sort option, `state` the date format and the Edit and
-    // Save commands' state. All of them must outlive the window.
-    TEditForm(EntryList& entries, AppState& state, TSettings& settings, SettingsControls& controls,
-              ConfigStore store, QWidget* parent = nullptr);
+    // back when destroyed. `editing` is the list it works on, with the interface language, the
+    // sort order and the date format; what it refers to must outlive the window.
+    TEditForm(ListEditing editing, ConfigStore store, QWidget* parent = nullptr);
     ~TEditForm() override;
 
     // The main window's Edit command: shows the editor modally on the shared list and returns
@@ -113,14 +108,10 @@ private:
     void StepCell(bool forward);
     void ConfirmWithOk();
     void RequestHelp(int context);
-    void MarkChanged();
     void ShowError(const std::string& message);
     void SetDateLabel();
 
-    EntryList& entries_;
-    AppState& state_;
-    TSettings& settings_;
-    SettingsControls& controls_;
+    ListEditing editing_;
     ConfigStore store_;
     BirthdayTableModel* model_ = nullptr;
     bool firstPaintDone_ = false;

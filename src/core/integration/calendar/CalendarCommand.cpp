@@ -12,7 +12,7 @@ bool ExportCalendar(const ProgramSession& session, UserDialogs& dialogs, const s
 {
     const std::string& code = session.LanguageCode();
     const CalendarExport calendar =
-        BirthdayEvents(session.entries, session.app.shortDateFormat, code);
+        BirthdayEvents(session.Entries(), session.App().shortDateFormat, code);
     std::string error;
     if (!WriteCalendarFile(file, calendar, nowUtc, code, OwnFilePlacesOf(session), error)) {
         dialogs.ShowMessage(error);

@@ -15,7 +15,7 @@ bool LoadList(ProgramSession& session, const SettingsEnvironment& environment,
 {
     session.ApplyStartupSettings(environment);
     session.RunStartupWork(dialogs);
-    if (!session.app.editEnabled) {
+    if (!session.App().editEnabled) {
         errors << "natalium: the birthday list could not be read\n";
         return false;
     }
@@ -38,12 +38,12 @@ int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environ
         return 1;
     }
     const ImportReport report =
-        MergeImport(session.entries, reading, session.app.shortDateFormat, language);
+        MergeImport(session.entries_, reading, session.app_.shortDateFormat, language);
     out << ImportReportText(report, language) << '\n';
     if (report.added == 0)
         return 0;
-    session.app.dataChanged = true;
-    session.app.saveEnabled = true;
+    session.app_.dataChanged = true;
+    session.app_.saveEnabled = true;
     DataFileContext context = session.DataContext(dialogs);
     return SpeedSaveClick(context) ? 0 : 1;
 }
@@ -57,7 +57,7 @@ int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& envi
         return 1;
     const std::string& language = session.LanguageCode();
     const CalendarExport calendar =
-        BirthdayEvents(session.entries, session.app.shortDateFormat, language);
+        BirthdayEvents(session.Entries(), session.App().shortDateFormat, language);
     for (const std::string& message : calendar.unreadable)
         errors << "natalium: " << message << '\n';
     if (file == "-") {
