@@ -46,7 +46,8 @@ void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
 
 void ProgramSession::ApplyStartupSettings(const SettingsEnvironment& environment)
 {
-    controls_ = LoadAndApplyAtStartup(store_, environment, app_, settings_, countdown_, mainWindow_);
+    controls_ =
+        LoadAndApplyAtStartup(store_, environment, app_, settings_, countdown_, mainWindow_);
     RemoveStaleTemporaryFiles(settings_.DataFolder, store_.FilePath(), std::time(nullptr));
 }
 
@@ -99,14 +100,15 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
         !problem.empty())
         dialogs.ShowMessage(problem);
 
-    UpgradeVocabularyFile(app_.programFolder, settings_.DataFolder, settings_.LanguageCode, dialogs);
+    UpgradeVocabularyFile(app_.programFolder, settings_.DataFolder, settings_.LanguageCode,
+                          dialogs);
 
     app_.columnTitles = ColumnTitlesFor(settings_.LanguageCode);
 
     vocabulary_.SetDataFolder(settings_.DataFolder);
     vocabulary_.LoadForView({settings_.VocabularySection, settings_.WordOrderSection},
-                           app_.programFolder + kVocabularyTemplateName, settings_.LanguageCode,
-                           dialogs);
+                            app_.programFolder + kVocabularyTemplateName, settings_.LanguageCode,
+                            dialogs);
 
     DataFileContext context = DataContext(dialogs);
     if (remindersOnly_)
@@ -142,8 +144,8 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
     QuietDialogs silent;
     vocabulary_.SetDataFolder(settings_.DataFolder);
     vocabulary_.LoadForView({settings_.VocabularySection, settings_.WordOrderSection},
-                           app_.programFolder + kVocabularyTemplateName, settings_.LanguageCode,
-                           silent);
+                            app_.programFolder + kVocabularyTemplateName, settings_.LanguageCode,
+                            silent);
     app_.columnTitles = ColumnTitlesFor(settings_.LanguageCode);
     DataFileContext context = DataContext(silent);
     const ReadOutcome read = ReadDataFile(context, DataFilePath(settings_.DataFolder));

@@ -66,8 +66,8 @@ int RunListCommand(ProgramSession& session, const SettingsEnvironment& environme
         return 1;
     }
 
-    ListPreparation preparation(session.app_, session.entries_, session.settings_, session.controls_,
-                                dialogs);
+    ListPreparation preparation(session.app_, session.entries_, session.settings_,
+                                session.controls_, dialogs);
     std::string sortError;
     preparation.sortEntries = [&session, &sortError] {
         const SortOutcome sorted =

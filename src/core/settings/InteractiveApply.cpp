@@ -274,7 +274,8 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
     // 11. Sort order: the list is saved sorted anew. Both save the list once, after step 11, so
     // that one OK writes the data file once.
     bool saveList = false;
-    if (apply.painted && controls.RadioDatum != ShortDateFormatIndex(session.app_.shortDateFormat)) {
+    if (apply.painted &&
+        controls.RadioDatum != ShortDateFormatIndex(session.app_.shortDateFormat)) {
         if (std::string format = ShortDateFormatFor(controls.RadioDatum); !format.empty()) {
             session.app_.shortDateFormat = std::move(format);
             ConvertDates(apply, session.entries_, session.app_.shortDateFormat);
@@ -316,7 +317,8 @@ void CancelSettings(ProgramSession& session, const SettingsEnvironment& environm
 {
     const ProgramSession::Announcing announcing(session, SessionChange::EditState);
     const int dateFormatInEffect = ShortDateFormatIndex(session.app_.shortDateFormat);
-    LoadSettings(session.store_, environment.defaultDataFolder, session.controls_, session.settings_);
+    LoadSettings(session.store_, environment.defaultDataFolder, session.controls_,
+                 session.settings_);
     session.controls_.RadioDatum = dateFormatInEffect;
     WindowGeometry mainWindow = session.MainWindow();
     ApplySettingsAtStartup(session.controls_, session.settings_, environment, session.app_,

@@ -470,7 +470,7 @@ bool BrowseForFolder(QWidget* owner, ProgramSession& session, const std::string&
     const std::string& code = session.LanguageCode();
     BrowseRequest request;
     request.caption = session.App().productName + EnNl(code, " - Change the Path for the Data.",
-                                                     " - Plaats voor Gegevens wijzigen.");
+                                                       " - Plaats voor Gegevens wijzigen.");
     request.heading = EnNl(code, "Select the Path for the Data\r\nand click OK.",
                            "Selecteer het pad voor de bestanden\r\nen klik op OK.");
     request.startPath = startPath;
@@ -488,7 +488,8 @@ bool BrowseForFiles(QWidget* owner, ProgramSession& session, const std::string& 
 {
     const std::string& code = session.LanguageCode();
     BrowseRequest request;
-    request.caption = session.App().productName + EnNl(code, " - Choose Files", " - Kies bestanden");
+    request.caption =
+        session.App().productName + EnNl(code, " - Choose Files", " - Kies bestanden");
     request.heading = EnNl(code, "Select the right Files and click OK.",
                            "Selecteer de juiste bestanden en klik op OK.");
     request.startPath = startPath;

@@ -74,7 +74,8 @@ QVariant BirthdayTableModel::headerData(int section, Qt::Orientation orientation
         section >= static_cast<int>(kEntryColumnCount))
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromStdString(editing_.Entries().Cell(static_cast<std::size_t>(section), 0));
+        return QString::fromStdString(
+            editing_.Entries().Cell(static_cast<std::size_t>(section), 0));
     if (role == Qt::ToolTipRole) {
         const QString hint = HeaderHint(languageCode_(), section);
         return hint.isEmpty() ? QVariant() : QVariant(hint);
@@ -143,7 +144,8 @@ void BirthdayTableModel::EnsureEmptyLastRow()
     // Ask the list's own rule on a one-row copy first: the views must hear of a new row before
     // it exists.
     EntryList probe;
-    probe.SetCell(kNameColumn, 1, editing_.Entries().Cell(kNameColumn, editing_.Entries().RowCount() - 1));
+    probe.SetCell(kNameColumn, 1,
+                  editing_.Entries().Cell(kNameColumn, editing_.Entries().RowCount() - 1));
     probe.EnsureEmptyLastRow();
     if (probe.RowCount() == 2)
         return;

@@ -355,7 +355,8 @@ void TEditForm::FormPaintOnce()
 void TEditForm::SetDateLabel()
 {
     LabelDatum->setText(QString::fromStdString(DateFormatLabelText(
-        editing_.Settings().LanguageCode, DateFormatPattern(ShortDateFormatIndex(editing_.State().shortDateFormat)))));
+        editing_.Settings().LanguageCode,
+        DateFormatPattern(ShortDateFormatIndex(editing_.State().shortDateFormat)))));
 }
 
 bool TEditForm::EditList(const std::string& caption)
@@ -369,8 +370,8 @@ bool TEditForm::EditList(const std::string& caption)
         SetDateLabel();
         BirthdayGridClick(BirthdayGrid->currentIndex());
     }
-    setWindowTitle(
-        QString::fromStdString(caption.empty() ? editing_.State().productName + " - Edit" : caption));
+    setWindowTitle(QString::fromStdString(caption.empty() ? editing_.State().productName + " - Edit"
+                                                          : caption));
     BirthdayGrid->setFocus(); // each showing starts in the grid, also after OK by keyboard
     const bool ok = exec() == QDialog::Accepted;
     setWindowTitle(QString::fromStdString(editing_.State().productName + " - Edit"));
@@ -526,9 +527,9 @@ bool TEditForm::GridKeyPress(QKeyEvent* key, bool onEditor)
             return false;
         const bool forward = key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
         CommitCellEditor();
-        const bool atEdge =
-            forward ? CurrentColumn() == kDateCol && CurrentRow() + 1 >= editing_.Entries().RowCount()
-                    : CurrentColumn() == kNameCol && CurrentRow() <= 1;
+        const bool atEdge = forward ? CurrentColumn() == kDateCol &&
+                                          CurrentRow() + 1 >= editing_.Entries().RowCount()
+                                    : CurrentColumn() == kNameCol && CurrentRow() <= 1;
         if ((modifiers & Qt::ControlModifier) || atEdge)
             LeaveGrid(forward);
         else

@@ -230,9 +230,9 @@ bool TShowListsForm::BuildList(ListKind kind)
         Q(kind == ListKind::YearCalendar
               ? EnNl(session_.LanguageCode(), "Year calendar", "Jaarkalender")
               : EnNl(session_.LanguageCode(), "List of all names", "Lijst met alle namen")));
-    const ListBuild build = session_.BuildList(kind, std::move(source), dialogs_,
-                                               windowTitle().toStdString(), hooks_.save,
-                                               hooks_.sortEntries);
+    const ListBuild build =
+        session_.BuildList(kind, std::move(source), dialogs_, windowTitle().toStdString(),
+                           hooks_.save, hooks_.sortEntries);
     if (!build.error.empty()) {
         dialogs_.ShowMessage(build.error);
         RichEdit->show();
@@ -366,8 +366,9 @@ void TShowListsForm::MailBtnClick()
 {
     if (!SaveListToTemp())
         return;
-    const WatchedStart start = StartSendMail(session_.App().programFolder, session_.App().productName,
-                                             WorkingFilePath(session_.Settings().DataFolder));
+    const WatchedStart start =
+        StartSendMail(session_.App().programFolder, session_.App().productName,
+                      WorkingFilePath(session_.Settings().DataFolder));
     if (!start.started) {
         MailFailed(false, -1);
         return;

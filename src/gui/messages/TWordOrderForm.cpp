@@ -46,8 +46,7 @@ std::size_t RowIndex(OrderRow row)
 TWordOrderForm::TWordOrderForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      session_(session), dialogs_(dialogs),
-      editor_(session.WordOrderContext())
+      session_(session), dialogs_(dialogs), editor_(session.WordOrderContext())
 {
     setObjectName(QStringLiteral("TWordOrderForm"));
     setFont(VerdanaFont());

@@ -120,8 +120,7 @@ QButtonGroup* TOptionsForm::MakeRadioGroup(QGroupBox* box, int SettingsControls:
     return group;
 }
 
-template <typename Value>
-void TOptionsForm::Keep(Value SettingsControls::*field, Value value)
+template <typename Value> void TOptionsForm::Keep(Value SettingsControls::*field, Value value)
 {
     SettingsControls controls = session_.Controls();
     controls.*field = std::move(value);
@@ -455,7 +454,7 @@ void TOptionsForm::BtnBrowseClick()
     request.heading = EnNl(code, "Select the Path for the Data\r\nand click OK.",
                            "Selecteer het pad voor de bestanden\r\nen klik op OK.");
     request.caption = session_.App().productName + EnNl(code, " - Change the Path for the Data.",
-                                                      " - Plaats voor Gegevens wijzigen.");
+                                                        " - Plaats voor Gegevens wijzigen.");
     QApplication::restoreOverrideCursor();
     std::string folder;
     if (chooseFolder_ && chooseFolder_(this, request, folder) && !folder.empty())

@@ -123,8 +123,7 @@ private:
     void CreateControls();
     QButtonGroup* MakeRadioGroup(QGroupBox* box, int SettingsControls::*control);
     // A change the user made goes into the session's working copy at once.
-    template <typename Value>
-    void Keep(Value SettingsControls::*field, Value value);
+    template <typename Value> void Keep(Value SettingsControls::*field, Value value);
     void TabIntoChecked(QButtonGroup* group);
     void SetTabOrder();
     void SetCaptions();
