@@ -644,13 +644,31 @@ protected:
     void SetUp() override
     {
         RestoreTest::SetUp();
+        // English, with the English message words.
+        WriteAll(store->FilePath(), "[Options]\nTaal=English\n");
         session = std::make_unique<ProgramSession>(Slashed(NewFolder("program")), *store);
-        session->Settings().DataFolder = Slashed(data);
-        session->Settings().LanguageCode = "ENU";
+        SettingsEnvironment environment;
+        environment.defaultDataFolder = Slashed(data);
+        session->ApplyStartupSettings(environment);
+        ASSERT_EQ(session->LanguageCode(), "ENU");
+        ASSERT_EQ(session->Settings().DataFolder, Slashed(data));
         WriteAll(data / "Natalium.dat", "15-06-1980 Anna\r\n16-06-1990 Bert\r\n");
         DataFileContext context = session->DataContext(dialogs);
         ASSERT_TRUE(ReadDataFile(context, Slashed(data) + "Natalium.dat").found);
         ASSERT_EQ(session->Entries().EntryCount(), 2u);
+    }
+
+    // The editor renames the first entry and is closed with OK: the list has unsaved edits.
+    void EditFirstName(const std::string& name)
+    {
+        session->SetEditor([this, name](const std::string&) {
+            session->EditorContext().SetCell(kNameColumn, 1, name);
+            return true;
+        });
+        RecordingDialogs editDialogs;
+        session->Edit(editDialogs);
+        ASSERT_TRUE(session->App().saveEnabled);
+        ASSERT_TRUE(session->App().dataChanged);
     }
 
     std::unique_ptr<ProgramSession> session;
@@ -661,8 +679,7 @@ TEST_F(ReloadTest, TheKeepChangesQuestionComesFirstAndCancelStopsTheRestore)
     EXPECT_TRUE(KeepChangesBeforeRestore(*session, dialogs)); // nothing changed: no question
     EXPECT_TRUE(dialogs.questions.empty());
 
-    session->App().dataChanged = true;
-    session->App().saveEnabled = true;
+    EditFirstName("Anna Edited");
     struct Case {
         Answer answer;
         bool goOn;
@@ -675,7 +692,6 @@ TEST_F(ReloadTest, TheKeepChangesQuestionComesFirstAndCancelStopsTheRestore)
     EXPECT_TRUE(dialogs.questions[0].cancelShown);
 
     // Yes saves the list before anything is copied over it, and the restore keeps that file.
-    session->Entries().Row(1)[0] = "Anna Edited";
     dialogs.answers = {Answer::Yes};
     EXPECT_TRUE(KeepChangesBeforeRestore(*session, dialogs));
     EXPECT_NE(ReadAll(data / "Natalium.dat").find("Anna Edited"), std::string::npos);
@@ -693,8 +709,8 @@ TEST_F(ReloadTest, RestoredFilesAreReadAgain)
     ASSERT_NE(ini.find(from), std::string::npos);
     ini.replace(ini.find(from), from.size(), "Today=this very day");
     WriteAll(backup / "Natalium.ini", ini);
-    session->Settings().VocabularySection = "Trans_us";
-    session->App().saveEnabled = true;
+    ASSERT_EQ(session->Settings().VocabularySection, "Trans_us");
+    EditFirstName("Anna Edited");
 
     RestoreContext context = Context();
     const RestoreRun run = RunRestore(context, Slashed(backup), {"Natalium.dat", "Natalium.ini"});

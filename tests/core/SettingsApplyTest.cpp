@@ -33,6 +33,7 @@ struct Started {
     std::unique_ptr<ProgramSession> session;
     int languageSwitches = 0;
     std::vector<bool> startupSwitches;
+    SettingsControls fields;
 
     explicit Started(const std::string& config = "",
                      const std::string& data = "17-05-1990 Anna\r\n03-06-1985 Bert\r\n")
@@ -50,25 +51,47 @@ struct Started {
         session->ApplyStartupSettings(environment);
         EXPECT_EQ(session->RunStartupWork(dialogs), StartupOutcome::Shown);
         EXPECT_TRUE(dialogs.Silent());
+        fields = session->SettingsDialogControls(); // the dialog opens
     }
 
-    SettingsControls& Controls() { return session->Controls(); }
-    TSettings& Settings() { return session->Settings(); }
+    // The dialog's fields: what the user types goes here, and from here into the session's
+    // working copy, as the dialog does with each change, when OK or Cancel is clicked. After
+    // either they show the working copy as the session left it.
+    SettingsControls& Controls() { return fields; }
+    const TSettings& Settings() const { return session->Settings(); }
 
     bool Ok(bool painted = true)
     {
-        InteractiveApply apply(*session, environment, dialogs);
+        session->SetSettingsDialogControls(fields);
+        SettingsControls controls = session->Controls();
+        InteractiveApply apply(*session, controls, environment, dialogs);
         apply.painted = painted;
         apply.interfaceLanguageChanged = [this] { ++languageSwitches; };
         apply.setStartupEntry = [this](bool on, std::string&) {
             startupSwitches.push_back(on);
             return true;
         };
-        if (!ApplySettingsInteractive(apply))
+        const bool applied = ApplySettingsInteractive(apply);
+        fields = session->Controls();
+        if (!applied)
             return false;
         std::string error;
-        EXPECT_TRUE(StoreSettings(session->Store(), Controls(), Settings(), dialogs, error));
+        EXPECT_TRUE(
+            StoreSettings(session->Store(), session->Controls(), Settings(), dialogs, error));
         return true;
+    }
+
+    void Cancel()
+    {
+        session->SetSettingsDialogControls(fields);
+        CancelSettings(*session, environment);
+        fields = session->Controls();
+    }
+
+    // A change to the words in use, as the word order window's translate dialog makes it.
+    void SetWord(Word word, const std::string& text)
+    {
+        session->WordOrderContext().SharedVocabulary().words[word] = text;
     }
 
     std::string Stored(const std::string& name) const
@@ -184,7 +207,7 @@ TEST(SettingsApply, InterfaceSwitchWithCustomWordsSavesTheDutchSetAndLoadsTheEng
 {
     Started s(Options("Taal=Dutch\nMessages=Custom\n"));
     ASSERT_EQ(s.Settings().VocabularySection, "Trans_cu_nl");
-    s.session->Words().words[Word::Today] = "vandaag!";
+    s.SetWord(Word::Today, "vandaag!");
     s.Controls().RadioTaal = 1;
     ASSERT_TRUE(s.Ok());
 
@@ -201,7 +224,7 @@ TEST(SettingsApply, InterfaceSwitchWithCustomWordsSavesTheDutchSetAndLoadsTheEng
 TEST(SettingsApply, MessageLanguageSwitchSavesTheOldSectionAndLoadsTrans_us)
 {
     Started s(Options("Taal=English\nMessages=Dutch\n"));
-    s.session->Words().words[Word::Today] = "vandaag!";
+    s.SetWord(Word::Today, "vandaag!");
     s.Controls().RadioMess = 1;
     ASSERT_TRUE(s.Ok());
     EXPECT_EQ(s.languageSwitches, 0);
@@ -215,14 +238,14 @@ TEST(SettingsApply, MessageLanguageSwitchSavesTheOldSectionAndLoadsTrans_us)
 TEST(SettingsApply, ANewDateFormatRewritesEveryDateAndSavesTheList)
 {
     Started s("", "17-05-1990 Anna\r\n17-05-1990 Bert\r\n01-02-2003 Carla\r\n");
-    EntryList& entries = s.session->Entries();
+    const EntryList& entries = s.session->Entries();
     ASSERT_EQ(entries.EntryCount(), 3u);
     // A row whose day number is not a whole number keeps its date and is reported.
     std::size_t bad = 0;
     for (std::size_t row = 1; row <= 3; ++row)
         if (entries.Cell(kNameColumn, row) == "Carla")
             bad = row;
-    entries.SetCell(kDayNumberColumn, bad, "37653.5");
+    s.session->EditorContext().SetCell(kDayNumberColumn, bad, "37653.5");
     const std::string before = s.DataFile();
 
     s.Controls().RadioDatum = 0;
@@ -271,11 +294,11 @@ TEST(SettingsApply, OneOkReplacesEachFileItChangesOnce)
     EXPECT_EQ(s.Stored("Sorteer op"), "2");
 
     // The dialog's position at its end: both values in one write.
-    c.OptionsTop = 300;
-    c.OptionsLeft = 400;
     std::string error;
-    ASSERT_TRUE(StoreOptionsPosition(s.session->Store(), c, error)) << error;
+    ASSERT_TRUE(s.session->KeepSettingsDialogPlace(300, 400, error)) << error;
     EXPECT_EQ(config.Take(), (std::map<std::string, int>{{"Natalium.conf", 1}}));
+    EXPECT_EQ(ConfigStore().ReadInteger("Defaults", "OptionsTop", 0), 300);
+    EXPECT_EQ(ConfigStore().ReadInteger("Defaults", "OptionsLeft", 0), 400);
 }
 
 TEST(SettingsApply, ANewSortOrderSavesTheSortedList)
@@ -455,8 +478,8 @@ TEST(SettingsApply, CancelPutsEveryControlBackAndLeavesTheFilesAlone)
     c.GeluidCheckBox = true;
     c.RadioDatum = 0;
     c.MailEdit = "other@example.org";
-    s.session->Timer().SetRunning(false);
-    CancelSettings(*s.session, s.environment);
+    s.session->StopCountdown();
+    s.Cancel();
 
     const auto same = [](const SettingsControls& a, const SettingsControls& b) {
         return std::tie(a.PathEdit, a.CopyCheck, a.CheckStartup, a.TimerAan, a.DuurEdit,
@@ -479,7 +502,7 @@ TEST(SettingsApply, CancelKeepsTheDateFormatTheListIsWrittenIn)
     // Stored dd-mm-yyyy, but the file is written year first: the reader took that format.
     Started s(Options("ShortDate=2\n"), "1990-05-17 Anna\r\n");
     ASSERT_EQ(s.session->App().shortDateFormat, "yyyy-mm-dd");
-    CancelSettings(*s.session, s.environment);
+    s.Cancel();
     EXPECT_EQ(s.session->App().shortDateFormat, "yyyy-mm-dd");
     EXPECT_EQ(s.Controls().RadioDatum, 0);
     RecordingDialogs dialogs;

@@ -166,7 +166,7 @@ TEST(StartupFiles, FilesOverTheirLimitAreRefusedAndLeftAsTheyAre)
         start.session.StoreMainWindowGeometry(error);
         start.session.Words().SaveWordOrder(start.session.Settings().WordOrderSection, error);
         RecordingDialogs dialogs;
-        start.session.App().saveEnabled = start.session.App().dataChanged = true;
+        start.session.EditorContext().MarkChanged();
         start.session.Save(dialogs);
         EXPECT_TRUE(ReadAll(big) == before);
         EXPECT_FALSE(fs::exists(data + "Natalium_old.ini"));

@@ -36,12 +36,15 @@ inline void WriteDataFile(const std::string& lines)
 
 struct ListsWindow {
     RecordingDialogs dialogs;
-    ProgramSession session{ProgramFolder(), ConfigStore()};
+    ProgramSession session;
     std::unique_ptr<TEditForm> editor;
     std::unique_ptr<TShowListsForm> form;
     int saves = 0;
 
-    explicit ListsWindow(const std::string& language = "English")
+    // `programFolder`: where the program's own files are, the mail helper among them.
+    explicit ListsWindow(const std::string& language = "English",
+                         const std::string& programFolder = ProgramFolder())
+        : session(programFolder, ConfigStore())
     {
         std::string error;
         ConfigStore().WriteString("Options", "Taal", language, error);
@@ -55,8 +58,7 @@ struct ListsWindow {
         dialogs.captions.clear();
         dialogs.timed.clear();
         dialogs.questions.clear();
-        editor = std::make_unique<TEditForm>(session.Entries(), session.App(), session.Settings(),
-                                             session.Controls(), session.Store());
+        editor = std::make_unique<TEditForm>(session.EditorContext(), session.Store());
         TShowListsForm::MainWindowHooks hooks;
         hooks.save = [this] { ++saves; };
         hooks.sortEntries = [this] { editor->SortList(false); };

@@ -40,7 +40,14 @@ struct MainWindow : test::MainWindowFixture<> {
         : MainWindowFixture(test::MainWindowOptions().InLanguage(language))
     {
     }
+    explicit MainWindow(const test::MainWindowOptions& options) : MainWindowFixture(options) {}
 };
+
+// The main window in English with the countdown running.
+test::MainWindowOptions CountingDown()
+{
+    return test::MainWindowOptions().InLanguage("ENU").WithCountdown();
+}
 
 struct RecordedLinks {
     bool mailHandler = true;
@@ -69,8 +76,8 @@ class TestAboutForm : public QObject {
 private slots:
     void aboutEntryOpensTheWindowCreatedAtFirstUse()
     {
-        MainWindow main;
-        main.session.Timer().SetRunning(true);
+        MainWindow main(CountingDown());
+        QVERIFY(main.session.Timer().Running());
         main.form->SyncCommandState();
         QVERIFY(main.form->findChild<TAboutForm*>() == nullptr);
         for (int round = 0; round < 2; ++round) {
@@ -320,11 +327,11 @@ private slots:
 
     void newsShownOnceAfterAVersionChange()
     {
-        MainWindow main;
+        MainWindow main(CountingDown());
         std::string error;
-        QVERIFY(
-            main.session.Store().WriteString(kDefaultsSection, "Versie", "versie 2.33a beta", error));
-        main.session.Timer().SetRunning(true);
+        QVERIFY(main.session.Store().WriteString(kDefaultsSection, "Versie", "versie 2.33a beta",
+                                                 error));
+        QVERIFY(main.session.Timer().Running());
         int shown = 0;
         const auto closeWhenShown = [&] {
             QTimer::singleShot(0, [&] {
@@ -356,7 +363,7 @@ private slots:
         MainWindow main("NLD");
         std::string error;
         QVERIFY(main.session.Store().WriteString(kDefaultsSection, "Versie", "",
-                                               error)); // as never written
+                                                 error)); // as never written
         ShowNewsAtStart(*main.form, main.session, main.dialogs);
         QVERIFY(main.form->findChild<TBerichtForm*>() == nullptr);
         QCOMPARE(main.session.Store().ReadString(kDefaultsSection, "Versie", ""),

@@ -175,8 +175,7 @@ private slots:
     {
         MainWindow w;
         const std::string data = DataFolderFor("Natalium");
-        w.session.Entries().Row(1)[0] = "Anna Edited";
-        w.session.App().dataChanged = w.session.App().saveEnabled = true;
+        w.EditName(1, "Anna Edited");
         w.dialogs.answers = {test::Answer::Yes};
         WhenModal<TBrowseForm>([](TBrowseForm& browser) {
             const auto found =

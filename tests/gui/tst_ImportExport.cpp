@@ -59,7 +59,7 @@ private slots:
         settings.LanguageCode = "NLD";
         settings.SortOrder = 0;
         SettingsControls controls;
-        TEditForm form(entries, state, settings, controls, ConfigStore());
+        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.SpeedImport->text(), QStringLiteral("Importeren..."));
@@ -111,7 +111,7 @@ private slots:
         TSettings settings;
         settings.SortOrder = 0;
         SettingsControls controls;
-        TEditForm form(entries, state, settings, controls, ConfigStore());
+        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
         QTimer::singleShot(0, [] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                 box->accept();
@@ -144,7 +144,7 @@ private slots:
         state.shortDateFormat = "dd-mm-yyyy";
         TSettings settings;
         SettingsControls controls;
-        TEditForm form(entries, state, settings, controls, ConfigStore());
+        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -177,16 +177,23 @@ private slots:
 
     void thePrintMenuExportsTheCalendar()
     {
+        {
+            std::ofstream list(DataFolderFor("Natalium") + "Natalium.dat", std::ios::trunc);
+            list << "29-02-1996 Leap\r\n";
+        }
         test::MainWindowFixture<> window;
         test::RecordingDialogs& dialogs = window.dialogs;
         ProgramSession& session = window.session;
         TMainForm& main = *window.form;
         window.Start();
-        dialogs.messages.clear();                   // what the start said is not the export's
-        session.App().shortDateFormat = "dd-mm-yyyy"; // as the list below is written
-        session.Entries().Reset({"Name", "Date", "Age"});
-        session.Entries().InsertRow(1, EntryRow{"Leap", "29-02-1996"});
-        session.Entries().InsertRow(2, EntryRow{"Bad", "31-02-1980"});
+        dialogs.messages.clear(); // what the start said is not the export's
+        QCOMPARE(session.App().shortDateFormat, std::string("dd-mm-yyyy"));
+        QCOMPARE(session.Entries().EntryCount(), std::size_t{1});
+        // A date the user typed in the editor that is no date.
+        ListEditing editing = session.EditorContext();
+        editing.InsertRow(2);
+        editing.SetCell(kNameColumn, 2, "Bad");
+        editing.SetCell(kDateColumn, 2, "31-02-1980");
 
         QAction* entry = main.PopupPrint->findChild<QAction*>(QStringLiteral("ExportIcs"));
         QVERIFY(entry != nullptr);

@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: the countdown, Pause and Continue, right-click
 // help, the close question, and every command from the keyboard alone.
+#include "../SessionSteps.h"
 #include "MainWindowFixture.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
@@ -53,6 +54,7 @@ struct Window : test::MainWindowFixture<test::RecordingDialogs> {
         : MainWindowFixture(test::MainWindowOptions().OnDay(Today()).InAutoMode(autoMode))
     {
     }
+    explicit Window(test::MainWindowOptions options) : MainWindowFixture(options.OnDay(Today())) {}
 
     // Started, on screen and active, as the user finds it.
     bool Start()
@@ -400,16 +402,16 @@ private slots:
 
     void closingWithUnsavedChangesAsksTwiceAndACancelKeepsTheWindow()
     {
-        Window w;
+        // The system writes dates year first; the list is written month first.
+        WriteData("06-15-1980 Anna\r\n06-16-1990 Bert\r\n");
+        Window w(test::MainWindowOptions().WithSystemDateFormat("yyyy-mm-dd"));
         QVERIFY(w.form->RunStartupWork());
         w.form->show();
-        w.session.App().dataChanged = true;
-        w.session.App().saveEnabled = true;
-        w.form->SyncCommandState();
+        QCOMPARE(w.session.App().shortDateFormat, std::string("mm-dd-yyyy"));
+        w.EditName(2, "Bert Edited");
+        QVERIFY(w.form->SpeedSave->isEnabled());
 
         // A cancelled close keeps the date format of the file and still writes the geometry.
-        w.session.App().shortDateFormat = "mm-dd-yyyy";
-        w.session.App().savedDateFormat = "yyyy-mm-dd";
         w.form->resize(640, 330);
         w.dialogs.answers = {test::Answer::Cancel};
         QVERIFY(!w.form->close());
@@ -420,7 +422,6 @@ private slots:
 
         // Yes, then Yes to keeping the changes: saved, then closed.
         w.dialogs.answers = {test::Answer::Yes, test::Answer::Yes};
-        w.session.App().shortDateFormat = "dd-mm-yyyy";
         QVERIFY(w.form->close());
         QCOMPARE(w.dialogs.questions.size(), std::size_t(3));
         QCOMPARE(w.session.App().shortDateFormat, std::string("yyyy-mm-dd")); // put back
@@ -501,8 +502,11 @@ private slots:
         QVERIFY(viewFills());
 
         // The countdown switched off in the settings: the bar goes and the view takes its place.
-        w.session.Settings().TimerOn = false;
-        w.session.Timer().SetRunning(false);
+        test::RecordingDialogs settingsDialogs;
+        QVERIFY(test::SettingsOk(
+            w.session, w.environment, [](SettingsControls& controls) { controls.TimerAan = false; },
+            settingsDialogs));
+        QVERIFY(!w.session.Timer().Running());
         QVERIFY(!w.form->GaugePanel->isVisible());
         QVERIFY(viewFills());
     }
@@ -548,8 +552,7 @@ private slots:
             w.dialogs.offeredFiles.clear();
             w.dialogs.questions.clear();
             if (unsaved) {
-                w.session.App().dataChanged = true;
-                w.session.App().saveEnabled = true;
+                w.session.EditorContext().MarkChanged();
                 w.dialogs.unscripted = test::Answer::Cancel;
                 w.form->SyncCommandState();
             }
@@ -653,7 +656,7 @@ private slots:
             Window w; // the countdown runs: Pause has the focus
             QVERIFY(w.Start());
             QCOMPARE(QApplication::focusWidget(), w.form->BtnPauze);
-            w.session.App().saveEnabled = true;
+            w.session.EditorContext().MarkChanged();
             w.form->SyncCommandState();
             const QList<QWidget*> order{
                 w.form->SpeedOpen,    w.form->SpeedEdit,      w.form->SpeedSave,
@@ -725,8 +728,10 @@ private slots:
         QVERIFY(w.form->SpeedBackup->toolTip().isEmpty()); // Backup has no hint
 
         // A change of the interface language renames them at once.
-        w.session.Settings().LanguageCode = "NLD";
-        w.form->ApplyInterfaceTexts();
+        test::RecordingDialogs settingsDialogs;
+        QVERIFY(test::SettingsOk(
+            w.session, w.environment, [](SettingsControls& fields) { fields.RadioTaal = 2; },
+            settingsDialogs, [&w] { w.form->ApplyInterfaceTexts(); }));
         w.form->SyncCommandState();
         QCOMPARE(names(),
                  (QStringList{"Lees de verjaardagen", "Wijzig de verjaardagen",

@@ -22,9 +22,12 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -61,8 +64,13 @@ private slots:
         ListsWindow w;
         const std::string before = ReadFile(DataFilePath(w.session.Settings().DataFolder));
         // An edit made in the editor and not saved.
-        w.session.Entries().SetCell(kNameColumn, 1, "Bert Gewijzigd");
-        w.session.App().dataChanged = w.session.App().saveEnabled = true;
+        w.session.SetEditor([&w](const std::string&) {
+            w.session.EditorContext().SetCell(kNameColumn, 1, "Bert Gewijzigd");
+            return true;
+        });
+        RecordingDialogs editDialogs;
+        w.session.Edit(editDialogs);
+        QVERIFY(w.session.App().saveEnabled);
         w.dialogs.answers.push_back(Answer::No);
 
         QVERIFY(w.form->BuildList(ListKind::NameList));
@@ -147,10 +155,12 @@ private slots:
         ListsWindow w;
         QVERIFY(w.form->BuildList(ListKind::NameList));
         const QString shown = w.form->RichEdit->toPlainText();
-        const std::string blocker = w.session.Settings().DataFolder + "not-a-folder";
+        // A file stands where the working file's folder belongs.
+        const std::string blocker = w.session.Settings().DataFolder + "Temp";
+        std::filesystem::remove_all(blocker);
         std::string error;
         QVERIFY(WriteFileAtomically(blocker, "x", error));
-        w.session.Settings().DataFolder = blocker + "/";
+        const auto unblock = qScopeGuard([&blocker] { std::filesystem::remove(blocker); });
 
         QTest::mouseClick(w.form->WordBtn, Qt::LeftButton);
         QTest::mouseClick(w.form->MailBtn, Qt::LeftButton);
@@ -162,8 +172,7 @@ private slots:
 
     void mailStartsTheHelperWithTheWorkingFileOrSaysItCannot()
     {
-        ListsWindow w;
-        QVERIFY(w.form->BuildList(ListKind::YearCalendar));
+        // A program folder with its own mail helper, and the vocabulary template as installed.
         QTemporaryDir program;
         const std::string folder = program.path().toStdString() + "/";
         const std::string marker = folder + "called";
@@ -173,7 +182,9 @@ private slots:
                    << ".tmp'\nmv '" << marker << ".tmp' '" << marker << "'\n";
         }
         ::chmod((folder + "SendMail").c_str(), 0700);
-        w.session.App().programFolder = folder;
+        std::filesystem::copy_file(ProgramFolder() + "Default.ini", folder + "Default.ini");
+        ListsWindow w("English", folder);
+        QVERIFY(w.form->BuildList(ListKind::YearCalendar));
 
         QTest::mouseClick(w.form->MailBtn, Qt::LeftButton);
         QTRY_VERIFY(QFile::exists(QString::fromStdString(marker)));
@@ -181,12 +192,14 @@ private slots:
         QVERIFY(ReadFile(WorkingFile(w)).find("Jaarkalender") != std::string::npos);
         QVERIFY(w.dialogs.timed.empty());
 
-        w.session.App().programFolder = folder + "missing/";
-        QTest::mouseClick(w.form->MailBtn, Qt::LeftButton);
-        QCOMPARE(w.dialogs.timed.size(), std::size_t(1));
-        QCOMPARE(w.dialogs.timed[0].firstLine,
+        // A program folder without the helper.
+        ListsWindow helperless("English", folder + "missing/");
+        QVERIFY(helperless.form->BuildList(ListKind::YearCalendar));
+        QTest::mouseClick(helperless.form->MailBtn, Qt::LeftButton);
+        QCOMPARE(helperless.dialogs.timed.size(), std::size_t(1));
+        QCOMPARE(helperless.dialogs.timed[0].firstLine,
                  std::string("Er is iets fout gegaan bij het versturen van de e-mail"));
-        QCOMPARE(w.dialogs.timed[0].milliseconds, 5000);
+        QCOMPARE(helperless.dialogs.timed[0].milliseconds, 5000);
     }
 
     void withoutAMailProgramTheRealXdgEmailFailsAndTheUserIsTold()
@@ -446,7 +459,11 @@ private slots:
 
     void theMainWindowsPrintMenuOpensTheListsWithTheCountdownPaused()
     {
+        // The countdown is on in the settings of this start only.
+        std::string error;
+        QVERIFY(ConfigStore().WriteBool("Options", "Timer Aan", true, error));
         ListsWindow w;
+        QVERIFY(ConfigStore().WriteBool("Options", "Timer Aan", false, error));
         TMainForm main(w.session, w.dialogs);
         std::vector<bool> shown;
         bool ranMeanwhile = false;
@@ -454,7 +471,7 @@ private slots:
             shown.push_back(yearCalendar);
             ranMeanwhile = ranMeanwhile || w.session.Timer().Running();
         });
-        w.session.Timer().SetRunning(true);
+        QVERIFY(w.session.Timer().Running());
         main.SyncCommandState();
         for (const char* item : {"ToonKalender", "ToonNamen"}) {
             QAction* action = main.PopupPrint->findChild<QAction*>(QLatin1String(item));

@@ -129,7 +129,7 @@ private slots:
         // change of message language in the settings).
         auto* created = s.form->findChild<TWordOrderForm*>();
         QVERIFY(created != nullptr);
-        s.session.Words().words[Word::Tomorrow] = "the next day";
+        s.session.WordOrderContext().SharedVocabulary().words[Word::Tomorrow] = "the next day";
         WhenOpen<TWordOrderForm>([&](TWordOrderForm& dialog) {
             QCOMPARE(&dialog, created);
             QCOMPARE(dialog.Positions[1][2]->text(), QStringLiteral("- "));
