@@ -32,6 +32,25 @@ inline void WriteAll(const std::filesystem::path& path, const std::string& conte
     out << content;
 }
 
+// A table row's description as a test name ("same digits, no letter" -> "SameDigitsNoLetter"),
+// for the name generator of a parameterised suite: gtest takes letters, digits and '_' only.
+inline std::string CaseName(const std::string& description)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char c : description) {
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        wordStart = false;
+    }
+    return name;
+}
+
 // Folder path in the program's own style: absolute, ending in "/".
 inline std::string Slashed(const std::filesystem::path& folder)
 {

@@ -16,6 +16,10 @@ struct YearlyEvent {
     // 29 February: the event is the 60th day of every year, which is 29 February in leap years
     // and 1 March in the others.
     bool leapDay = false;
+    // A reminder this many days before each occurrence (0: on the day itself), shown with
+    // `alarmText`; none when negative.
+    int alarmDaysBefore = -1;
+    std::string alarmText;
 };
 
 // The calendar text with one VEVENT per event in `text`; `stampUtc` (seconds since 1970) is the

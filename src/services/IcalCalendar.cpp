@@ -22,6 +22,24 @@ icaltimetype DateOf(int year, int month, int day)
     return date;
 }
 
+// A reminder `days` before the start of each occurrence: the start of an all-day event is its
+// midnight in the reader's own time, so the reminder comes at the beginning of that day.
+icalcomponent* AlarmBefore(int days, const std::string& text)
+{
+    icaltriggertype trigger{};
+    trigger.time = icaltime_null_time();
+    trigger.duration = icaldurationtype_null_duration();
+    trigger.duration.is_neg = days > 0 ? 1 : 0;
+    trigger.duration.days = static_cast<unsigned>(days);
+    icalproperty* triggerProperty = icalproperty_new_trigger(trigger);
+    icalproperty_add_parameter(triggerProperty, icalparameter_new_related(ICAL_RELATED_START));
+    icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+    icalcomponent_add_property(alarm, triggerProperty);
+    icalcomponent_add_property(alarm, icalproperty_new_description(text.c_str()));
+    return alarm;
+}
+
 } // namespace
 
 std::string IcalCalendarText(const std::vector<YearlyEvent>& events, long long stampUtc)
@@ -52,6 +70,10 @@ std::string IcalCalendarText(const std::vector<YearlyEvent>& events, long long s
                                        icalproperty_new_description(event.description.c_str()));
         icalcomponent_add_property(vevent, icalproperty_new_categories("BIRTHDAY"));
         icalcomponent_add_property(vevent, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        if (event.alarmDaysBefore >= 0)
+            icalcomponent_add_component(
+                vevent, AlarmBefore(event.alarmDaysBefore,
+                                    event.alarmText.empty() ? event.summary : event.alarmText));
         icalcomponent_add_component(calendar.get(), vevent);
     }
     char* text = icalcomponent_as_ical_string_r(calendar.get());

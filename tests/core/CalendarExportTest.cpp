@@ -54,7 +54,7 @@ std::string OutputOf(const std::string& command)
 TEST(CalendarExport, CalendarReadersAgreeWithTheReminderView)
 {
     EntryList list = People();
-    const CalendarExport calendar = BirthdayEvents(list, "dd-mm-yyyy", "ENU");
+    const CalendarExport calendar = BirthdayEvents(list, "dd-mm-yyyy", "ENU", 30);
     ASSERT_TRUE(calendar.unreadable.empty());
     ASSERT_EQ(calendar.events.size(), 7U);
     EXPECT_NE(calendar.events[0].uid, calendar.events[6].uid);
@@ -105,7 +105,7 @@ TEST(CalendarExport, CalendarReadersAgreeWithTheReminderView)
 TEST(CalendarExport, EventsCarryNameYearAndAStableUid)
 {
     const EntryList list = People();
-    const CalendarExport first = BirthdayEvents(list, "dd-mm-yyyy", "NLD");
+    const CalendarExport first = BirthdayEvents(list, "dd-mm-yyyy", "NLD", 30);
     EXPECT_EQ(first.events[0].summary, "Peter");
     EXPECT_EQ(first.events[0].description, "Geboren in 1986");
     EXPECT_EQ(first.events[5].description, ""); // the year is not known
@@ -116,7 +116,7 @@ TEST(CalendarExport, EventsCarryNameYearAndAStableUid)
     // The UID depends on the person alone: another order, the same UIDs.
     EntryList reordered = People();
     reordered.SwapRows(1, 4);
-    const CalendarExport second = BirthdayEvents(reordered, "dd-mm-yyyy", "ENU");
+    const CalendarExport second = BirthdayEvents(reordered, "dd-mm-yyyy", "ENU", 30);
     EXPECT_EQ(second.events[3].uid, first.events[0].uid);
     EXPECT_EQ(second.events[0].uid, first.events[3].uid);
 
@@ -127,6 +127,65 @@ TEST(CalendarExport, EventsCarryNameYearAndAStableUid)
     EXPECT_NE(text.find("DTSTART;VALUE=DATE:19960229\r\n"), std::string::npos);
 }
 
+// Occurrences of `needle` in `text`.
+std::size_t CountOf(const std::string& text, const std::string& needle)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
+// Every event carries one reminder, at the start of the day the reminder view first shows the
+// birthday; without a days-ahead value there is none.
+TEST(CalendarExport, EachEventRemindsAtTheDaysAheadSetting)
+{
+    struct Case {
+        int daysAhead;
+        const char* trigger; // the TRIGGER line, "" for no reminder
+        const char* peter;   // what the reminder of Peter says (English)
+    };
+    const Case cases[] = {
+        {0, "TRIGGER;RELATED=START:PT0S\r\n", "Birthday of Peter today"},
+        {1, "TRIGGER;RELATED=START:-P1D\r\n", "Birthday of Peter tomorrow"},
+        {7, "TRIGGER;RELATED=START:-P7D\r\n", "Birthday of Peter in 7 days"},
+        {30, "TRIGGER;RELATED=START:-P30D\r\n", "Birthday of Peter in 30 days"},
+        {-1, "", ""},
+    };
+    const EntryList list = People();
+    for (const Case& c : cases) {
+        const CalendarExport calendar = BirthdayEvents(list, "dd-mm-yyyy", "ENU", c.daysAhead);
+        std::string text;
+        std::string error;
+        ASSERT_TRUE(IcsCalendarText(calendar.events, 0, text, error)) << error;
+        // One reminder inside each event.
+        const std::size_t perEvent = c.trigger[0] == '\0' ? 0 : 1;
+        const std::size_t reminders = perEvent * calendar.events.size();
+        std::size_t from = 0;
+        for (std::size_t event = 0; event < calendar.events.size(); ++event) {
+            const std::size_t begin = text.find("BEGIN:VEVENT\r\n", from);
+            const std::size_t end = text.find("END:VEVENT\r\n", begin);
+            ASSERT_NE(end, std::string::npos) << c.daysAhead;
+            const std::string body = text.substr(begin, end - begin);
+            EXPECT_EQ(CountOf(body, "BEGIN:VALARM\r\n"), perEvent) << c.daysAhead;
+            from = end;
+        }
+        EXPECT_EQ(CountOf(text, "END:VALARM\r\n"), reminders) << c.daysAhead;
+        EXPECT_EQ(CountOf(text, "ACTION:DISPLAY\r\n"), reminders) << c.daysAhead;
+        if (reminders == 0)
+            continue;
+        EXPECT_EQ(CountOf(text, c.trigger), reminders) << text;
+        EXPECT_EQ(CountOf(text, std::string("DESCRIPTION:") + c.peter + "\r\n"), 2U) << text;
+    }
+
+    // The reminder speaks the interface language.
+    const CalendarExport dutch = BirthdayEvents(list, "dd-mm-yyyy", "NLD", 3);
+    EXPECT_EQ(dutch.events[0].alarmText, "Over 3 dagen is Peter jarig");
+    EXPECT_EQ(BirthdayEvents(list, "dd-mm-yyyy", "NLD", 1).events[0].alarmText,
+              "Morgen is Peter jarig");
+}
+
 TEST(CalendarExport, UnreadableDatesAndUnwritableFiles)
 {
     EntryList list;
@@ -134,7 +193,7 @@ TEST(CalendarExport, UnreadableDatesAndUnwritableFiles)
     list.AppendRow({"Bad", "31-02-1980"});
     list.AppendRow({"Good", "01-02-1980"});
     list.AppendRow();
-    const CalendarExport calendar = BirthdayEvents(list, "dd-mm-yyyy", "ENU");
+    const CalendarExport calendar = BirthdayEvents(list, "dd-mm-yyyy", "ENU", 30);
     EXPECT_EQ(calendar.events.size(), 1U);
     EXPECT_EQ(calendar.unreadable, std::vector<std::string>{"'31-02-1980' is not a valid date"});
 

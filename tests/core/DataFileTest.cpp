@@ -724,78 +724,89 @@ TEST(DataFile, ReadingInBlocksSplitsLinesAsBefore)
 
 // Two writers of one list: the window read it, then an import (another run of the program)
 // saved its own version. The window's save must not silently throw that version away.
-TEST(DataFile, SaveAsksBeforeOverwritingAFileChangedSinceItWasRead)
+struct ChangedSinceRead {
+    const char* what;
+    void (*change)(const std::string& path);
+};
+
+void PrintTo(const ChangedSinceRead& change, std::ostream* out)
 {
-    struct Case {
-        const char* what;
-        std::function<void(const std::string& path)> change;
-    } const cases[] = {
-        {"saved by another run",
-         [](const std::string& path) {
-             Fixture other("importer");
-             other.folder = fs::path(path).parent_path().string() + "/";
-             other.ReadDefault();
-             other.SetEntries({{"Jan", "12-03-1965"}, {"Imported", "03-03-2003"}});
-             other.state.dataChanged = other.state.saveEnabled = true;
-             ASSERT_TRUE(other.Save());
-         }},
-        {"written in place, same size, other time",
-         [](const std::string& path) {
-             WriteAll(path, Line40("12-03-1965", "Kim"));
-             const timespec times[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
-             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-         }},
-        {"grown",
-         [](const std::string& path) {
-             std::ofstream(path, std::ios::app) << Line40("03-03-2003", "Imported");
-         }},
-        {"removed", [](const std::string& path) { fs::remove(path); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Fixture f("changed");
-        const std::string path = f.folder + "Natalium.dat";
-        WriteAll(path, Line40("12-03-1965", "Jan"));
-        f.ReadDefault();
-        f.SetEntries({{"Jan", "12-03-1965"}, {"Edited", "02-02-2002"}});
-        f.state.dataChanged = f.state.saveEnabled = true;
-        c.change(path);
-        const bool existed = fs::exists(path);
-        const std::string changed = existed ? ReadAll(path) : "";
-
-        f.dialogs.answers = {Answer::No};
-        EXPECT_FALSE(f.Save());
-        ASSERT_EQ(f.dialogs.questions.size(), 1U);
-        EXPECT_EQ(f.dialogs.questions[0].caption, "Natalium, version 2.34a - Save file?");
-        EXPECT_EQ(f.dialogs.questions[0].message,
-                  "The birthday list " + path +
-                      " was changed by another program since Natalium read it. Do you want to "
-                      "overwrite it with the list shown here? (Its present content is then "
-                      "kept as Natalium!.dat.)");
-        EXPECT_FALSE(f.dialogs.questions[0].defaultYes);
-        EXPECT_EQ(fs::exists(path), existed);
-        if (existed) {
-            EXPECT_EQ(ReadAll(path), changed);
-        }
-        EXPECT_TRUE(f.state.saveEnabled);
-        EXPECT_TRUE(f.state.dataChanged);
-        EXPECT_EQ(f.Entries(), (Pairs{{"Jan", "12-03-1965"}, {"Edited", "02-02-2002"}}));
-
-        f.dialogs.answers = {Answer::Yes};
-        ASSERT_TRUE(f.Save());
-        EXPECT_EQ(ReadAll(path), Line40("12-03-1965", "Jan") + Line40("02-02-2002", "Edited"));
-        if (existed) {
-            EXPECT_EQ(ReadAll(f.folder + "Natalium!.dat"), changed);
-        }
-        EXPECT_FALSE(f.state.saveEnabled);
-
-        // Its own save is what it knows now: the next one asks nothing.
-        f.dialogs.questions.clear();
-        f.state.dataChanged = f.state.saveEnabled = true;
-        EXPECT_TRUE(f.Save());
-        EXPECT_TRUE(f.dialogs.questions.empty());
-    }
+    *out << change.what;
 }
+
+class SaveOverAFileChangedSinceItWasRead : public ::testing::TestWithParam<ChangedSinceRead> {};
+
+TEST_P(SaveOverAFileChangedSinceItWasRead, AsksFirstAndKeepsTheOtherVersion)
+{
+    Fixture f("changed");
+    const std::string path = f.folder + "Natalium.dat";
+    WriteAll(path, Line40("12-03-1965", "Jan"));
+    f.ReadDefault();
+    f.SetEntries({{"Jan", "12-03-1965"}, {"Edited", "02-02-2002"}});
+    f.state.dataChanged = f.state.saveEnabled = true;
+    GetParam().change(path);
+    const bool existed = fs::exists(path);
+    const std::string changed = existed ? ReadAll(path) : "";
+
+    f.dialogs.answers = {Answer::No};
+    EXPECT_FALSE(f.Save());
+    ASSERT_EQ(f.dialogs.questions.size(), 1U);
+    EXPECT_EQ(f.dialogs.questions[0].caption, "Natalium, version 2.34a - Save file?");
+    EXPECT_EQ(f.dialogs.questions[0].message,
+              "The birthday list " + path +
+                  " was changed by another program since Natalium read it. Do you want to "
+                  "overwrite it with the list shown here? (Its present content is then "
+                  "kept as Natalium!.dat.)");
+    EXPECT_FALSE(f.dialogs.questions[0].defaultYes);
+    EXPECT_EQ(fs::exists(path), existed);
+    if (existed) {
+        EXPECT_EQ(ReadAll(path), changed);
+    }
+    EXPECT_TRUE(f.state.saveEnabled);
+    EXPECT_TRUE(f.state.dataChanged);
+    EXPECT_EQ(f.Entries(), (Pairs{{"Jan", "12-03-1965"}, {"Edited", "02-02-2002"}}));
+
+    f.dialogs.answers = {Answer::Yes};
+    ASSERT_TRUE(f.Save());
+    EXPECT_EQ(ReadAll(path), Line40("12-03-1965", "Jan") + Line40("02-02-2002", "Edited"));
+    if (existed) {
+        EXPECT_EQ(ReadAll(f.folder + "Natalium!.dat"), changed);
+    }
+    EXPECT_FALSE(f.state.saveEnabled);
+
+    // Its own save is what it knows now: the next one asks nothing.
+    f.dialogs.questions.clear();
+    f.state.dataChanged = f.state.saveEnabled = true;
+    EXPECT_TRUE(f.Save());
+    EXPECT_TRUE(f.dialogs.questions.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFile, SaveOverAFileChangedSinceItWasRead,
+    ::testing::Values(
+        ChangedSinceRead{"saved by another run",
+                         [](const std::string& path) {
+                             Fixture other("importer");
+                             other.folder = fs::path(path).parent_path().string() + "/";
+                             other.ReadDefault();
+                             other.SetEntries({{"Jan", "12-03-1965"}, {"Imported", "03-03-2003"}});
+                             other.state.dataChanged = other.state.saveEnabled = true;
+                             ASSERT_TRUE(other.Save());
+                         }},
+        ChangedSinceRead{"written in place, same size, other time",
+                         [](const std::string& path) {
+                             WriteAll(path, Line40("12-03-1965", "Kim"));
+                             const timespec times[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
+                             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+                         }},
+        ChangedSinceRead{"grown",
+                         [](const std::string& path) {
+                             std::ofstream(path, std::ios::app) << Line40("03-03-2003", "Imported");
+                         }},
+        ChangedSinceRead{"removed", [](const std::string& path) { fs::remove(path); }}),
+    [](const ::testing::TestParamInfo<ChangedSinceRead>& change) {
+        return CaseName(change.param.what);
+    });
 
 TEST(DataFile, ANewListAsksWhenAFileAppearedMeanwhile)
 {

@@ -79,6 +79,7 @@ TEST(SettingsStore, FirstRunTakesEveryDefaultAndCreatesTheConfigFile)
     EXPECT_EQ(s.app.shortDateFormat, "dd-mm-yyyy");
     EXPECT_EQ(t.DataFolder, s.environment.defaultDataFolder);
     EXPECT_EQ(t.MailAddress, "");
+    EXPECT_EQ(t.CalendarFile, ""); // no calendar file is kept
 
     // The controls as the dialog will show them.
     EXPECT_EQ(s.controls.PathEdit, t.DataFolder);
@@ -332,9 +333,11 @@ TEST(SettingsStore, StoreThenLoadGivesBackEveryValue)
     c.GeluidCheckBox = false;
     c.RadioDatum = 1;
     c.MailEdit = "iemand@example.nl";
+    c.CalendarFile = folder + "Verjaardagen van iedereen é.ics";
     c.OptionsTop = -7;
     c.OptionsLeft = 321;
     ApplySettingsAtStartup(c, s.settings, s.environment, s.app, s.countdown, s.mainWindow);
+    EXPECT_EQ(s.settings.CalendarFile, c.CalendarFile);
 
     const ConfigStore store;
     RecordingDialogs dialogs;
@@ -376,6 +379,15 @@ TEST(SettingsStore, StoreThenLoadGivesBackEveryValue)
     EXPECT_FALSE(loaded.GeluidCheckBox);
     EXPECT_EQ(loaded.RadioDatum, 1);
     EXPECT_EQ(loaded.MailEdit, "iemand@example.nl");
+    EXPECT_EQ(loaded.CalendarFile, folder + "Verjaardagen van iedereen é.ics");
+    EXPECT_NE(text.find("CalendarFile=" + folder + "Verjaardagen van iedereen é.ics"),
+              std::string::npos)
+        << text;
+    // Switched off again, it loads as off.
+    c.CalendarFile.clear();
+    ASSERT_TRUE(StoreSettings(store, c, s.settings, dialogs, error)) << error;
+    LoadSettings(store, s.environment.defaultDataFolder, loaded, again);
+    EXPECT_EQ(loaded.CalendarFile, "");
     EXPECT_EQ(loaded.OptionsTop, 100);
     EXPECT_EQ(loaded.OptionsLeft, 321);
 }

@@ -24,16 +24,36 @@ std::string ListWith(const std::string& line)
            line + "\r\nNotes,Notes310.deb,c,400,,,\r\n";
 }
 
-TEST(VersionList, Verdicts)
+// One row of the verdict table: what the server sent, the running version, and what the update
+// window is told.
+struct VerdictCase {
+    const char* name;
+    std::string fetched;
+    std::string version;
+    int code;
+    std::string shown;
+};
+
+void PrintTo(const VerdictCase& verdict, std::ostream* out)
 {
-    const std::string ok = std::string(64, 'a');
-    const struct {
-        const char* name;
-        std::string fetched;
-        std::string version;
-        int code;
-        std::string shown;
-    } cases[] = {
+    *out << verdict.name;
+}
+
+class VersionListVerdicts : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(VersionListVerdicts, DecidesWhatTheUpdateWindowSays)
+{
+    const VerdictCase& c = GetParam();
+    const VersionListVerdict verdict = ReadVersionList(c.fetched, "Natalium", c.version);
+    EXPECT_EQ(verdict.code, c.code);
+    EXPECT_EQ(verdict.shownLatestVersion, c.shown);
+}
+
+const std::string kChecksum(64, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    VersionList, VersionListVerdicts,
+    ::testing::ValuesIn(std::vector<VerdictCase>{
         {"newer digits, no letter", ListWith("Natalium,Natalium235.exe,,1450,,Nieuw,New"),
          "version 2.34a", kUpdateAdvised, "2.35"},
         {"same digits, newer letter", ListWith("Natalium,Natalium234.exe,b,1450,,x,y"),
@@ -48,7 +68,7 @@ TEST(VersionList, Verdicts)
          "version 9.99", kNoUpdateNeeded, "1.00"},
         {"digits compare as text: 999 > 1000", ListWith("Natalium,Natalium999.deb,,1,,x,y"),
          "version 10.00", kUpdateAdvised, "9.99"},
-        {"five fields are enough", ListWith("Natalium,Natalium235.deb,,1450," + ok),
+        {"five fields are enough", ListWith("Natalium,Natalium235.deb,,1450," + kChecksum),
          "version 2.34a", kUpdateAdvised, "2.35"},
         {"lines ended by LF alone",
          "Versions\nNatalium,Natalium235.deb,,1450,,x,y\nNotes,Notes310.deb,c,400,,,\n",
@@ -76,13 +96,10 @@ TEST(VersionList, Verdicts)
          kListNotReceived, ""},
         {"size is empty", ListWith("Natalium,Natalium235.deb,,,,x,y"), "version 2.34a",
          kListNotReceived, ""},
-    };
-    for (const auto& c : cases) {
-        const VersionListVerdict verdict = ReadVersionList(c.fetched, "Natalium", c.version);
-        EXPECT_EQ(verdict.code, c.code) << c.name;
-        EXPECT_EQ(verdict.shownLatestVersion, c.shown) << c.name;
-    }
-}
+    }),
+    [](const ::testing::TestParamInfo<VerdictCase>& verdict) {
+        return CaseName(verdict.param.name);
+    });
 
 TEST(VersionList, FieldsOfTheProgramLine)
 {

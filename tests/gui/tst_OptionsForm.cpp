@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -242,6 +243,8 @@ private slots:
                                        d.BtnCheck,
                                        d.GeluidCheckBox,
                                        d.NotifyCheckBox,
+                                       d.CalendarCheck,
+                                       d.BtnCalendar,
                                        d.SorteerButtons->button(2),
                                        d.AchterafEdit,
                                        d.VoorafEdit,
@@ -281,6 +284,8 @@ private slots:
                                                 "Check Now",
                                                 "Sound On",
                                                 "Notification",
+                                                "Keep a calendar file up to date",
+                                                "Browse for the calendar file",
                                                 "Sort by Name",
                                                 "Days After",
                                                 "Day Before",
@@ -301,6 +306,8 @@ private slots:
                                               "Check Nu",
                                               "Geluid Aan",
                                               "Melding",
+                                              "Kalenderbestand bijhouden",
+                                              "Bladeren naar het kalenderbestand",
                                               "Sorteren op Naam",
                                               "Aantal dagen Achteraf",
                                               "Aantal dagen Vooraf",
@@ -438,6 +445,57 @@ private slots:
         f.chosenFolder.reset();
         QTest::mouseClick(f.form->BtnBrowse, Qt::LeftButton);
         QCOMPARE(f.form->PathEdit->text(), QStringLiteral("/typed/"));
+    }
+
+    // The calendar box and its Browse button choose the file, OK keeps it, and the box switched
+    // off keeps none; switched on again it takes the file it had without asking.
+    void calendarFileIsChosenAndKept()
+    {
+        Fixture f;
+        std::vector<std::string> asked; // where each choice started
+        std::deque<std::string> answers{"", "/home/anna/Agenda/Verjaardagen.ics"};
+        f.form->SetCalendarFileChooser(
+            [&](QWidget*, const std::string& caption, const std::string& start) {
+                asked.push_back(caption + " @ " + start);
+                const std::string answer = answers.front();
+                answers.pop_front();
+                return answer;
+            });
+        f.Show();
+        TOptionsForm& d = *f.form;
+        QVERIFY(!d.CalendarCheck->isChecked());
+        QCOMPARE(d.CalendarCheck->text(), QStringLiteral("Keep a calendar file up to date"));
+
+        // Switched on, the box asks for a file; none chosen, it stays off.
+        QTest::mouseClick(d.CalendarCheck, Qt::LeftButton);
+        QCOMPARE(asked.size(), std::size_t{1});
+        QVERIFY2(asked[0].starts_with("Natalium - Calendar file @ /"), asked[0].c_str());
+        QVERIFY2(asked[0].ends_with("/Natalium.ics"), asked[0].c_str());
+        QVERIFY(!d.CalendarCheck->isChecked());
+        QCOMPARE(f.session.Controls().CalendarFile, std::string());
+
+        QTest::mouseClick(d.BtnCalendar, Qt::LeftButton);
+        QVERIFY(d.CalendarCheck->isChecked());
+        QCOMPARE(d.CalendarName->text(), QStringLiteral("Verjaardagen.ics"));
+        QCOMPARE(d.CalendarCheck->toolTip(), QStringLiteral("/home/anna/Agenda/Verjaardagen.ics"));
+        QCOMPARE(f.session.Settings().CalendarFile, std::string()); // nothing applied before OK
+        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+        QCOMPARE(Stored("CalendarFile"), std::string("/home/anna/Agenda/Verjaardagen.ics"));
+        QCOMPARE(f.session.Settings().CalendarFile, Stored("CalendarFile"));
+
+        f.Show();
+        QVERIFY(d.CalendarCheck->isChecked());
+        QTest::mouseClick(d.CalendarCheck, Qt::LeftButton);
+        QCOMPARE(d.CalendarName->text(), QString());
+        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+        QCOMPARE(Stored("CalendarFile"), std::string());
+        QCOMPARE(f.session.Settings().CalendarFile, std::string());
+
+        f.Show();
+        QTest::mouseClick(d.CalendarCheck, Qt::LeftButton);
+        QCOMPARE(asked.size(), std::size_t{2});
+        QCOMPARE(f.session.Controls().CalendarFile,
+                 std::string("/home/anna/Agenda/Verjaardagen.ics"));
     }
 
     void aFolderThatCannotServeKeepsTheDialogOpen()

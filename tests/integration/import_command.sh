@@ -101,11 +101,17 @@ grep -q "Peter de Vries" "$data/Natalium.dat" || fail "the import was not saved"
 
 # A window started while the lock is held by something that is no window (an import saving)
 # waits for it instead of ending, then reads the list.
-flock "$XDG_RUNTIME_DIR/natalium.lock" sleep 1 &
+# -o: flock itself holds the lock, so that ending it lets go.
+flock -o "$XDG_RUNTIME_DIR/natalium.lock" sleep 60 >/dev/null 2>&1 &
 holder=$!
 sleep 0.2
 QT_QPA_PLATFORM=offscreen "$natalium" >/dev/null 2>&1 &
 window=$!
+sleep 0.2
+kill -0 "$window" 2>/dev/null || fail "a window started during an import ended by itself"
+# The import is done: the lock is let go, and the waiting window takes it.
+pkill -P "$holder" sleep || true
+kill "$holder" 2>/dev/null || true
 for _ in $(seq 1 300); do
   [ "$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock" 2>/dev/null)" = "$window" ] && break
   kill -0 "$window" 2>/dev/null || fail "a window started during an import ended by itself"

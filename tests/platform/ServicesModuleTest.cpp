@@ -23,7 +23,8 @@ TEST(ServicesModule, LoadedFromTheProgramFolderOnFirstUse)
 
     std::string text;
     std::string error;
-    ASSERT_TRUE(IcsCalendarText({{"uid-1", "Peter", "", 1980, 2, 29, true}}, 0, text, error))
+    ASSERT_TRUE(
+        IcsCalendarText({{"uid-1", "Peter", "", 1980, 2, 29, true, -1, ""}}, 0, text, error))
         << error;
     EXPECT_NE(text.find("SUMMARY:Peter\r\n"), std::string::npos);
 }
@@ -42,7 +43,8 @@ TEST(ServicesModule, AMissingModuleIsReportedByEveryCaller)
 
     std::string text;
     std::string error;
-    EXPECT_FALSE(IcsCalendarText({{"uid-1", "Peter", "", 1980, 5, 1, false}}, 0, text, error));
+    EXPECT_FALSE(
+        IcsCalendarText({{"uid-1", "Peter", "", 1980, 5, 1, false, -1, ""}}, 0, text, error));
     EXPECT_NE(error.find("cannot be loaded"), std::string::npos) << error;
 
     Sha256 sum;

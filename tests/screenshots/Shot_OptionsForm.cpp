@@ -38,6 +38,7 @@ shots::Registration options("TOptionsForm", [](const QString& code) {
     c.RadioMess = code == QStringLiteral("NLD") ? 0 : 1;
     c.RadioDatum = 2;
     c.MailEdit = "anna@example.org";
+    c.CalendarFile = "/home/anna/Agenda/Verjaardagen.ics";
     data.session.SetSettingsDialogControls(c);
     return std::unique_ptr<QWidget>(std::make_unique<TOptionsForm>(
         data.session, data.dialogs, SettingsEnvironment{}, TOptionsForm::MainWindowLink{},

@@ -474,6 +474,8 @@ bool SpeedSaveClick(DataFileContext& context)
     state.newFileCreated = false;
     state.foreignFileLoaded = false;
     state.saveEnabled = false;
+    if (context.saved)
+        context.saved();
     return true;
 }
 

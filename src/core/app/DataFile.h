@@ -60,6 +60,9 @@ struct DataFileContext {
     std::function<void(const std::string& caption)> openEditor;
     // Sorts the birthday list by the sort setting (the editor's SortGrid).
     std::function<void()> sortEntries;
+    // Runs after every save that wrote the file, for what follows the saved list elsewhere.
+    // What it does cannot fail or undo the save.
+    std::function<void()> saved;
 };
 
 // The text of the count label: "<n> Names read" / "<n> Namen gelezen".

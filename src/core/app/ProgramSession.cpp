@@ -4,6 +4,7 @@
 #include "core/app/QuietDialogs.h"
 #include "core/app/StartupFiles.h"
 #include "core/editing/SortGrid.h"
+#include "core/integration/calendar/CalendarCommand.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
@@ -87,6 +88,7 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs)
         if (!sorted.error.empty())
             dialogs.ShowMessage(sorted.error); // the list is saved in its current order
     };
+    context.saved = [this, &dialogs] { KeepCalendarFile(*this, dialogs, std::time(nullptr)); };
     return context;
 }
 

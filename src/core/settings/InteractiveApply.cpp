@@ -269,6 +269,7 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
         DayCountAtOk(controls.AchterafEdit, settings.DaysAfter, NumberField::DaysBack);
     settings.SoundOn = controls.GeluidCheckBox;
     settings.NotifyOn = controls.NotifyCheckBox;
+    settings.CalendarFile = controls.CalendarFile;
 
     // 10. Date format: every date of the list is written anew from its day number, then saved.
     // 11. Sort order: the list is saved sorted anew. Both save the list once, after step 11, so

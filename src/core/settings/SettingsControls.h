@@ -21,6 +21,7 @@ struct SettingsControls {
     int RadioMess = 0;               // 0 Dutch, 1 English, 2 custom; -1 none
     bool GeluidCheckBox = true;
     bool NotifyCheckBox = true; // a desktop notification of today's birthdays
+    std::string CalendarFile;   // the calendar file kept up to date; empty: none (box off)
     int RadioDatum = 2;         // 0 "yyyy-mm-dd", 1 "mm-dd-yyyy", 2 "dd-mm-yyyy"; -1 none
     std::string MailEdit;
 

@@ -158,6 +158,7 @@ void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
     controls.RadioMess = IndexOf(kMessageNames, stored.ReadString(o, "Messages", messagesDefault));
     controls.GeluidCheckBox = stored.ReadBool(o, "Geluid Aan", true);
     controls.NotifyCheckBox = stored.ReadBool(o, "Notify", true);
+    controls.CalendarFile = stored.ReadString(o, "CalendarFile", "");
     controls.RadioDatum = RadioIndexFor(stored.ReadInteger(o, "ShortDate", 2));
     controls.MailEdit = stored.ReadString(o, "e-mail", "");
 
@@ -191,6 +192,7 @@ void ApplySettingsAtStartup(SettingsControls& controls, TSettings& settings,
 
     settings.SoundOn = controls.GeluidCheckBox;
     settings.NotifyOn = controls.NotifyCheckBox;
+    settings.CalendarFile = controls.CalendarFile;
 
     if (std::string format = ShortDateFormatFor(controls.RadioDatum); !format.empty())
         app.shortDateFormat = std::move(format);
@@ -231,6 +233,7 @@ bool StoreSettings(const ConfigStore& store, const SettingsControls& controls,
     changes.WriteInteger(o, "ShortDate", controls.RadioDatum);
     changes.WriteString(o, "e-mail", controls.MailEdit);
     changes.WriteBool(o, "Notify", controls.NotifyCheckBox);
+    changes.WriteString(o, "CalendarFile", controls.CalendarFile);
     // One replace of the file: a crash part-way leaves the old settings or the new ones.
     const bool written = store.Write(changes, error);
     if (!written)

@@ -15,6 +15,8 @@ struct TSettings {
     bool TimerOn = false;
     bool SoundOn = true;
     bool NotifyOn = true; // today's birthdays also as a desktop notification
+    // A calendar file written anew after every save of the list; empty: none is kept.
+    std::string CalendarFile;
     bool UpdateCheckOn = true;
     bool StartupOn = true;
 

@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -29,8 +32,8 @@ namespace natalium {
 namespace {
 
 constexpr int kClientWidth = 665;
-// Grown by one row for the notification box under the sound box.
-constexpr int kClientHeight = 546;
+// Grown by one row for the notification box under the sound box, and by the calendar row.
+constexpr int kClientHeight = 610;
 const QColor kHoverYellow(255, 255, 0);
 
 QGroupBox* Group(QWidget* parent, const char* name, int left, int top, int width, int height)
@@ -141,8 +144,9 @@ void TOptionsForm::TabIntoChecked(QButtonGroup* group)
 void TOptionsForm::SetTabOrder()
 {
     // The order the eye reads the dialog in: row by row, left to right.
-    std::vector<QWidget*> order{PathEdit, BtnBrowse,   CopyCheck, CheckStartup,   TimerAan,
-                                DuurEdit, UpdateCheck, BtnCheck,  GeluidCheckBox, NotifyCheckBox};
+    std::vector<QWidget*> order{PathEdit,       BtnBrowse,      CopyCheck,     CheckStartup,
+                                TimerAan,       DuurEdit,       UpdateCheck,   BtnCheck,
+                                GeluidCheckBox, NotifyCheckBox, CalendarCheck, BtnCalendar};
     const auto group = [&order](QButtonGroup* buttons) {
         for (int id = 0; id < 3; ++id)
             order.push_back(buttons->button(id));
@@ -185,20 +189,26 @@ void TOptionsForm::CreateControls()
     SetHelpContext(UpdateCheck, 32150);
     BtnCheck = Control<TClrBtn>(UpdateBox, "BtnCheck", 72, 43, 106, 30);
     // The free row under the language and message boxes.
-    CheckStatus = Control<QLabel>(this, "CheckStatus", 24, 444, 470, 22);
+    CheckStatus = Control<QLabel>(this, "CheckStatus", 24, 508, 470, 22);
     CheckStatus->hide();
 
     SoundBox = Group(this, "SoundBox", 471, 187, 180, 71);
     GeluidCheckBox = Control<QCheckBox>(SoundBox, "GeluidCheckBox", 22, 20, 150, 22);
     NotifyCheckBox = Control<QCheckBox>(SoundBox, "NotifyCheckBox", 22, 43, 150, 22);
     SetHelpContext(NotifyCheckBox, 32061);
+    // The row under the notification box: a calendar file kept up to date, with its name and a
+    // Browse button, laid out like the data folder's row.
+    CalendarBox = Group(this, "CalendarBox", 14, 268, 637, 58);
+    CalendarCheck = Control<QCheckBox>(CalendarBox, "CalendarCheck", 24, 24, 262, 22);
+    CalendarName = Control<QLabel>(CalendarBox, "CalendarName", 292, 25, 206, 20);
+    BtnCalendar = Control<TClrBtn>(CalendarBox, "BtnCalendar", 506, 20, 120, 30);
 
-    RadioDatum = Group(this, "RadioDatum", 471, 264, 181, 91);
+    RadioDatum = Group(this, "RadioDatum", 471, 328, 181, 91);
     SetHelpContext(RadioDatum, 32051);
-    RadioSorteer = Group(this, "RadioSorteer", 14, 270, 205, 81);
+    RadioSorteer = Group(this, "RadioSorteer", 14, 334, 205, 81);
     SetHelpContext(RadioSorteer, 32058);
 
-    TijdBox = Group(this, "TijdBox", 228, 270, 232, 81);
+    TijdBox = Group(this, "TijdBox", 228, 334, 232, 81);
     SetHelpContext(TijdBox, 32059);
     AchterafEdit = Control<QLineEdit>(TijdBox, "AchterafEdit", 22, 21, 33, 24);
     SetHelpContext(AchterafEdit, 32056);
@@ -207,13 +217,13 @@ void TOptionsForm::CreateControls()
     SetHelpContext(VoorafEdit, 32157);
     LabelVoor = Control<QLabel>(TijdBox, "LabelVoor", 60, 50, 170, 20);
 
-    RadioTaal = Group(this, "RadioTaal", 14, 358, 205, 81);
-    RadioMess = Group(this, "RadioMess", 228, 358, 232, 81);
+    RadioTaal = Group(this, "RadioTaal", 14, 422, 205, 81);
+    RadioMess = Group(this, "RadioMess", 228, 422, 232, 81);
 
-    BtnOK = Control<TClrBtn>(this, "BtnOK", 513, 376, 120, 30);
-    BtnCancel = Control<TClrBtn>(this, "BtnCancel", 513, 419, 120, 31);
+    BtnOK = Control<TClrBtn>(this, "BtnOK", 513, 440, 120, 30);
+    BtnCancel = Control<TClrBtn>(this, "BtnCancel", 513, 483, 120, 31);
 
-    MailBox = Group(this, "MailBox", 14, 471, 637, 65);
+    MailBox = Group(this, "MailBox", 14, 535, 637, 65);
     MailEdit = Control<QLineEdit>(MailBox, "MailEdit", 22, 24, 595, 24);
     // Each field is named by the label beside it (a screen reader would otherwise take the
     // frame's title, which two fields share).
@@ -222,7 +232,7 @@ void TOptionsForm::CreateControls()
     LabelAchter->setBuddy(AchterafEdit);
     LabelVoor->setBuddy(VoorafEdit);
     // Enter in a field must not press a button (it would open the folder browser).
-    for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel})
+    for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel, BtnCalendar})
         button->setAutoDefault(false);
 
     DatumButtons = MakeRadioGroup(RadioDatum, &SettingsControls::RadioDatum);
@@ -255,6 +265,8 @@ void TOptionsForm::CreateControls()
     box(UpdateCheck, &SettingsControls::UpdateCheck);
     box(GeluidCheckBox, &SettingsControls::GeluidCheckBox);
     box(NotifyCheckBox, &SettingsControls::NotifyCheckBox);
+    connect(CalendarCheck, &QCheckBox::clicked, this, &TOptionsForm::CalendarCheckClick);
+    connect(BtnCalendar, &QPushButton::clicked, this, &TOptionsForm::BtnCalendarClick);
 
     connect(DuurEdit, &QLineEdit::editingFinished, this,
             [this] { CheckField(NumberField::Duration); });
@@ -311,6 +323,12 @@ void TOptionsForm::SetCaptions()
     set(SoundBox, " Sound ", " Geluid ");
     set(GeluidCheckBox, "Sound On", "Geluid Aan");
     set(NotifyCheckBox, "Notification", "Melding");
+    set(CalendarBox, " Calendar ", " Kalender ");
+    set(CalendarCheck, "Keep a calendar file up to date", "Kalenderbestand bijhouden");
+    set(BtnCalendar, "Browse", "Bladeren");
+    // Two buttons read "Browse": a screen reader says which file this one chooses.
+    BtnCalendar->setAccessibleName(
+        Q(EnNl(code, "Browse for the calendar file", "Bladeren naar het kalenderbestand")));
     set(RadioDatum, "Date Format", " Schrijfwijze Datums ");
     SetRadioTexts(DatumButtons, code,
                   {{"Year-Month-Day", "Jaar-Maand-Dag"},
@@ -340,6 +358,7 @@ void TOptionsForm::ShowControls()
     SetRadioIndex(MessButtons, controls.RadioMess);
     GeluidCheckBox->setChecked(controls.GeluidCheckBox);
     NotifyCheckBox->setChecked(controls.NotifyCheckBox);
+    ShowCalendarFile();
     SetRadioIndex(DatumButtons, controls.RadioDatum);
     MailEdit->setText(Q(controls.MailEdit));
     filling_ = false;
@@ -384,7 +403,7 @@ void TOptionsForm::FormPaintOnce()
     painted_ = true;
     setPalette(WindowPalette(kWindowColour));
     setAutoFillBackground(true);
-    for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel})
+    for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel, BtnCalendar})
         button->SetColors(kWindowColour, kHoverYellow);
 }
 
@@ -459,6 +478,66 @@ void TOptionsForm::BtnBrowseClick()
     std::string folder;
     if (chooseFolder_ && chooseFolder_(this, request, folder) && !folder.empty())
         PathEdit->setText(Q(folder)); // nothing is applied until OK
+}
+
+void TOptionsForm::ShowCalendarFile()
+{
+    const std::string file = session_.Controls().CalendarFile;
+    if (!file.empty())
+        lastCalendarFile_ = file;
+    CalendarCheck->setChecked(!file.empty());
+    // The name alone fits the row; the whole path is a hover away.
+    const QString path = Q(file);
+    CalendarName->setText(CalendarName->fontMetrics().elidedText(
+        QFileInfo(path).fileName(), Qt::ElideMiddle, CalendarName->width()));
+    CalendarName->setToolTip(path);
+    CalendarCheck->setToolTip(path);
+}
+
+bool TOptionsForm::ChooseCalendarFile()
+{
+    const std::string code = session_.LanguageCode();
+    const std::string caption =
+        session_.App().productName + EnNl(code, " - Calendar file", " - Kalenderbestand");
+    const std::string start =
+        !lastCalendarFile_.empty()
+            ? lastCalendarFile_
+            : QDir::home().filePath(QStringLiteral("Natalium.ics")).toStdString();
+    std::string chosen;
+    if (chooseCalendar_) {
+        chosen = chooseCalendar_(this, caption, start);
+    } else {
+        QFileDialog dialog(this, Q(caption), Q(start),
+                           Q(EnNl(code, "Calendar files (*.ics)", "Kalenderbestanden (*.ics)")));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("ics"));
+        dialog.selectFile(Q(start));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().constFirst().toStdString();
+    }
+    if (chosen.empty())
+        return false;
+    Keep(&SettingsControls::CalendarFile, chosen); // nothing is applied until OK
+    return true;
+}
+
+void TOptionsForm::CalendarCheckClick(bool on)
+{
+    // Switched on, the box takes the file it had before, or asks for one; without a file it
+    // stays off. Switched off, no file is kept.
+    if (!on)
+        Keep(&SettingsControls::CalendarFile, std::string());
+    else if (!lastCalendarFile_.empty())
+        Keep(&SettingsControls::CalendarFile, lastCalendarFile_);
+    else
+        ChooseCalendarFile();
+    ShowCalendarFile();
+}
+
+void TOptionsForm::BtnCalendarClick()
+{
+    if (ChooseCalendarFile())
+        ShowCalendarFile();
 }
 
 void TOptionsForm::done(int result)

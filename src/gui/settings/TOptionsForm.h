@@ -65,6 +65,12 @@ public:
     using CheckNowFunction =
         std::function<void(QWidget& dialog, const std::function<bool()>& keepGoing)>;
     void SetCheckNow(CheckNowFunction checkNow) { checkNow_ = std::move(checkNow); }
+
+    // Asks where the calendar file is to be kept, starting at `startPath`: the chosen path, or
+    // an empty text when none was chosen. A save-file dialog of .ics files unless set.
+    using CalendarFileChooser = std::function<std::string(
+        QWidget* owner, const std::string& caption, const std::string& startPath)>;
+    void SetCalendarFileChooser(CalendarFileChooser choose) { chooseCalendar_ = std::move(choose); }
     bool Checking() const { return checking_; }
 
     // Handlers, as the buttons and fields run them.
@@ -74,6 +80,8 @@ public:
     void BtnCheckClick();
     void TimerAanClick();
     void CheckField(NumberField field);
+    void CalendarCheckClick(bool on);
+    void BtnCalendarClick();
 
     // Controls, named as the help refers to them.
     QGroupBox* PathBox = nullptr;
@@ -94,6 +102,10 @@ public:
     QGroupBox* SoundBox = nullptr;
     QCheckBox* GeluidCheckBox = nullptr;
     QCheckBox* NotifyCheckBox = nullptr; // today's birthdays as a desktop notification
+    QGroupBox* CalendarBox = nullptr;
+    QCheckBox* CalendarCheck = nullptr; // keeps a calendar file up to date
+    TClrBtn* BtnCalendar = nullptr;     // chooses that file
+    QLabel* CalendarName = nullptr;     // the name of the file kept
     QGroupBox* RadioDatum = nullptr;
     QGroupBox* RadioSorteer = nullptr;
     QGroupBox* TijdBox = nullptr;
@@ -130,6 +142,8 @@ private:
     void ShowControls(); // the working copy into the widgets
     void FormPaintOnce();
     void EnableDuration();
+    void ShowCalendarFile();
+    bool ChooseCalendarFile(); // true when a file was chosen
     void Place();
 
     ProgramSession& session_;
@@ -138,6 +152,8 @@ private:
     MainWindowLink mainWindow_;
     FolderChooser chooseFolder_;
     CheckNowFunction checkNow_;
+    CalendarFileChooser chooseCalendar_;
+    std::string lastCalendarFile_; // what the box takes again when switched back on
     bool checking_ = false;
     bool stopCheck_ = false;
     bool painted_ = false;

@@ -1,18 +1,23 @@
 #include "core/integration/calendar/CalendarCommand.h"
 
 #include "core/app/OwnFiles.h"
+#include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
-#include "core/integration/calendar/CalendarExport.h"
 #include "core/support/Language.h"
 
 namespace natalium {
+
+CalendarExport SessionCalendar(const ProgramSession& session)
+{
+    return BirthdayEvents(session.Entries(), session.App().shortDateFormat, session.LanguageCode(),
+                          session.Settings().DaysBefore);
+}
 
 bool ExportCalendar(const ProgramSession& session, UserDialogs& dialogs, const std::string& file,
                     long long nowUtc)
 {
     const std::string& code = session.LanguageCode();
-    const CalendarExport calendar =
-        BirthdayEvents(session.Entries(), session.App().shortDateFormat, code);
+    const CalendarExport calendar = SessionCalendar(session);
     std::string error;
     if (!WriteCalendarFile(file, calendar, nowUtc, code, OwnFilePlacesOf(session), error)) {
         dialogs.ShowMessage(error);
@@ -25,6 +30,26 @@ bool ExportCalendar(const ProgramSession& session, UserDialogs& dialogs, const s
         report += "\n" + unreadable;
     dialogs.ShowMessage(report);
     return true;
+}
+
+bool KeepCalendarFile(const ProgramSession& session, UserDialogs& dialogs, long long nowUtc)
+{
+    const std::string& file = session.Settings().CalendarFile;
+    if (file.empty())
+        return true;
+    const std::string& code = session.LanguageCode();
+    std::string error;
+    if (WriteCalendarFile(file, SessionCalendar(session), nowUtc, code, OwnFilePlacesOf(session),
+                          error))
+        return true;
+    dialogs.ShowError(EnNl(code,
+                           "The birthday list was saved, but the calendar file could not be "
+                           "brought up to date.\r",
+                           "De verjaardagslijst is bewaard, maar het kalenderbestand kon niet "
+                           "worden bijgewerkt.\r") +
+                          error,
+                      MainCaption(code));
+    return false;
 }
 
 } // namespace natalium

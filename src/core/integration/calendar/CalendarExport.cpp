@@ -35,10 +35,24 @@ std::uint64_t Fingerprint(std::string_view text)
     return hash;
 }
 
+// What the calendar program shows when it reminds.
+std::string AlarmText(std::string_view languageCode, const std::string& name, int daysAhead)
+{
+    if (daysAhead == 0)
+        return EnNl(languageCode, "Birthday of " + name + " today",
+                    "Vandaag is " + name + " jarig");
+    if (daysAhead == 1)
+        return EnNl(languageCode, "Birthday of " + name + " tomorrow",
+                    "Morgen is " + name + " jarig");
+    const std::string days = std::to_string(daysAhead);
+    return EnNl(languageCode, "Birthday of " + name + " in " + days + " days",
+                "Over " + days + " dagen is " + name + " jarig");
+}
+
 } // namespace
 
 CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDateFormat,
-                              std::string_view languageCode)
+                              std::string_view languageCode, int daysAhead)
 {
     CalendarExport calendar;
     std::map<std::string, int> uidsSeen;
@@ -74,6 +88,10 @@ CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDa
         if (const int seen = uidsSeen[uid]++; seen > 0)
             uid = std::string(hex) + "-" + std::to_string(seen + 1) + "-birthday@natalium";
         event.uid = std::move(uid);
+        if (daysAhead >= 0) {
+            event.alarmDaysBefore = daysAhead;
+            event.alarmText = AlarmText(languageCode, name, daysAhead);
+        }
         calendar.events.push_back(std::move(event));
     }
     return calendar;

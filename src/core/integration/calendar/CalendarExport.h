@@ -19,9 +19,11 @@ struct CalendarExport {
 
 // The events of every entry with a readable date. The UID depends only on the name and the
 // date of birth, so exporting again updates a calendar instead of doubling it. A birth year of
-// 3000 (unknown) gives no year in the description and a first occurrence in 2000.
+// 3000 (unknown) gives no year in the description and a first occurrence in 2000. Each event
+// reminds `daysAhead` days before (the reminder view's days ahead, so the calendar program
+// speaks up on the day Natalium would first show the birthday); none when negative.
 CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDateFormat,
-                              std::string_view languageCode);
+                              std::string_view languageCode, int daysAhead);
 
 // Writes the calendar to `path` ("-" for standard output is the caller's business). False with
 // a message in the interface language when it cannot be written or is one of the program's own

@@ -3,7 +3,7 @@
 #include "core/app/ConsoleDialogs.h"
 #include "core/app/OwnFiles.h"
 #include "core/app/ProgramSession.h"
-#include "core/integration/calendar/CalendarExport.h"
+#include "core/integration/calendar/CalendarCommand.h"
 #include "core/integration/import/BirthdayImport.h"
 
 namespace natalium {
@@ -56,8 +56,7 @@ int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& envi
     if (!LoadList(session, environment, dialogs, errors))
         return 1;
     const std::string& language = session.LanguageCode();
-    const CalendarExport calendar =
-        BirthdayEvents(session.Entries(), session.App().shortDateFormat, language);
+    const CalendarExport calendar = SessionCalendar(session);
     for (const std::string& message : calendar.unreadable)
         errors << "natalium: " << message << '\n';
     if (file == "-") {
