@@ -20,6 +20,7 @@ run_packages=(
   qt6-base-dev libqt6svg6 qt6-translations-l10n  # the windows, SVG images, Qt's Dutch texts
   qt6-wayland                                    # Qt on a Wayland desktop (X11 is in libqt6gui6)
   libcurl4-openssl-dev libssl-dev libical-dev libcanberra-dev libchm-dev libblkid-dev
+  libebook1.2-dev                                # the desktop's address books
   fp-utils librsvg2-bin                          # help files (chmcmd), icons (rsvg-convert)
   fonts-dejavu-core                              # the font the windows fall back to
   xdg-utils cups-client iputils-ping             # links and mail, printers, the update check
@@ -31,8 +32,9 @@ test_packages=(
   weston                                         # a headless Wayland compositor for the windows
   qt6-gtk-platformtheme                          # GNOME's light and dark style, to try the windows
   imagemagick desktop-file-utils appstream man-db libglib2.0-bin libchm-bin
-  e2fsprogs faketime openssl python3 python3-icalendar python3-dateutil dbus python3-dbus python3-gi
+  e2fsprogs faketime tzdata openssl python3 python3-icalendar python3-dateutil dbus python3-dbus python3-gi
   cups printer-driver-cups-pdf poppler-utils libreoffice-writer-nogui  # real printing
+  evolution-data-server                          # the desktop's address-book services
   clang libclang-rt-14-dev clang-format          # fuzzers, the format check
   lintian devscripts                             # the package check: lintian, hardening-check
   hyperfine birthday                             # bench/run.sh

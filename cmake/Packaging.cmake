@@ -152,6 +152,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "xdg-utils, cups-client, libqt6gui6, libqt6svg6, fonts-dejavu-core, iputils-ping")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
+# The services that keep the desktop's address books, which can be read for an import.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "evolution-data-server")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # No maintainer scripts. CPack writes a postinst and a postrm that run ldconfig whenever a shared

@@ -1,7 +1,8 @@
 #pragma once
-// What needs the large libraries (libcurl with its TLS stack, libical, OpenSSL, libcanberra)
-// lives in a module beside the program, loaded when it is first used: a window start, the text
-// mode and an automatic start with nothing due then never load those libraries at all.
+// What needs the large libraries (libcurl with its TLS stack, libical, OpenSSL, libcanberra,
+// evolution-data-server's libebook) lives in a module beside the program, loaded when it is first
+// used: a window start, the text mode and an automatic start with nothing due then never load
+// those libraries at all.
 #include "platform/HttpsClient.h"
 #include "platform/IcsCalendar.h"
 
@@ -31,6 +32,8 @@ struct ServicesTable {
     void (*sha256Add)(void* state, std::string_view block) = nullptr;
     std::string (*sha256Finish)(void* state) = nullptr;
     void (*playMessageSound)() = nullptr;
+    // Every contact of the desktop's address books as vCard 3.0 texts (see DesktopAddressBook.h).
+    bool (*readAddressBooks)(std::vector<std::string>& vcards, std::string& error) = nullptr;
 };
 
 using ServicesEntry = const ServicesTable* (*)();

@@ -17,4 +17,6 @@ std::string Sha256Finish(void* state);
 
 void PlayMessageSound();
 
+bool ReadAddressBooks(std::vector<std::string>& vcards, std::string& error);
+
 } // namespace natalium::services

@@ -13,6 +13,7 @@ const natalium::ServicesTable kTable = [] {
     table.sha256Add = &Sha256Add;
     table.sha256Finish = &Sha256Finish;
     table.playMessageSound = &PlayMessageSound;
+    table.readAddressBooks = &ReadAddressBooks;
     return table;
 }();
 

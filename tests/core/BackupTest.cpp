@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <iostream>
@@ -720,6 +721,27 @@ TEST_F(ReloadTest, RestoredFilesAreReadAgain)
     EXPECT_EQ(session->Words().words[Word::Today], "this very day");
     EXPECT_FALSE(session->App().saveEnabled);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The UIDs beside the list go into a backup with it and come back with a restore, read again.
+TEST_F(ReloadTest, TheUidFileIsBackedUpAndRestoredWithTheList)
+{
+    WriteAll(data / "Natalium.uid", "uid-anna\tAnna\n");
+    SetModified(data / "Natalium.uid", kNoon);
+    const std::string target = Slashed(NewFolder("uid backup"));
+    BackupContext backupContext = BackupTest::Context();
+    const BackupRun run = SchrijfBackup(backupContext, target);
+    EXPECT_NE(std::find(run.copied.begin(), run.copied.end(), Slashed(data) + "Natalium.uid"),
+              run.copied.end());
+    EXPECT_EQ(ReadAll(target + "Natalium.uid"), "uid-anna\tAnna\n");
+
+    WriteAll(data / "Natalium.uid", "uid-anna\tBert\n");
+    RestoreContext context = Context();
+    ReloadAfterRestore(*session, dialogs, RunRestore(context, target, {"Natalium.uid"}));
+    EXPECT_EQ(ReadAll(data / "Natalium.uid"), "uid-anna\tAnna\n");
+    const std::string* name = session->App().personUids.NameOf("uid-anna");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(*name, "Anna");
 }
 
 TEST_F(ReloadTest, ARestoredFileThatIsNoListKeepsTheListShown)

@@ -1,6 +1,7 @@
 #include "core/integration/import/BirthdayImport.h"
 #include "core/app/DataFileFormat.h"
 #include "core/app/EntryList.h"
+#include "core/app/PersonUids.h"
 #include "core/integration/import/BirthdayFileReader.h"
 #include "core/integration/import/VCardReader.h"
 #include "core/support/DateHelpers.h"
@@ -166,9 +167,8 @@ TEST(BirthdayImport, FilesThatCannotBeReadGiveAMessage)
     std::string error;
     EXPECT_FALSE(ReadImportFile("/no/such/file.vcf", "ENU", kToday, reading, error));
     EXPECT_EQ(error, "Cannot read /no/such/file.vcf (No such file or directory)");
-    const auto folder = test::NewFolder("import");
-    EXPECT_FALSE(ReadImportFile(folder.string(), "NLD", kToday, reading, error));
-    EXPECT_NE(error.find("geen gewoon bestand"), std::string::npos);
+    EXPECT_FALSE(ReadImportFile("/dev/null", "NLD", kToday, reading, error));
+    EXPECT_EQ(error, "Kan niet lezen: /dev/null (geen gewoon bestand)");
 }
 
 // A file that is no address book or birthday file, or from which nothing at all can be read,
@@ -239,8 +239,10 @@ TEST(BirthdayImport, ReportAndListGetNoControlCharactersAndNoEndlessLines)
     list.AppendRow();
     ImportReading reading;
     reading.birthdays = {{"Esc\x1b[2J\x07\x1b]0;title\x07", 1980, 1, 2}};
-    ImportReport report = MergeImport(list, reading, "dd-mm-yyyy", "ENU");
-    ASSERT_EQ(report.added, 1U);
+    PersonUids uids;
+    ImportPlan report = PlanImport(list, uids, reading, "dd-mm-yyyy", "ENU");
+    ASSERT_EQ(report.added.size(), 1U);
+    ApplyImport(list, uids, report);
     EXPECT_EQ(list.Cell(kNameColumn, 1), "Esc" + kReplacement + "[2J" + kReplacement +
                                              kReplacement + "]0;title" + kReplacement);
     std::string stored = DataFileText(list); // one line, ending in CR LF
@@ -250,77 +252,28 @@ TEST(BirthdayImport, ReportAndListGetNoControlCharactersAndNoEndlessLines)
     report.reasons = {"Name\x1b[2J: bad", std::string(300, 'r'), "short"};
     const std::string text = ImportReportText(report, "ENU");
     EXPECT_TRUE(Printable(text)) << text;
-    EXPECT_EQ(text, "1 added, 0 already present, 0 without a birthday, 0 unreadable\nName" +
-                        kReplacement + "[2J: bad\n" + std::string(200, 'r') +
-                        "\xE2\x80\xA6\nshort");
-}
-
-EntryList ListOf(const std::vector<std::pair<std::string, std::string>>& rows)
-{
-    EntryList list;
-    list.ResetToHeading({"Name", "Date", "Age"});
-    for (const auto& [name, date] : rows)
-        list.AppendRow({name, date});
-    list.AppendRow();
-    return list;
-}
-
-TEST(BirthdayImport, DuplicatesAreSkippedByNameAsSavedAndDateValue)
-{
-    const std::string longName(50, 'L');
-    EntryList list = ListOf({{"Peter de Vries", "14-12-1986"},
-                             {"A;B", "01-01-1990"},
-                             {longName, "02-02-1992"},
-                             {"Marie", "01-07-1975"},
-                             {"Broken", "31-02-1980"}});
-    ImportReading reading;
-    reading.birthdays = {
-        {"Peter de Vries", 1986, 12, 14},    // same name and date: present
-        {"  Peter de Vries ", 1986, 12, 14}, // blanks do not survive a save either
-        {"A,B", 1990, 1, 1},                 // ";" is written as ","
-        {longName + "tail", 1992, 2, 2},     // the part a save cuts off does not count
-        {"Marie", 1975, 7, 2},               // same name, other date: added and reported
-        {"Nieuw", 3000, 5, 17},
-        {"Nieuw", 3000, 5, 17}, // twice in the same file
-        {"Broken", 1980, 3, 2}, // the list's own unreadable date takes no part
-    };
-    const ImportReport report = MergeImport(list, reading, "dd-mm-yyyy", "ENU");
-    EXPECT_EQ(report.added, 3U);
-    EXPECT_EQ(report.present, 5U);
-    EXPECT_EQ(report.reasons,
-              (std::vector<std::string>{
-                  "Marie is already in the list with another date; 02-07-1975 was added",
-                  "Broken is already in the list with another date; 02-03-1980 was added"}));
-    // Added before the empty last row, the list itself untouched.
-    ASSERT_EQ(list.RowCount(), 10U);
-    EXPECT_EQ(list.Row(5)[kDateColumn], "31-02-1980");
-    EXPECT_EQ(list.Row(6)[kNameColumn], "Marie");
-    EXPECT_EQ(list.Row(6)[kDateColumn], "02-07-1975");
-    EXPECT_EQ(list.Row(7)[kDateColumn], "17-05-3000");
-    EXPECT_EQ(list.Row(8)[kNameColumn], "Broken");
-    EXPECT_EQ(list.Row(9), EntryRow{});
-
-    // The same date in another format is the same date.
-    EntryList isoList = ListOf({{"Peter de Vries", "1986-12-14"}});
-    const ImportReport iso = MergeImport(isoList, reading, "yyyy-mm-dd", "ENU");
-    EXPECT_EQ(iso.present, 3U);
-    EXPECT_EQ(iso.added, 5U);
+    EXPECT_EQ(text, "1 new, 0 changed, 0 unchanged, 0 unreadable\nName" + kReplacement +
+                        "[2J: bad\n" + std::string(200, 'r') + "\xE2\x80\xA6\nshort");
 }
 
 TEST(BirthdayImport, ReportTextInBothLanguages)
 {
-    ImportReport report;
-    report.added = 3;
-    report.present = 1;
-    report.withoutBirthday = 2;
-    report.unreadable = 1;
-    report.reasons = {"Zero: '0000-00-00' is not a valid date"};
-    EXPECT_EQ(ImportReportText(report, "ENU"),
-              "3 added, 1 already present, 2 without a birthday, 1 unreadable\n"
-              "Zero: '0000-00-00' is not a valid date");
-    report.reasons.clear();
-    EXPECT_EQ(ImportReportText(report, "NLD"),
-              "3 toegevoegd, 1 al aanwezig, 2 zonder verjaardag, 1 onleesbaar");
+    ImportPlan plan;
+    plan.added.resize(3);
+    plan.updates.resize(2);
+    plan.unchanged = 1;
+    plan.withoutBirthday = 2;
+    plan.unreadable = 1;
+    plan.changes = {"Marie: 01-07-1975 changed to 02-07-1975"};
+    plan.reasons = {"Zero: '0000-00-00' is not a valid date"};
+    EXPECT_EQ(ImportReportText(plan, "ENU"), "3 new, 2 changed, 1 unchanged, 1 unreadable\n"
+                                             "2 without a birthday\n"
+                                             "Marie: 01-07-1975 changed to 02-07-1975\n"
+                                             "Zero: '0000-00-00' is not a valid date");
+    plan.changes.clear();
+    plan.reasons.clear();
+    plan.withoutBirthday = 0;
+    EXPECT_EQ(ImportReportText(plan, "NLD"), "3 nieuw, 2 gewijzigd, 1 ongewijzigd, 1 onleesbaar");
 }
 
 } // namespace

@@ -32,20 +32,49 @@ struct Editor {
     }
 };
 
-TEST(ImportCommand, NewBirthdaysBecomeSortedEditsAndAreReported)
+// The counts come first, as a question; only Yes changes the list.
+TEST(ImportCommand, ThePreviewIsAskedAndOnlyYesChangesTheList)
 {
+    const std::string file = std::string(NATALIUM_TEST_DATA) + "/import/gnome.vcf";
     Editor editor;
     RecordingDialogs dialogs;
-    EXPECT_TRUE(ImportBirthdays(editor.target, dialogs,
-                                std::string(NATALIUM_TEST_DATA) + "/import/gnome.vcf"));
+    dialogs.answers = {Answer::No};
+    EXPECT_FALSE(ImportBirthdays(editor.target, dialogs, file));
+    ASSERT_EQ(dialogs.questions.size(), 1U);
+    const RecordedQuestion& asked = dialogs.questions[0];
+    EXPECT_EQ(asked.caption, "Natalium - Edit");
+    EXPECT_EQ(asked.message, "Importeren uit " + file +
+                                 ":\n\n1 nieuw, 0 gewijzigd, 1 ongewijzigd, 1 onleesbaar\n"
+                                 "1 zonder verjaardag\n"
+                                 "Bad Date: '2023-02-29' is geen geldige datum\n\n"
+                                 "Wilt u deze wijzigingen aanbrengen?");
+    EXPECT_EQ(asked.yesText, "Ja");
+    EXPECT_EQ(asked.noText, "Nee");
+    EXPECT_FALSE(asked.cancelShown);
+    EXPECT_EQ(editor.entries.EntryCount(), 1U);
+    EXPECT_FALSE(editor.state.dataChanged);
+    EXPECT_EQ(editor.steps, "");
+
+    dialogs.answers = {Answer::Yes};
+    EXPECT_TRUE(ImportBirthdays(editor.target, dialogs, file));
+    EXPECT_EQ(dialogs.questions.size(), 2U);
     EXPECT_EQ(editor.entries.EntryCount(), 2U);
     EXPECT_TRUE(editor.state.saveEnabled);
     EXPECT_TRUE(editor.state.dataChanged);
     EXPECT_EQ(editor.steps, "before after sort ");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Once taken in, the same file has nothing to ask: the counts are told, nothing changes.
+    editor.state.dataChanged = editor.state.saveEnabled = false;
+    editor.steps.clear();
+    EXPECT_TRUE(ImportBirthdays(editor.target, dialogs, file));
+    EXPECT_EQ(dialogs.questions.size(), 2U);
     ASSERT_EQ(dialogs.messages.size(), 1U);
-    EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Natalium - Edit"});
-    EXPECT_NE(dialogs.messages[0].find("1 toegevoegd, 1 al aanwezig"), std::string::npos)
+    EXPECT_TRUE(dialogs.messages[0].starts_with(
+        "Importeren uit " + file + ":\n\n0 nieuw, 0 gewijzigd, 2 ongewijzigd, 1 onleesbaar\n"))
         << dialogs.messages[0];
+    EXPECT_FALSE(editor.state.dataChanged);
+    EXPECT_EQ(editor.steps, "");
 }
 
 TEST(ImportCommand, AFileThatCannotBeReadChangesNothingAndSaysWhy)

@@ -312,9 +312,10 @@ TEST(SettingsApply, ANewSortOrderSavesTheSortedList)
     EXPECT_EQ(s.Stored("Sorteer op"), "1");
 }
 
-TEST(SettingsApply, ANewFolderWithTheCopyBoxGetsNewerDatAndIniFiles)
+TEST(SettingsApply, ANewFolderWithTheCopyBoxGetsNewerDatIniAndUidFiles)
 {
     Started s;
+    WriteAll(s.dataFolder + "Natalium.uid", "uid-anna\tAnna\n");
     WriteAll(s.dataFolder + "Other.dat", "other");
     WriteAll(s.dataFolder + "Extra.ini", "extra");
     WriteAll(s.dataFolder + "Notes.txt", "not ours");
@@ -328,8 +329,10 @@ TEST(SettingsApply, ANewFolderWithTheCopyBoxGetsNewerDatAndIniFiles)
     EXPECT_EQ(DataFilePath(s.Settings().DataFolder), target + "Natalium.dat");
     EXPECT_EQ(s.session->Words().DataFolder(), target);
     EXPECT_EQ(NamesIn(target),
-              (std::vector<std::string>{"Extra.ini", "Natalium.dat", "Natalium.ini", "Other.dat"}));
+              (std::vector<std::string>{"Extra.ini", "Natalium.dat", "Natalium.ini", "Natalium.uid",
+                                        "Other.dat"}));
     EXPECT_EQ(ReadAll(target + "Natalium.dat"), s.DataFile());
+    EXPECT_EQ(ReadAll(target + "Natalium.uid"), "uid-anna\tAnna\n");
     EXPECT_EQ(ReadAll(target + "Other.dat"), "newer there");
     EXPECT_EQ(s.Stored("NameOfFile"), target + "Natalium.dat");
     EXPECT_TRUE(s.dialogs.Silent());

@@ -5,17 +5,22 @@
 #include "core/app/AppState.h"
 #include "core/app/DataFile.h"
 #include "core/app/EntryList.h"
+#include "core/app/PersonUids.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/settings/TSettings.h"
 #include "gui/app/TMainForm.h"
+#include "gui/editing/TClrBtn.h"
 #include "gui/editing/TEditForm.h"
+#include "gui/editing/TYesNoDlg.h"
 #include "platform/ConfigStore.h"
+#include "platform/FileStamp.h"
 #include "platform/SystemInfo.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +33,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -40,6 +46,33 @@ QByteArray ReadFile(const std::string& path)
 {
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers the next question dialog with Yes or No, noting its caption and message.
+struct QuestionAnswer {
+    QString caption;
+    QString message;
+    bool asked = false;
+};
+
+void AnswerNextQuestion(bool yes, QuestionAnswer& seen)
+{
+    QTimer::singleShot(0, [yes, &seen] {
+        auto* dialog = qobject_cast<TYesNoDlg*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        seen.asked = true;
+        seen.caption = dialog->Caption();
+        seen.message = dialog->Message();
+        (yes ? dialog->BtnYes : dialog->BtnNo)->click();
+    });
+}
+
+void WriteCard(const QString& file, const std::string& uid, const std::string& name,
+               const std::string& birthday)
+{
+    std::ofstream(file.toStdString())
+        << "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" << uid << "\r\nFN:" << name
+        << "\r\nBDAY:" << birthday << "\r\nEND:VCARD\r\n";
 }
 
 } // namespace
@@ -64,18 +97,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.SpeedImport->text(), QStringLiteral("Importeren..."));
 
-        QString report;
-        QTimer::singleShot(0, [&report] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box != nullptr);
-            report = box->text();
-            box->accept();
-        });
+        QuestionAnswer preview;
+        AnswerNextQuestion(true, preview);
         form.ImportFromFile(std::string(NATALIUM_TEST_DATA) + "/import/gnome.vcf");
 
         // Peter was there already; Anna comes in, sorted by name, the list not saved.
-        QVERIFY(report.contains(
-            QStringLiteral("1 toegevoegd, 1 al aanwezig, 1 zonder verjaardag, 1 onleesbaar")));
+        QVERIFY(preview.asked);
+        QVERIFY2(preview.message.contains(
+                     QStringLiteral("1 nieuw, 0 gewijzigd, 1 ongewijzigd, 1 onleesbaar")),
+                 qPrintable(preview.message));
         QCOMPARE(entries.EntryCount(), std::size_t{2});
         QCOMPARE(entries.Cell(kNameColumn, 1), std::string("Anna, the neighbour"));
         QCOMPARE(entries.Cell(kDateColumn, 1), std::string("29-02-3000"));
@@ -85,6 +115,7 @@ private slots:
 
         // A file that cannot be read changes nothing and says why.
         state.saveEnabled = false;
+        QString report;
         QTimer::singleShot(0, [&report] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box != nullptr);
@@ -112,11 +143,10 @@ private slots:
         settings.SortOrder = 0;
         SettingsControls controls;
         TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
-        QTimer::singleShot(0, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                box->accept();
-        });
+        QuestionAnswer preview;
+        AnswerNextQuestion(true, preview);
         form.ImportFromFile(file);
+        QVERIFY(preview.asked);
 
         QCOMPARE(entries.EntryCount(), std::size_t{2});
         const QDate today = QDate::currentDate();
@@ -173,6 +203,112 @@ private slots:
         QCOMPARE(selected, QStringList{usual});
         QVERIFY(listed);
         QCOMPARE(entries.EntryCount(), std::size_t{0});
+    }
+
+    // The main window's list brought in step with a folder of contacts: the counts are asked
+    // first, No leaves everything as it was, Yes adds and updates; once saved, the same folder
+    // has nothing to ask and writes nothing.
+    void theImportPreviewIsAskedBeforeTheListChanges()
+    {
+        test::MainWindowFixture<> window;
+        ProgramSession& session = window.session;
+        const std::string dataFile = DataFilePath(session.Settings().DataFolder);
+        QVERIFY(std::ofstream(dataFile) << "14-12-1986 Peter de Vries\r\n01-05-1960 Oma\r\n");
+        QVERIFY(window.Start());
+        QCOMPARE(session.Entries().EntryCount(), std::size_t{2});
+        QTemporaryDir contacts;
+        WriteCard(contacts.filePath(QStringLiteral("peter.vcf")), "uid-peter", "Peter de Vries",
+                  "1986-12-15");
+        WriteCard(contacts.filePath(QStringLiteral("anna.vcf")), "uid-anna", "Anna Smit", "--0229");
+        WriteCard(contacts.filePath(QStringLiteral("oma.vcf")), "uid-oma", "Oma", "1960-05-01");
+        QVERIFY(std::ofstream(contacts.filePath(QStringLiteral("broken.vcf")).toStdString())
+                << "BEGIN:VCARD\r\nFN:No Date\r\nBDAY:someday\r\nEND:VCARD\r\n");
+
+        TEditForm form(session.EditorContext(), ConfigStore());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const std::string folder = contacts.path().toStdString();
+        const QString counts = QStringLiteral("1 new, 1 changed, 1 unchanged, 1 unreadable");
+
+        QuestionAnswer preview;
+        AnswerNextQuestion(false, preview);
+        form.ImportFromFile(folder);
+        QVERIFY(preview.asked);
+        QCOMPARE(preview.caption, form.windowTitle());
+        QCOMPARE(preview.message.section(QLatin1Char('\n'), 0, 2),
+                 QString::fromStdString("Import from " + folder + ":\n\n") + counts);
+        QVERIFY(preview.message.contains(
+            QStringLiteral("Peter de Vries: 14-12-1986 changed to 15-12-1986")));
+        QVERIFY(preview.message.endsWith(QStringLiteral("Do you want to make these changes?")));
+        QCOMPARE(session.Entries().EntryCount(), std::size_t{2});
+        QCOMPARE(session.Entries().Cell(kDateColumn, 1), std::string("14-12-1986"));
+        QVERIFY(!session.App().dataChanged);
+
+        preview = {};
+        AnswerNextQuestion(true, preview);
+        form.ImportFromFile(folder);
+        QVERIFY(preview.asked);
+        QCOMPARE(session.Entries().EntryCount(), std::size_t{3});
+        QVERIFY(session.App().dataChanged);
+        QVERIFY(session.App().saveEnabled);
+        const EntryList::Content content = session.Entries().NamesAndDates();
+        QVERIFY(std::count(content.begin(), content.end(),
+                           std::pair<std::string, std::string>{"Peter de Vries", "15-12-1986"}) ==
+                1);
+        QVERIFY(std::count(content.begin(), content.end(),
+                           std::pair<std::string, std::string>{"Anna Smit", "29-02-3000"}) == 1);
+
+        // Saved, the same folder again: the counts alone, the list and its files untouched.
+        DataFileContext context = session.DataContext(window.dialogs);
+        QVERIFY(SpeedSaveClick(context));
+        const FileStamp savedList = StampOf(dataFile);
+        const FileStamp savedUids = StampOf(UidFilePath(session.Settings().DataFolder));
+        QVERIFY(savedUids.exists);
+        QString report;
+        QTimer::singleShot(0, [&report] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            report = box->text();
+            box->accept();
+        });
+        form.ImportFromFile(folder);
+        QVERIFY2(report.contains(QStringLiteral("0 new, 0 changed, 3 unchanged, 1 unreadable")),
+                 qPrintable(report));
+        QVERIFY(!session.App().dataChanged);
+        QVERIFY(StampOf(dataFile) == savedList);
+        QVERIFY(StampOf(UidFilePath(session.Settings().DataFolder)) == savedUids);
+    }
+
+    // A folder of contacts is one of the file types: choosing it makes the dialog pick folders.
+    void theImportDialogChoosesAFolderThroughItsFileType()
+    {
+        EntryList entries;
+        entries.Reset({"Name", "Date", "Age"});
+        AppState state;
+        state.editEnabled = true;
+        TSettings settings;
+        SettingsControls controls;
+        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QStringList types;
+        bool folders = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            types = dialog->nameFilters();
+            QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+            auto* type = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(type != nullptr);
+            type->setFocus();
+            QTest::keyClick(type, Qt::Key_Down); // as a user picks the next type
+            folders = dialog->fileMode() == QFileDialog::Directory;
+            dialog->reject();
+        });
+        QTest::mouseClick(form.SpeedImport, Qt::LeftButton);
+        QCOMPARE(types.value(1), QStringLiteral("A folder of contacts (*.vcf)"));
+        QVERIFY(folders);
     }
 
     void thePrintMenuExportsTheCalendar()

@@ -59,7 +59,7 @@ unchanged "binary file"
 status=0
 "$natalium" --import "$testdata/import/controls.vcf" >out.txt 2>err.txt || status=$?
 [ "$status" = 0 ] || fail "controls.vcf gave status $status ($(cat err.txt))"
-grep -q "^[34] added, " out.txt || fail "controls.vcf report: $(cat out.txt)"
+grep -q "^[34] new, 0 changed, 0 unchanged, " out.txt || fail "controls.vcf report: $(cat out.txt)"
 grep -q "9999-12-31 lies in the future" out.txt || fail "future date not reported: $(cat out.txt)"
 # Tab, line feed and the list's CR LF aside, no C0 control, DEL or C1 control (C2 80..9F).
 python3 - out.txt err.txt "$data/Natalium.dat" <<'PY' || fail "control characters were printed or stored"
@@ -96,8 +96,44 @@ window=""
 status=0
 "$natalium" --import "$testdata/import/gnome.vcf" >out.txt 2>err.txt || status=$?
 [ "$status" = 0 ] || fail "import without a window gave status $status ($(cat err.txt))"
-grep -q "^2 added, " out.txt || fail "import report: $(cat out.txt)"
+grep -qx "2 new, 0 changed, 0 unchanged, 1 unreadable" out.txt || fail "import report: $(cat out.txt)"
 grep -q "Peter de Vries" "$data/Natalium.dat" || fail "the import was not saved"
+
+# The same file again, and a folder of contacts twice: the second time nothing is written.
+stamps() { stat -c '%n %i %s %.9Y' "$data"/Natalium*; sha256sum "$data"/Natalium*; }
+status=0
+before=$(stamps)
+"$natalium" --import "$testdata/import/gnome.vcf" >out.txt 2>err.txt || status=$?
+[ "$status" = 0 ] || fail "a second import gave status $status ($(cat err.txt))"
+grep -qx "0 new, 0 changed, 2 unchanged, 1 unreadable" out.txt || fail "again: $(cat out.txt)"
+[ "$(stamps)" = "$before" ] || fail "a second import wrote: $(stamps)"
+contacts="$NATALIUM_TEST_SCRATCH/contacts"
+mkdir -p "$contacts"
+card() { printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%s\r\nFN:%s\r\nBDAY:%s\r\nEND:VCARD\r\n' "$@"; }
+card uid-one "Existing One" 1970-02-01 > "$contacts/one.vcf"
+card uid-new "New Person" 1999-09-09 > "$contacts/new.vcf"
+printf 'not a card\n' > "$contacts/broken.vcf"
+printf 'notes\n' > "$contacts/notes.txt"
+for round in first second; do
+  status=0
+  before=$(stamps)
+  "$natalium" --import "$contacts" >out.txt 2>err.txt || status=$?
+  [ "$status" = 0 ] || fail "$round folder import gave status $status ($(cat err.txt))"
+  if [ "$round" = first ]; then
+    grep -qx "1 new, 0 changed, 1 unchanged, 1 unreadable" out.txt || fail "folder: $(cat out.txt)"
+    grep -qx "broken.vcf holds no vCard" out.txt || fail "folder reasons: $(cat out.txt)"
+    grep -q "^uid-new	New Person$" "$data/Natalium.uid" || fail "no UIDs: $(cat "$data/Natalium.uid")"
+  else
+    grep -qx "0 new, 0 changed, 2 unchanged, 1 unreadable" out.txt || fail "folder again: $(cat out.txt)"
+    [ "$(stamps)" = "$before" ] || fail "the folder imported again wrote: $(stamps)"
+  fi
+done
+# Renamed in the address book: updated, not added.
+card uid-new "Renamed Person" 1999-09-09 > "$contacts/new.vcf"
+"$natalium" --import "$contacts" >out.txt 2>err.txt || fail "rename: $(cat err.txt)"
+grep -qx "0 new, 1 changed, 1 unchanged, 1 unreadable" out.txt || fail "rename: $(cat out.txt)"
+grep -q "Renamed Person" "$data/Natalium.dat" || fail "the rename was not saved"
+! grep -q "New Person" "$data/Natalium.dat" || fail "the old name stayed"
 
 # A window started while the lock is held by something that is no window (an import saving)
 # waits for it instead of ending, then reads the list.

@@ -12,6 +12,7 @@
 // word-order, log, autostart, tmp-rtf, backup. WORK is the test's own folder; the data and
 // settings folders are the XDG folders of the environment. The program folder (the shipped
 // templates) is NATALIUM_PROGRAM_FOLDER.
+#include "core/app/PersonUids.h"
 #include "core/app/ProgramSession.h"
 #include "core/backup/BackupRestore.h"
 #include "core/backup/BackupWriter.h"
@@ -452,6 +453,7 @@ void Prepare(const std::string& writer, const Work& work)
     } else if (writer == "backup") {
         WriteFile(data + "Natalium.dat", Lines('D', 40000));
         WriteFile(data + "Natalium.log", Lines('L', 20000));
+        WriteFile(data + kUidFileName, Lines('U', 4000));
     }
     WriteOnce(writer, work, 'A');
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The state the main window keeps for every other window: program identity, which data file is
 // loaded, whether it was changed, and the process-wide short date format.
+#include "core/app/PersonUids.h"
 #include "platform/FileStamp.h"
 
 #include <array>
@@ -54,6 +55,10 @@ struct AppState {
     std::string shortDateFormat = "dd-mm-yyyy";
     // The one in effect at start-up, put back when the program closes.
     std::string savedDateFormat;
+
+    // The address-book UIDs of the people in the list, read with the default data file and
+    // written with each save of it.
+    PersonUids personUids;
 
     // The countdown and its tick count live in Countdown (core/app/Countdown.h).
 };

@@ -352,8 +352,10 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
     std::string readError;
     if (file.GetStatus() == BoundedFile::Status::ReadFailed)
         readError = path + ":\r" + std::error_code(file.Error(), std::generic_category()).message();
-    if (IsDefaultDataFile(context, path, &file.Info()))
+    const bool defaultFile = IsDefaultDataFile(context, path, &file.Info());
+    if (defaultFile)
         NoteDataFile(context, stamp, false);
+    state.personUids = defaultFile && wholeList ? ReadPersonUids(context.dataFolder) : PersonUids{};
 
     outcome.dateFormat = detection->format;
     state.shortDateFormat = dateFormat;
@@ -470,6 +472,14 @@ bool SpeedSaveClick(DataFileContext& context)
         return false;
     }
     state.knownDataFile = {dataPath, StampOf(dataPath), false};
+    // After the list, so that a failure here leaves UIDs naming the people as they were: an
+    // import then knows them again by name.
+    state.personUids.KeepOnly(SavedNames(context.entries));
+    if (!WritePersonUids(context.dataFolder, state.personUids, error))
+        context.dialogs.ShowMessage(
+            EnNl(language, "The birthday list was saved, but not the address-book UIDs beside it.",
+                 "De verjaardagslijst is bewaard, maar niet de adresboek-UID's ernaast.") +
+            "\r" + error);
     state.dataChanged = false;
     state.newFileCreated = false;
     state.foreignFileLoaded = false;

@@ -1,6 +1,7 @@
 #include "core/app/OwnFiles.h"
 
 #include "core/app/DataFile.h"
+#include "core/app/PersonUids.h"
 #include "core/app/ProgramSession.h"
 #include "core/lists/ListActions.h"
 #include "core/messages/Vocabulary.h"
@@ -33,6 +34,7 @@ std::vector<std::string> OwnFilePaths(const OwnFilePlaces& places)
         paths.push_back(DataFilePath(folder));
         paths.push_back(FirstBackupPath(folder));
         paths.push_back(SecondBackupPath(folder));
+        paths.push_back(UidFilePath(folder));
         paths.push_back(folder + kVocabularyFileName);
         paths.push_back(folder + kOldVocabularyFileName);
         paths.push_back(WorkingFilePath(folder));

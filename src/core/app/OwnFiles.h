@@ -24,7 +24,7 @@ struct OwnFilePlaces {
 OwnFilePlaces OwnFilePlacesOf(const ProgramSession& session);
 
 // The own files by name: for every data folder Natalium.dat, Natalium!.dat, Natalium!!.dat,
-// Natalium.ini, Natalium_old.ini and Temp/Tmp.rtf; and the settings file.
+// Natalium.uid, Natalium.ini, Natalium_old.ini and Temp/Tmp.rtf; and the settings file.
 std::vector<std::string> OwnFilePaths(const OwnFilePlaces& places);
 
 // True when a write to `target` would land on one of the own files, or in the program folder

@@ -41,18 +41,29 @@ bool HasDate(const EntryList& entries, std::size_t row)
     return entries.Cell(kDateColumn, row).find_first_not_of(' ') != std::string::npos;
 }
 
+struct Birthday {
+    int offset; // from today
+    int year;   // in which it falls
+};
+
+// The birthday of `month`-`day` nearest to `today`, a day of `year`: this year's, or last or
+// next year's when that lies within a third of a year.
+Birthday NearestBirthday(int month, int day, int today, int year)
+{
+    Birthday birthday{BirthdayIn(year, month, day) - today, year};
+    if (birthday.offset > 333)
+        birthday = {BirthdayIn(year - 1, month, day) - today, year - 1};
+    if (birthday.offset < -333)
+        birthday = {BirthdayIn(year + 1, month, day) - today, year + 1};
+    return birthday;
+}
+
 } // namespace
 
 int BirthdayOffset(int birth, int today)
 {
     const CivilDate b = CivilFromDayNumber(birth);
-    const int year = CivilFromDayNumber(today).year;
-    int offset = BirthdayIn(year, b.month, b.day) - today;
-    if (offset > 333)
-        offset = BirthdayIn(year - 1, b.month, b.day) - today;
-    if (offset < -333)
-        offset = BirthdayIn(year + 1, b.month, b.day) - today;
-    return offset;
+    return NearestBirthday(b.month, b.day, today, CivilFromDayNumber(today).year).offset;
 }
 
 ReminderDayFilter::ReminderDayFilter(int today) : year_(CivilFromDayNumber(today).year)
@@ -108,7 +119,8 @@ void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDia
         const CivilDate b = CivilFromDayNumber(birth);
         entries.SetCell(kDayNumberColumn, row, std::to_string(birth));
 
-        const int offset = BirthdayOffset(birth, inputs.today);
+        const Birthday birthday = NearestBirthday(b.month, b.day, inputs.today, now.year);
+        const int offset = birthday.offset;
         entries.SetCell(kOffsetColumn, row, PadNumber(offset, 5));
 
         // The age is a byte: years wrap at 256, and 0 also means "unknown".
@@ -121,15 +133,14 @@ void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDia
                                              " - " + dateText + ") mag",
                                          "niet in de toekomst liggen.");
         } else {
-            // A birthday across the turn of the year counts in the year in which it falls.
-            int years = now.year - b.year;
-            if (now.month == 12 && b.month == 1)
-                years = now.year + 1 - b.year;
-            else if (now.month == 1 && b.month == 12)
-                years = now.year - 1 - b.year;
+            // The years count to the birthday the offset is about, in the year in which it
+            // falls: last year's or next year's, seen across the turn of the year, is not
+            // always a December or January one (1 February is 32 days after 31 December of a
+            // leap year). A date of birth later this year has no years yet.
+            int years = std::max(birthday.year - b.year, 0);
+            if (offset > 0 && years > 0)
+                --years; // that birthday is still to come
             age = static_cast<std::uint8_t>(years & 0xFF);
-            if (offset > 0 && age > 0)
-                --age;
         }
         if (b.year == kUnknownAgeYear)
             age = 0;

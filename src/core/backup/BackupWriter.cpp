@@ -178,10 +178,10 @@ bool IsDateFolderName(std::string_view name)
 
 std::vector<std::string> BackupExtensions(std::string_view productName)
 {
-    // The vocabulary file holds the user's own words and word order; a backup without it
-    // would lose them.
+    // The vocabulary file holds the user's own words and word order, the UID file which
+    // address-book contact each person came from; a backup without them would lose them.
     if (productName == "Natalium")
-        return {"dat", "log", "ini"};
+        return {"dat", "log", "ini", "uid"};
     return {};
 }
 

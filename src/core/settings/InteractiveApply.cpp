@@ -81,13 +81,14 @@ bool UsableDataFolder(InteractiveApply& apply, const std::string& folder)
     return true;
 }
 
-// Copies the data and vocabulary files that are missing or older in the new folder. Returns
+// Copies the data, UID and vocabulary files that are missing or older in the new folder. Returns
 // false, after telling the user which files failed, when any copy failed.
 bool CopyDataFiles(InteractiveApply& apply, const std::string& from, const std::string& to)
 {
     std::vector<std::string> log;
     CopyNewerFiles(from, to, "dat", nullptr, &log);
     CopyNewerFiles(from, to, "ini", nullptr, &log);
+    CopyNewerFiles(from, to, "uid", nullptr, &log);
     std::string failures;
     for (const std::string& line : log)
         if (line.find(" Not copied (error ") != std::string::npos)

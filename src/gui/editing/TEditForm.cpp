@@ -335,8 +335,11 @@ void TEditForm::FormPaintOnce()
                                               "Verwijder huidige regel\rRechtsklik voor Help")));
     SpeedImport->setText(QString::fromStdString(EnNl(code, "Import...", "Importeren...")));
     SpeedImport->setToolTip(QString::fromStdString(
-        EnNl(code, "Add the birthdays of a vCard file or a birthday file",
-             "Voeg de verjaardagen van een vCard- of verjaardagsbestand toe")));
+        EnNl(code,
+             "Bring in the birthdays of a vCard file, a folder of vCard files or a birthday "
+             "file",
+             "Haal de verjaardagen binnen uit een vCard-bestand, een map met vCard-bestanden of "
+             "een verjaardagsbestand")));
     SpeedAdd->setAccessibleName(FirstLine(SpeedAdd->toolTip()));
     SpeedDelete->setAccessibleName(FirstLine(SpeedDelete->toolTip()));
     BirthdayGrid->setAccessibleName(
@@ -656,23 +659,35 @@ void TEditForm::SpeedImportClick()
     const QString contactsAndBirthdays = QString::fromStdString(
         EnNl(code, "Contacts and birthday files (*.vcf *.vcard *birthdays)",
              "Contacten en verjaardagsbestanden (*.vcf *.vcard *birthdays)"));
+    // A folder of .vcf files (as a sync tool or an export keeps an address book) is chosen by
+    // its own entry in the file type list: the dialog then picks folders, showing their
+    // contacts.
+    const QString contactFolder = QString::fromStdString(
+        EnNl(code, "A folder of contacts (*.vcf)", "Een map met contacten (*.vcf)"));
     const QString allFiles =
         QString::fromStdString(EnNl(code, "All files (*)", "Alle bestanden (*)"));
     QFileDialog dialog(
         this, QString::fromStdString(EnNl(code, "Import birthdays", "Verjaardagen importeren")),
-        QDir::homePath(), contactsAndBirthdays + QStringLiteral(";;") + allFiles);
+        QDir::homePath(),
+        contactsAndBirthdays + QStringLiteral(";;") + contactFolder + QStringLiteral(";;") +
+            allFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontResolveSymlinks);
+    // Desktop dialogs cannot switch between files and folders while shown.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The usual birthday file, ~/.birthdays, is hidden: it is offered at once, and hidden files
     // are listed while the filter naming birthday files is chosen.
-    const auto showHidden = [&dialog, contactsAndBirthdays](const QString& filter) {
+    const auto filterChosen = [&dialog, contactsAndBirthdays,
+                               contactFolder](const QString& filter) {
         const QDir::Filters shown = dialog.filter();
         dialog.setFilter(filter == contactsAndBirthdays ? shown | QDir::Hidden
                                                         : shown & ~QDir::Hidden);
+        dialog.setFileMode(filter == contactFolder ? QFileDialog::Directory
+                                                   : QFileDialog::ExistingFile);
     };
-    showHidden(contactsAndBirthdays);
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, showHidden);
+    filterChosen(contactsAndBirthdays);
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, filterChosen);
     const QString usual = QDir::home().filePath(QStringLiteral(".birthdays"));
     if (QFileInfo(usual).isFile())
         dialog.selectFile(usual);

@@ -46,10 +46,12 @@ public:
     // The actions of the window, as the buttons, keys and mouse run them.
     void SpeedAddClick();    // an empty row above the current one
     void SpeedDeleteClick(); // removes the current row
-    // "Importeren...": asks for a vCard or birthday(1) file, then ImportFromFile.
+    // "Importeren...": asks for a vCard or birthday(1) file, or a folder of .vcf files, then
+    // ImportFromFile.
     void SpeedImportClick();
-    // Adds the file's birthdays that are not in the list yet, as edits (sorted by the sort
-    // setting, Save enabled), and shows the report. Nothing is written to disk.
+    // Brings the list in step with the file or folder at `path`: shows what would change and, on
+    // Yes, adds the new people and updates the changed ones as edits (sorted by the sort setting,
+    // Save enabled). Nothing is written to disk.
     void ImportFromFile(const std::string& path);
     void BirthdayGridDblClick();
     // F4 or Alt+Down: the calendar for a date cell, with the text typed so far taken first.

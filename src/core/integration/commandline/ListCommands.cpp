@@ -2,6 +2,7 @@
 
 #include "core/app/ConsoleDialogs.h"
 #include "core/app/OwnFiles.h"
+#include "core/app/PersonUids.h"
 #include "core/app/ProgramSession.h"
 #include "core/integration/calendar/CalendarCommand.h"
 #include "core/integration/import/BirthdayImport.h"
@@ -37,11 +38,18 @@ int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environ
         errors << "natalium: " << error << '\n';
         return 1;
     }
-    const ImportReport report =
-        MergeImport(session.entries_, reading, session.app_.shortDateFormat, language);
-    out << ImportReportText(report, language) << '\n';
-    if (report.added == 0)
-        return 0;
+    const ImportPlan plan = PlanImport(session.entries_, session.app_.personUids, reading,
+                                       session.app_.shortDateFormat, language);
+    out << ImportReportText(plan, language) << '\n';
+    ApplyImport(session.entries_, session.app_.personUids, plan);
+    if (!plan.ChangesList()) {
+        // The list stays as it is on disk; only UIDs met for the first time are kept.
+        if (!plan.ChangesUids() ||
+            WritePersonUids(session.settings_.DataFolder, session.app_.personUids, error))
+            return 0;
+        errors << "natalium: " << error << '\n';
+        return 1;
+    }
     session.app_.dataChanged = true;
     session.app_.saveEnabled = true;
     DataFileContext context = session.DataContext(dialogs);

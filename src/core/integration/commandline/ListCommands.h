@@ -9,9 +9,11 @@ namespace natalium {
 class ProgramSession;
 struct SettingsEnvironment;
 
-// Reads the list, adds the birthdays of `file` that are new, saves with the normal save (two
-// generations kept) and prints the report. Returns 0 when the list holds the file's birthdays
-// afterwards, 1 when the file could not be read or the list not saved.
+// Reads the list, brings it in step with `file` (a file, or a folder of .vcf files): the new
+// people added, the changed ones updated. Saves with the normal save (two generations kept) only
+// when the list changed, so an import that brings nothing new writes nothing, and prints the
+// counts. Returns 0 when the list holds the source's birthdays afterwards, 1 when the source could
+// not be read or the list not saved.
 int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environment,
                      const std::string& file, std::ostream& out, std::ostream& errors);
 

@@ -1,17 +1,20 @@
 #include "core/integration/import/BirthdayImport.h"
 
-#include "core/app/DataFileFormat.h"
-#include "core/app/EntryList.h"
+#include "core/app/PersonUids.h"
 #include "core/integration/import/BirthdayFileReader.h"
 #include "core/integration/import/VCardReader.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/PrintableText.h"
+#include "platform/Utf8Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <set>
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -19,15 +22,103 @@
 namespace natalium {
 namespace {
 
-// Larger files are no address book export; reading them would only fill the memory.
+namespace fs = std::filesystem;
+
+// Larger sources are no address book export; reading them would only fill the memory.
 constexpr std::size_t kMaxImportBytes = std::size_t{512} * 1024 * 1024;
 
-// The name as the list keeps it once saved: cut to the line length, ";" written as ",", blanks
-// around it dropped.
-std::string SavedName(std::string_view dateText, std::string_view name)
+std::string CannotRead(std::string_view languageCode, const std::string& shownPath,
+                       const std::string& reason)
 {
-    const std::optional<DataLine> line = ParseDataLine(FormatDataLine(dateText, name));
-    return line ? line->name : std::string();
+    return EnNl(languageCode, "Cannot read ", "Kan niet lezen: ") + shownPath + " (" + reason + ")";
+}
+
+// The whole of a regular file of at most `room` bytes; false with the reason in words.
+bool ReadWholeFile(const std::string& path, std::string_view languageCode, std::size_t room,
+                   std::string& bytes, std::string& reason)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::size_t>(info.st_size) > room) {
+        reason =
+            fd < 0 ? std::string(std::strerror(errno))
+                   : (!S_ISREG(info.st_mode)
+                          ? EnNl(languageCode, "not a regular file", "geen gewoon bestand")
+                          : EnNl(languageCode, "the file is too large", "het bestand is te groot"));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    const int readError = errno;
+    ::close(fd);
+    if (done != bytes.size()) {
+        reason = std::strerror(readError);
+        return false;
+    }
+    return true;
+}
+
+bool IsVCardFileName(const std::string& name)
+{
+    return name.size() > 4 && name.front() != '.' &&
+           EqualNoCase(std::string_view(name).substr(name.size() - 4), ".vcf");
+}
+
+bool ReadFolder(const std::string& path, std::string_view languageCode, ImportSource& source,
+                std::string& error)
+{
+    const std::string folder = path.ends_with('/') ? path : path + "/";
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (IsVCardFileName(name))
+            names.push_back(std::move(name));
+    }
+    if (ec) {
+        error = CannotRead(languageCode, source.displayName, ec.message());
+        return false;
+    }
+    if (names.empty()) {
+        error = EnNl(languageCode, "There are no .vcf files in " + source.displayName,
+                     "Er staan geen .vcf-bestanden in " + source.displayName);
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    source.vCardsOnly = true;
+    std::size_t room = kMaxImportBytes;
+    for (const std::string& name : names) {
+        const std::string shownName = ReplaceControlCharacters(name);
+        std::string bytes;
+        std::string reason;
+        if (!ReadWholeFile(folder + name, languageCode, room, bytes, reason)) {
+            ++source.unreadable;
+            if (source.reasons.size() < ImportReading::kMaxReasons)
+                source.reasons.push_back(shownName + ": " + reason);
+            continue;
+        }
+        if (!LooksLikeVCard(bytes)) {
+            ++source.unreadable;
+            if (source.reasons.size() < ImportReading::kMaxReasons)
+                source.reasons.push_back(EnNl(languageCode, shownName + " holds no vCard",
+                                              shownName + " bevat geen vCard"));
+            continue;
+        }
+        room -= bytes.size();
+        source.texts.push_back(std::move(bytes));
+    }
+    return true;
 }
 
 // The rule the reminder scan applies to the list: such a birthday would bring a warning at
@@ -53,56 +144,53 @@ void LeaveOutFutureBirthdays(ImportReading& reading, int today, std::string_view
 
 } // namespace
 
-bool ReadImportFile(const std::string& path, std::string_view languageCode, int today,
-                    ImportReading& reading, std::string& error)
+bool ReadImportSource(const std::string& path, std::string_view languageCode, ImportSource& source,
+                      std::string& error)
 {
-    const std::string shownPath = ReplaceControlCharacters(path);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::size_t>(info.st_size) > kMaxImportBytes) {
-        const std::string reason =
-            fd < 0 ? std::string(std::strerror(errno))
-                   : (!S_ISREG(info.st_mode)
-                          ? EnNl(languageCode, "not a regular file", "geen gewoon bestand")
-                          : EnNl(languageCode, "the file is too large", "het bestand is te groot"));
-        if (fd >= 0)
-            ::close(fd);
-        error = EnNl(languageCode, "Cannot read ", "Kan niet lezen: ") + shownPath + " (" + reason +
-                ")";
-        return false;
-    }
+    source = ImportSource{};
+    source.displayName = ReplaceControlCharacters(path);
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        return ReadFolder(path, languageCode, source, error);
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    const int readError = errno;
-    ::close(fd);
-    if (done != bytes.size()) {
-        error = EnNl(languageCode, "Cannot read ", "Kan niet lezen: ") + shownPath + " (" +
-                std::strerror(readError) + ")";
+    std::string reason;
+    if (!ReadWholeFile(path, languageCode, kMaxImportBytes, bytes, reason)) {
+        error = CannotRead(languageCode, source.displayName, reason);
         return false;
     }
-    const bool vCard = LooksLikeVCard(bytes);
-    // Text files hold no NUL byte; without this any binary file would be read line by line as
-    // a birthday file full of unreadable lines.
-    if (!vCard && bytes.find('\0') != std::string::npos) {
-        error = EnNl(languageCode, shownPath + " is neither a vCard file nor a birthday file",
-                     shownPath + " is geen vCard-bestand en geen verjaardagsbestand");
-        return false;
+    source.texts.push_back(std::move(bytes));
+    return true;
+}
+
+bool ReadSourceBirthdays(const ImportSource& source, std::string_view languageCode, int today,
+                         ImportReading& reading, std::string& error)
+{
+    const std::string& shown = source.displayName;
+    reading = ImportReading{};
+    reading.unreadable = source.unreadable;
+    for (const std::string& reason : source.reasons)
+        reading.AddReason(reason);
+    for (const std::string& text : source.texts) {
+        if (LooksLikeVCard(text)) {
+            reading.Add(ReadVCards(text, languageCode));
+        } else if (source.vCardsOnly) {
+            ++reading.unreadable;
+            reading.AddReason(EnNl(languageCode, "A contact of " + shown + " is no vCard",
+                                   "Een contact van " + shown + " is geen vCard"));
+        } else if (text.find('\0') != std::string::npos) {
+            // Text files hold no NUL byte; without this any binary file would be read line by
+            // line as a birthday file full of unreadable lines.
+            error = EnNl(languageCode, shown + " is neither a vCard file nor a birthday file",
+                         shown + " is geen vCard-bestand en geen verjaardagsbestand");
+            return false;
+        } else {
+            reading.Add(ReadBirthdayFile(text, languageCode));
+        }
     }
-    reading = vCard ? ReadVCards(bytes, languageCode) : ReadBirthdayFile(bytes, languageCode);
     LeaveOutFutureBirthdays(reading, today, languageCode);
     if (reading.birthdays.empty() && reading.withoutBirthday == 0) {
-        error = EnNl(languageCode, "Nothing in " + shownPath + " can be read as a birthday",
-                     "Niets in " + shownPath + " is als verjaardag te lezen");
+        error = EnNl(languageCode, "Nothing in " + shown + " can be read as a birthday",
+                     "Niets in " + shown + " is als verjaardag te lezen");
         for (const std::string& reason : reading.reasons)
             error += "\n" + reason;
         return false;
@@ -110,72 +198,209 @@ bool ReadImportFile(const std::string& path, std::string_view languageCode, int 
     return true;
 }
 
-ImportReport MergeImport(EntryList& entries, const ImportReading& reading,
-                         std::string_view shortDateFormat, std::string_view languageCode)
+bool ReadImportFile(const std::string& path, std::string_view languageCode, int today,
+                    ImportReading& reading, std::string& error)
 {
-    ImportReport report;
-    report.withoutBirthday = reading.withoutBirthday;
-    report.unreadable = reading.unreadable;
-    report.reasons = reading.reasons;
-    auto addReason = [&report](std::string reason) {
-        if (report.reasons.size() < ImportReading::kMaxReasons)
-            report.reasons.push_back(std::move(reason));
-    };
-
-    // What the list holds: (saved name, day number). Rows whose date cannot be read take no
-    // part; they keep what they are.
-    std::set<std::pair<std::string, int>> known;
-    std::set<std::string> knownNames;
-    for (std::size_t row = 1; row + 1 < entries.RowCount(); ++row) {
-        const std::string& date = entries.Cell(kDateColumn, row);
-        int dayNumber = 0;
-        const std::string name = SavedName(date, entries.Cell(kNameColumn, row));
-        knownNames.insert(name);
-        if (TryParseDate(date, shortDateFormat, dayNumber))
-            known.emplace(name, dayNumber);
-    }
-
-    std::vector<EntryRow> added;
-    for (const ImportedBirthday& birthday : reading.birthdays) {
-        const int dayNumber = DayNumberFromCivil(birthday.year, birthday.month, birthday.day);
-        const std::string date = FormatDate(dayNumber, shortDateFormat);
-        // Readers give printable names already; a reading made elsewhere is held to the same.
-        const std::string printable = ReplaceControlCharacters(birthday.name);
-        const std::string name = SavedName(date, printable);
-        if (!known.emplace(name, dayNumber).second) {
-            ++report.present;
-            continue;
-        }
-        if (knownNames.count(name) != 0)
-            addReason(EnNl(
-                languageCode,
-                name + " is already in the list with another date; " + date + " was added",
-                name + " staat al in de lijst met een andere datum; " + date + " is toegevoegd"));
-        knownNames.insert(name);
-        EntryRow row{};
-        row[kNameColumn] = printable;
-        row[kDateColumn] = date;
-        added.push_back(std::move(row));
-    }
-    // Into the place of the empty last row, which comes back after them.
-    for (EntryRow& row : added)
-        entries.InsertRow(entries.RowCount() - 1, std::move(row));
-    report.added = added.size();
-    return report;
+    ImportSource source;
+    return ReadImportSource(path, languageCode, source, error) &&
+           ReadSourceBirthdays(source, languageCode, today, reading, error);
 }
 
-std::string ImportReportText(const ImportReport& report, std::string_view languageCode)
+namespace {
+
+// A person of the list, or one the plan adds, as matching sees them.
+struct Person {
+    std::string savedName;
+    std::optional<int> dayNumber; // none: the list's date cannot be read
+    std::size_t row = 0;          // list row; for an added person the index in plan.added
+    bool added = false;
+    bool matched = false;
+};
+
+class Matcher {
+public:
+    void Add(Person person)
+    {
+        byName_.emplace(person.savedName, people_.size());
+        people_.push_back(std::move(person));
+    }
+
+    // The unmatched person of that name, the one with that birthday first. When every person
+    // of that name is matched already, one of them with that birthday: the source holds the
+    // same person twice.
+    Person* Find(const std::string& savedName, int dayNumber)
+    {
+        Person* first = nullptr;
+        Person* twice = nullptr;
+        const auto [from, to] = byName_.equal_range(savedName);
+        for (auto it = from; it != to; ++it) {
+            Person& person = people_[it->second];
+            const bool sameDay = person.dayNumber == dayNumber;
+            if (person.matched) {
+                if (sameDay && twice == nullptr)
+                    twice = &person;
+                continue;
+            }
+            if (sameDay)
+                return &person;
+            if (first == nullptr)
+                first = &person;
+        }
+        return first != nullptr ? first : twice;
+    }
+
+private:
+    std::vector<Person> people_;
+    std::multimap<std::string, std::size_t> byName_;
+};
+
+} // namespace
+
+ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
+                      const ImportReading& reading, std::string_view shortDateFormat,
+                      std::string_view languageCode)
 {
-    std::string text =
-        std::to_string(report.added) + EnNl(languageCode, " added, ", " toegevoegd, ") +
-        std::to_string(report.present) +
-        EnNl(languageCode, " already present, ", " al aanwezig, ") +
-        std::to_string(report.withoutBirthday) +
-        EnNl(languageCode, " without a birthday, ", " zonder verjaardag, ") +
-        std::to_string(report.unreadable) + EnNl(languageCode, " unreadable", " onleesbaar");
-    for (const std::string& reason : report.reasons)
-        text += "\n" +
-                CutWithEllipsis(ReplaceControlCharacters(reason), ImportReading::kMaxReasonLength);
+    ImportPlan plan;
+    plan.withoutBirthday = reading.withoutBirthday;
+    plan.unreadable = reading.unreadable;
+    plan.reasons = reading.reasons;
+
+    Matcher matcher;
+    for (std::size_t row = 1; row + 1 < entries.RowCount(); ++row) {
+        const std::string& date = entries.Cell(kDateColumn, row);
+        Person person;
+        person.savedName = SavedNameOf(date, entries.Cell(kNameColumn, row));
+        person.row = row;
+        if (int dayNumber = 0; TryParseDate(date, shortDateFormat, dayNumber))
+            person.dayNumber = dayNumber;
+        matcher.Add(std::move(person));
+    }
+
+    struct Incoming {
+        const ImportedBirthday* birthday;
+        int dayNumber;
+        std::string date;
+        std::string name; // printable
+        std::string savedName;
+    };
+    std::vector<Incoming> incoming;
+    incoming.reserve(reading.birthdays.size());
+    for (const ImportedBirthday& birthday : reading.birthdays) {
+        const int dayNumber = DayNumberFromCivil(birthday.year, birthday.month, birthday.day);
+        std::string date = FormatDate(dayNumber, shortDateFormat);
+        // Readers give printable names already; a reading made elsewhere is held to the same.
+        std::string name = ReplaceControlCharacters(birthday.name);
+        std::string savedName = SavedNameOf(date, name);
+        incoming.push_back(
+            {&birthday, dayNumber, std::move(date), std::move(name), std::move(savedName)});
+    }
+
+    const auto addChange = [&plan](std::string change) {
+        if (plan.changes.size() < ImportReading::kMaxReasons)
+            plan.changes.push_back(std::move(change));
+    };
+    const auto take = [&](const Incoming& in, Person& person) {
+        const bool sameName = person.savedName == in.savedName;
+        // Twice in the source, or added by this import: the first stands.
+        if (person.matched || person.added || (sameName && person.dayNumber == in.dayNumber)) {
+            person.matched = true;
+            ++plan.unchanged;
+            return;
+        }
+        person.matched = true;
+        const std::string before = entries.Cell(kDateColumn, person.row);
+        plan.updates.push_back({person.row, in.name, in.date});
+        if (sameName)
+            addChange(EnNl(languageCode, in.savedName + ": " + before + " changed to " + in.date,
+                           in.savedName + ": " + before + " gewijzigd in " + in.date));
+        else
+            addChange(EnNl(languageCode,
+                           person.savedName + " (" + before + ") changed to " + in.savedName +
+                               " (" + in.date + ")",
+                           person.savedName + " (" + before + ") gewijzigd in " + in.savedName +
+                               " (" + in.date + ")"));
+    };
+
+    // The UIDs the store knows go first, so that a name match can never take the person that
+    // a UID names.
+    std::vector<bool> done(incoming.size(), false);
+    for (std::size_t i = 0; i < incoming.size(); ++i) {
+        const std::string& uid = incoming[i].birthday->uid;
+        const std::string* known = uid.empty() ? nullptr : uids.NameOf(uid);
+        if (known == nullptr)
+            continue;
+        if (Person* person = matcher.Find(*known, incoming[i].dayNumber)) {
+            take(incoming[i], *person);
+            done[i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < incoming.size(); ++i) {
+        if (done[i])
+            continue;
+        const Incoming& in = incoming[i];
+        if (Person* person = matcher.Find(in.savedName, in.dayNumber)) {
+            take(in, *person);
+            continue;
+        }
+        EntryRow row{};
+        row[kNameColumn] = in.name;
+        row[kDateColumn] = in.date;
+        plan.added.push_back(std::move(row));
+        Person person;
+        person.savedName = in.savedName;
+        person.dayNumber = in.dayNumber;
+        person.row = plan.added.size() - 1;
+        person.added = true;
+        person.matched = true;
+        matcher.Add(std::move(person));
+    }
+
+    // Every UID now names its person by the name the list will save.
+    std::map<std::string, std::string> bound;
+    for (const Incoming& in : incoming) {
+        const std::string& uid = in.birthday->uid;
+        if (!uid.empty() && bound.count(uid) == 0)
+            bound.emplace(uid, in.savedName);
+    }
+    for (auto& [uid, name] : bound) {
+        const std::string* known = uids.NameOf(uid);
+        if (known == nullptr || *known != name)
+            plan.bindings.emplace_back(uid, name);
+    }
+    return plan;
+}
+
+void ApplyImport(EntryList& entries, PersonUids& uids, const ImportPlan& plan)
+{
+    for (const ImportPlan::Update& update : plan.updates) {
+        entries.SetCell(kNameColumn, update.row, update.name);
+        entries.SetCell(kDateColumn, update.row, update.date);
+    }
+    // Into the place of the empty last row, which comes back after them.
+    for (const EntryRow& row : plan.added)
+        entries.InsertRow(entries.RowCount() - 1, row);
+    for (const auto& [uid, name] : plan.bindings)
+        uids.Bind(uid, name);
+}
+
+std::string ImportCountsText(const ImportPlan& plan, std::string_view languageCode)
+{
+    return std::to_string(plan.added.size()) + EnNl(languageCode, " new, ", " nieuw, ") +
+           std::to_string(plan.updates.size()) + EnNl(languageCode, " changed, ", " gewijzigd, ") +
+           std::to_string(plan.unchanged) + EnNl(languageCode, " unchanged, ", " ongewijzigd, ") +
+           std::to_string(plan.unreadable) + EnNl(languageCode, " unreadable", " onleesbaar");
+}
+
+std::string ImportReportText(const ImportPlan& plan, std::string_view languageCode)
+{
+    std::string text = ImportCountsText(plan, languageCode);
+    if (plan.withoutBirthday > 0)
+        text += "\n" + std::to_string(plan.withoutBirthday) +
+                EnNl(languageCode, " without a birthday", " zonder verjaardag");
+    for (const std::vector<std::string>* lines : {&plan.changes, &plan.reasons})
+        for (const std::string& line : *lines)
+            text += "\n" + CutWithEllipsis(ReplaceControlCharacters(line),
+                                           ImportReading::kMaxReasonLength);
     return text;
 }
 

@@ -1,42 +1,94 @@
 #pragma once
-// Bringing birthdays from other programs into the list: a vCard file or a birthday(1) file is
-// read, what is new goes into the list as edits, and the user gets a report.
+// Bringing birthdays from other programs into the list as a sync: a vCard file, a folder of
+// vCard files or a birthday(1) file is read; who is new is added, whose birthday or name changed
+// is updated, and who is there already is left alone, so that importing the same source again
+// changes nothing. The user gets the counts before anything changes.
+#include "core/app/EntryList.h"
 #include "core/integration/import/ImportReading.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace natalium {
 
-class EntryList;
+class PersonUids;
 
-struct ImportReport {
-    std::size_t added = 0;
-    std::size_t present = 0; // the same name (as a save keeps it) with the same date
-    std::size_t withoutBirthday = 0;
+// Where an import takes its contacts from: the texts of its vCard files (or of one birthday(1)
+// file) and the name the user knows it by. An address book gives its contacts the same way.
+struct ImportSource {
+    std::string displayName; // a path, or the name of an address book; printable
+    std::vector<std::string> texts;
+    // Every text must be vCards: set for a folder or an address book, where anything else is
+    // no contact. A single file may also be a birthday(1) file.
+    bool vCardsOnly = false;
+    // The parts of the source that could not be taken in at all (a file of the folder that
+    // cannot be read or holds no vCard), and why.
     std::size_t unreadable = 0;
-    std::vector<std::string> reasons; // the first few, readers' reasons first
+    std::vector<std::string> reasons;
 };
 
-// Reads the file and tells its kind by its content (vCard, else birthday(1) file). A birthday
-// whose year lies after the year of `today` (a day number) is counted unreadable, as the rest of
-// the program refuses it too. False with a message in the interface language when the file
-// cannot be read as a whole, is neither kind of file (binary bytes), or holds nothing readable
-// at all: no birthday and no contact without one.
+// Reads a file, or the "*.vcf" files of a folder (in name order; hidden files and files of other
+// kinds are passed over), into `source`. False with a message in the interface language when
+// the file cannot be read as a whole, or the folder cannot be listed or holds no .vcf file.
+bool ReadImportSource(const std::string& path, std::string_view languageCode, ImportSource& source,
+                      std::string& error);
+
+// Reads the birthdays of every text of the source, telling each text's kind by its content
+// (vCard, else birthday(1) file). A birthday whose year lies after the year of `today` (a day
+// number) is counted unreadable, as the rest of the program refuses it too. False with a message
+// in the interface language when a single text is neither kind (binary bytes), or the source
+// holds nothing readable at all: no birthday and no contact without one.
+bool ReadSourceBirthdays(const ImportSource& source, std::string_view languageCode, int today,
+                         ImportReading& reading, std::string& error);
+
+// ReadImportSource and ReadSourceBirthdays together.
 bool ReadImportFile(const std::string& path, std::string_view languageCode, int today,
                     ImportReading& reading, std::string& error);
 
-// Adds the birthdays that are not in the list yet before its empty last row, with their dates
-// written in `shortDateFormat`. The same name and date already in the list (or earlier in the
-// same file) counts as present; the same name with another date is added and named in the
-// reasons. The caller sorts the list and marks it changed when something was added.
-ImportReport MergeImport(EntryList& entries, const ImportReading& reading,
-                         std::string_view shortDateFormat, std::string_view languageCode);
+// What an import would do to the list, worked out before anything changes.
+struct ImportPlan {
+    struct Update {
+        std::size_t row = 0; // in the list as planned on
+        std::string name;    // printable, as it comes from the source
+        std::string date;    // in the list's date format
+    };
+    std::vector<EntryRow> added; // the new people, in source order
+    std::vector<Update> updates; // people whose birthday or name changed
+    std::size_t unchanged = 0;   // found with the same name and birthday (twice in a source too)
+    std::size_t unreadable = 0;
+    std::size_t withoutBirthday = 0;
+    // UIDs of the source that the UID store does not hold yet as they are: (UID, saved name).
+    std::vector<std::pair<std::string, std::string>> bindings;
+    std::vector<std::string> changes; // the first few updates in words
+    std::vector<std::string> reasons; // the first few things the readers could not take
 
-// "3 added, 1 already present, 2 without a birthday, 0 unreadable" and the reasons, one a line,
-// each cut to ImportReading::kMaxReasonLength characters and free of control characters.
-std::string ImportReportText(const ImportReport& report, std::string_view languageCode);
+    bool ChangesList() const { return !added.empty() || !updates.empty(); }
+    bool ChangesUids() const { return !bindings.empty(); }
+};
+
+// Matches every birthday of the reading with a person of the list: first by its UID where the
+// UID store knows it (a person renamed in the source is still the same person), then by the name
+// as a save keeps it, preferring a person with the same birthday where the name is there more
+// than once. Each person of the list matches at most one birthday. Rows whose date cannot be
+// read in `shortDateFormat` count as changed when matched.
+ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
+                      const ImportReading& reading, std::string_view shortDateFormat,
+                      std::string_view languageCode);
+
+// Carries the plan out on the list it was made for: the updates in place, the new people before
+// the empty last row, the UIDs into the store. The caller computes ages, sorts and marks the list
+// changed when ChangesList().
+void ApplyImport(EntryList& entries, PersonUids& uids, const ImportPlan& plan);
+
+// "3 new, 1 changed, 5 unchanged, 0 unreadable".
+std::string ImportCountsText(const ImportPlan& plan, std::string_view languageCode);
+
+// The counts, then how many contacts had no birthday (when any), the changes and the reasons,
+// one a line, each cut to ImportReading::kMaxReasonLength characters and free of control
+// characters.
+std::string ImportReportText(const ImportPlan& plan, std::string_view languageCode);
 
 } // namespace natalium

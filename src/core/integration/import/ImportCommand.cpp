@@ -8,40 +8,70 @@
 
 namespace natalium {
 
-bool ImportBirthdays(ImportTarget& target, UserDialogs& dialogs, const std::string& path)
+Question ImportPreviewQuestion(const ImportPlan& plan, std::string_view sourceName,
+                               std::string_view languageCode, const std::string& caption)
+{
+    Question question;
+    question.caption = caption;
+    question.message = EnNl(languageCode, "Import from ", "Importeren uit ") +
+                       std::string(sourceName) + ":\n\n" + ImportReportText(plan, languageCode) +
+                       "\n\n" +
+                       EnNl(languageCode, "Do you want to make these changes?",
+                            "Wilt u deze wijzigingen aanbrengen?");
+    question.yesText = EnNl(languageCode, "Yes", "Ja");
+    question.noText = EnNl(languageCode, "No", "Nee");
+    return question;
+}
+
+bool ImportFromSource(ImportTarget& target, UserDialogs& dialogs, const ImportSource& source)
 {
     const std::string& code = target.languageCode;
     ImportReading reading;
     std::string error;
-    if (!ReadImportFile(path, code, target.today, reading, error)) {
+    if (!ReadSourceBirthdays(source, code, target.today, reading, error)) {
         dialogs.ShowError(error, target.caption);
         return false;
     }
+    const ImportPlan plan = PlanImport(target.entries, target.state.personUids, reading,
+                                       target.state.shortDateFormat, code);
+    if (!plan.ChangesList()) {
+        ApplyImport(target.entries, target.state.personUids, plan);
+        dialogs.ShowInformation(EnNl(code, "Import from ", "Importeren uit ") + source.displayName +
+                                    ":\n\n" + ImportReportText(plan, code),
+                                target.caption);
+        return true;
+    }
+    if (dialogs.AskQuestion(
+            ImportPreviewQuestion(plan, source.displayName, code, target.caption)) != Answer::Yes)
+        return false;
     if (target.beforeChange)
         target.beforeChange();
-    const ImportReport report =
-        MergeImport(target.entries, reading, target.state.shortDateFormat, code);
-    if (report.added > 0) {
-        // The new rows show their ages at once, as the rows read from the file do. A date in
-        // the future is told when the view is built after the editor closes.
-        ReminderInputs inputs;
-        inputs.today = target.today;
-        inputs.shortDateFormat = target.state.shortDateFormat;
-        inputs.languageCode = code;
-        QuietDialogs quiet;
-        ComputeDayOffsets(target.entries, inputs, quiet);
-    }
+    ApplyImport(target.entries, target.state.personUids, plan);
+    // The new and changed rows show their ages at once, as the rows read from the file do. A
+    // date in the future is told when the view is built after the editor closes.
+    ReminderInputs inputs;
+    inputs.today = target.today;
+    inputs.shortDateFormat = target.state.shortDateFormat;
+    inputs.languageCode = code;
+    QuietDialogs quiet;
+    ComputeDayOffsets(target.entries, inputs, quiet);
     if (target.afterChange)
         target.afterChange();
-    if (report.added > 0) {
-        MarkListChanged(target.state);
-        if (target.sort)
-            target.sort();
-    }
-    dialogs.ShowInformation(EnNl(code, "Import of ", "Importeren van ") + path + "\n\n" +
-                                ImportReportText(report, code),
-                            target.caption);
+    MarkListChanged(target.state);
+    if (target.sort)
+        target.sort();
     return true;
+}
+
+bool ImportBirthdays(ImportTarget& target, UserDialogs& dialogs, const std::string& path)
+{
+    ImportSource source;
+    std::string error;
+    if (!ReadImportSource(path, target.languageCode, source, error)) {
+        dialogs.ShowError(error, target.caption);
+        return false;
+    }
+    return ImportFromSource(target, dialogs, source);
 }
 
 } // namespace natalium

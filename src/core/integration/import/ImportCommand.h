@@ -1,20 +1,24 @@
 #pragma once
-// The editor's import: a file of birthdays from another program read and merged into the list
-// as edits, and the user told what came in or why nothing did.
+// The editor's import: the birthdays of a file, a folder of vCard files or an address book
+// brought into the list as edits, after the user has seen what would change and agreed.
 #include "core/app/AppState.h"
 #include "core/app/EntryList.h"
 #include "core/app/UserDialogs.h"
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace natalium {
+
+struct ImportPlan;
+struct ImportSource;
 
 struct ImportTarget {
     ImportTarget(EntryList& entryList, AppState& appState) : entries(entryList), state(appState) {}
 
     EntryList& entries;
-    AppState& state;
+    AppState& state; // its date format, edit flags and UID store
     std::string languageCode = "ENU";
     int today = 0;       // day number
     std::string caption; // the editor's caption, for the messages
@@ -25,9 +29,19 @@ struct ImportTarget {
     std::function<void()> sort;
 };
 
-// Reads `path` and merges what is new into the list: the new rows get their ages at once, the
-// list is marked changed and sorted. The report (or the reason the file could not be read, and
-// then nothing changes) is shown. True when the file was read.
+// The question before an import changes the list: where from, the counts, the changes.
+Question ImportPreviewQuestion(const ImportPlan& plan, std::string_view sourceName,
+                               std::string_view languageCode, const std::string& caption);
+
+// Reads the source and plans the import. When the list would change, the counts are asked about
+// (ImportPreviewQuestion) and only Yes changes it: new rows and updated ones get their ages at
+// once, the list is marked changed and sorted. When nothing would change the counts are shown and
+// the list stays as it is (only new UIDs are noted, for the next save). A source that cannot be
+// read is reported and changes nothing. True when the list holds the source's birthdays
+// afterwards.
+bool ImportFromSource(ImportTarget& target, UserDialogs& dialogs, const ImportSource& source);
+
+// The same for a file or a folder of .vcf files at `path`.
 bool ImportBirthdays(ImportTarget& target, UserDialogs& dialogs, const std::string& path);
 
 } // namespace natalium

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace natalium {
@@ -13,10 +14,19 @@ namespace natalium {
 inline constexpr int kYearUnknown = 3000;
 
 struct ImportedBirthday {
+    ImportedBirthday() = default;
+    ImportedBirthday(std::string birthdayName, int birthYear, int birthMonth, int birthDay,
+                     std::string contactUid = {})
+        : name(std::move(birthdayName)), year(birthYear), month(birthMonth), day(birthDay),
+          uid(std::move(contactUid))
+    {
+    }
+
     std::string name; // UTF-8, one line, no control characters
     int year = kYearUnknown;
     int month = 1;
     int day = 1;
+    std::string uid; // the contact's UID where the source has one
     bool operator==(const ImportedBirthday&) const = default;
 };
 
@@ -30,6 +40,18 @@ struct ImportReading {
     std::size_t withoutBirthday = 0; // contacts without a birthday, anniversaries, events
     std::size_t unreadable = 0;      // a birthday that is no date, a contact without a name
     std::vector<std::string> reasons;
+
+    // Takes in what another part of the same source gave.
+    void Add(ImportReading&& other)
+    {
+        for (ImportedBirthday& birthday : other.birthdays)
+            birthdays.push_back(std::move(birthday));
+        withoutBirthday += other.withoutBirthday;
+        unreadable += other.unreadable;
+        for (std::string& reason : other.reasons)
+            if (reasons.size() < kMaxReasons)
+                reasons.push_back(std::move(reason));
+    }
 
     void AddReason(std::string reason)
     {

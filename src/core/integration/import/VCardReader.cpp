@@ -220,6 +220,7 @@ struct Card {
     std::string structuredName;
     std::optional<std::string> birthday; // the raw text
     int omittedYear = 0;
+    std::string uid;
 };
 
 std::string NameOf(const Card& card)
@@ -245,6 +246,7 @@ void FinishCard(const Card& card, ImportReading& reading, std::string_view langu
     }
     ImportedBirthday birthday;
     birthday.name = name;
+    birthday.uid = card.uid;
     if (!ParseBirthday(*card.birthday, card.omittedYear, birthday.year, birthday.month,
                        birthday.day)) {
         ++reading.unreadable;
@@ -363,6 +365,8 @@ ImportReading ReadVCards(std::string_view bytes, std::string_view languageCode)
                 name += part;
             }
             card->structuredName = name;
+        } else if (EqualNoCase(line->name, "UID") && card->uid.empty()) {
+            card->uid = TextValue(*line, line->value);
         } else if (EqualNoCase(line->name, "BDAY") && !card->birthday) {
             card->birthday = TextValue(*line, line->value);
             const std::string_view omitted = Parameter(*line, "X-APPLE-OMIT-YEAR");

@@ -1,6 +1,6 @@
 #pragma once
 // Contacts exported as vCard (versions 2.1, 3.0 and 4.0) by address books, mail programs and
-// phones: the formatted name and the birthday of every card that has one.
+// phones: the formatted name, the birthday and the UID of every card that has a birthday.
 #include "core/integration/import/ImportReading.h"
 
 #include <string_view>

@@ -1,0 +1,414 @@
+// An import is a sync: the same source twice changes and writes nothing, a changed birthday or a
+// renamed contact updates its person, and the UIDs that make the second possible live beside the
+// data file.
+#include "core/app/DataFile.h"
+#include "core/app/PersonUids.h"
+#include "core/app/ProgramSession.h"
+#include "core/integration/commandline/ListCommands.h"
+#include "core/integration/import/BirthdayImport.h"
+#include "core/settings/SettingsEnvironment.h"
+#include "core/support/DateHelpers.h"
+#include "platform/FileStamp.h"
+#include "platform/SystemInfo.h"
+
+#include "../RecordingDialogs.h"
+#include "../TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace natalium::test {
+namespace {
+
+using Rows = std::vector<std::pair<std::string, std::string>>; // name, date (dd-mm-yyyy)
+
+EntryList ListOf(const Rows& rows)
+{
+    EntryList list;
+    list.ResetToHeading({"Name", "Date", "Age"});
+    for (const auto& [name, date] : rows)
+        list.AppendRow({name, date});
+    list.AppendRow();
+    return list;
+}
+
+PersonUids UidsOf(const std::map<std::string, std::string>& bindings)
+{
+    PersonUids uids;
+    for (const auto& [uid, name] : bindings)
+        EXPECT_TRUE(uids.Bind(uid, name));
+    return uids;
+}
+
+struct SyncCase {
+    const char* what;
+    Rows list;
+    std::map<std::string, std::string> uids;
+    std::vector<ImportedBirthday> source;
+    std::size_t added, changed, unchanged;
+    Rows after; // the list once the plan is carried out
+    std::vector<std::string> changes;
+    std::map<std::string, std::string> uidsAfter;
+};
+
+void PrintTo(const SyncCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class ImportSync : public ::testing::TestWithParam<SyncCase> {};
+
+TEST_P(ImportSync, CountsAndCarriesOut)
+{
+    const SyncCase& c = GetParam();
+    EntryList list = ListOf(c.list);
+    PersonUids uids = UidsOf(c.uids);
+    ImportReading reading;
+    reading.birthdays = c.source;
+    const ImportPlan plan = PlanImport(list, uids, reading, "dd-mm-yyyy", "ENU");
+    EXPECT_EQ(plan.added.size(), c.added);
+    EXPECT_EQ(plan.updates.size(), c.changed);
+    EXPECT_EQ(plan.unchanged, c.unchanged);
+    EXPECT_EQ(plan.changes, c.changes);
+    EXPECT_EQ(list.NamesAndDates(), ListOf(c.list).NamesAndDates()) << "planning changed the list";
+    ApplyImport(list, uids, plan);
+    EXPECT_EQ(list.NamesAndDates(), c.after);
+    EXPECT_EQ(uids, UidsOf(c.uidsAfter));
+
+    // Carried out, the same source finds everyone as it is.
+    const ImportPlan again = PlanImport(list, uids, reading, "dd-mm-yyyy", "ENU");
+    EXPECT_FALSE(again.ChangesList());
+    EXPECT_FALSE(again.ChangesUids());
+    EXPECT_EQ(again.unchanged, c.source.size());
+}
+
+const std::string kLongName(50, 'L');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportSync,
+    ::testing::Values(
+        SyncCase{"NewAndUnchanged",
+                 {{"Peter de Vries", "14-12-1986"}},
+                 {},
+                 {{"Peter de Vries", 1986, 12, 14}, {"Anna", 3000, 2, 29}},
+                 1,
+                 0,
+                 1,
+                 {{"Peter de Vries", "14-12-1986"}, {"Anna", "29-02-3000"}},
+                 {},
+                 {}},
+        // The name as a save keeps it: blanks dropped, ";" written as ",", cut at the line.
+        SyncCase{
+            "NameAsSaved",
+            {{"A;B", "01-01-1990"}, {kLongName, "02-02-1992"}, {"Peter", "14-12-1986"}},
+            {},
+            {{"A,B", 1990, 1, 1}, {kLongName + "tail", 1992, 2, 2}, {"  Peter ", 1986, 12, 14}},
+            0,
+            0,
+            3,
+            {{"A;B", "01-01-1990"}, {kLongName, "02-02-1992"}, {"Peter", "14-12-1986"}},
+            {},
+            {}},
+        // A changed birthday updates the person, a date the list cannot read as well.
+        SyncCase{
+            "ChangedBirthday",
+            {{"Marie", "01-07-1975"}, {"Broken", "31-02-1980"}},
+            {},
+            {{"Marie", 1975, 7, 2}, {"Broken", 1980, 3, 2}},
+            0,
+            2,
+            0,
+            {{"Marie", "02-07-1975"}, {"Broken", "02-03-1980"}},
+            {"Marie: 01-07-1975 changed to 02-07-1975", "Broken: 31-02-1980 changed to 02-03-1980"},
+            {}},
+        // Twice in the source is one person; a name twice in the list keeps each its date.
+        SyncCase{"Duplicates",
+                 {{"Jan", "01-01-1980"}, {"Jan", "02-02-1990"}},
+                 {},
+                 {{"Jan", 1990, 2, 2},
+                  {"Jan", 1980, 1, 1},
+                  {"Nieuw", 3000, 5, 17},
+                  {"Nieuw", 3000, 5, 17}},
+                 1,
+                 0,
+                 3,
+                 {{"Jan", "01-01-1980"}, {"Jan", "02-02-1990"}, {"Nieuw", "17-05-3000"}},
+                 {},
+                 {}},
+        // A contact renamed in the address book is still the same person.
+        SyncCase{"RenamedWithTheSameUid",
+                 {{"Anna Smit", "12-03-1980"}},
+                 {{"uid-anna", "Anna Smit"}},
+                 {{"Anna de Vries", 1980, 3, 12, "uid-anna"}},
+                 0,
+                 1,
+                 0,
+                 {{"Anna de Vries", "12-03-1980"}},
+                 {"Anna Smit (12-03-1980) changed to Anna de Vries (12-03-1980)"},
+                 {{"uid-anna", "Anna de Vries"}}},
+        // The UID names its person even where another person has the card's name.
+        SyncCase{"UidBeatsName",
+                 {{"Anna Smit", "12-03-1980"}, {"Anna de Vries", "05-05-1955"}},
+                 {{"uid-anna", "Anna Smit"}},
+                 {{"Anna de Vries", 1980, 3, 12, "uid-anna"}},
+                 0,
+                 1,
+                 0,
+                 {{"Anna de Vries", "12-03-1980"}, {"Anna de Vries", "05-05-1955"}},
+                 {"Anna Smit (12-03-1980) changed to Anna de Vries (12-03-1980)"},
+                 {{"uid-anna", "Anna de Vries"}}},
+        // Two contacts of one name: the one the store knows keeps its person, whatever the
+        // order of the cards; the other is new.
+        SyncCase{"SameNameOtherUid",
+                 {{"Jan Jansen", "01-01-1980"}},
+                 {{"uid-1", "Jan Jansen"}},
+                 {{"Jan Jansen", 1990, 6, 6, "uid-2"}, {"Jan Jansen", 1980, 1, 1, "uid-1"}},
+                 1,
+                 0,
+                 1,
+                 {{"Jan Jansen", "01-01-1980"}, {"Jan Jansen", "06-06-1990"}},
+                 {},
+                 {{"uid-1", "Jan Jansen"}, {"uid-2", "Jan Jansen"}}},
+        // A UID met for the first time binds the person found by name; nothing else changes.
+        SyncCase{"FirstUidBindsByName",
+                 {{"Peter de Vries", "14-12-1986"}},
+                 {{"uid-gone", "Someone Deleted"}},
+                 {{"Peter de Vries", 1986, 12, 14, "uid-peter"}},
+                 0,
+                 0,
+                 1,
+                 {{"Peter de Vries", "14-12-1986"}},
+                 {},
+                 {{"uid-gone", "Someone Deleted"}, {"uid-peter", "Peter de Vries"}}}),
+    [](const ::testing::TestParamInfo<SyncCase>& param) { return std::string(param.param.what); });
+
+TEST(ImportSync, UnreadableAndWithoutBirthdayComeFromTheReading)
+{
+    EntryList list = ListOf({});
+    ImportReading reading;
+    reading.unreadable = 2;
+    reading.withoutBirthday = 4;
+    reading.reasons = {"Bad Date: '2023-02-29' is not a valid date"};
+    const ImportPlan plan = PlanImport(list, PersonUids{}, reading, "dd-mm-yyyy", "NLD");
+    EXPECT_EQ(ImportReportText(plan, "NLD"), "0 nieuw, 0 gewijzigd, 0 ongewijzigd, 2 onleesbaar\n"
+                                             "4 zonder verjaardag\n"
+                                             "Bad Date: '2023-02-29' is not a valid date");
+}
+
+TEST(PersonUids, FileTextRoundTripSkipsBrokenLines)
+{
+    const PersonUids uids = PersonUids::FromText("uid-b\tBert\r\n"
+                                                 "no tab on this line\n"
+                                                 "\tno uid\n"
+                                                 "uid-empty\t\n"
+                                                 "uid-bad\tNot UTF-8 \xff\n"
+                                                 "\n"
+                                                 "uid-a\tJos\xc3\xa9 \xc5\x81uczak\n"
+                                                 "uid-tabs\tName\twith tab");
+    EXPECT_EQ(uids.Text(), "uid-a\tJos\xc3\xa9 \xc5\x81uczak\nuid-b\tBert\n");
+    EXPECT_EQ(PersonUids::FromText(uids.Text()), uids);
+    PersonUids bound;
+    EXPECT_FALSE(bound.Bind("uid\nline", "Name"));
+    EXPECT_FALSE(bound.Bind("uid", "Esc\x1b[2J"));
+    EXPECT_TRUE(bound.Empty());
+}
+
+TEST(PersonUids, SavedWithTheListReadWithItAndUntouchedWhenTheSame)
+{
+    const fs::path folder = NewFolder("data");
+    const std::string dataFolder = Slashed(folder);
+    EntryList entries = ListOf({{"Anna", "12-03-1980"}, {"Bert", "01-01-1970"}});
+    AppState state;
+    state.shortDateFormat = "dd-mm-yyyy";
+    state.editEnabled = true;
+    state.dataChanged = true;
+    state.saveEnabled = true;
+    state.newFileCreated = true;
+    RecordingDialogs dialogs;
+    DataFileContext context(state, entries, dialogs);
+    context.dataFolder = dataFolder;
+
+    // Nothing to keep: no file.
+    ASSERT_TRUE(SpeedSaveClick(context));
+    EXPECT_FALSE(fs::exists(folder / kUidFileName));
+
+    // Only the people the saved list holds keep their UID.
+    state.personUids = UidsOf({{"uid-anna", "Anna"}, {"uid-gone", "Deleted Person"}});
+    state.dataChanged = state.saveEnabled = true;
+    ASSERT_TRUE(SpeedSaveClick(context));
+    EXPECT_EQ(ReadAll(folder / kUidFileName), "uid-anna\tAnna\n");
+    const FileStamp written = StampOf(UidFilePath(dataFolder));
+
+    // A save that changes nothing of them leaves the file as it is.
+    state.dataChanged = state.saveEnabled = true;
+    ASSERT_TRUE(SpeedSaveClick(context));
+    EXPECT_EQ(StampOf(UidFilePath(dataFolder)), written);
+    EXPECT_TRUE(dialogs.Silent());
+
+    // Reading the list reads them; a broken line of the file is passed over.
+    WriteAll(folder / kUidFileName, "uid-anna\tAnna\nbroken\nuid-bert\tBert\n");
+    AppState reader;
+    EntryList read;
+    DataFileContext readContext(reader, read, dialogs);
+    readContext.dataFolder = dataFolder;
+    ASSERT_TRUE(ReadDataFile(readContext, DataFilePath(dataFolder)).found);
+    EXPECT_EQ(reader.personUids, UidsOf({{"uid-anna", "Anna"}, {"uid-bert", "Bert"}}));
+
+    // A list read from another file does not take them.
+    WriteAll(folder / "Other.dat", "12-03-1980 Anna\r\n");
+    ASSERT_TRUE(ReadDataFile(readContext, dataFolder + "Other.dat").found);
+    EXPECT_TRUE(reader.personUids.Empty());
+}
+
+// A folder as a sync tool keeps an address book: one card a file, with files of other kinds.
+struct AddressFolder {
+    fs::path path = NewFolder("contacts");
+
+    void Card(const std::string& file, const std::string& uid, const std::string& name,
+              const std::string& birthday) const
+    {
+        WriteAll(path / file, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\nFN:" + name +
+                                  "\r\nBDAY:" + birthday + "\r\nEND:VCARD\r\n");
+    }
+};
+
+TEST(ImportSource, AFolderTakesItsVcfFilesAndCountsTheBrokenOnes)
+{
+    AddressFolder folder;
+    folder.Card("b-peter.vcf", "uid-peter", "Peter de Vries", "1986-12-14");
+    folder.Card("a-anna.VCF", "uid-anna", "Anna Smit", "--0229");
+    WriteAll(folder.path / "c-binary.vcf", std::string("\x00\x01\x02 not a card", 14));
+    WriteAll(folder.path / "d-birthdays.vcf", "Joe Blow=17/05/1974\n"); // no vCard
+    WriteAll(folder.path / "notes.txt", "BEGIN:VCARD\nFN:Not Taken\nBDAY:2000-01-01\nEND:VCARD\n");
+    folder.Card(".hidden.vcf", "uid-hidden", "Half Written", "2000-01-01");
+    fs::create_directory(folder.path / "sub.vcf");
+
+    ImportReading reading;
+    std::string error;
+    ASSERT_TRUE(ReadImportFile(folder.path.string(), "ENU", DayNumberFromCivil(2026, 6, 15),
+                               reading, error))
+        << error;
+    ASSERT_EQ(reading.birthdays.size(), 2u);
+    EXPECT_EQ(reading.birthdays[0], (ImportedBirthday{"Anna Smit", 3000, 2, 29, "uid-anna"}));
+    EXPECT_EQ(reading.birthdays[1],
+              (ImportedBirthday{"Peter de Vries", 1986, 12, 14, "uid-peter"}));
+    EXPECT_EQ(reading.unreadable, 3u);
+    EXPECT_EQ(reading.reasons, (std::vector<std::string>{"c-binary.vcf holds no vCard",
+                                                         "d-birthdays.vcf holds no vCard",
+                                                         "sub.vcf: not a regular file"}));
+
+    // A folder without a single .vcf file, and one with only broken ones, are refused.
+    const fs::path empty = NewFolder("no contacts");
+    WriteAll(empty / "notes.txt", "nothing");
+    EXPECT_FALSE(ReadImportFile(empty.string(), "NLD", 0, reading, error));
+    EXPECT_EQ(error, "Er staan geen .vcf-bestanden in " + empty.string());
+    const fs::path broken = NewFolder("broken contacts");
+    WriteAll(broken / "x.vcf", "no card here");
+    EXPECT_FALSE(ReadImportFile(broken.string(), "ENU", 0, reading, error));
+    EXPECT_EQ(error,
+              "Nothing in " + broken.string() + " can be read as a birthday\nx.vcf holds no vCard");
+}
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    std::string errors;
+};
+
+// `natalium --import SOURCE` as the program runs it: a fresh session each time.
+CommandRun RunImport(const std::string& source)
+{
+    SettingsEnvironment environment;
+    environment.defaultDataFolder = DataFolderFor("Natalium");
+    ProgramSession session(std::string(NATALIUM_PROGRAM_DIR) + "/", ConfigStore());
+    session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
+    session.SetToday(DayNumberFromCivil(2026, 6, 15));
+    std::ostringstream out;
+    std::ostringstream errors;
+    CommandRun run;
+    run.status = RunImportCommand(session, environment, source, out, errors);
+    run.out = out.str();
+    run.errors = errors.str();
+    return run;
+}
+
+TEST(ImportCommandLine, TheSameSourceAgainWritesNothingAndChangesAreUpdates)
+{
+    const fs::path data = DataFolderFor("Natalium");
+    WriteAll(data / "Natalium.dat", "01-02-1970 Existing One\r\n");
+    AddressFolder folder;
+    folder.Card("existing.vcf", "uid-existing", "Existing One", "1970-02-01");
+    folder.Card("peter.vcf", "uid-peter", "Peter de Vries", "1986-12-14");
+    WriteAll(folder.path / "broken.vcf", "BEGIN:VCARD\r\nFN:No Date\r\nBDAY:soon\r\nEND:VCARD\r\n");
+
+    CommandRun run = RunImport(folder.path.string());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out, "1 new, 0 changed, 1 unchanged, 1 unreadable\n"
+                       "No Date: 'soon' is not a valid date\n");
+    const std::string first = ReadAll(data / "Natalium.dat");
+    EXPECT_LT(first.find("Existing One"), first.find("Peter de Vries")) << first;
+    EXPECT_EQ(ReadAll(data / kUidFileName),
+              "uid-existing\tExisting One\nuid-peter\tPeter de Vries\n");
+
+    // Again: the same counts as unchanged, and not one file written.
+    const std::vector<std::string> names = NamesIn(data);
+    std::map<std::string, std::pair<FileStamp, std::string>> before;
+    for (const std::string& name : names)
+        before[name] = {StampOf((data / name).string()), ReadAll(data / name)};
+    run = RunImport(folder.path.string());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out, "0 new, 0 changed, 2 unchanged, 1 unreadable\n"
+                       "No Date: 'soon' is not a valid date\n");
+    EXPECT_EQ(NamesIn(data), names);
+    for (const std::string& name : names) {
+        EXPECT_EQ(StampOf((data / name).string()), before[name].first) << name;
+        EXPECT_EQ(ReadAll(data / name), before[name].second) << name;
+    }
+
+    // A birthday corrected and a contact renamed in the address book: updated, not added.
+    folder.Card("existing.vcf", "uid-existing", "Existing One", "1970-02-11");
+    folder.Card("peter.vcf", "uid-peter", "Peter Jansen", "1986-12-14");
+    run = RunImport(folder.path.string());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out, "0 new, 2 changed, 0 unchanged, 1 unreadable\n"
+                       "Existing One: 01-02-1970 changed to 11-02-1970\n"
+                       "Peter de Vries (14-12-1986) changed to Peter Jansen (14-12-1986)\n"
+                       "No Date: 'soon' is not a valid date\n");
+    const std::string list = ReadAll(data / "Natalium.dat");
+    EXPECT_EQ(list, std::string("11-02-1970 Existing One") + std::string(17, ' ') + "\r\n" +
+                        "14-12-1986 Peter Jansen" + std::string(17, ' ') + "\r\n");
+    EXPECT_EQ(ReadAll(data / kUidFileName),
+              "uid-existing\tExisting One\nuid-peter\tPeter Jansen\n");
+}
+
+// People already in the list, met with their UIDs for the first time: the list stays as it is on
+// disk and only the UIDs are written, once.
+TEST(ImportCommandLine, UidsOfPeopleAlreadyThereAreWrittenWithoutTheList)
+{
+    const fs::path data = DataFolderFor("Natalium");
+    WriteAll(data / "Natalium.dat", "14-12-1986 Peter de Vries\r\n");
+    AddressFolder folder;
+    folder.Card("peter.vcf", "uid-peter", "Peter de Vries", "1986-12-14");
+    const FileStamp list = StampOf((data / "Natalium.dat").string());
+
+    CommandRun run = RunImport(folder.path.string());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out, "0 new, 0 changed, 1 unchanged, 0 unreadable\n");
+    EXPECT_EQ(StampOf((data / "Natalium.dat").string()), list);
+    EXPECT_FALSE(fs::exists(data / "Natalium!.dat"));
+    EXPECT_EQ(ReadAll(data / kUidFileName), "uid-peter\tPeter de Vries\n");
+
+    const FileStamp uids = StampOf((data / kUidFileName).string());
+    run = RunImport(folder.path.string());
+    EXPECT_EQ(run.out, "0 new, 0 changed, 1 unchanged, 0 unreadable\n");
+    EXPECT_EQ(StampOf((data / kUidFileName).string()), uids);
+}
+
+} // namespace
+} // namespace natalium::test
