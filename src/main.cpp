@@ -212,8 +212,8 @@ int main(int argc, char** argv)
         SettingsEnvironment environment;
         const std::unique_ptr<ProgramSession> session(NewSession(false, environment));
         session->ApplyStartupSettings(environment);
-        return RunCheckUpdateCommand(UpdateEnvironmentFor(session->store,
-                                                          session->app.programFolder,
+        return RunCheckUpdateCommand(UpdateEnvironmentFor(session->Store(),
+                                                          session->App().programFolder,
                                                           session->LanguageCode()),
                                      std::cout);
     }
@@ -241,7 +241,7 @@ int main(int argc, char** argv)
         SettingsEnvironment environment;
         const std::unique_ptr<ProgramSession> session(NewSession(true, environment));
         if (session->NothingDueQuietly(
-                environment, HelpFilePathFor(session->app.programFolder, SystemLanguageCode())))
+                environment, HelpFilePathFor(session->App().programFolder, SystemLanguageCode())))
             return 0;
     }
 

@@ -645,13 +645,31 @@ protected:
     void SetUp() override
     {
         RestoreTest::SetUp();
+        // English, with the English message words.
+        WriteAll(store->FilePath(), "[Options]\nTaal=English\n");
         session = std::make_unique<ProgramSession>(Slashed(NewFolder("program")), *store);
-        session->settings.DataFolder = Slashed(data);
-        session->settings.LanguageCode = "ENU";
+        SettingsEnvironment environment;
+        environment.defaultDataFolder = Slashed(data);
+        session->ApplyStartupSettings(environment);
+        ASSERT_EQ(session->LanguageCode(), "ENU");
+        ASSERT_EQ(session->Settings().DataFolder, Slashed(data));
         WriteAll(data / "Natalium.dat", "15-06-1980 Anna\r\n16-06-1990 Bert\r\n");
         DataFileContext context = session->DataContext(dialogs);
         ASSERT_TRUE(ReadDataFile(context, Slashed(data) + "Natalium.dat").found);
-        ASSERT_EQ(session->entries.EntryCount(), 2u);
+        ASSERT_EQ(session->Entries().EntryCount(), 2u);
+    }
+
+    // The editor renames the first entry and is closed with OK: the list has unsaved edits.
+    void EditFirstName(const std::string& name)
+    {
+        session->SetEditor([this, name](const std::string&) {
+            session->EditorContext().SetCell(kNameColumn, 1, name);
+            return true;
+        });
+        RecordingDialogs editDialogs;
+        session->Edit(editDialogs);
+        ASSERT_TRUE(session->App().saveEnabled);
+        ASSERT_TRUE(session->App().dataChanged);
     }
 
     std::unique_ptr<ProgramSession> session;
@@ -662,8 +680,7 @@ TEST_F(ReloadTest, TheKeepChangesQuestionComesFirstAndCancelStopsTheRestore)
     EXPECT_TRUE(KeepChangesBeforeRestore(*session, dialogs)); // nothing changed: no question
     EXPECT_TRUE(dialogs.questions.empty());
 
-    session->app.dataChanged = true;
-    session->app.saveEnabled = true;
+    EditFirstName("Anna Edited");
     struct Case {
         Answer answer;
         bool goOn;
@@ -676,7 +693,6 @@ TEST_F(ReloadTest, TheKeepChangesQuestionComesFirstAndCancelStopsTheRestore)
     EXPECT_TRUE(dialogs.questions[0].cancelShown);
 
     // Yes saves the list before anything is copied over it, and the restore keeps that file.
-    session->entries.Row(1)[0] = "Anna Edited";
     dialogs.answers = {Answer::Yes};
     EXPECT_TRUE(KeepChangesBeforeRestore(*session, dialogs));
     EXPECT_NE(ReadAll(data / "Natalium.dat").find("Anna Edited"), std::string::npos);
@@ -694,16 +710,16 @@ TEST_F(ReloadTest, RestoredFilesAreReadAgain)
     ASSERT_NE(ini.find(from), std::string::npos);
     ini.replace(ini.find(from), from.size(), "Today=this very day");
     WriteAll(backup / "Natalium.ini", ini);
-    session->settings.VocabularySection = "Trans_us";
-    session->app.saveEnabled = true;
+    ASSERT_EQ(session->Settings().VocabularySection, "Trans_us");
+    EditFirstName("Anna Edited");
 
     RestoreContext context = Context();
     const RestoreRun run = RunRestore(context, Slashed(backup), {"Natalium.dat", "Natalium.ini"});
     ReloadAfterRestore(*session, dialogs, run);
-    ASSERT_EQ(session->entries.EntryCount(), 1u);
-    EXPECT_EQ(session->entries.Row(1)[0], "Carla");
-    EXPECT_EQ(session->vocabulary.words[Word::Today], "this very day");
-    EXPECT_FALSE(session->app.saveEnabled);
+    ASSERT_EQ(session->Entries().EntryCount(), 1u);
+    EXPECT_EQ(session->Entries().Row(1)[0], "Carla");
+    EXPECT_EQ(session->Words().words[Word::Today], "this very day");
+    EXPECT_FALSE(session->App().saveEnabled);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -723,7 +739,7 @@ TEST_F(ReloadTest, TheUidFileIsBackedUpAndRestoredWithTheList)
     RestoreContext context = Context();
     ReloadAfterRestore(*session, dialogs, RunRestore(context, target, {"Natalium.uid"}));
     EXPECT_EQ(ReadAll(data / "Natalium.uid"), "uid-anna\tAnna\n");
-    const std::string* name = session->app.personUids.NameOf("uid-anna");
+    const std::string* name = session->App().personUids.NameOf("uid-anna");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(*name, "Anna");
 }
@@ -737,10 +753,10 @@ TEST_F(ReloadTest, ARestoredFileThatIsNoListKeepsTheListShown)
     RestoreContext context = Context();
     const RestoreRun run = RunRestore(context, Slashed(backup), {"Natalium.dat"});
     ReloadAfterRestore(*session, dialogs, run);
-    EXPECT_EQ(session->entries.EntryCount(), 2u);
-    EXPECT_EQ(session->entries.Row(1)[0], "Anna");
+    EXPECT_EQ(session->Entries().EntryCount(), 2u);
+    EXPECT_EQ(session->Entries().Row(1)[0], "Anna");
     EXPECT_EQ(ReadAll(data / "Natalium.dat"), binary);
-    EXPECT_FALSE(session->app.editEnabled); // no save can write over the restored file
+    EXPECT_FALSE(session->App().editEnabled); // no save can write over the restored file
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_NE(dialogs.messages.back().find("The list shown is kept"), std::string::npos);
 }

@@ -9,40 +9,57 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace natalium::test {
 namespace {
 
-// A session started on a two-person list in a folder of its own.
+// A session started in English on a two-person list in `dataFolder`, with the reminders five
+// days ahead and `calendarFile` (empty: none) kept up to date, as the settings file says.
 struct Session {
     RecordingDialogs dialogs;
     ProgramSession session{std::string(NATALIUM_PROGRAM_DIR) + "/", ConfigStore()};
-    std::string folder = Slashed(NewFolder("data"));
+    std::string folder;
 
-    Session()
+    explicit Session(const std::string& calendarFile = "",
+                     std::string dataFolder = Slashed(NewFolder("data")))
+        : folder(std::move(dataFolder))
     {
         WriteAll(folder + "Natalium.dat", "15-06-1980 Anna\r\n16-06-1990 Bert\r\n");
+        WriteAll(ConfigStore().FilePath(),
+                 "[Options]\nVooraf=5\nCalendarFile=" + calendarFile + "\n");
+        SettingsEnvironment environment;
+        environment.systemLanguage = "ENU";
+        environment.defaultDataFolder = folder;
         session.Create(false, "dd-mm-yyyy", folder);
         session.SetToday(DayNumberFromCivil(2026, 6, 1));
-        session.settings.LanguageCode = "ENU";
-        session.settings.DaysBefore = 5;
+        session.ApplyStartupSettings(environment);
+        EXPECT_EQ(session.Settings().DaysBefore, 5);
+        EXPECT_EQ(session.Settings().CalendarFile, calendarFile);
         EXPECT_EQ(session.RunStartupWork(dialogs), StartupOutcome::Shown);
     }
 
-    // An edit as the editor leaves it.
+    // An entry added in the editor, which is closed with OK.
     void Add(const std::string& name, const std::string& date)
     {
-        session.entries.InsertRow(session.entries.RowCount() - 1, {name, date});
-        session.app.dataChanged = true;
-        session.app.saveEnabled = true;
+        session.SetEditor([this, name, date](const std::string&) {
+            ListEditing editing = session.EditorContext();
+            const std::size_t row = editing.Entries().RowCount() - 1;
+            editing.InsertRow(row);
+            editing.SetCell(kNameColumn, row, name);
+            editing.SetCell(kDateColumn, row, date);
+            return true;
+        });
+        RecordingDialogs editDialogs;
+        session.Edit(editDialogs);
+        EXPECT_TRUE(session.App().saveEnabled);
     }
 };
 
 TEST(CalendarFile, RewrittenAfterEverySave)
 {
-    Session s;
     const std::string calendar = Slashed(NewFolder("calendars")) + "birthdays.ics";
-    s.session.settings.CalendarFile = calendar;
+    Session s(calendar);
 
     // Save from the tool bar.
     s.Add("Carla", "29-02-1996");
@@ -70,7 +87,6 @@ TEST(CalendarFile, UntouchedWhenNoneIsSet)
     Session s;
     const fs::path calendars = NewFolder("calendars");
     WriteAll(calendars / "birthdays.ics", "kept before");
-    s.session.settings.CalendarFile.clear();
     s.Add("Carla", "01-03-1996");
     ASSERT_TRUE(s.session.Save(s.dialogs));
     EXPECT_EQ(ReadAll(calendars / "birthdays.ics"), "kept before");
@@ -92,15 +108,15 @@ TEST(CalendarFile, AFileThatCannotBeWrittenIsReportedAndTheListIsStillSaved)
         {"the data file itself", "Natalium.dat"},
     };
     for (const Case& c : cases) {
-        Session s;
-        fs::create_directory(s.folder + "folder");
-        s.session.settings.CalendarFile = s.folder + c.file;
+        const std::string folder = Slashed(NewFolder("data"));
+        fs::create_directory(folder + "folder");
+        Session s(folder + c.file, folder);
         s.Add("Carla", "01-03-1996");
         EXPECT_TRUE(s.session.Save(s.dialogs)) << c.what;
         const std::string saved = ReadAll(s.folder + "Natalium.dat");
         EXPECT_NE(saved.find("Carla"), std::string::npos) << c.what << ":\n" << saved;
         EXPECT_NE(saved.find("Anna"), std::string::npos) << c.what;
-        EXPECT_FALSE(s.session.app.saveEnabled) << c.what;
+        EXPECT_FALSE(s.session.App().saveEnabled) << c.what;
         ASSERT_EQ(s.dialogs.messages.size(), 1U) << c.what;
         const std::string& message = s.dialogs.messages[0];
         EXPECT_EQ(message.find("The birthday list was saved, but the calendar file could not be "

@@ -2,9 +2,11 @@
 // the close protocol, Open, the edit flags and the date watch.
 #include "core/app/ProgramSession.h"
 #include "core/app/CommandPause.h"
+#include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
 
 #include "../RecordingDialogs.h"
+#include "../SessionSteps.h"
 #include "../TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,26 +20,54 @@ namespace {
 
 const int kToday = DayNumberFromCivil(2026, 6, 15);
 
-// A session started on a data file in a folder of its own, the countdown switched on.
+// The settings file of the next start has the countdown switched on.
+void StoreCountdownOn()
+{
+    std::string error;
+    EXPECT_TRUE(ConfigStore().WriteBool(kOptionsSection, "Timer Aan", true, error)) << error;
+}
+
+// A session started in English on a data file in a folder of its own, the countdown switched
+// on in the settings.
 struct Session {
     RecordingDialogs dialogs;
+    SettingsEnvironment environment;
     ProgramSession session{std::string(NATALIUM_PROGRAM_DIR) + "/", ConfigStore()};
     std::string folder;
-    // What the editor does while it is open; returns OK or Cancel.
-    std::function<bool(EntryList&)> editor = [](EntryList&) { return true; };
+    // What the editor does while it is open, through its commands; returns OK or Cancel.
+    std::function<bool(ListEditing&)> editor = [](ListEditing&) { return true; };
 
     explicit Session(const std::string& data = "15-06-1980 Anna\r\n16-06-1990 Bert\r\n")
         : folder(Slashed(NewFolder("data")))
     {
         WriteAll(folder + "Natalium.dat", data);
+        StoreCountdownOn();
+        environment.systemLanguage = "ENU";
+        environment.defaultDataFolder = folder;
         session.Create(false, "yyyy-mm-dd", folder);
         session.SetToday(kToday);
-        session.settings.LanguageCode = "ENU";
-        session.settings.TimerOn = true;
-        session.countdown.StartFromSettings("ENU");
-        session.SetEditor([this](const std::string&) { return editor(session.entries); });
+        session.ApplyStartupSettings(environment);
+        session.SetEditor([this](const std::string&) {
+            ListEditing editing = session.EditorContext();
+            return editor(editing);
+        });
         EXPECT_EQ(session.RunStartupWork(dialogs), StartupOutcome::Shown);
+        EXPECT_EQ(session.LanguageCode(), "ENU");
+        EXPECT_TRUE(session.Timer().Running());
     }
+
+    // The editor changes the first name to "Anne" and is closed with OK.
+    void EditFirstName()
+    {
+        editor = [](ListEditing& editing) {
+            editing.SetCell(kNameColumn, 1, "Anne");
+            return true;
+        };
+        session.Edit(dialogs);
+    }
+
+    // A save cannot succeed: a folder stands where the list's previous version is to be kept.
+    void BlockTheSave() const { fs::create_directory(folder + "Natalium!.dat"); }
 
     bool Close()
     {
@@ -65,39 +95,62 @@ TEST(CommandPause, WhatEachKindOfCommandLeavesBehind)
         {"Options, countdown switched off", AfterCommand::FollowSetting, true, false, false,
          "Pause"},
     };
+    SettingsEnvironment environment;
+    environment.defaultDataFolder = Slashed(NewFolder("data"));
     for (const Case& c : cases) {
+        StoreCountdownOn();
         ProgramSession session("", ConfigStore());
-        session.settings.TimerOn = true;
-        session.countdown.StartFromSettings("ENU");
-        session.countdown.SetRunning(c.runningBefore);
+        session.ApplyStartupSettings(environment);
+        ASSERT_TRUE(session.Timer().Running()) << c.command;
+        if (!c.runningBefore)
+            session.StopCountdown();
         {
             const CommandPause pause(session, c.after);
-            EXPECT_FALSE(session.countdown.Running()) << c.command;
-            session.settings.TimerOn = c.settingAfter;
+            EXPECT_FALSE(session.Timer().Running()) << c.command;
+            if (c.settingAfter != session.Settings().TimerOn) {
+                // The settings dialog's OK switches the countdown setting.
+                RecordingDialogs dialogs;
+                EXPECT_TRUE(SettingsOk(
+                    session, environment,
+                    [&c](SettingsControls& controls) { controls.TimerAan = c.settingAfter; },
+                    dialogs));
+                EXPECT_TRUE(dialogs.Silent()) << c.command;
+            }
         }
-        EXPECT_EQ(session.countdown.Running(), c.runningAfter) << c.command;
-        EXPECT_EQ(session.countdown.PauseCaption(), c.caption) << c.command;
+        EXPECT_EQ(session.Timer().Running(), c.runningAfter) << c.command;
+        EXPECT_EQ(session.Timer().PauseCaption(), c.caption) << c.command;
         // The setting is the user's: no command keeps its scratch state there.
-        EXPECT_EQ(session.settings.TimerOn, c.settingAfter) << c.command;
+        EXPECT_EQ(session.Settings().TimerOn, c.settingAfter) << c.command;
     }
 }
 
 TEST(CommandPause, ACommandChosenFromAMenuRunsTheCountdownOnAfterwards)
 {
+    StoreCountdownOn();
     ProgramSession session("", ConfigStore());
-    session.countdown.StartFromSettings("ENU");
-    int changes = 0;
-    session.countdown.SetOnChange([&changes] { ++changes; });
+    SettingsEnvironment environment;
+    environment.defaultDataFolder = Slashed(NewFolder("data"));
+    session.ApplyStartupSettings(environment);
+    ASSERT_TRUE(session.Timer().Running());
+    struct Counter : SessionObserver {
+        int changes = 0;
+        void SessionChanged(SessionChange what) override
+        {
+            if (what == SessionChange::Countdown)
+                ++changes;
+        }
+    } counter;
+    session.SetObserver(&counter);
     {
         const CommandPause menu(session, AfterCommand::Resume); // the Info menu is open
         {
             const CommandPause help(session, AfterCommand::Resume); // Help chosen from it
         }
-        EXPECT_FALSE(session.countdown.Running()); // still stopped while the menu is open
+        EXPECT_FALSE(session.Timer().Running()); // still stopped while the menu is open
     }
-    EXPECT_TRUE(session.countdown.Running());
-    EXPECT_EQ(session.countdown.PauseCaption(), "Pause");
-    EXPECT_GT(changes, 0); // the window showing the countdown hears of every change
+    EXPECT_TRUE(session.Timer().Running());
+    EXPECT_EQ(session.Timer().PauseCaption(), "Pause");
+    EXPECT_GT(counter.changes, 0); // the window showing the countdown hears of every change
 }
 
 TEST(ProgramSession, CloseProtocol)
@@ -121,16 +174,16 @@ TEST(ProgramSession, CloseProtocol)
     };
     for (const Case& c : cases) {
         Session s;
-        if (c.edited) {
-            s.editor = [](EntryList& entries) {
-                entries.SetCell(kNameColumn, 1, "Anne");
-                return true;
-            };
-            s.session.Edit(s.dialogs);
+        if (c.edited)
+            s.EditFirstName();
+        if (c.foreign) {
+            WriteAll(s.folder + "family.dat", "16-06-1950 Grandma\r\n");
+            s.dialogs.filesToOpen = {s.folder + "family.dat"};
+            ASSERT_EQ(s.session.Open(s.dialogs), ViewUpdate::Rebuilt) << c.what;
+            ASSERT_TRUE(s.session.App().foreignFileLoaded) << c.what;
+            ASSERT_TRUE(s.session.App().saveEnabled) << c.what;
         }
-        if (c.foreign)
-            s.session.app.foreignFileLoaded = s.session.app.saveEnabled = true;
-        s.session.app.shortDateFormat = "dd-mm-yyyy"; // as found in the file
+        ASSERT_EQ(s.session.App().shortDateFormat, "dd-mm-yyyy") << c.what; // as found in the file
         s.dialogs.answers = c.answers;
         EXPECT_EQ(s.Close(), c.closes) << c.what;
         EXPECT_EQ(s.dialogs.questions.size(), c.questions) << c.what;
@@ -142,7 +195,8 @@ TEST(ProgramSession, CloseProtocol)
         EXPECT_EQ(saved, c.saved) << c.what;
         // The start-up date format comes back only when the program ends; the geometry is
         // stored either way.
-        EXPECT_EQ(s.session.app.shortDateFormat, c.closes ? "yyyy-mm-dd" : "dd-mm-yyyy") << c.what;
+        EXPECT_EQ(s.session.App().shortDateFormat, c.closes ? "yyyy-mm-dd" : "dd-mm-yyyy")
+            << c.what;
         EXPECT_EQ(ConfigStore().ReadInteger("Defaults", "Width", 0), 300) << c.what;
     }
 }
@@ -150,22 +204,16 @@ TEST(ProgramSession, CloseProtocol)
 TEST(ProgramSession, AFailedSaveKeepsTheProgramOpenWithTheEdits)
 {
     Session s;
-    s.editor = [](EntryList& entries) {
-        entries.SetCell(kNameColumn, 1, "Anne");
-        return true;
-    };
-    s.session.Edit(s.dialogs);
-    // The data folder cannot be made: a file stands where its parent folder should be.
-    WriteAll(s.folder + "blocked", "");
-    s.session.settings.DataFolder = s.folder + "blocked/data/";
+    s.EditFirstName();
+    s.BlockTheSave();
     s.dialogs.messages.clear(); // what the start said
     s.dialogs.answers = {Answer::Yes, Answer::Yes};
     EXPECT_FALSE(s.Close());
     ASSERT_EQ(s.dialogs.messages.size(), 1U);
     EXPECT_NE(s.dialogs.messages[0].find("could not be saved"), std::string::npos);
-    EXPECT_EQ(s.session.entries.Cell(kNameColumn, 1), "Anne");
-    EXPECT_TRUE(s.session.app.saveEnabled);
-    EXPECT_TRUE(s.session.app.dataChanged);
+    EXPECT_EQ(s.session.Entries().Cell(kNameColumn, 1), "Anne");
+    EXPECT_TRUE(s.session.App().saveEnabled);
+    EXPECT_TRUE(s.session.App().dataChanged);
 }
 
 // An import (another run of the program) saved the list while the window had it open with
@@ -174,11 +222,7 @@ TEST(ProgramSession, AFailedSaveKeepsTheProgramOpenWithTheEdits)
 TEST(ProgramSession, AListChangedByAnotherRunIsNotOverwrittenWithoutAsking)
 {
     Session s;
-    s.editor = [](EntryList& entries) {
-        entries.SetCell(kNameColumn, 1, "Anne");
-        return true;
-    };
-    s.session.Edit(s.dialogs);
+    s.EditFirstName();
 
     AppState importState;
     EntryList imported;
@@ -196,8 +240,8 @@ TEST(ProgramSession, AListChangedByAnotherRunIsNotOverwrittenWithoutAsking)
     EXPECT_NE(s.dialogs.questions[2].message.find("was changed by another program"),
               std::string::npos);
     EXPECT_EQ(ReadAll(s.folder + "Natalium.dat"), afterImport);
-    EXPECT_EQ(s.session.entries.Cell(kNameColumn, 1), "Anne");
-    EXPECT_TRUE(s.session.app.saveEnabled);
+    EXPECT_EQ(s.session.Entries().Cell(kNameColumn, 1), "Anne");
+    EXPECT_TRUE(s.session.App().saveEnabled);
 
     s.dialogs.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
     EXPECT_TRUE(s.Close());
@@ -233,11 +277,11 @@ TEST(ProgramSession, Open)
         EXPECT_EQ(s.session.Open(s.dialogs), c.update) << c.what;
         ASSERT_EQ(s.dialogs.offeredFiles.size(), 1U) << c.what;
         EXPECT_EQ(s.dialogs.offeredFiles[0], s.folder + c.offered) << c.what;
-        EXPECT_EQ(s.session.app.foreignFileLoaded, c.foreign) << c.what;
-        EXPECT_EQ(s.session.app.saveEnabled, c.foreign) << c.what;
-        EXPECT_EQ(s.session.entries.Cell(kNameColumn, 1), c.firstName) << c.what;
+        EXPECT_EQ(s.session.App().foreignFileLoaded, c.foreign) << c.what;
+        EXPECT_EQ(s.session.App().saveEnabled, c.foreign) << c.what;
+        EXPECT_EQ(s.session.Entries().Cell(kNameColumn, 1), c.firstName) << c.what;
         // The date format of the file is the program's, and the settings dialog shows it.
-        EXPECT_EQ(s.session.app.shortDateFormat, c.dateFormat) << c.what;
+        EXPECT_EQ(s.session.App().shortDateFormat, c.dateFormat) << c.what;
         EXPECT_EQ(s.session.SettingsDialogControls().RadioDatum, ShortDateFormatIndex(c.dateFormat))
             << c.what;
     }
@@ -246,58 +290,63 @@ TEST(ProgramSession, Open)
 TEST(ProgramSession, OpenDoesNotReadOverEditsThatCouldNotBeSaved)
 {
     Session s;
-    s.editor = [](EntryList& entries) {
-        entries.SetCell(kNameColumn, 1, "Anne");
-        return true;
-    };
-    s.session.Edit(s.dialogs);
-    WriteAll(s.folder + "blocked", "");
-    s.session.settings.DataFolder = s.folder + "blocked/data/";
+    s.EditFirstName();
+    s.BlockTheSave();
     s.dialogs.answers = {Answer::Yes};
     s.dialogs.filesToOpen = {s.folder + "Natalium.dat"};
     EXPECT_EQ(s.session.Open(s.dialogs), ViewUpdate::Unchanged);
     EXPECT_TRUE(s.dialogs.offeredFiles.empty());
-    EXPECT_EQ(s.session.entries.Cell(kNameColumn, 1), "Anne");
+    EXPECT_EQ(s.session.Entries().Cell(kNameColumn, 1), "Anne");
 }
 
 TEST(ProgramSession, OnlyARealChangeInTheEditorMarksTheListChanged)
 {
     struct Case {
         const char* what;
-        std::function<void(EntryList&)> edit;
+        std::function<void(ListEditing&)> edit;
         bool ok;
         bool changed;
         ViewUpdate update;
     };
     const Case cases[] = {
-        {"opened and closed with OK", [](EntryList&) {}, true, false, ViewUpdate::Rebuilt},
-        {"opened and cancelled", [](EntryList&) {}, false, false, ViewUpdate::Unchanged},
-        {"a cell set to what it was", [](EntryList& e) { e.SetCell(kDateColumn, 1, "15-06-1980"); },
+        {"opened and closed with OK", [](ListEditing&) {}, true, false, ViewUpdate::Rebuilt},
+        {"opened and cancelled", [](ListEditing&) {}, false, false, ViewUpdate::Unchanged},
+        {"a cell set to what it was",
+         [](ListEditing& e) { e.SetCell(kDateColumn, 1, "15-06-1980"); }, true, false,
+         ViewUpdate::Rebuilt},
+        {"another empty entry row", [](ListEditing& e) { e.InsertRow(e.Entries().RowCount()); },
          true, false, ViewUpdate::Rebuilt},
-        {"another empty entry row", [](EntryList& e) { e.AppendRow(); }, true, false,
+        {"a computed column", [](ListEditing& e) { e.SetCell(kAgeColumn, 1, " 99"); }, true, false,
          ViewUpdate::Rebuilt},
-        {"a computed column", [](EntryList& e) { e.SetCell(kAgeColumn, 1, " 99"); }, true, false,
-         ViewUpdate::Rebuilt},
-        {"a name changed, OK", [](EntryList& e) { e.SetCell(kNameColumn, 1, "Anne"); }, true, true,
-         ViewUpdate::Rebuilt},
-        {"a date changed, OK", [](EntryList& e) { e.SetCell(kDateColumn, 2, "17-06-1990"); }, true,
+        {"a name changed, OK", [](ListEditing& e) { e.SetCell(kNameColumn, 1, "Anne"); }, true,
          true, ViewUpdate::Rebuilt},
-        {"a row deleted, Cancel", [](EntryList& e) { e.RemoveRow(1); }, false, true,
+        {"a date changed, OK", [](ListEditing& e) { e.SetCell(kDateColumn, 2, "17-06-1990"); },
+         true, true, ViewUpdate::Rebuilt},
+        {"a row deleted, Cancel", [](ListEditing& e) { e.RemoveRow(1); }, false, true,
          ViewUpdate::Unchanged},
-        {"a row inserted, OK", [](EntryList& e) { e.InsertRow(1); }, true, true,
+        {"a row inserted, OK", [](ListEditing& e) { e.InsertRow(1); }, true, true,
          ViewUpdate::Rebuilt},
-        {"the order changed, OK", [](EntryList& e) { e.SwapRows(1, 2); }, true, true,
-         ViewUpdate::Rebuilt},
+        {"the order changed, OK",
+         [](ListEditing& e) {
+             // The two entries change places, cell by cell.
+             const EntryRow first = e.Entries().Row(1);
+             const EntryRow second = e.Entries().Row(2);
+             for (std::size_t column : {kNameColumn, kDateColumn}) {
+                 e.SetCell(column, 1, second[column]);
+                 e.SetCell(column, 2, first[column]);
+             }
+         },
+         true, true, ViewUpdate::Rebuilt},
     };
     for (const Case& c : cases) {
         Session s;
-        s.editor = [&c](EntryList& entries) {
-            c.edit(entries);
+        s.editor = [&c](ListEditing& editing) {
+            c.edit(editing);
             return c.ok;
         };
         EXPECT_EQ(s.session.Edit(s.dialogs), c.update) << c.what;
-        EXPECT_EQ(s.session.app.dataChanged, c.changed) << c.what;
-        EXPECT_EQ(s.session.app.saveEnabled, c.changed) << c.what;
+        EXPECT_EQ(s.session.App().dataChanged, c.changed) << c.what;
+        EXPECT_EQ(s.session.App().saveEnabled, c.changed) << c.what;
         // Nothing to keep: closing asks nothing.
         EXPECT_EQ(s.Close(), true) << c.what;
         EXPECT_EQ(s.dialogs.questions.size(), c.changed ? 1U : 0U) << c.what;
@@ -309,16 +358,21 @@ TEST(ProgramSession, OnlyARealChangeInTheEditorMarksTheListChanged)
 TEST(ProgramSession, TheCountOfNamesReadFollowsReadsAndTheLanguage)
 {
     Session s;
-    s.editor = [](EntryList& entries) {
-        entries.InsertRow(1, {"Carl", "01-01-1970"});
+    s.editor = [](ListEditing& editing) {
+        editing.InsertRow(1);
+        editing.SetCell(kNameColumn, 1, "Carl");
+        editing.SetCell(kDateColumn, 1, "01-01-1970");
         return true;
     };
     s.session.Edit(s.dialogs);
     EXPECT_EQ(s.session.NamesReadLabel(), "2 Names read");
-    s.session.settings.LanguageCode = "NLD";
-    s.session.InterfaceLanguageApplied();
+    // The settings dialog switches the interface to Dutch; the main window applies it.
+    RecordingDialogs settingsDialogs;
+    ASSERT_TRUE(SettingsOk(
+        s.session, s.environment, [](SettingsControls& controls) { controls.RadioTaal = 2; },
+        settingsDialogs, [&s] { s.session.InterfaceLanguageApplied(); }));
     EXPECT_EQ(s.session.NamesReadLabel(), "3 Namen gelezen");
-    EXPECT_EQ(s.session.app.columnTitles[0], "Naam");
+    EXPECT_EQ(s.session.App().columnTitles[0], "Naam");
 }
 
 TEST(ProgramSession, AStartUpMessageIsShownOnceAndNotAgainByTheDateWatch)
@@ -335,13 +389,17 @@ TEST(ProgramSession, AStartUpMessageIsShownOnceAndNotAgainByTheDateWatch)
 TEST(ProgramSession, TheSettingsDialogStartsFromTheStateWhereItIsKept)
 {
     Session s("1980-06-15 Anna\r\n");
-    s.session.controls.RadioDatum = 2;
-    s.session.controls.TimerAan = false;
+    // The stored date option is the default, while the list is written year first; and the
+    // user unticked the countdown in a dialog that was never confirmed.
+    ASSERT_EQ(s.session.Controls().RadioDatum, 2);
+    SettingsControls unconfirmed = s.session.Controls();
+    unconfirmed.TimerAan = false;
+    s.session.SetSettingsDialogControls(unconfirmed);
     const SettingsControls& controls = s.session.SettingsDialogControls();
     EXPECT_EQ(controls.RadioDatum, 0);
     EXPECT_TRUE(controls.TimerAan);
     EXPECT_TRUE(s.session.CountdownBarVisible());
-    s.session.countdown.PauseClick("ENU"); // paused: the bar stays, offering to continue
+    s.session.PauseClick(); // paused: the bar stays, offering to continue
     EXPECT_TRUE(s.session.CountdownBarVisible());
 }
 
@@ -354,9 +412,9 @@ TEST(ProgramSession, CommandsAnnounceTheStateTheyLeave)
         std::vector<std::string> heard;
         void SessionChanged(SessionChange what) override
         {
-            heard.push_back(what == SessionChange::View ? "view"
-                            : session->app.saveEnabled  ? "save on"
-                                                        : "save off");
+            heard.push_back(what == SessionChange::View  ? "view"
+                            : session->App().saveEnabled ? "save on"
+                                                         : "save off");
         }
     };
     Session s;
@@ -364,8 +422,8 @@ TEST(ProgramSession, CommandsAnnounceTheStateTheyLeave)
     listener.session = &s.session;
     s.session.SetObserver(&listener);
 
-    s.editor = [](EntryList& list) {
-        list.SetCell(kNameColumn, 1, "Anne");
+    s.editor = [](ListEditing& editing) {
+        editing.SetCell(kNameColumn, 1, "Anne");
         return true;
     };
     EXPECT_EQ(s.session.Edit(s.dialogs), ViewUpdate::Rebuilt);

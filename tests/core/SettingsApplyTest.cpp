@@ -33,6 +33,7 @@ struct Started {
     std::unique_ptr<ProgramSession> session;
     int languageSwitches = 0;
     std::vector<bool> startupSwitches;
+    SettingsControls fields;
 
     explicit Started(const std::string& config = "",
                      const std::string& data = "17-05-1990 Anna\r\n03-06-1985 Bert\r\n")
@@ -50,25 +51,47 @@ struct Started {
         session->ApplyStartupSettings(environment);
         EXPECT_EQ(session->RunStartupWork(dialogs), StartupOutcome::Shown);
         EXPECT_TRUE(dialogs.Silent());
+        fields = session->SettingsDialogControls(); // the dialog opens
     }
 
-    SettingsControls& Controls() { return session->controls; }
-    TSettings& Settings() { return session->settings; }
+    // The dialog's fields: what the user types goes here, and from here into the session's
+    // working copy, as the dialog does with each change, when OK or Cancel is clicked. After
+    // either they show the working copy as the session left it.
+    SettingsControls& Controls() { return fields; }
+    const TSettings& Settings() const { return session->Settings(); }
 
     bool Ok(bool painted = true)
     {
-        InteractiveApply apply(*session, environment, dialogs);
+        session->SetSettingsDialogControls(fields);
+        SettingsControls controls = session->Controls();
+        InteractiveApply apply(*session, controls, environment, dialogs);
         apply.painted = painted;
         apply.interfaceLanguageChanged = [this] { ++languageSwitches; };
         apply.setStartupEntry = [this](bool on, std::string&) {
             startupSwitches.push_back(on);
             return true;
         };
-        if (!ApplySettingsInteractive(apply))
+        const bool applied = ApplySettingsInteractive(apply);
+        fields = session->Controls();
+        if (!applied)
             return false;
         std::string error;
-        EXPECT_TRUE(StoreSettings(session->store, Controls(), Settings(), dialogs, error));
+        EXPECT_TRUE(
+            StoreSettings(session->Store(), session->Controls(), Settings(), dialogs, error));
         return true;
+    }
+
+    void Cancel()
+    {
+        session->SetSettingsDialogControls(fields);
+        CancelSettings(*session, environment);
+        fields = session->Controls();
+    }
+
+    // A change to the words in use, as the word order window's translate dialog makes it.
+    void SetWord(Word word, const std::string& text)
+    {
+        session->WordOrderContext().SharedVocabulary().words[word] = text;
     }
 
     std::string Stored(const std::string& name) const
@@ -123,8 +146,8 @@ TEST(SettingsApply, OutOfRangeDurationIsStillAppliedAndStored)
     s.Controls().DuurEdit = "300";
     ASSERT_TRUE(s.Ok());
     EXPECT_EQ(s.Stored("Duur"), "300");
-    EXPECT_EQ(s.session->countdown.GaugeMaximum(), 2700);
-    EXPECT_TRUE(s.session->countdown.Running());
+    EXPECT_EQ(s.session->Timer().GaugeMaximum(), 2700);
+    EXPECT_TRUE(s.session->Timer().Running());
 }
 
 // The reminder view keeps to 1..30 days ahead and 1..10 days back, so a day count beyond them
@@ -176,7 +199,7 @@ TEST(SettingsApply, AnEmptyNumberFieldKeepsItsPreviousValue)
         EXPECT_EQ(s.Settings().CountdownSeconds, 45);
         EXPECT_EQ(s.Settings().DaysBefore, 12);
         EXPECT_EQ(s.Settings().DaysAfter, 4);
-        EXPECT_EQ(s.session->countdown.GaugeMaximum(), 405);
+        EXPECT_EQ(s.session->Timer().GaugeMaximum(), 405);
     }
 }
 
@@ -184,7 +207,7 @@ TEST(SettingsApply, InterfaceSwitchWithCustomWordsSavesTheDutchSetAndLoadsTheEng
 {
     Started s(Options("Taal=Dutch\nMessages=Custom\n"));
     ASSERT_EQ(s.Settings().VocabularySection, "Trans_cu_nl");
-    s.session->vocabulary.words[Word::Today] = "vandaag!";
+    s.SetWord(Word::Today, "vandaag!");
     s.Controls().RadioTaal = 1;
     ASSERT_TRUE(s.Ok());
 
@@ -193,41 +216,41 @@ TEST(SettingsApply, InterfaceSwitchWithCustomWordsSavesTheDutchSetAndLoadsTheEng
     EXPECT_EQ(s.Settings().VocabularySection, "Trans_cu_us");
     EXPECT_EQ(s.Settings().WordOrderSection, "Order_cu_us");
     EXPECT_EQ(s.Ini("Trans_cu_nl", "Today"), "vandaag!");
-    EXPECT_EQ(s.session->vocabulary.words[Word::Today], s.Ini("Trans_cu_us", "Today"));
-    EXPECT_EQ(s.session->app.columnTitles[0], "Name");
+    EXPECT_EQ(s.session->Words().words[Word::Today], s.Ini("Trans_cu_us", "Today"));
+    EXPECT_EQ(s.session->App().columnTitles[0], "Name");
     EXPECT_EQ(s.Stored("Taal"), "English");
 }
 
 TEST(SettingsApply, MessageLanguageSwitchSavesTheOldSectionAndLoadsTrans_us)
 {
     Started s(Options("Taal=English\nMessages=Dutch\n"));
-    s.session->vocabulary.words[Word::Today] = "vandaag!";
+    s.SetWord(Word::Today, "vandaag!");
     s.Controls().RadioMess = 1;
     ASSERT_TRUE(s.Ok());
     EXPECT_EQ(s.languageSwitches, 0);
     EXPECT_EQ(s.Ini("Trans_nl", "Today"), "vandaag!");
     EXPECT_EQ(s.Settings().VocabularySection, "Trans_us");
     EXPECT_EQ(s.Settings().WordOrderSection, "Order_us");
-    EXPECT_EQ(s.session->vocabulary.words[Word::Today], "today");
+    EXPECT_EQ(s.session->Words().words[Word::Today], "today");
     EXPECT_EQ(s.Stored("Messages"), "English");
 }
 
 TEST(SettingsApply, ANewDateFormatRewritesEveryDateAndSavesTheList)
 {
     Started s("", "17-05-1990 Anna\r\n17-05-1990 Bert\r\n01-02-2003 Carla\r\n");
-    EntryList& entries = s.session->entries;
+    const EntryList& entries = s.session->Entries();
     ASSERT_EQ(entries.EntryCount(), 3u);
     // A row whose day number is not a whole number keeps its date and is reported.
     std::size_t bad = 0;
     for (std::size_t row = 1; row <= 3; ++row)
         if (entries.Cell(kNameColumn, row) == "Carla")
             bad = row;
-    entries.SetCell(kDayNumberColumn, bad, "37653.5");
+    s.session->EditorContext().SetCell(kDayNumberColumn, bad, "37653.5");
     const std::string before = s.DataFile();
 
     s.Controls().RadioDatum = 0;
     ASSERT_TRUE(s.Ok());
-    EXPECT_EQ(s.session->app.shortDateFormat, "yyyy-mm-dd");
+    EXPECT_EQ(s.session->App().shortDateFormat, "yyyy-mm-dd");
     for (std::size_t row = 1; row <= 3; ++row)
         EXPECT_EQ(entries.Cell(kDateColumn, row), row == bad ? "01-02-2003" : "1990-05-17");
     ASSERT_EQ(s.dialogs.timed.size(), 1u);
@@ -237,7 +260,7 @@ TEST(SettingsApply, ANewDateFormatRewritesEveryDateAndSavesTheList)
     const std::string after = s.DataFile();
     EXPECT_NE(after, before);
     EXPECT_NE(after.find("1990-05-17 Anna"), std::string::npos) << after;
-    EXPECT_FALSE(s.session->app.dataChanged);
+    EXPECT_FALSE(s.session->App().dataChanged);
     EXPECT_TRUE(fs::exists(s.dataFolder + "Natalium!.dat")); // the previous version is kept
     EXPECT_EQ(s.Stored("ShortDate"), "0");
 }
@@ -271,11 +294,11 @@ TEST(SettingsApply, OneOkReplacesEachFileItChangesOnce)
     EXPECT_EQ(s.Stored("Sorteer op"), "2");
 
     // The dialog's position at its end: both values in one write.
-    c.OptionsTop = 300;
-    c.OptionsLeft = 400;
     std::string error;
-    ASSERT_TRUE(StoreOptionsPosition(s.session->store, c, error)) << error;
+    ASSERT_TRUE(s.session->KeepSettingsDialogPlace(300, 400, error)) << error;
     EXPECT_EQ(config.Take(), (std::map<std::string, int>{{"Natalium.conf", 1}}));
+    EXPECT_EQ(ConfigStore().ReadInteger("Defaults", "OptionsTop", 0), 300);
+    EXPECT_EQ(ConfigStore().ReadInteger("Defaults", "OptionsLeft", 0), 400);
 }
 
 TEST(SettingsApply, ANewSortOrderSavesTheSortedList)
@@ -304,7 +327,7 @@ TEST(SettingsApply, ANewFolderWithTheCopyBoxGetsNewerDatIniAndUidFiles)
     ASSERT_TRUE(s.Ok());
     EXPECT_EQ(s.Settings().DataFolder, target);
     EXPECT_EQ(DataFilePath(s.Settings().DataFolder), target + "Natalium.dat");
-    EXPECT_EQ(s.session->vocabulary.DataFolder(), target);
+    EXPECT_EQ(s.session->Words().DataFolder(), target);
     EXPECT_EQ(NamesIn(target),
               (std::vector<std::string>{"Extra.ini", "Natalium.dat", "Natalium.ini", "Natalium.uid",
                                         "Other.dat"}));
@@ -386,7 +409,7 @@ TEST(SettingsApply, AFailedCopyIsReportedPerFileAndTheOldFolderStaysInUse)
     EXPECT_EQ(s.Settings().DataFolder, s.dataFolder);
     EXPECT_EQ(s.Controls().PathEdit, s.dataFolder);
     EXPECT_EQ(s.Stored("NameOfFile"), s.dataFolder + "Natalium.dat");
-    EXPECT_EQ(s.session->vocabulary.DataFolder(), s.dataFolder);
+    EXPECT_EQ(s.session->Words().DataFolder(), s.dataFolder);
 }
 
 TEST(SettingsApply, TheStartupBoxSwitchesTheEntry)
@@ -426,7 +449,7 @@ TEST(SettingsApply, NothingInteractiveBeforeTheFirstPaint)
     EXPECT_EQ(s.Settings().VocabularySection, "Trans_nl");
     EXPECT_EQ(ReadAll(s.dataFolder + "Natalium.ini"), ini);
     EXPECT_EQ(s.DataFile(), data);
-    EXPECT_EQ(s.session->entries.Cell(kDateColumn, 1), "17-05-1990");
+    EXPECT_EQ(s.session->Entries().Cell(kDateColumn, 1), "17-05-1990");
     EXPECT_TRUE(s.dialogs.Silent());
     // The plain values are applied all the same.
     EXPECT_EQ(s.Settings().DataFolder, target);
@@ -459,8 +482,8 @@ TEST(SettingsApply, CancelPutsEveryControlBackAndLeavesTheFilesAlone)
     c.RadioDatum = 0;
     c.MailEdit = "other@example.org";
     c.NotifyAheadCheckBox = true;
-    s.session->countdown.SetRunning(false);
-    CancelSettings(*s.session, s.environment);
+    s.session->StopCountdown();
+    s.Cancel();
 
     const auto same = [](const SettingsControls& a, const SettingsControls& b) {
         return std::tie(a.PathEdit, a.CopyCheck, a.CheckStartup, a.TimerAan, a.DuurEdit,
@@ -477,16 +500,16 @@ TEST(SettingsApply, CancelPutsEveryControlBackAndLeavesTheFilesAlone)
     EXPECT_EQ(s.DataFile(), data);
     EXPECT_EQ(ReadAll(ConfigStore().FilePath()), config);
     EXPECT_EQ(s.Settings().LanguageCode, "ENU");
-    EXPECT_TRUE(s.session->countdown.Running()); // the stored timer runs again
+    EXPECT_TRUE(s.session->Timer().Running()); // the stored timer runs again
 }
 
 TEST(SettingsApply, CancelKeepsTheDateFormatTheListIsWrittenIn)
 {
     // Stored dd-mm-yyyy, but the file is written year first: the reader took that format.
     Started s(Options("ShortDate=2\n"), "1990-05-17 Anna\r\n");
-    ASSERT_EQ(s.session->app.shortDateFormat, "yyyy-mm-dd");
-    CancelSettings(*s.session, s.environment);
-    EXPECT_EQ(s.session->app.shortDateFormat, "yyyy-mm-dd");
+    ASSERT_EQ(s.session->App().shortDateFormat, "yyyy-mm-dd");
+    s.Cancel();
+    EXPECT_EQ(s.session->App().shortDateFormat, "yyyy-mm-dd");
     EXPECT_EQ(s.Controls().RadioDatum, 0);
     RecordingDialogs dialogs;
     EXPECT_EQ(s.session->Refresh(dialogs), RefreshOutcome::Shown);

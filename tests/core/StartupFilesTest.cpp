@@ -157,16 +157,16 @@ TEST(StartupFiles, FilesOverTheirLimitAreRefusedAndLeftAsTheyAre)
         EXPECT_EQ(start.Run(), c.status);
         const std::string errors = start.errors.str();
         EXPECT_NE(errors.find(big.string() + c.named), std::string::npos) << errors;
-        EXPECT_EQ(start.session.app.editEnabled, c.status == 0);
-        EXPECT_FALSE(start.session.app.saveEnabled);
+        EXPECT_EQ(start.session.App().editEnabled, c.status == 0);
+        EXPECT_FALSE(start.session.App().saveEnabled);
 
         // Nothing later in the run writes over it: the window's geometry at the end, the word
         // order's OK, a save of the list.
         std::string error;
         start.session.StoreMainWindowGeometry(error);
-        start.session.vocabulary.SaveWordOrder(start.session.settings.WordOrderSection, error);
+        start.session.Words().SaveWordOrder(start.session.Settings().WordOrderSection, error);
         RecordingDialogs dialogs;
-        start.session.app.saveEnabled = start.session.app.dataChanged = true;
+        start.session.EditorContext().MarkChanged();
         start.session.Save(dialogs);
         EXPECT_TRUE(ReadAll(big) == before);
         EXPECT_FALSE(fs::exists(data + "Natalium_old.ini"));
@@ -200,8 +200,8 @@ TEST(StartupFiles, DanglingDataFileLinkIsReportedAndLeftAlone)
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), target);
     EXPECT_FALSE(fs::exists(target)); // no template copied through the link either
-    EXPECT_FALSE(start.session.app.editEnabled);
-    EXPECT_FALSE(start.session.app.saveEnabled);
+    EXPECT_FALSE(start.session.App().editEnabled);
+    EXPECT_FALSE(start.session.App().saveEnabled);
 }
 
 TEST(StartupFiles, CreatedFilesAndTheDefaultDataFolderArePrivate)

@@ -46,9 +46,9 @@ Start RunStart(int today, bool autoMode, bool remindersOnly)
     for (const RecordedTimedMessage& timed : dialogs.timed)
         start.messages.push_back(timed.firstLine + " / " + timed.secondLine);
     start.read = session.StartupRead();
-    start.shortDateFormat = session.app.shortDateFormat;
-    start.namesRead = session.app.namesRead;
-    start.rowsKept = session.entries.EntryCount();
+    start.shortDateFormat = session.App().shortDateFormat;
+    start.namesRead = session.App().namesRead;
+    start.rowsKept = session.Entries().EntryCount();
     return start;
 }
 

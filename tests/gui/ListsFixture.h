@@ -36,12 +36,15 @@ inline void WriteDataFile(const std::string& lines)
 
 struct ListsWindow {
     RecordingDialogs dialogs;
-    ProgramSession session{ProgramFolder(), ConfigStore()};
+    ProgramSession session;
     std::unique_ptr<TEditForm> editor;
     std::unique_ptr<TShowListsForm> form;
     int saves = 0;
 
-    explicit ListsWindow(const std::string& language = "English")
+    // `programFolder`: where the program's own files are, the mail helper among them.
+    explicit ListsWindow(const std::string& language = "English",
+                         const std::string& programFolder = ProgramFolder())
+        : session(programFolder, ConfigStore())
     {
         std::string error;
         ConfigStore().WriteString("Options", "Taal", language, error);
@@ -55,8 +58,7 @@ struct ListsWindow {
         dialogs.captions.clear();
         dialogs.timed.clear();
         dialogs.questions.clear();
-        editor = std::make_unique<TEditForm>(session.entries, session.app, session.settings,
-                                             session.controls, session.store);
+        editor = std::make_unique<TEditForm>(session.EditorContext(), session.Store());
         TShowListsForm::MainWindowHooks hooks;
         hooks.save = [this] { ++saves; };
         hooks.sortEntries = [this] { editor->SortList(false); };
@@ -67,8 +69,8 @@ struct ListsWindow {
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
-        for (std::size_t row = 1; row + 1 < session.entries.RowCount(); ++row)
-            names.push_back(session.entries.Cell(kNameColumn, row));
+        for (std::size_t row = 1; row + 1 < session.Entries().RowCount(); ++row)
+            names.push_back(session.Entries().Cell(kNameColumn, row));
         return names;
     }
 };

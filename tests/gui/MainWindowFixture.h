@@ -20,6 +20,8 @@ struct MainWindowOptions {
     bool autoMode = false;
     std::string languageCode; // empty: the language the settings give
     ScreenSize screen{1920, 1080};
+    bool countdown = false;                      // the countdown switched on for this start
+    std::string systemDateFormat = "dd-mm-yyyy"; // the system's short date format
 
     MainWindowOptions& OnDay(int day)
     {
@@ -41,6 +43,16 @@ struct MainWindowOptions {
         screen = size;
         return *this;
     }
+    MainWindowOptions& WithCountdown()
+    {
+        countdown = true;
+        return *this;
+    }
+    MainWindowOptions& WithSystemDateFormat(std::string format)
+    {
+        systemDateFormat = std::move(format);
+        return *this;
+    }
 };
 
 template <class Dialogs = RecordingDialogs> struct MainWindowFixture {
@@ -52,17 +64,48 @@ template <class Dialogs = RecordingDialogs> struct MainWindowFixture {
     explicit MainWindowFixture(const MainWindowOptions& options = {})
         : environment(SettingsEnvironment::FromSystem(options.screen))
     {
-        session.Create(options.autoMode, "dd-mm-yyyy", environment.defaultDataFolder);
+        // The settings' interface language is the system's unless the settings file says
+        // otherwise.
+        if (!options.languageCode.empty())
+            environment.systemLanguage = options.languageCode;
+        session.Create(options.autoMode, options.systemDateFormat, environment.defaultDataFolder);
         session.SetToday(options.today);
         form = std::make_unique<TMainForm>(session, dialogs);
-        session.ApplyStartupSettings(environment);
-        if (!options.languageCode.empty())
-            session.settings.LanguageCode = options.languageCode;
+        if (options.countdown) {
+            // The settings file has the countdown on for this start only: the next start in
+            // this test program finds the file as it was.
+            const ConfigStore store;
+            const bool before = store.ReadBool("Options", "Timer Aan", false);
+            std::string error;
+            store.WriteBool("Options", "Timer Aan", true, error);
+            session.ApplyStartupSettings(environment);
+            store.WriteBool("Options", "Timer Aan", before, error);
+        } else {
+            session.ApplyStartupSettings(environment);
+        }
+        if (!options.languageCode.empty() && session.LanguageCode() != options.languageCode)
+            qFatal("The settings file chose another interface language than %s",
+                   options.languageCode.c_str());
         form->SettingsApplied();
     }
 
     // The start-up work (the list read, the view built); false when the program ends there.
     bool Start() { return form->RunStartupWork(); }
+
+    // The Edit command with an editor that renames entry `row` and is closed with OK: the list
+    // then has unsaved edits, which the main window shows.
+    void EditName(std::size_t row, const std::string& name)
+    {
+        session.SetEditor([this, row, name](const std::string&) {
+            session.EditorContext().SetCell(kNameColumn, row, name);
+            return true;
+        });
+        RecordingDialogs editDialogs;
+        session.Edit(editDialogs);
+        session.SetEditor({});
+        if (!session.App().saveEnabled)
+            qFatal("Renaming entry %zu to %s left nothing to save", row, name.c_str());
+    }
 };
 
 } // namespace natalium::test

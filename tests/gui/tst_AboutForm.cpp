@@ -40,7 +40,14 @@ struct MainWindow : test::MainWindowFixture<> {
         : MainWindowFixture(test::MainWindowOptions().InLanguage(language))
     {
     }
+    explicit MainWindow(const test::MainWindowOptions& options) : MainWindowFixture(options) {}
 };
+
+// The main window in English with the countdown running.
+test::MainWindowOptions CountingDown()
+{
+    return test::MainWindowOptions().InLanguage("ENU").WithCountdown();
+}
 
 struct RecordedLinks {
     bool mailHandler = true;
@@ -69,8 +76,8 @@ class TestAboutForm : public QObject {
 private slots:
     void aboutEntryOpensTheWindowCreatedAtFirstUse()
     {
-        MainWindow main;
-        main.session.countdown.SetRunning(true);
+        MainWindow main(CountingDown());
+        QVERIFY(main.session.Timer().Running());
         main.form->SyncCommandState();
         QVERIFY(main.form->findChild<TAboutForm*>() == nullptr);
         for (int round = 0; round < 2; ++round) {
@@ -81,7 +88,7 @@ private slots:
                 QVERIFY(about != nullptr);
                 WhenShown(*about, [&, about] {
                     shown = true;
-                    countdownWaited = !main.session.countdown.Running();
+                    countdownWaited = !main.session.Timer().Running();
                     QCOMPARE(about->windowTitle(),
                              main.form->windowTitle() + QStringLiteral(" - Information"));
                     QVERIFY(about->BtnOK->hasFocus());
@@ -91,7 +98,7 @@ private slots:
             main.form->AboutClick();
             QVERIFY(shown);
             QVERIFY(countdownWaited);
-            QVERIFY(main.session.countdown.Running());
+            QVERIFY(main.session.Timer().Running());
             QCOMPARE(main.form->findChildren<TAboutForm*>().size(), 1);
         }
     }
@@ -320,11 +327,11 @@ private slots:
 
     void newsShownOnceAfterAVersionChange()
     {
-        MainWindow main;
+        MainWindow main(CountingDown());
         std::string error;
-        QVERIFY(
-            main.session.store.WriteString(kDefaultsSection, "Versie", "versie 2.33a beta", error));
-        main.session.countdown.SetRunning(true);
+        QVERIFY(main.session.Store().WriteString(kDefaultsSection, "Versie", "versie 2.33a beta",
+                                                 error));
+        QVERIFY(main.session.Timer().Running());
         int shown = 0;
         const auto closeWhenShown = [&] {
             QTimer::singleShot(0, [&] {
@@ -332,7 +339,7 @@ private slots:
                 QVERIFY(news != nullptr);
                 WhenShown(*news, [&, news] {
                     ++shown;
-                    QVERIFY(!main.session.countdown.Running());
+                    QVERIFY(!main.session.Timer().Running());
                     QVERIFY(news->RichEdit->toPlainText().contains(QStringLiteral("birthdays")));
                     news->BtnOK->click();
                 });
@@ -341,8 +348,8 @@ private slots:
         closeWhenShown();
         ShowNewsAtStart(*main.form, main.session, main.dialogs);
         QCOMPARE(shown, 1);
-        QVERIFY(main.session.countdown.Running());
-        QCOMPARE(main.session.store.ReadString(kDefaultsSection, "Versie", ""),
+        QVERIFY(main.session.Timer().Running());
+        QCOMPARE(main.session.Store().ReadString(kDefaultsSection, "Versie", ""),
                  std::string("version 2.34a beta"));
         // The next start: the same version, no news.
         ShowNewsAtStart(*main.form, main.session, main.dialogs);
@@ -355,11 +362,11 @@ private slots:
     {
         MainWindow main("NLD");
         std::string error;
-        QVERIFY(main.session.store.WriteString(kDefaultsSection, "Versie", "",
-                                               error)); // as never written
+        QVERIFY(main.session.Store().WriteString(kDefaultsSection, "Versie", "",
+                                                 error)); // as never written
         ShowNewsAtStart(*main.form, main.session, main.dialogs);
         QVERIFY(main.form->findChild<TBerichtForm*>() == nullptr);
-        QCOMPARE(main.session.store.ReadString(kDefaultsSection, "Versie", ""),
+        QCOMPARE(main.session.Store().ReadString(kDefaultsSection, "Versie", ""),
                  std::string("versie 2.34a"));
     }
 };

@@ -124,7 +124,7 @@ private slots:
         QVERIFY(confirm != nullptr);
         QVERIFY(confirm->isVisible());
         QVERIFY(!confirm->isModal());
-        QVERIFY(!w.session.countdown.Running());
+        QVERIFY(!w.session.Timer().Running());
         const std::string target = base_ + "Natalium/2026-12-06/";
         QCOMPARE(confirm->Path().toStdString(), target);
         QCOMPARE(confirm->windowTitle(), QStringLiteral("Natalium - Create Backup"));
@@ -139,13 +139,13 @@ private slots:
         QVERIFY(fs::exists(target + "Natalium.lst"));
         QCOMPARE(w.dialogs.timed.back().firstLine,
                  "Next files have been Backed Up in the folder " + target + ":");
-        QVERIFY(!w.session.countdown.Running()); // stays stopped
+        QVERIFY(!w.session.Timer().Running()); // stays stopped
     }
 
     void theMainWindowShowsTheRestoredList()
     {
         MainWindow w;
-        QCOMPARE(w.session.entries.EntryCount(), std::size_t(2));
+        QCOMPARE(w.session.Entries().EntryCount(), std::size_t(2));
         WhenModal<TBrowseForm>([](TBrowseForm& browser) {
             QCOMPARE(browser.FileListBox->count(), 2);
             browser.FileListBox->selectAll();
@@ -158,15 +158,15 @@ private slots:
         w.Trigger("LeesBackup");
         const std::string data = DataFolderFor("Natalium");
         QCOMPARE(Read(data + "Natalium.dat"), std::string("30-11-1970 Carla\r\n"));
-        QCOMPARE(w.session.entries.EntryCount(), std::size_t(1));
-        QCOMPARE(w.session.entries.Row(1)[0], std::string("Carla"));
+        QCOMPARE(w.session.Entries().EntryCount(), std::size_t(1));
+        QCOMPARE(w.session.Entries().Row(1)[0], std::string("Carla"));
         QVERIFY(w.form->DagenMemo->toPlainText().contains(QStringLiteral("Carla")));
         QCOMPARE(w.dialogs.timed.back().firstLine, std::string("Next files have been restored:"));
         QCOMPARE(w.dialogs.timed.back().secondLine,
                  "- " + data + "Natalium.dat (the file it replaced is kept as " + data +
                      "Natalium!.dat),\r\n- " + data + "Natalium.log,\r\n");
         QVERIFY(!w.form->SpeedSave->isEnabled());
-        QVERIFY(!w.session.countdown.Running());
+        QVERIFY(!w.session.Timer().Running());
     }
 
     // Edits kept at the question before a restore are saved, and the restore then keeps that
@@ -175,8 +175,7 @@ private slots:
     {
         MainWindow w;
         const std::string data = DataFolderFor("Natalium");
-        w.session.entries.Row(1)[0] = "Anna Edited";
-        w.session.app.dataChanged = w.session.app.saveEnabled = true;
+        w.EditName(1, "Anna Edited");
         w.dialogs.answers = {test::Answer::Yes};
         WhenModal<TBrowseForm>([](TBrowseForm& browser) {
             const auto found =
@@ -194,7 +193,7 @@ private slots:
         QCOMPARE(w.dialogs.timed.back().secondLine,
                  "- " + data + "Natalium.dat (the file it replaced is kept as " + data +
                      "Natalium!.dat),\r\n");
-        QCOMPARE(w.session.entries.Row(1)[0], std::string("Carla"));
+        QCOMPARE(w.session.Entries().Row(1)[0], std::string("Carla"));
     }
 
     void cancelInTheBrowserOrTheConfirmationRestoresNothing()

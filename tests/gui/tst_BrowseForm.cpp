@@ -8,6 +8,7 @@
 #include "gui/editing/TClrBtn.h"
 
 #include "../RecordingDialogs.h"
+#include "../SessionSteps.h"
 #include "core/app/ProgramSession.h"
 #include "core/backup/BrowseLayout.h"
 #include "platform/ConfigStore.h"
@@ -74,9 +75,20 @@ class tst_BrowseForm : public QObject {
 
     QTemporaryDir scratch_;
     std::string base_; // the scratch place's root, ending in "/"
+    SettingsEnvironment environment_ = SettingsEnvironment::FromSystem({1920, 1080});
     std::unique_ptr<ProgramSession> session_;
     test::RecordingDialogs dialogs_;
     TBrowseForm::PlacesSource places_; // the root and the scratch place as a removable stick
+
+    // A session started with the settings file's defaults, in `language` as the system's.
+    void StartSession(const std::string& language)
+    {
+        fs::remove(ConfigStore().FilePath());
+        session_ = std::make_unique<ProgramSession>(ProgramFolder(), ConfigStore());
+        environment_.systemLanguage = language;
+        session_->ApplyStartupSettings(environment_);
+        QCOMPARE(session_->LanguageCode(), language);
+    }
 
     BrowseRequest FolderRequest(const std::string& start) const
     {
@@ -111,9 +123,7 @@ private slots:
                                      fs::path(base_) / "Backups" / "again");
         const std::string base = base_;
         places_ = [base] { return std::vector<DrivePlace>{{"/", "/"}, {base, base + " [stick]"}}; };
-        fs::remove(ConfigStore().FilePath());
-        session_ = std::make_unique<ProgramSession>(ProgramFolder(), ConfigStore());
-        session_->settings.LanguageCode = "ENU";
+        StartSession("ENU");
         dialogs_ = {};
     }
 
@@ -177,7 +187,7 @@ private slots:
         QFETCH(bool, fileMode);
         QFETCH(QStringList, order);
         QFETCH(QString, driveDescription);
-        session_->settings.LanguageCode = language.toStdString();
+        StartSession(language.toStdString());
         TBrowseForm form(*session_, dialogs_, nullptr, places_);
         form.Prepare(fileMode ? FileRequest(base_) : FolderRequest(base_));
         form.show();
@@ -262,7 +272,7 @@ private slots:
     void aStoredSplitterBelow200OpensAt200()
     {
         std::string error;
-        QVERIFY(session_->store.WriteInteger("Defaults", "Browse Splitter", 150, error));
+        QVERIFY(session_->Store().WriteInteger("Defaults", "Browse Splitter", 150, error));
         TBrowseForm form(*session_, dialogs_, nullptr, places_);
         form.Prepare(FileRequest(base_));
         form.show();
@@ -272,8 +282,8 @@ private slots:
 
         form.Splitter->setSizes({260, form.width() - 267});
         form.BtnCancelClick();
-        QCOMPARE(ReadBrowseLayout(session_->store, true).splitter, 260);
-        QCOMPARE(ReadBrowseLayout(session_->store, true).geometry.width, form.width());
+        QCOMPARE(ReadBrowseLayout(session_->Store(), true).splitter, 260);
+        QCOMPARE(ReadBrowseLayout(session_->Store(), true).geometry.width, form.width());
     }
 
     void folderModeOkGivesTheFolderWithASlash()
@@ -375,7 +385,9 @@ private slots:
         QCOMPARE(form.Tree->SelectedFolder(), base_ + "Backups/Nieuw/");
         QCOMPARE(dialogs_.textRequests[0].prompt, std::string("Enter Name of new Folder:"));
 
-        session_->settings.LanguageCode = "NLD";
+        test::RecordingDialogs settingsDialogs;
+        QVERIFY(test::ChooseInterfaceLanguage(*session_, environment_, "NLD", settingsDialogs));
+        QVERIFY(settingsDialogs.Silent());
         form.Tree->NavigateToPath(base_ + "Backups/");
         form.SpeedNewClick();
         QCOMPARE(dialogs_.messages, std::vector<std::string>{"Deze map bestaat reeds."});

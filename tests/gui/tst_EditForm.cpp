@@ -67,7 +67,8 @@ struct Fixture {
         settings.LanguageCode = language;
         settings.SortOrder = 0;
         controls.RadioSorteer = 0;
-        form = std::make_unique<TEditForm>(entries, state, settings, controls, ConfigStore());
+        form = std::make_unique<TEditForm>(ListEditing(entries, state, settings, controls),
+                                           ConfigStore());
         if (!shown)
             return;
         form->show();
@@ -542,7 +543,8 @@ void EditFormTest::geometryKeptInDefaults()
     // A place on no screen gives way to the default one.
     std::string error;
     QVERIFY(store.WriteInteger("Defaults", "EditLeft", -5000, error));
-    TEditForm offScreen(again.entries, again.state, again.settings, again.controls, store);
+    TEditForm offScreen(ListEditing(again.entries, again.state, again.settings, again.controls),
+                        store);
     QCOMPARE(offScreen.frameGeometry().topLeft(), QPoint(100, 100));
 }
 

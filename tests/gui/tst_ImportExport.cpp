@@ -92,7 +92,7 @@ private slots:
         settings.LanguageCode = "NLD";
         settings.SortOrder = 0;
         SettingsControls controls;
-        TEditForm form(entries, state, settings, controls, ConfigStore());
+        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.SpeedImport->text(), QStringLiteral("Importeren..."));
@@ -142,7 +142,7 @@ private slots:
         TSettings settings;
         settings.SortOrder = 0;
         SettingsControls controls;
-        TEditForm form(entries, state, settings, controls, ConfigStore());
+        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
         QuestionAnswer preview;
         AnswerNextQuestion(true, preview);
         form.ImportFromFile(file);
@@ -174,7 +174,7 @@ private slots:
         state.shortDateFormat = "dd-mm-yyyy";
         TSettings settings;
         SettingsControls controls;
-        TEditForm form(entries, state, settings, controls, ConfigStore());
+        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -212,10 +212,10 @@ private slots:
     {
         test::MainWindowFixture<> window;
         ProgramSession& session = window.session;
-        const std::string dataFile = DataFilePath(session.settings.DataFolder);
+        const std::string dataFile = DataFilePath(session.Settings().DataFolder);
         QVERIFY(std::ofstream(dataFile) << "14-12-1986 Peter de Vries\r\n01-05-1960 Oma\r\n");
         QVERIFY(window.Start());
-        QCOMPARE(session.entries.EntryCount(), std::size_t{2});
+        QCOMPARE(session.Entries().EntryCount(), std::size_t{2});
         QTemporaryDir contacts;
         WriteCard(contacts.filePath(QStringLiteral("peter.vcf")), "uid-peter", "Peter de Vries",
                   "1986-12-15");
@@ -224,8 +224,7 @@ private slots:
         QVERIFY(std::ofstream(contacts.filePath(QStringLiteral("broken.vcf")).toStdString())
                 << "BEGIN:VCARD\r\nFN:No Date\r\nBDAY:someday\r\nEND:VCARD\r\n");
 
-        TEditForm form(session.entries, session.app, session.settings, session.controls,
-                       ConfigStore());
+        TEditForm form(session.EditorContext(), ConfigStore());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const std::string folder = contacts.path().toStdString();
@@ -241,18 +240,18 @@ private slots:
         QVERIFY(preview.message.contains(
             QStringLiteral("Peter de Vries: 14-12-1986 changed to 15-12-1986")));
         QVERIFY(preview.message.endsWith(QStringLiteral("Do you want to make these changes?")));
-        QCOMPARE(session.entries.EntryCount(), std::size_t{2});
-        QCOMPARE(session.entries.Cell(kDateColumn, 1), std::string("14-12-1986"));
-        QVERIFY(!session.app.dataChanged);
+        QCOMPARE(session.Entries().EntryCount(), std::size_t{2});
+        QCOMPARE(session.Entries().Cell(kDateColumn, 1), std::string("14-12-1986"));
+        QVERIFY(!session.App().dataChanged);
 
         preview = {};
         AnswerNextQuestion(true, preview);
         form.ImportFromFile(folder);
         QVERIFY(preview.asked);
-        QCOMPARE(session.entries.EntryCount(), std::size_t{3});
-        QVERIFY(session.app.dataChanged);
-        QVERIFY(session.app.saveEnabled);
-        const EntryList::Content content = session.entries.NamesAndDates();
+        QCOMPARE(session.Entries().EntryCount(), std::size_t{3});
+        QVERIFY(session.App().dataChanged);
+        QVERIFY(session.App().saveEnabled);
+        const EntryList::Content content = session.Entries().NamesAndDates();
         QVERIFY(std::count(content.begin(), content.end(),
                            std::pair<std::string, std::string>{"Peter de Vries", "15-12-1986"}) ==
                 1);
@@ -263,7 +262,7 @@ private slots:
         DataFileContext context = session.DataContext(window.dialogs);
         QVERIFY(SpeedSaveClick(context));
         const FileStamp savedList = StampOf(dataFile);
-        const FileStamp savedUids = StampOf(UidFilePath(session.settings.DataFolder));
+        const FileStamp savedUids = StampOf(UidFilePath(session.Settings().DataFolder));
         QVERIFY(savedUids.exists);
         QString report;
         QTimer::singleShot(0, [&report] {
@@ -275,9 +274,9 @@ private slots:
         form.ImportFromFile(folder);
         QVERIFY2(report.contains(QStringLiteral("0 new, 0 changed, 3 unchanged, 1 unreadable")),
                  qPrintable(report));
-        QVERIFY(!session.app.dataChanged);
+        QVERIFY(!session.App().dataChanged);
         QVERIFY(StampOf(dataFile) == savedList);
-        QVERIFY(StampOf(UidFilePath(session.settings.DataFolder)) == savedUids);
+        QVERIFY(StampOf(UidFilePath(session.Settings().DataFolder)) == savedUids);
     }
 
     // A folder of contacts is one of the file types: choosing it makes the dialog pick folders.
@@ -289,7 +288,7 @@ private slots:
         state.editEnabled = true;
         TSettings settings;
         SettingsControls controls;
-        TEditForm form(entries, state, settings, controls, ConfigStore());
+        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -314,16 +313,23 @@ private slots:
 
     void thePrintMenuExportsTheCalendar()
     {
+        {
+            std::ofstream list(DataFolderFor("Natalium") + "Natalium.dat", std::ios::trunc);
+            list << "29-02-1996 Leap\r\n";
+        }
         test::MainWindowFixture<> window;
         test::RecordingDialogs& dialogs = window.dialogs;
         ProgramSession& session = window.session;
         TMainForm& main = *window.form;
         window.Start();
-        dialogs.messages.clear();                   // what the start said is not the export's
-        session.app.shortDateFormat = "dd-mm-yyyy"; // as the list below is written
-        session.entries.Reset({"Name", "Date", "Age"});
-        session.entries.InsertRow(1, EntryRow{"Leap", "29-02-1996"});
-        session.entries.InsertRow(2, EntryRow{"Bad", "31-02-1980"});
+        dialogs.messages.clear(); // what the start said is not the export's
+        QCOMPARE(session.App().shortDateFormat, std::string("dd-mm-yyyy"));
+        QCOMPARE(session.Entries().EntryCount(), std::size_t{1});
+        // A date the user typed in the editor that is no date.
+        ListEditing editing = session.EditorContext();
+        editing.InsertRow(2);
+        editing.SetCell(kNameColumn, 2, "Bad");
+        editing.SetCell(kDateColumn, 2, "31-02-1980");
 
         QAction* entry = main.PopupPrint->findChild<QAction*>(QStringLiteral("ExportIcs"));
         QVERIFY(entry != nullptr);
@@ -349,11 +355,11 @@ private slots:
         QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("missing"))));
 
         // The program's own files, also reached through a link, are refused with a message.
-        const std::string list = DataFilePath(session.settings.DataFolder);
+        const std::string list = DataFilePath(session.Settings().DataFolder);
         const QString link = folder.filePath(QStringLiteral("link.ics"));
         QVERIFY(QFile::link(QString::fromStdString(list), link));
-        for (const std::string& own : {list, link.toStdString(), session.store.FilePath(),
-                                       session.app.programFolder + "Default.ini"}) {
+        for (const std::string& own : {list, link.toStdString(), session.Store().FilePath(),
+                                       session.App().programFolder + "Default.ini"}) {
             const QByteArray before = ReadFile(own);
             dialogs.messages.clear();
             main.ExportCalendar(own);

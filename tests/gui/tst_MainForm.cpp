@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: the countdown, Pause and Continue, right-click
 // help, the close question, and every command from the keyboard alone.
+#include "../SessionSteps.h"
 #include "MainWindowFixture.h"
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
@@ -53,6 +54,7 @@ struct Window : test::MainWindowFixture<test::RecordingDialogs> {
         : MainWindowFixture(test::MainWindowOptions().OnDay(Today()).InAutoMode(autoMode))
     {
     }
+    explicit Window(test::MainWindowOptions options) : MainWindowFixture(options.OnDay(Today())) {}
 
     // Started, on screen and active, as the user finds it.
     bool Start()
@@ -310,7 +312,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Grandma")) && !text.contains(QStringLiteral("Anna")),
                  qPrintable(text));
         QCOMPARE(w.form->AantalLabel->text(), QStringLiteral("3 Names read"));
-        QVERIFY(w.session.app.foreignFileLoaded);
+        QVERIFY(w.session.App().foreignFileLoaded);
         QVERIFY(w.form->SpeedSave->isEnabled()); // a foreign list may be saved as the default one
         QVERIFY(w.form->Timer->isActive());      // the countdown goes on as before
 
@@ -361,7 +363,7 @@ private slots:
         Window w; // the settings say English
         qputenv("LC_ALL", "C.UTF-8");
         QCOMPARE(w.form->windowTitle(), QStringLiteral("Natalium, versie 2.34a"));
-        QVERIFY(QString::fromStdString(w.session.app.helpFilePath)
+        QVERIFY(QString::fromStdString(w.session.App().helpFilePath)
                     .endsWith(QStringLiteral("/Natalium_n.chm")));
         QVERIFY(w.form->RunStartupWork());
         QCOMPARE(w.form->SpeedOpen->toolTip(),
@@ -376,7 +378,7 @@ private slots:
         std::optional<std::size_t> entriesAtFirstPaint;
         EventWatch watch(QEvent::Paint, [&] {
             if (!entriesAtFirstPaint)
-                entriesAtFirstPaint = w.session.entries.EntryCount();
+                entriesAtFirstPaint = w.session.Entries().EntryCount();
         });
         w.form->installEventFilter(&watch);
         w.form->show();
@@ -384,7 +386,7 @@ private slots:
         QTRY_VERIFY(w.form->StartupWorkDone());
         QVERIFY(entriesAtFirstPaint.has_value());
         QCOMPARE(*entriesAtFirstPaint, std::size_t(0));
-        QCOMPARE(w.session.entries.EntryCount(), std::size_t(2));
+        QCOMPARE(w.session.Entries().EntryCount(), std::size_t(2));
     }
 
     void paintingAgainDoesNotReadTheFileAgain()
@@ -395,36 +397,35 @@ private slots:
         WriteData("15-06-1980 Anna\r\n16-06-1990 Bert\r\n17-06-1990 Carl\r\n");
         w.form->repaint();
         QCoreApplication::processEvents();
-        QCOMPARE(w.session.entries.EntryCount(), std::size_t(2));
+        QCOMPARE(w.session.Entries().EntryCount(), std::size_t(2));
     }
 
     void closingWithUnsavedChangesAsksTwiceAndACancelKeepsTheWindow()
     {
-        Window w;
+        // The system writes dates year first; the list is written month first.
+        WriteData("06-15-1980 Anna\r\n06-16-1990 Bert\r\n");
+        Window w(test::MainWindowOptions().WithSystemDateFormat("yyyy-mm-dd"));
         QVERIFY(w.form->RunStartupWork());
         w.form->show();
-        w.session.app.dataChanged = true;
-        w.session.app.saveEnabled = true;
-        w.form->SyncCommandState();
+        QCOMPARE(w.session.App().shortDateFormat, std::string("mm-dd-yyyy"));
+        w.EditName(2, "Bert Edited");
+        QVERIFY(w.form->SpeedSave->isEnabled());
 
         // A cancelled close keeps the date format of the file and still writes the geometry.
-        w.session.app.shortDateFormat = "mm-dd-yyyy";
-        w.session.app.savedDateFormat = "yyyy-mm-dd";
         w.form->resize(640, 330);
         w.dialogs.answers = {test::Answer::Cancel};
         QVERIFY(!w.form->close());
         QVERIFY(w.form->isVisible());
         QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
-        QCOMPARE(w.session.app.shortDateFormat, std::string("mm-dd-yyyy"));
+        QCOMPARE(w.session.App().shortDateFormat, std::string("mm-dd-yyyy"));
         QCOMPARE(ConfigStore().ReadInteger("Defaults", "Width", 0), 640);
 
         // Yes, then Yes to keeping the changes: saved, then closed.
         w.dialogs.answers = {test::Answer::Yes, test::Answer::Yes};
-        w.session.app.shortDateFormat = "dd-mm-yyyy";
         QVERIFY(w.form->close());
         QCOMPARE(w.dialogs.questions.size(), std::size_t(3));
-        QCOMPARE(w.session.app.shortDateFormat, std::string("yyyy-mm-dd")); // put back
-        QVERIFY(!w.session.app.dataChanged);
+        QCOMPARE(w.session.App().shortDateFormat, std::string("yyyy-mm-dd")); // put back
+        QVERIFY(!w.session.App().dataChanged);
         const std::string saved =
             IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
         QVERIFY(saved.find("Anna") != std::string::npos);
@@ -501,8 +502,11 @@ private slots:
         QVERIFY(viewFills());
 
         // The countdown switched off in the settings: the bar goes and the view takes its place.
-        w.session.settings.TimerOn = false;
-        w.session.countdown.SetRunning(false);
+        test::RecordingDialogs settingsDialogs;
+        QVERIFY(test::SettingsOk(
+            w.session, w.environment, [](SettingsControls& controls) { controls.TimerAan = false; },
+            settingsDialogs));
+        QVERIFY(!w.session.Timer().Running());
         QVERIFY(!w.form->GaugePanel->isVisible());
         QVERIFY(viewFills());
     }
@@ -548,8 +552,7 @@ private slots:
             w.dialogs.offeredFiles.clear();
             w.dialogs.questions.clear();
             if (unsaved) {
-                w.session.app.dataChanged = true;
-                w.session.app.saveEnabled = true;
+                w.session.EditorContext().MarkChanged();
                 w.dialogs.unscripted = test::Answer::Cancel;
                 w.form->SyncCommandState();
             }
@@ -563,7 +566,7 @@ private slots:
             QStringList happened = std::exchange(seen, {}) + watch.Take();
             if (!w.dialogs.offeredFiles.empty())
                 happened << QStringLiteral("file dialog");
-            if (unsaved && !w.session.app.saveEnabled)
+            if (unsaved && !w.session.App().saveEnabled)
                 happened << QStringLiteral("saved");
             if (!w.dialogs.questions.empty())
                 happened << QStringLiteral("close question");
@@ -653,7 +656,7 @@ private slots:
             Window w; // the countdown runs: Pause has the focus
             QVERIFY(w.Start());
             QCOMPARE(QApplication::focusWidget(), w.form->BtnPauze);
-            w.session.app.saveEnabled = true;
+            w.session.EditorContext().MarkChanged();
             w.form->SyncCommandState();
             const QList<QWidget*> order{
                 w.form->SpeedOpen,    w.form->SpeedEdit,      w.form->SpeedSave,
@@ -725,8 +728,10 @@ private slots:
         QVERIFY(w.form->SpeedBackup->toolTip().isEmpty()); // Backup has no hint
 
         // A change of the interface language renames them at once.
-        w.session.settings.LanguageCode = "NLD";
-        w.form->ApplyInterfaceTexts();
+        test::RecordingDialogs settingsDialogs;
+        QVERIFY(test::SettingsOk(
+            w.session, w.environment, [](SettingsControls& fields) { fields.RadioTaal = 2; },
+            settingsDialogs, [&w] { w.form->ApplyInterfaceTexts(); }));
         w.form->SyncCommandState();
         QCOMPARE(names(),
                  (QStringList{"Lees de verjaardagen", "Wijzig de verjaardagen",

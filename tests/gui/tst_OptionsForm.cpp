@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(Stored("StartUp Aan"), std::string("0"));
         QCOMPARE(Stored("Notify"), std::string("1"));
         QCOMPARE(Stored("NotifyAhead"), std::string("1"));
-        QVERIFY(f.session.settings.NotifyAhead);
+        QVERIFY(f.session.Settings().NotifyAhead);
         // Applied: the main window speaks Dutch at once, the countdown runs and shows.
         QCOMPARE(f.main->SpeedOpen->toolTip(),
                  QStringLiteral("Lees de verjaardagen\nRechtsklik voor Help\nCtrl+O"));
@@ -374,8 +374,8 @@ private slots:
         QVERIFY(f.form->DatumButtons->button(2)->isChecked());
         QVERIFY(f.form->CopyCheck->isChecked());
         QCOMPARE(ReadFile(ConfigStore::DefaultPath()), config);
-        QCOMPARE(f.session.settings.DaysBefore, 30);
-        QCOMPARE(f.session.app.shortDateFormat, std::string("dd-mm-yyyy"));
+        QCOMPARE(f.session.Settings().DaysBefore, 30);
+        QCOMPARE(f.session.App().shortDateFormat, std::string("dd-mm-yyyy"));
         QVERIFY(!f.main->GaugePanel->isVisible());
     }
 
@@ -392,9 +392,9 @@ private slots:
         QVERIFY(!f.form->isVisible());
 
         QCOMPARE(ReadFile(ConfigStore::DefaultPath()), config);
-        QVERIFY(!f.session.settings.TimerOn);
-        QCOMPARE(f.session.settings.DaysAfter, 10);
-        QCOMPARE(f.session.settings.LanguageCode, std::string("ENU"));
+        QVERIFY(!f.session.Settings().TimerOn);
+        QCOMPARE(f.session.Settings().DaysAfter, 10);
+        QCOMPARE(f.session.Settings().LanguageCode, std::string("ENU"));
         QVERIFY(!f.main->GaugePanel->isVisible());
         // The next showing still has the user's changes.
         f.Show();
@@ -446,8 +446,8 @@ private slots:
         QCOMPARE(f.requests[0].heading,
                  std::string("Select the Path for the Data\r\nand click OK."));
         QCOMPARE(f.form->PathEdit->text(), QStringLiteral("/chosen/folder/"));
-        QCOMPARE(f.session.controls.PathEdit, std::string("/chosen/folder/"));
-        QCOMPARE(f.session.settings.DataFolder, DataFolder()); // nothing applied before OK
+        QCOMPARE(f.session.Controls().PathEdit, std::string("/chosen/folder/"));
+        QCOMPARE(f.session.Settings().DataFolder, DataFolder()); // nothing applied before OK
 
         // Enter in a field presses no button.
         Fixture::Type(f.form->PathEdit, QStringLiteral("/typed/"));
@@ -486,16 +486,16 @@ private slots:
         QVERIFY2(asked[0].starts_with("Natalium - Calendar file @ /"), asked[0].c_str());
         QVERIFY2(asked[0].ends_with("/Natalium.ics"), asked[0].c_str());
         QVERIFY(!d.CalendarCheck->isChecked());
-        QCOMPARE(f.session.controls.CalendarFile, std::string());
+        QCOMPARE(f.session.Controls().CalendarFile, std::string());
 
         QTest::mouseClick(d.BtnCalendar, Qt::LeftButton);
         QVERIFY(d.CalendarCheck->isChecked());
         QCOMPARE(d.CalendarName->text(), QStringLiteral("Verjaardagen.ics"));
         QCOMPARE(d.CalendarCheck->toolTip(), QStringLiteral("/home/anna/Agenda/Verjaardagen.ics"));
-        QCOMPARE(f.session.settings.CalendarFile, std::string()); // nothing applied before OK
+        QCOMPARE(f.session.Settings().CalendarFile, std::string()); // nothing applied before OK
         QTest::mouseClick(d.BtnOK, Qt::LeftButton);
         QCOMPARE(Stored("CalendarFile"), std::string("/home/anna/Agenda/Verjaardagen.ics"));
-        QCOMPARE(f.session.settings.CalendarFile, Stored("CalendarFile"));
+        QCOMPARE(f.session.Settings().CalendarFile, Stored("CalendarFile"));
 
         f.Show();
         QVERIFY(d.CalendarCheck->isChecked());
@@ -503,12 +503,12 @@ private slots:
         QCOMPARE(d.CalendarName->text(), QString());
         QTest::mouseClick(d.BtnOK, Qt::LeftButton);
         QCOMPARE(Stored("CalendarFile"), std::string());
-        QCOMPARE(f.session.settings.CalendarFile, std::string());
+        QCOMPARE(f.session.Settings().CalendarFile, std::string());
 
         f.Show();
         QTest::mouseClick(d.CalendarCheck, Qt::LeftButton);
         QCOMPARE(asked.size(), std::size_t{2});
-        QCOMPARE(f.session.controls.CalendarFile,
+        QCOMPARE(f.session.Controls().CalendarFile,
                  std::string("/home/anna/Agenda/Verjaardagen.ics"));
     }
 

@@ -22,9 +22,12 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -46,7 +49,7 @@ std::string ReadFile(const std::string& path)
 
 std::string WorkingFile(const ListsWindow& w)
 {
-    return WorkingFilePath(w.session.settings.DataFolder);
+    return WorkingFilePath(w.session.Settings().DataFolder);
 }
 
 } // namespace
@@ -59,10 +62,15 @@ private slots:
     void savePromptNoClearsTheUnsavedStateAndTheEditsAppear()
     {
         ListsWindow w;
-        const std::string before = ReadFile(DataFilePath(w.session.settings.DataFolder));
+        const std::string before = ReadFile(DataFilePath(w.session.Settings().DataFolder));
         // An edit made in the editor and not saved.
-        w.session.entries.SetCell(kNameColumn, 1, "Bert Gewijzigd");
-        w.session.app.dataChanged = w.session.app.saveEnabled = true;
+        w.session.SetEditor([&w](const std::string&) {
+            w.session.EditorContext().SetCell(kNameColumn, 1, "Bert Gewijzigd");
+            return true;
+        });
+        RecordingDialogs editDialogs;
+        w.session.Edit(editDialogs);
+        QVERIFY(w.session.App().saveEnabled);
         w.dialogs.answers.push_back(Answer::No);
 
         QVERIFY(w.form->BuildList(ListKind::NameList));
@@ -70,23 +78,23 @@ private slots:
         QCOMPARE(w.dialogs.questions[0].caption,
                  std::string("Natalium - Toon/Mail/Print Lijsten - Changes"));
         QCOMPARE(w.saves, 0);
-        QVERIFY(!w.session.app.saveEnabled);
-        QVERIFY(!w.session.app.dataChanged);
+        QVERIFY(!w.session.App().saveEnabled);
+        QVERIFY(!w.session.App().dataChanged);
         QVERIFY(w.form->RichEdit->toPlainText().contains(QStringLiteral("Bert Gewijzigd  .")));
-        QCOMPARE(ReadFile(DataFilePath(w.session.settings.DataFolder)), before);
+        QCOMPARE(ReadFile(DataFilePath(w.session.Settings().DataFolder)), before);
     }
 
     void yearCalendarLeavesTheGridInNameOrder()
     {
         ListsWindow w;
-        QCOMPARE(w.session.controls.RadioSorteer, 0);
+        QCOMPARE(w.session.Controls().RadioSorteer, 0);
         QVERIFY(w.form->BuildList(ListKind::YearCalendar));
         const std::vector<std::string> byName = {"Anna", "Bert", "Carla", "Daan"};
         QCOMPARE(w.Names(), byName);
         // The editor's grid shows that order too.
         QCOMPARE(w.editor->Model()->IndexOf(kNameColumn, 1).data().toString(),
                  QStringLiteral("Anna"));
-        QVERIFY(!w.session.app.saveEnabled);
+        QVERIFY(!w.session.App().saveEnabled);
 
         const QStringList lines = w.form->RichEdit->toPlainText().split(QChar('\n'));
         const auto at = [&lines](const char* start) {
@@ -116,7 +124,7 @@ private slots:
         QCOMPARE(w.dialogs.messages.size(), std::size_t(1));
         QVERIFY2(w.dialogs.messages[0].find("31-02-1990") != std::string::npos,
                  w.dialogs.messages[0].c_str());
-        QVERIFY(!w.session.app.saveEnabled);
+        QVERIFY(!w.session.App().saveEnabled);
     }
 
     void theActionsUseTheEditedDocument()
@@ -138,7 +146,7 @@ private slots:
         QVERIFY2(rtf.find("Nog een\\tab regel \\{\\\\\\}") != std::string::npos, rtf.c_str());
         QCOMPARE(rtf, WriteRtf(w.form->EditedDocument()));
         struct stat info {};
-        QCOMPARE(::stat((w.session.settings.DataFolder + "Temp").c_str(), &info), 0);
+        QCOMPARE(::stat((w.session.Settings().DataFolder + "Temp").c_str(), &info), 0);
         QCOMPARE(info.st_mode & 0777u, 0700u);
     }
 
@@ -147,10 +155,12 @@ private slots:
         ListsWindow w;
         QVERIFY(w.form->BuildList(ListKind::NameList));
         const QString shown = w.form->RichEdit->toPlainText();
-        const std::string blocker = w.session.settings.DataFolder + "not-a-folder";
+        // A file stands where the working file's folder belongs.
+        const std::string blocker = w.session.Settings().DataFolder + "Temp";
+        std::filesystem::remove_all(blocker);
         std::string error;
         QVERIFY(WriteFileAtomically(blocker, "x", error));
-        w.session.settings.DataFolder = blocker + "/";
+        const auto unblock = qScopeGuard([&blocker] { std::filesystem::remove(blocker); });
 
         QTest::mouseClick(w.form->WordBtn, Qt::LeftButton);
         QTest::mouseClick(w.form->MailBtn, Qt::LeftButton);
@@ -162,8 +172,7 @@ private slots:
 
     void mailStartsTheHelperWithTheWorkingFileOrSaysItCannot()
     {
-        ListsWindow w;
-        QVERIFY(w.form->BuildList(ListKind::YearCalendar));
+        // A program folder with its own mail helper, and the vocabulary template as installed.
         QTemporaryDir program;
         const std::string folder = program.path().toStdString() + "/";
         const std::string marker = folder + "called";
@@ -173,7 +182,9 @@ private slots:
                    << ".tmp'\nmv '" << marker << ".tmp' '" << marker << "'\n";
         }
         ::chmod((folder + "SendMail").c_str(), 0700);
-        w.session.app.programFolder = folder;
+        std::filesystem::copy_file(ProgramFolder() + "Default.ini", folder + "Default.ini");
+        ListsWindow w("English", folder);
+        QVERIFY(w.form->BuildList(ListKind::YearCalendar));
 
         QTest::mouseClick(w.form->MailBtn, Qt::LeftButton);
         QTRY_VERIFY(QFile::exists(QString::fromStdString(marker)));
@@ -181,12 +192,14 @@ private slots:
         QVERIFY(ReadFile(WorkingFile(w)).find("Jaarkalender") != std::string::npos);
         QVERIFY(w.dialogs.timed.empty());
 
-        w.session.app.programFolder = folder + "missing/";
-        QTest::mouseClick(w.form->MailBtn, Qt::LeftButton);
-        QCOMPARE(w.dialogs.timed.size(), std::size_t(1));
-        QCOMPARE(w.dialogs.timed[0].firstLine,
+        // A program folder without the helper.
+        ListsWindow helperless("English", folder + "missing/");
+        QVERIFY(helperless.form->BuildList(ListKind::YearCalendar));
+        QTest::mouseClick(helperless.form->MailBtn, Qt::LeftButton);
+        QCOMPARE(helperless.dialogs.timed.size(), std::size_t(1));
+        QCOMPARE(helperless.dialogs.timed[0].firstLine,
                  std::string("Er is iets fout gegaan bij het versturen van de e-mail"));
-        QCOMPARE(w.dialogs.timed[0].milliseconds, 5000);
+        QCOMPARE(helperless.dialogs.timed[0].milliseconds, 5000);
     }
 
     void withoutAMailProgramTheRealXdgEmailFailsAndTheUserIsTold()
@@ -242,7 +255,7 @@ private slots:
     {
         ListsWindow w;
         QVERIFY(w.form->BuildList(ListKind::NameList));
-        const std::string list = DataFilePath(w.session.settings.DataFolder);
+        const std::string list = DataFilePath(w.session.Settings().DataFolder);
         QTemporaryDir folder;
         const QString link = folder.filePath(QStringLiteral("list.pdf"));
         QVERIFY(QFile::link(QString::fromStdString(list), link));
@@ -446,15 +459,19 @@ private slots:
 
     void theMainWindowsPrintMenuOpensTheListsWithTheCountdownPaused()
     {
+        // The countdown is on in the settings of this start only.
+        std::string error;
+        QVERIFY(ConfigStore().WriteBool("Options", "Timer Aan", true, error));
         ListsWindow w;
+        QVERIFY(ConfigStore().WriteBool("Options", "Timer Aan", false, error));
         TMainForm main(w.session, w.dialogs);
         std::vector<bool> shown;
         bool ranMeanwhile = false;
         main.SetListsWindow([&](bool yearCalendar) {
             shown.push_back(yearCalendar);
-            ranMeanwhile = ranMeanwhile || w.session.countdown.Running();
+            ranMeanwhile = ranMeanwhile || w.session.Timer().Running();
         });
-        w.session.countdown.SetRunning(true);
+        QVERIFY(w.session.Timer().Running());
         main.SyncCommandState();
         for (const char* item : {"ToonKalender", "ToonNamen"}) {
             QAction* action = main.PopupPrint->findChild<QAction*>(QLatin1String(item));
@@ -464,7 +481,7 @@ private slots:
         QCoreApplication::processEvents(); // the items' commands run from the event loop
         QCOMPARE(shown, (std::vector<bool>{true, false}));
         QVERIFY(!ranMeanwhile);
-        QVERIFY(w.session.countdown.Running());
+        QVERIFY(w.session.Timer().Running());
     }
 
     void tabLeavesTheDocumentWhichIsNamedByItsList()

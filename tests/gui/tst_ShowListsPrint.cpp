@@ -167,8 +167,8 @@ private slots:
                 QVERIFY2(text.contains(QString::fromUtf8(name)), qPrintable(text));
         }
         // The working file holds the same document.
-        QVERIFY(
-            QFile::exists(QString::fromStdString(w.session.settings.DataFolder + "Temp/Tmp.rtf")));
+        QVERIFY(QFile::exists(
+            QString::fromStdString(w.session.Settings().DataFolder + "Temp/Tmp.rtf")));
     }
 
     void aQueueThatRefusesTheJobGivesTheFailureMessage()

@@ -450,7 +450,7 @@ private slots:
         TMainForm& mainForm = *main.form;
         mainForm.show();
         QTRY_VERIFY(mainForm.StartupWorkDone()); // the first paint reads the (new) list
-        session.app.saveEnabled = true;          // and then there are unsaved edits
+        session.EditorContext().MarkChanged();   // and then there are unsaved edits
 
         TVersionsForm form(&mainForm);
         form.SetCompanionEnder([](const std::string&) { return 0; });

@@ -196,7 +196,7 @@ private slots:
         TSettings settings;
         SettingsControls controls;
         {
-            TEditForm form(entries, state, settings, controls, ConfigStore());
+            TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             Settle(); // fitted again once its frame is known

@@ -98,7 +98,7 @@ private slots:
         bool seen = false;
         WhenOpen<TWordOrderForm>([&](TWordOrderForm& dialog) {
             seen = true;
-            QVERIFY(!s.session.countdown.Running());
+            QVERIFY(!s.session.Timer().Running());
             QVERIFY(!s.form->Timer->isActive());
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Natalium - Word Order - English"));
             QVERIFY(PaneText(dialog).startsWith(QStringLiteral("Examples:\nEight days ago")));
@@ -122,14 +122,14 @@ private slots:
         QVERIFY2(view.contains(QStringLiteral("(Monday) turns 46")), qPrintable(view));
         QVERIFY(!view.contains(QStringLiteral("Anna")));
         QCOMPARE(ReadFile(VocabularyPath()), fileBefore);
-        QVERIFY(s.session.countdown.Running());
+        QVERIFY(s.session.Timer().Running());
         QVERIFY(s.form->Timer->isActive());
 
         // The same dialog comes back, showing the order and the words in use now (as after a
         // change of message language in the settings).
         auto* created = s.form->findChild<TWordOrderForm*>();
         QVERIFY(created != nullptr);
-        s.session.vocabulary.words[Word::Tomorrow] = "the next day";
+        s.session.WordOrderContext().SharedVocabulary().words[Word::Tomorrow] = "the next day";
         WhenOpen<TWordOrderForm>([&](TWordOrderForm& dialog) {
             QCOMPARE(&dialog, created);
             QCOMPARE(dialog.Positions[1][2]->text(), QStringLiteral("- "));
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), list);
         QCOMPARE(list->currentText(), QStringLiteral("turns "));
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(s.session.vocabulary.order.knownAge[3], std::string("#Age "));
+        QCOMPARE(s.session.Words().order.knownAge[3], std::string("#Age "));
         QVERIFY(!list->isVisible());
         QCOMPARE(QApplication::focusWidget(), fourth); // back where the user was
 
@@ -182,7 +182,7 @@ private slots:
         QVERIFY(unknownList->isVisible());
         QCOMPARE(unknownList->currentText(), QStringLiteral("- "));
         QTest::keyClick(unknownList, Qt::Key_Up);
-        QCOMPARE(s.session.vocabulary.order.unknownAge[7], std::string("- "));
+        QCOMPARE(s.session.Words().order.unknownAge[7], std::string("- "));
         QVERIFY(!unknownList->isVisible());
     }
 
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(s.form->RunStartupWork());
         TWordOrderForm dialog(s.session, s.dialogs);
         dialog.PrepareShowing();
-        const std::string day = s.session.vocabulary.words[Word::Day];
+        const std::string day = s.session.Words().words[Word::Day];
 
         WhenOpen<TTranslateForm>([&](TTranslateForm& translate) {
             QCOMPARE(translate.windowTitle(), QStringLiteral("Natalium - Translate - English"));
@@ -203,12 +203,12 @@ private slots:
             QTest::mouseClick(translate.BtnOK, Qt::LeftButton);
         });
         QTest::mouseClick(dialog.BtnTranslate, Qt::LeftButton);
-        QCOMPARE(s.session.vocabulary.words[Word::Today], std::string("right now"));
-        QCOMPARE(s.session.vocabulary.words[Word::NoBirthDays], std::string("Nobody"));
-        QCOMPARE(s.session.vocabulary.words[Word::Day], day);
+        QCOMPARE(s.session.Words().words[Word::Today], std::string("right now"));
+        QCOMPARE(s.session.Words().words[Word::NoBirthDays], std::string("Nobody"));
+        QCOMPARE(s.session.Words().words[Word::Day], day);
         QVERIFY(PaneText(dialog).contains(QStringLiteral("\nRight now (Monday) Peter")));
 
-        const MessageWords before = s.session.vocabulary.words;
+        const MessageWords before = s.session.Words().words;
         WhenOpen<TTranslateForm>([&](TTranslateForm& translate) {
             QCOMPARE(translate.FieldFor(Word::NoBirthDays)->text(), QStringLiteral("Nobody"));
             for (QLineEdit* field : translate.Fields)
@@ -216,7 +216,7 @@ private slots:
             QTest::mouseClick(translate.BtnCancel, Qt::LeftButton);
         });
         QTest::mouseClick(dialog.BtnTranslate, Qt::LeftButton);
-        QVERIFY(s.session.vocabulary.words == before);
+        QVERIFY(s.session.Words().words == before);
 
         // An emptied "No BirthDays" is taken as empty.
         WhenOpen<TTranslateForm>([&](TTranslateForm& translate) {
@@ -224,7 +224,7 @@ private slots:
             QTest::mouseClick(translate.BtnOK, Qt::LeftButton);
         });
         QTest::mouseClick(dialog.BtnTranslate, Qt::LeftButton);
-        QCOMPARE(s.session.vocabulary.words[Word::NoBirthDays], std::string());
+        QCOMPARE(s.session.Words().words[Word::NoBirthDays], std::string());
     }
 
     void aLineBreakInAWordCannotAddKeysToTheFile()
@@ -243,7 +243,7 @@ private slots:
             QTest::mouseClick(translate.BtnOK, Qt::LeftButton);
         });
         QTest::mouseClick(dialog.BtnTranslate, Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(s.session.vocabulary.words[Word::In]), pasted);
+        QCOMPARE(QString::fromStdString(s.session.Words().words[Word::In]), pasted);
         QTest::mouseClick(dialog.BtnOK, Qt::LeftButton);
         QCOMPARE(s.dialogs.messages.size(), messagesBefore);
 

@@ -211,7 +211,7 @@ struct Session {
 
 void OkSettings(Session& s, const SettingsVersion& v)
 {
-    SettingsControls& controls = s.session.controls;
+    SettingsControls controls = s.session.SettingsDialogControls();
     controls.TimerAan = v.timer;
     controls.DuurEdit = v.duration;
     controls.UpdateCheck = v.update;
@@ -220,13 +220,12 @@ void OkSettings(Session& s, const SettingsVersion& v)
     controls.GeluidCheckBox = v.sound;
     controls.MailEdit = v.mail;
     controls.NotifyCheckBox = v.notify;
-    InteractiveApply apply(s.session, s.environment, s.dialogs);
+    s.session.SetSettingsDialogControls(controls);
+    InteractiveApply apply(s.session, controls, s.environment, s.dialogs);
     apply.setStartupEntry = [](bool, std::string&) { return true; };
     AcceptSettings(apply);
-    controls.OptionsTop = v.top;
-    controls.OptionsLeft = v.left;
     std::string error;
-    StoreOptionsPosition(s.session.store, controls, error);
+    s.session.KeepSettingsDialogPlace(v.top, v.left, error);
 }
 
 Verdict CheckSettings()

@@ -1,5 +1,6 @@
 // The confirmation windows of a backup and of a restore.
 #include "ScreenshotRegistry.h"
+#include "ShotSession.h"
 
 #include "../RecordingDialogs.h"
 #include "core/app/ProgramSession.h"
@@ -26,7 +27,7 @@ FormData& NewData(const QString& code)
 {
     static std::vector<std::unique_ptr<FormData>> kept;
     auto& data = *kept.emplace_back(std::make_unique<FormData>());
-    data.session.settings.LanguageCode = code.toStdString();
+    shots::ApplySettingsIn(data.session, code);
     return data;
 }
 

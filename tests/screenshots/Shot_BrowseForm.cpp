@@ -1,5 +1,6 @@
 // The folder browser in both modes, opened in a small backup tree in the home folder.
 #include "ScreenshotRegistry.h"
+#include "ShotSession.h"
 
 #include "../RecordingDialogs.h"
 #include "core/app/ProgramSession.h"
@@ -38,7 +39,7 @@ std::unique_ptr<QWidget> MakeBrowser(const QString& code, bool fileMode)
 {
     static std::vector<std::unique_ptr<BrowserData>> kept;
     auto& data = *kept.emplace_back(std::make_unique<BrowserData>());
-    data.session.settings.LanguageCode = code.toStdString();
+    shots::ApplySettingsIn(data.session, code);
     const std::string language = code.toStdString();
     BrowseRequest request;
     request.startPath = BackupTree();

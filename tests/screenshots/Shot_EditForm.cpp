@@ -48,8 +48,8 @@ shots::Registration editor("TEditForm", [](const QString& code) {
     data.state.editEnabled = true;
     data.state.shortDateFormat = "dd-mm-yyyy";
     data.settings.LanguageCode = code.toStdString();
-    auto form = std::make_unique<TEditForm>(data.entries, data.state, data.settings, data.controls,
-                                            ConfigStore());
+    auto form = std::make_unique<TEditForm>(
+        ListEditing(data.entries, data.state, data.settings, data.controls), ConfigStore());
     form->resize(form->width(), 300);
     return std::unique_ptr<QWidget>(std::move(form));
 });

@@ -1,5 +1,6 @@
 // The settings dialog with a typical set of options.
 #include "ScreenshotRegistry.h"
+#include "ShotSession.h"
 
 #include "../RecordingDialogs.h"
 
@@ -24,8 +25,8 @@ struct OptionsData {
 shots::Registration options("TOptionsForm", [](const QString& code) {
     static std::vector<std::unique_ptr<OptionsData>> kept;
     auto& data = *kept.emplace_back(std::make_unique<OptionsData>());
-    data.session.settings.LanguageCode = code.toStdString();
-    SettingsControls& c = data.session.controls;
+    shots::ApplySettingsIn(data.session, code);
+    SettingsControls c = data.session.SettingsDialogControls();
     c.PathEdit = "/home/anna/.local/share/Natalium/";
     c.CheckStartup = true;
     c.TimerAan = true;
@@ -38,6 +39,7 @@ shots::Registration options("TOptionsForm", [](const QString& code) {
     c.RadioDatum = 2;
     c.MailEdit = "anna@example.org";
     c.CalendarFile = "/home/anna/Agenda/Verjaardagen.ics";
+    data.session.SetSettingsDialogControls(c);
     return std::unique_ptr<QWidget>(std::make_unique<TOptionsForm>(
         data.session, data.dialogs, SettingsEnvironment{}, TOptionsForm::MainWindowLink{},
         TOptionsForm::FolderChooser{}));

@@ -1,15 +1,18 @@
 // The lists window with the year calendar and with the list of all names.
 #include "ScreenshotRegistry.h"
+#include "ShotSession.h"
 
 #include "../RecordingDialogs.h"
 
 #include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
-#include "core/editing/SortGrid.h"
 #include "core/support/DateHelpers.h"
 #include "gui/lists/TShowListsForm.h"
 #include "platform/ConfigStore.h"
 
+#include <QTemporaryDir>
+
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -19,6 +22,7 @@ using namespace natalium;
 
 struct ListsData {
     test::RecordingDialogs dialogs; // a missing printer only greys out "Druk af"
+    QTemporaryDir dataFolder;       // the list's own, beside the other windows' data
     ProgramSession session{"/nonexistent/", ConfigStore()};
 };
 
@@ -27,11 +31,8 @@ std::unique_ptr<QWidget> MakeLists(const QString& code, ListKind kind)
     static std::vector<std::unique_ptr<ListsData>> kept;
     ListsData& data = *kept.emplace_back(std::make_unique<ListsData>());
     ProgramSession& session = data.session;
-    session.settings.LanguageCode = code.toStdString();
-    session.app.shortDateFormat = "dd-mm-yyyy";
-    session.app.editEnabled = true;
+    const std::string folder = data.dataFolder.path().toStdString() + "/";
     session.SetToday(DayNumberFromCivil(2026, 6, 15));
-    session.entries.Reset(ProgramSession::ColumnTitlesFor(session.settings.LanguageCode));
     const struct {
         const char* name;
         const char* date;
@@ -40,18 +41,19 @@ std::unique_ptr<QWidget> MakeLists(const QString& code, ListKind kind)
         {"Carla Smit", "01-01-3000"},        {"Daan Bakker", "31-12-1999"},
         {"Eva Mulder", "17-05-2012"},        {"Frank van den Heuvel-Zoëtermeer", "03-05-1926"},
         {"Gerda Łukasiewicz", "14-09-1950"}, {"Hans Baby", "02-02-2026"}};
-    for (const auto& p : people) {
-        EntryRow row{};
-        row[kNameColumn] = p.name;
-        row[kDateColumn] = p.date;
-        session.entries.InsertRow(session.entries.RowCount() - 1, row);
+    {
+        std::ofstream list(folder + "Natalium.dat", std::ios::binary);
+        for (const auto& p : people)
+            list << p.date << ' ' << p.name << "\r\n";
     }
+    shots::ApplySettingsIn(session, code, folder);
+    session.RunStartupWork(data.dialogs); // no program files: the vocabulary's absence is told
+    if (session.Entries().EntryCount() != std::size(people) ||
+        session.App().shortDateFormat != "dd-mm-yyyy")
+        qFatal("The list of the picture was not read as written");
     TShowListsForm::MainWindowHooks hooks;
     hooks.caption = [language = code.toStdString()] { return MainCaption(language); };
-    hooks.sortEntries = [&session] {
-        SortGrid(session.entries, session.settings.SortOrder, 1, true, "dd-mm-yyyy",
-                 session.settings.LanguageCode);
-    };
+    hooks.sortEntries = [&session] { session.EditorContext().Sort(1); };
     auto form = std::make_unique<TShowListsForm>(session, data.dialogs, std::move(hooks));
     form->resize(form->width(), 720);
     form->BuildList(kind);

@@ -28,8 +28,8 @@ struct SessionHolder {
 
     explicit SessionHolder(const QString& code)
         : session(std::make_unique<ProgramSession>(ProgramFolder(), ConfigStore())),
-          dialogs(std::make_unique<QtUserDialogs>(
-              [s = session.get()] { return s->settings.LanguageCode; }))
+          dialogs(
+              std::make_unique<QtUserDialogs>([s = session.get()] { return s->LanguageCode(); }))
     {
         const bool dutch = code == QLatin1String("NLD");
         ConfigStore store;

@@ -16,12 +16,12 @@ namespace natalium {
 OwnFilePlaces OwnFilePlacesOf(const ProgramSession& session)
 {
     OwnFilePlaces places;
-    places.dataFolders.push_back(session.settings.DataFolder);
-    const std::string defaultFolder = DataFolderFor(session.app.productName);
-    if (defaultFolder != session.settings.DataFolder)
+    places.dataFolders.push_back(session.Settings().DataFolder);
+    const std::string defaultFolder = DataFolderFor(session.App().productName);
+    if (defaultFolder != session.Settings().DataFolder)
         places.dataFolders.push_back(defaultFolder);
-    places.programFolder = session.app.programFolder;
-    places.settingsFile = session.store.FilePath();
+    places.programFolder = session.App().programFolder;
+    places.settingsFile = session.Store().FilePath();
     return places;
 }
 

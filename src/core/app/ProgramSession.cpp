@@ -16,43 +16,50 @@
 namespace natalium {
 
 ProgramSession::ProgramSession(std::string programFolder, ConfigStore configStore)
-    : store(std::move(configStore))
+    : store_(std::move(configStore))
 {
-    app.programFolder = std::move(programFolder);
+    app_.programFolder = std::move(programFolder);
+    countdown_.SetOnChange([this] { Announce(SessionChange::Countdown); });
+}
+
+ProgramSession::~ProgramSession()
+{
+    countdown_.SetOnChange({});
 }
 
 void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
                             const std::string& defaultDataFolder)
 {
-    const ConfigSnapshot stored = store.Snapshot();
+    const ConfigSnapshot stored = store_.Snapshot();
     mainWindow_.top = stored.ReadInteger(kDefaultsSection, "Top", 100);
     mainWindow_.left = stored.ReadInteger(kDefaultsSection, "Left", 100);
     mainWindow_.width = stored.ReadInteger(kDefaultsSection, "Width", 700);
     mainWindow_.height = stored.ReadInteger(kDefaultsSection, "Height", 400);
     if (!systemDateFormat.empty())
-        app.shortDateFormat = systemDateFormat;
-    app.savedDateFormat = app.shortDateFormat.substr(0, 10);
-    settings.DataFolder = defaultDataFolder;
-    app.foreignFileLoaded = false;
-    app.newFileCreated = false;
-    app.dataChanged = false;
-    app.autoMode = autoMode;
+        app_.shortDateFormat = systemDateFormat;
+    app_.savedDateFormat = app_.shortDateFormat.substr(0, 10);
+    settings_.DataFolder = defaultDataFolder;
+    app_.foreignFileLoaded = false;
+    app_.newFileCreated = false;
+    app_.dataChanged = false;
+    app_.autoMode = autoMode;
 }
 
 void ProgramSession::ApplyStartupSettings(const SettingsEnvironment& environment)
 {
-    controls = LoadAndApplyAtStartup(store, environment, app, settings, countdown, mainWindow_);
-    RemoveStaleTemporaryFiles(settings.DataFolder, store.FilePath(), std::time(nullptr));
+    controls_ =
+        LoadAndApplyAtStartup(store_, environment, app_, settings_, countdown_, mainWindow_);
+    RemoveStaleTemporaryFiles(settings_.DataFolder, store_.FilePath(), std::time(nullptr));
 }
 
 void ProgramSession::LocateHelpFile(std::string_view languageCode, UserDialogs& dialogs)
 {
-    app.helpFilePath = HelpFilePathFor(app.programFolder, languageCode);
+    app_.helpFilePath = HelpFilePathFor(app_.programFolder, languageCode);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(app.helpFilePath, error))
+    if (!std::filesystem::is_regular_file(app_.helpFilePath, error))
         dialogs.ShowMessage(
             EnNl(languageCode, "Help file not found", "Help-bestand niet gevonden") + "\r" +
-            app.helpFilePath);
+            app_.helpFilePath);
 }
 
 std::array<std::string, 3> ProgramSession::ColumnTitlesFor(std::string_view languageCode)
@@ -64,11 +71,11 @@ std::array<std::string, 3> ProgramSession::ColumnTitlesFor(std::string_view lang
 
 DataFileContext ProgramSession::DataContext(UserDialogs& dialogs)
 {
-    DataFileContext context{app, entries, dialogs};
-    context.languageCode = settings.LanguageCode;
-    context.dataFolder = settings.DataFolder;
-    context.mainCaption = MainCaption(settings.LanguageCode);
-    context.stopCountdown = [this] { countdown.SetRunning(false); };
+    DataFileContext context{app_, entries_, dialogs};
+    context.languageCode = settings_.LanguageCode;
+    context.dataFolder = settings_.DataFolder;
+    context.mainCaption = MainCaption(settings_.LanguageCode);
+    context.stopCountdown = [this] { countdown_.SetRunning(false); };
     // A new list opens the editor as Edit does; the caller rebuilds the view afterwards.
     // The message that the file was not found comes first, then the editor.
     context.openEditor = [this, &dialogs](const std::string& caption) {
@@ -76,8 +83,8 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs)
         ShowEditor(caption);
     };
     context.sortEntries = [this, &dialogs] {
-        const SortOutcome sorted = SortGrid(entries, settings.SortOrder, 1, app.editEnabled,
-                                            app.shortDateFormat, settings.LanguageCode);
+        const SortOutcome sorted = SortGrid(entries_, settings_.SortOrder, 1, app_.editEnabled,
+                                            app_.shortDateFormat, settings_.LanguageCode);
         if (!sorted.error.empty())
             dialogs.ShowMessage(sorted.error); // the list is saved in its current order
     };
@@ -87,27 +94,28 @@ DataFileContext ProgramSession::DataContext(UserDialogs& dialogs)
 
 StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
 {
-    app.firstPaintDone = true;
+    app_.firstPaintDone = true;
     watchedDay_ = today_;
 
-    CopyDataFileTemplate(app.programFolder, settings.DataFolder);
-    if (const std::string problem = SettingsFileProblem(store.FilePath(), settings.LanguageCode);
+    CopyDataFileTemplate(app_.programFolder, settings_.DataFolder);
+    if (const std::string problem = SettingsFileProblem(store_.FilePath(), settings_.LanguageCode);
         !problem.empty())
         dialogs.ShowMessage(problem);
 
-    UpgradeVocabularyFile(app.programFolder, settings.DataFolder, settings.LanguageCode, dialogs);
+    UpgradeVocabularyFile(app_.programFolder, settings_.DataFolder, settings_.LanguageCode,
+                          dialogs);
 
-    app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
+    app_.columnTitles = ColumnTitlesFor(settings_.LanguageCode);
 
-    vocabulary.SetDataFolder(settings.DataFolder);
-    vocabulary.LoadForView({settings.VocabularySection, settings.WordOrderSection},
-                           app.programFolder + kVocabularyTemplateName, settings.LanguageCode,
-                           dialogs);
+    vocabulary_.SetDataFolder(settings_.DataFolder);
+    vocabulary_.LoadForView({settings_.VocabularySection, settings_.WordOrderSection},
+                            app_.programFolder + kVocabularyTemplateName, settings_.LanguageCode,
+                            dialogs);
 
     DataFileContext context = DataContext(dialogs);
     if (remindersOnly_)
         context.reminderDay = today_;
-    startupRead_ = ReadDataFile(context, DataFilePath(settings.DataFolder));
+    startupRead_ = ReadDataFile(context, DataFilePath(settings_.DataFolder));
 
     switch (Refresh(dialogs)) {
     case RefreshOutcome::EndProgram:
@@ -117,32 +125,32 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
     case RefreshOutcome::Shown:
         break;
     }
-    app.saveEnabled = app.dataChanged;
+    app_.saveEnabled = app_.dataChanged;
     return StartupOutcome::Shown;
 }
 
 bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
                                        const std::string& helpFilePath)
 {
-    if (!app.autoMode)
+    if (!app_.autoMode)
         return false;
     ApplyStartupSettings(environment);
     std::error_code ignored;
     // Whatever the first paint would copy, upgrade or report needs the window.
-    if (!std::filesystem::exists(settings.DataFolder + kDataFileName, ignored) ||
-        !SettingsFileProblem(store.FilePath(), settings.LanguageCode).empty() ||
-        FileSizeOf(settings.DataFolder + kVocabularyFileName) <
+    if (!std::filesystem::exists(settings_.DataFolder + kDataFileName, ignored) ||
+        !SettingsFileProblem(store_.FilePath(), settings_.LanguageCode).empty() ||
+        FileSizeOf(settings_.DataFolder + kVocabularyFileName) <
             static_cast<std::uint64_t>(kMinimumVocabularySize) ||
         !std::filesystem::exists(helpFilePath, ignored))
         return false;
     QuietDialogs silent;
-    vocabulary.SetDataFolder(settings.DataFolder);
-    vocabulary.LoadForView({settings.VocabularySection, settings.WordOrderSection},
-                           app.programFolder + kVocabularyTemplateName, settings.LanguageCode,
-                           silent);
-    app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
+    vocabulary_.SetDataFolder(settings_.DataFolder);
+    vocabulary_.LoadForView({settings_.VocabularySection, settings_.WordOrderSection},
+                            app_.programFolder + kVocabularyTemplateName, settings_.LanguageCode,
+                            silent);
+    app_.columnTitles = ColumnTitlesFor(settings_.LanguageCode);
     DataFileContext context = DataContext(silent);
-    const ReadOutcome read = ReadDataFile(context, DataFilePath(settings.DataFolder));
+    const ReadOutcome read = ReadDataFile(context, DataFilePath(settings_.DataFolder));
     if (!read.found || silent.Spoke())
         return false;
     return Refresh(silent) == RefreshOutcome::EndProgram && !silent.Spoke();
@@ -152,13 +160,13 @@ RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs)
 {
     ReminderInputs inputs;
     inputs.today = today_;
-    inputs.shortDateFormat = app.shortDateFormat;
-    inputs.languageCode = settings.LanguageCode;
-    inputs.daysBefore = settings.DaysBefore;
-    inputs.daysAfter = settings.DaysAfter;
-    inputs.autoMode = app.autoMode;
+    inputs.shortDateFormat = app_.shortDateFormat;
+    inputs.languageCode = settings_.LanguageCode;
+    inputs.daysBefore = settings_.DaysBefore;
+    inputs.daysAfter = settings_.DaysAfter;
+    inputs.autoMode = app_.autoMode;
     const RefreshOutcome outcome =
-        RefreshView(entries, inputs, vocabulary.words, vocabulary.order, dialogs, view_);
+        RefreshView(entries_, inputs, vocabulary_.words, vocabulary_.order, dialogs, view_);
     if (outcome == RefreshOutcome::Shown && observer_ != nullptr)
         observer_->SessionChanged(SessionChange::View);
     return outcome;
@@ -186,7 +194,7 @@ ViewUpdate ProgramSession::Open(UserDialogs& dialogs)
     const std::string offered =
         lastChosenFile_.empty() ? std::string(kDataFileName) : lastChosenFile_;
     const std::string chosen =
-        dialogs.ChooseOpenFile(EnNl(settings.LanguageCode, "Open", "Openen"), settings.DataFolder,
+        dialogs.ChooseOpenFile(EnNl(settings_.LanguageCode, "Open", "Openen"), settings_.DataFolder,
                                offered, "Natalium Files (*.dat);;All Files (*)");
     if (chosen.empty())
         return ViewUpdate::Unchanged;
@@ -199,14 +207,14 @@ bool ProgramSession::ShowEditor(const std::string& caption)
 {
     if (!editor_)
         return false;
-    const auto before = entries.NamesAndDates();
+    const auto before = entries_.NamesAndDates();
     const bool ok = editor_(caption);
     // Opening the editor, or the calendar from it, and leaving without a change changes
     // nothing. A real change counts also after Cancel: the edits stay in the list, and closing
     // must offer to keep them.
-    if (entries.NamesAndDates() != before) {
-        app.dataChanged = true;
-        app.saveEnabled = true;
+    if (entries_.NamesAndDates() != before) {
+        app_.dataChanged = true;
+        app_.saveEnabled = true;
     }
     return ok;
 }
@@ -230,9 +238,9 @@ ViewUpdate ProgramSession::ReadDefaultDataFile(UserDialogs& dialogs)
 {
     const Announcing announcing(*this, SessionChange::EditState);
     DataFileContext context = DataContext(dialogs);
-    ReadDataFile(context, DataFilePath(settings.DataFolder));
+    ReadDataFile(context, DataFilePath(settings_.DataFolder));
     const ViewUpdate update = ToViewUpdate(Refresh(dialogs));
-    app.saveEnabled = false;
+    app_.saveEnabled = false;
     return update;
 }
 
@@ -240,9 +248,9 @@ bool ProgramSession::CloseRequest(UserDialogs& dialogs, const std::string& capti
                                   const WindowGeometry& geometry)
 {
     const Announcing announcing(*this, SessionChange::EditState);
-    const std::string& code = settings.LanguageCode;
+    const std::string& code = settings_.LanguageCode;
     bool stay = false;
-    if (app.saveEnabled) {
+    if (app_.saveEnabled) {
         Question question;
         question.caption = caption + " - Changes";
         question.message = EnNl(code, "The birthday data have been changed. Save Changes?",
@@ -253,14 +261,14 @@ bool ProgramSession::CloseRequest(UserDialogs& dialogs, const std::string& capti
         question.offerCancel = true;
         const Answer answer = dialogs.AskQuestion(question);
         stay = answer == Answer::Cancel;
-        if (answer == Answer::Yes && app.saveEnabled) {
+        if (answer == Answer::Yes && app_.saveEnabled) {
             DataFileContext context = DataContext(dialogs);
             // A save that fails keeps the program, and the edits, open; the user was told why.
             stay = AskKeepChanges(context, false) == KeepChanges::SaveFailed;
         }
     }
     if (!stay)
-        app.shortDateFormat = app.savedDateFormat;
+        app_.shortDateFormat = app_.savedDateFormat;
     mainWindow_ = geometry;
     std::string error;
     if (!StoreMainWindowGeometry(error))
@@ -279,29 +287,73 @@ bool ProgramSession::DateWatch(int now)
 
 void ProgramSession::InterfaceLanguageApplied()
 {
-    app.columnTitles = ColumnTitlesFor(settings.LanguageCode);
-    app.namesRead = entries.EntryCount();
+    app_.columnTitles = ColumnTitlesFor(settings_.LanguageCode);
+    app_.namesRead = entries_.EntryCount();
 }
 
 std::string ProgramSession::NamesReadLabel() const
 {
-    return NamesReadText(settings.LanguageCode, app.namesRead);
+    return NamesReadText(settings_.LanguageCode, app_.namesRead);
 }
 
-SettingsControls& ProgramSession::SettingsDialogControls()
+const SettingsControls& ProgramSession::SettingsDialogControls()
 {
-    if (const int format = ShortDateFormatIndex(app.shortDateFormat); format >= 0)
-        controls.RadioDatum = format;
-    controls.TimerAan = settings.TimerOn;
-    return controls;
+    if (const int format = ShortDateFormatIndex(app_.shortDateFormat); format >= 0)
+        controls_.RadioDatum = format;
+    controls_.TimerAan = settings_.TimerOn;
+    return controls_;
+}
+
+bool ProgramSession::KeepSettingsDialogPlace(int top, int left, std::string& error)
+{
+    controls_.OptionsTop = top;
+    controls_.OptionsLeft = left;
+    return StoreOptionsPosition(store_, controls_, error);
+}
+
+void ProgramSession::PauseClick()
+{
+    countdown_.PauseClick(settings_.LanguageCode);
+}
+
+bool ProgramSession::CountdownTick()
+{
+    return countdown_.Tick();
+}
+
+void ProgramSession::StopCountdown()
+{
+    countdown_.SetRunning(false);
+}
+
+ListEditing ProgramSession::EditorContext()
+{
+    return ListEditing(entries_, app_, settings_, controls_);
+}
+
+WordOrderEditor ProgramSession::WordOrderContext()
+{
+    return WordOrderEditor(vocabulary_, settings_, today_, app_.productName);
+}
+
+ListBuild ProgramSession::BuildList(ListKind kind, ListSource source, UserDialogs& dialogs,
+                                    const std::string& listsCaption, std::function<void()> save,
+                                    std::function<void()> sortEntries)
+{
+    const Announcing announcing(*this, SessionChange::EditState);
+    ListPreparation preparation(app_, entries_, settings_, controls_, dialogs);
+    preparation.listsCaption = listsCaption;
+    preparation.save = std::move(save);
+    preparation.sortEntries = std::move(sortEntries);
+    return PrepareAndBuildList(preparation, kind, std::move(source));
 }
 
 bool ProgramSession::StoreMainWindowGeometry(std::string& error) const
 {
-    return store.WriteInteger(kDefaultsSection, "Top", mainWindow_.top, error) &&
-           store.WriteInteger(kDefaultsSection, "Left", mainWindow_.left, error) &&
-           store.WriteInteger(kDefaultsSection, "Width", mainWindow_.width, error) &&
-           store.WriteInteger(kDefaultsSection, "Height", mainWindow_.height, error);
+    return store_.WriteInteger(kDefaultsSection, "Top", mainWindow_.top, error) &&
+           store_.WriteInteger(kDefaultsSection, "Left", mainWindow_.left, error) &&
+           store_.WriteInteger(kDefaultsSection, "Width", mainWindow_.width, error) &&
+           store_.WriteInteger(kDefaultsSection, "Height", mainWindow_.height, error);
 }
 
 } // namespace natalium

@@ -10,7 +10,10 @@
 #include "core/app/ReminderView.h"
 #include "core/app/SessionObserver.h"
 #include "core/app/UserDialogs.h"
+#include "core/editing/ListEditing.h"
+#include "core/lists/ListPreparation.h"
 #include "core/messages/Vocabulary.h"
+#include "core/messages/WordOrderEditor.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/settings/TSettings.h"
@@ -18,10 +21,15 @@
 #include "platform/ConfigStore.h"
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace natalium {
+
+struct InteractiveApply;
+struct ListCommand;
+struct RestoreRun;
 
 // The birthday editor the session's commands open (none in the text mode): shown modally on the
 // list, a non-empty `caption` replacing its usual caption for this showing. True when it was
@@ -48,14 +56,19 @@ ViewUpdate ToViewUpdate(RefreshOutcome outcome);
 class ProgramSession {
 public:
     ProgramSession(std::string programFolder, ConfigStore store);
+    ~ProgramSession();
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
 
-    AppState app;
-    TSettings settings;
-    SettingsControls controls;
-    Countdown countdown;
-    EntryList entries;
-    Vocabulary vocabulary;
-    ConfigStore store;
+    // The state, as windows and reports read it. It changes only through the commands below and
+    // the session's commands kept in files of their own subject (see the friends at the end).
+    const AppState& App() const { return app_; }
+    const TSettings& Settings() const { return settings_; }
+    const SettingsControls& Controls() const { return controls_; }
+    const Countdown& Timer() const { return countdown_; }
+    const EntryList& Entries() const { return entries_; }
+    const Vocabulary& Words() const { return vocabulary_; }
+    const ConfigStore& Store() const { return store_; }
 
     // The reminder lines as last built.
     const std::vector<ReminderLine>& View() const { return view_; }
@@ -145,28 +158,74 @@ public:
     // date label and the view must follow.
     bool DateWatch(int now);
 
-    // The settings dialog's working copy, with the options other commands change (the date
-    // format found in a data file, the countdown setting) taken from where they are kept. The
-    // settings dialog starts from this each time it opens.
-    SettingsControls& SettingsDialogControls();
+    // The settings dialog's working copy (Controls()), with the options other commands change
+    // (the date format found in a data file, the countdown setting) taken anew from where they
+    // are kept. The settings dialog starts from this each time it opens.
+    const SettingsControls& SettingsDialogControls();
+    // The working copy as the user changes it in the dialog; applies nothing.
+    void SetSettingsDialogControls(const SettingsControls& controls) { controls_ = controls; }
+    // The settings dialog was moved by the user: the place is kept for its next opening and in
+    // the settings file. False with `error` when the file cannot be written.
+    bool KeepSettingsDialogPlace(int top, int left, std::string& error);
+
+    // The countdown's commands from the main window: the pause button, and one tick of its
+    // timer (true when the countdown has run out). A change is announced as
+    // SessionChange::Countdown.
+    void PauseClick();
+    bool CountdownTick();
+    // Stops the countdown for good (a window the user works in was opened).
+    void StopCountdown();
+
+    // The editor's commands on the list (core/editing/ListEditing.h), for the editor the
+    // session opens.
+    ListEditing EditorContext();
+    // The word-order window's editor of the words and their order.
+    WordOrderEditor WordOrderContext();
+
+    // The lists window's document: the save prompt (`save` is the main window's Save), the sort
+    // for `kind` (`sortEntries` the editor's), the document, and the sort put back. Announced as
+    // SessionChange::EditState.
+    ListBuild BuildList(ListKind kind, ListSource source, UserDialogs& dialogs,
+                        const std::string& listsCaption, std::function<void()> save,
+                        std::function<void()> sortEntries);
 
     // The main window shows the countdown bar exactly while the countdown setting is on,
     // whether the countdown runs or is paused.
-    bool CountdownBarVisible() const { return settings.TimerOn; }
+    bool CountdownBarVisible() const { return settings_.TimerOn; }
 
     // The help file of `languageCode` (the system language at creation) becomes
-    // app.helpFilePath; when it is missing the user is told, and help shows nothing.
+    // App().helpFilePath; when it is missing the user is told, and help shows nothing.
     void LocateHelpFile(std::string_view languageCode, UserDialogs& dialogs);
 
     // Column titles of the birthday list in the interface language.
     static std::array<std::string, 3> ColumnTitlesFor(std::string_view languageCode);
 
-    const std::string& LanguageCode() const { return settings.LanguageCode; }
+    const std::string& LanguageCode() const { return settings_.LanguageCode; }
 
     // The main window's geometry, kept in "Defaults" between runs.
     bool StoreMainWindowGeometry(std::string& error) const;
 
 private:
+    // The session's commands kept in files of their own subject: the settings dialog's OK and
+    // Cancel, the reload after a restore, the countdown around a command and the command-line
+    // list commands. They change the state as the members do and announce what they changed.
+    friend class CommandPause;
+    friend bool ApplySettingsInteractive(InteractiveApply& apply);
+    friend bool AcceptSettings(InteractiveApply& apply);
+    friend void CancelSettings(ProgramSession& session, const SettingsEnvironment& environment);
+    friend void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs,
+                                   const RestoreRun& run);
+    friend int RunListCommand(ProgramSession& session, const SettingsEnvironment& environment,
+                              const ListCommand& command, std::ostream& out, std::ostream& errors);
+    friend int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environment,
+                                const std::string& file, std::ostream& out, std::ostream& errors);
+
+    void Announce(SessionChange what) const
+    {
+        if (observer_ != nullptr)
+            observer_->SessionChanged(what);
+    }
+
     // Tells the observer of `what` when the command that made it ends, however it ends.
     class Announcing {
     public:
@@ -174,11 +233,7 @@ private:
             : session_(session), what_(what)
         {
         }
-        ~Announcing()
-        {
-            if (session_.observer_ != nullptr)
-                session_.observer_->SessionChanged(what_);
-        }
+        ~Announcing() { session_.Announce(what_); }
         Announcing(const Announcing&) = delete;
         Announcing& operator=(const Announcing&) = delete;
 
@@ -190,6 +245,13 @@ private:
     // Shows the editor and sets the edit flags from what really changed; true for OK.
     bool ShowEditor(const std::string& caption);
 
+    AppState app_;
+    TSettings settings_;
+    SettingsControls controls_;
+    Countdown countdown_;
+    EntryList entries_;
+    Vocabulary vocabulary_;
+    ConfigStore store_;
     WindowGeometry mainWindow_;
     std::vector<ReminderLine> view_;
     int today_ = 0;

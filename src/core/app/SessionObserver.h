@@ -6,6 +6,7 @@ namespace natalium {
 enum class SessionChange {
     EditState, // the edit flags, the list's count: what the Edit and Save commands show
     View,      // the reminder view was rebuilt
+    Countdown, // the countdown ticked, ran, stopped or changed its pause caption
 };
 
 class SessionObserver {

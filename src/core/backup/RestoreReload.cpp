@@ -36,23 +36,23 @@ void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs, const Res
     if (std::any_of(run.targets.begin(), run.targets.end(), [](const std::string& target) {
             return EndsWithName(target, kVocabularyFileName);
         })) {
-        session.vocabulary.SetDataFolder(session.settings.DataFolder);
-        session.vocabulary.LoadWordOrder(session.settings.WordOrderSection);
-        session.vocabulary.LoadMessageWords(session.settings.VocabularySection);
+        session.vocabulary_.SetDataFolder(session.settings_.DataFolder);
+        session.vocabulary_.LoadWordOrder(session.settings_.WordOrderSection);
+        session.vocabulary_.LoadMessageWords(session.settings_.VocabularySection);
     }
 
-    const std::string dataFile = DataFilePath(session.settings.DataFolder);
-    const EntryList shownEntries = session.entries;
-    const AppState shownState = session.app;
+    const std::string dataFile = DataFilePath(session.settings_.DataFolder);
+    const EntryList shownEntries = session.entries_;
+    const AppState shownState = session.app_;
     DataFileContext context = session.DataContext(dialogs);
     const ReadOutcome read = ReadDataFile(context, dataFile);
     if (read.found && !read.unreadable && read.entryCount == 0 && FileSizeOf(dataFile) > 0 &&
         shownEntries.EntryCount() > 0) {
         // Text without a single entry is no list: keep showing the one there was, but with
         // editing off, so that no save can write over the restored file.
-        session.entries = shownEntries;
-        session.app = shownState;
-        session.app.editEnabled = false;
+        session.entries_ = shownEntries;
+        session.app_ = shownState;
+        session.app_.editEnabled = false;
         dialogs.ShowMessage(
             EnNl(code, "The restored data file holds no birthdays that can be read:\r",
                  "Het herstelde gegevensbestand bevat geen verjaardagen die gelezen kunnen "
@@ -61,8 +61,9 @@ void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs, const Res
             EnNl(code, "The list shown is kept; the file is left as it is.",
                  "De getoonde lijst blijft staan; het bestand blijft zoals het is."));
     }
-    session.app.dataChanged = false;
-    session.app.saveEnabled = false;
+    session.app_.dataChanged = false;
+    session.app_.saveEnabled = false;
+    session.Announce(SessionChange::EditState);
 }
 
 } // namespace natalium

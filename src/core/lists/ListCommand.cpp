@@ -48,7 +48,7 @@ int RunListCommand(ProgramSession& session, const SettingsEnvironment& environme
 {
     ConsoleDialogs dialogs(errors);
     session.ApplyStartupSettings(environment);
-    session.app.columnTitles = ProgramSession::ColumnTitlesFor(session.LanguageCode());
+    session.app_.columnTitles = ProgramSession::ColumnTitlesFor(session.LanguageCode());
     // Refused before anything is read: the file named may be the very list to be read.
     if (command.file != "-") {
         const std::string refusal =
@@ -60,19 +60,19 @@ int RunListCommand(ProgramSession& session, const SettingsEnvironment& environme
     }
 
     DataFileContext context = session.DataContext(dialogs);
-    const ReadOutcome read = ReadDataFile(context, DataFilePath(session.settings.DataFolder));
+    const ReadOutcome read = ReadDataFile(context, DataFilePath(session.settings_.DataFolder));
     if (!read.found) {
         errors << "natalium: no list to write\n";
         return 1;
     }
 
-    ListPreparation preparation(session.app, session.entries, session.settings, session.controls,
-                                dialogs);
+    ListPreparation preparation(session.app_, session.entries_, session.settings_,
+                                session.controls_, dialogs);
     std::string sortError;
     preparation.sortEntries = [&session, &sortError] {
         const SortOutcome sorted =
-            SortGrid(session.entries, session.settings.SortOrder, 1, session.app.editEnabled,
-                     session.app.shortDateFormat, session.LanguageCode());
+            SortGrid(session.entries_, session.settings_.SortOrder, 1, session.app_.editEnabled,
+                     session.app_.shortDateFormat, session.LanguageCode());
         if (sortError.empty())
             sortError = sorted.error;
     };
@@ -80,7 +80,7 @@ int RunListCommand(ProgramSession& session, const SettingsEnvironment& environme
     ListSource source;
     source.mainCaption = command.mainCaption;
     source.today = session.Today();
-    source.shortDateFormat = session.app.shortDateFormat;
+    source.shortDateFormat = session.app_.shortDateFormat;
     source.languageCode = session.LanguageCode();
     source.longMonthNames = command.longMonthNames;
     source.textWidth = command.textWidth;

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 std::string DialogCaption(const ProgramSession& session)
 {
-    return session.app.productName + " - Instellingen";
+    return session.App().productName + " - Instellingen";
 }
 
 void Tell(InteractiveApply& apply, const std::string& text)
@@ -126,22 +126,20 @@ int DayCountAtOk(std::string& field, int previous, NumberField which)
     return kept;
 }
 
-bool SaveList(InteractiveApply& apply)
+bool SaveList(InteractiveApply& apply, AppState& app)
 {
     ProgramSession& session = apply.session;
-    if (!session.app.editEnabled)
+    if (!app.editEnabled)
         return false; // no list was read or started: there is nothing to save
-    session.app.dataChanged = true;
-    session.app.saveEnabled = true; // stays so when the save fails, so the close asks again
+    app.dataChanged = true;
+    app.saveEnabled = true; // stays so when the save fails, so the close asks again
     DataFileContext context =
         session.DataContext(apply.mainDialogs != nullptr ? *apply.mainDialogs : apply.dialogs);
     return SpeedSaveClick(context);
 }
 
-void ConvertDates(InteractiveApply& apply)
+void ConvertDates(InteractiveApply& apply, EntryList& entries, const std::string& format)
 {
-    EntryList& entries = apply.session.entries;
-    const std::string& format = apply.session.app.shortDateFormat;
     for (std::size_t row = 1; row + 1 < entries.RowCount(); ++row) {
         const std::string dayText = WithoutBlanks(entries.Cell(kDayNumberColumn, row));
         if (dayText.empty())
@@ -162,10 +160,9 @@ void ConvertDates(InteractiveApply& apply)
 // Saves the words and order to the sections that were current and loads the new ones. Only the
 // first switch of an OK saves: after it the words in memory are the ones just read from the
 // file, and one OK writes the vocabulary file once.
-void SwitchSections(InteractiveApply& apply, const MessageSections& from, bool& saved)
+void SwitchSections(InteractiveApply& apply, const TSettings& settings, Vocabulary& vocabulary,
+                    const MessageSections& from, bool& saved)
 {
-    TSettings& settings = apply.session.settings;
-    Vocabulary& vocabulary = apply.session.vocabulary;
     if (saved) {
         vocabulary.LoadMessageWords(settings.VocabularySection);
         vocabulary.LoadWordOrder(settings.WordOrderSection);
@@ -193,8 +190,9 @@ std::string DataFolderOfField(const std::string& field, const std::string& defau
 bool ApplySettingsInteractive(InteractiveApply& apply)
 {
     ProgramSession& session = apply.session;
-    SettingsControls& controls = session.controls;
-    TSettings& settings = session.settings;
+    const ProgramSession::Announcing announcing(session, SessionChange::EditState);
+    SettingsControls& controls = apply.controls;
+    TSettings& settings = session.settings_;
     const std::string previousFolder = settings.DataFolder;
 
     // 1. Data folder. A folder that cannot serve is refused before anything else is applied.
@@ -212,7 +210,7 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
         controls.PathEdit = previousFolder;
         ApplyDataFolder(controls, settings, apply.environment.defaultDataFolder);
     }
-    session.vocabulary.SetDataFolder(settings.DataFolder);
+    session.vocabulary_.SetDataFolder(settings.DataFolder);
 
     // 2. Start-up entry: the setting follows what really happens.
     if (apply.painted && controls.CheckStartup != settings.StartupOn) {
@@ -220,7 +218,7 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
         const bool switched =
             apply.setStartupEntry
                 ? apply.setStartupEntry(controls.CheckStartup, error)
-                : SetStartupEntry(controls.CheckStartup, session.app.programFolder, error);
+                : SetStartupEntry(controls.CheckStartup, session.app_.programFolder, error);
         settings.StartupOn = switched ? controls.CheckStartup : StartupEntryExists();
         controls.CheckStartup = settings.StartupOn;
         if (!switched)
@@ -240,16 +238,16 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
             controls.RadioTaal, apply.environment.systemLanguage, settings.LanguageCode);
         if (code != settings.LanguageCode) {
             settings.LanguageCode = code;
-            session.app.columnTitles = ProgramSession::ColumnTitlesFor(code);
+            session.app_.columnTitles = ProgramSession::ColumnTitlesFor(code);
             if (apply.interfaceLanguageChanged)
                 apply.interfaceLanguageChanged();
             const MessageSections from{settings.VocabularySection, settings.WordOrderSection};
             if (settings.MessageChoice == kMessagesCustom) {
                 SelectSections(settings);
-                SwitchSections(apply, from, vocabularySaved);
+                SwitchSections(apply, settings, session.vocabulary_, from, vocabularySaved);
             } else {
-                session.vocabulary.LoadMessageWords(settings.VocabularySection);
-                session.vocabulary.LoadWordOrder(settings.WordOrderSection);
+                session.vocabulary_.LoadMessageWords(settings.VocabularySection);
+                session.vocabulary_.LoadWordOrder(settings.WordOrderSection);
             }
         }
     }
@@ -259,13 +257,13 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
         const MessageSections from{settings.VocabularySection, settings.WordOrderSection};
         settings.MessageChoice = controls.RadioMess;
         SelectSections(settings);
-        SwitchSections(apply, from, vocabularySaved);
+        SwitchSections(apply, settings, session.vocabulary_, from, vocabularySaved);
     }
 
     // 6 - 9.
     settings.UpdateCheckOn = controls.UpdateCheck;
     settings.CountdownSeconds = NumberAtOk(controls.DuurEdit, settings.CountdownSeconds);
-    session.countdown.SetSeconds(settings.CountdownSeconds);
+    session.countdown_.SetSeconds(settings.CountdownSeconds);
     settings.DaysBefore =
         DayCountAtOk(controls.VoorafEdit, settings.DaysBefore, NumberField::DaysAhead);
     settings.DaysAfter =
@@ -279,10 +277,11 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
     // 11. Sort order: the list is saved sorted anew. Both save the list once, after step 11, so
     // that one OK writes the data file once.
     bool saveList = false;
-    if (apply.painted && controls.RadioDatum != ShortDateFormatIndex(session.app.shortDateFormat)) {
+    if (apply.painted &&
+        controls.RadioDatum != ShortDateFormatIndex(session.app_.shortDateFormat)) {
         if (std::string format = ShortDateFormatFor(controls.RadioDatum); !format.empty()) {
-            session.app.shortDateFormat = std::move(format);
-            ConvertDates(apply);
+            session.app_.shortDateFormat = std::move(format);
+            ConvertDates(apply, session.entries_, session.app_.shortDateFormat);
         }
         saveList = true;
     }
@@ -291,18 +290,19 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
         saveList = true;
     }
     if (saveList)
-        SaveList(apply);
+        SaveList(apply, session.app_);
 
     // 12 - 15.
     settings.MailAddress = controls.MailEdit;
     if (controls.TimerAan)
-        session.countdown.StartFromSettings(settings.LanguageCode);
+        session.countdown_.StartFromSettings(settings.LanguageCode);
     else
-        session.countdown.SetRunning(false);
+        session.countdown_.SetRunning(false);
     WindowGeometry mainWindow = session.MainWindow();
     CheckWindowPosition(mainWindow, apply.environment.screen);
     session.SetMainWindow(mainWindow);
     controls.StartupMode = false;
+    session.controls_ = controls;
     return true;
 }
 
@@ -311,19 +311,21 @@ bool AcceptSettings(InteractiveApply& apply)
     if (!ApplySettingsInteractive(apply))
         return false;
     std::string error;
-    StoreSettings(apply.session.store, apply.session.controls, apply.session.settings,
+    StoreSettings(apply.session.store_, apply.session.controls_, apply.session.settings_,
                   apply.dialogs, error);
     return true;
 }
 
 void CancelSettings(ProgramSession& session, const SettingsEnvironment& environment)
 {
-    const int dateFormatInEffect = ShortDateFormatIndex(session.app.shortDateFormat);
-    LoadSettings(session.store, environment.defaultDataFolder, session.controls, session.settings);
-    session.controls.RadioDatum = dateFormatInEffect;
+    const ProgramSession::Announcing announcing(session, SessionChange::EditState);
+    const int dateFormatInEffect = ShortDateFormatIndex(session.app_.shortDateFormat);
+    LoadSettings(session.store_, environment.defaultDataFolder, session.controls_,
+                 session.settings_);
+    session.controls_.RadioDatum = dateFormatInEffect;
     WindowGeometry mainWindow = session.MainWindow();
-    ApplySettingsAtStartup(session.controls, session.settings, environment, session.app,
-                           session.countdown, mainWindow);
+    ApplySettingsAtStartup(session.controls_, session.settings_, environment, session.app_,
+                           session.countdown_, mainWindow);
     session.SetMainWindow(mainWindow);
 }
 

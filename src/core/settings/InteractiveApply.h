@@ -13,13 +13,17 @@
 namespace natalium {
 
 struct InteractiveApply {
-    InteractiveApply(ProgramSession& programSession, const SettingsEnvironment& settingsEnvironment,
-                     UserDialogs& userDialogs)
-        : session(programSession), environment(settingsEnvironment), dialogs(userDialogs)
+    InteractiveApply(ProgramSession& programSession, SettingsControls& dialogControls,
+                     const SettingsEnvironment& settingsEnvironment, UserDialogs& userDialogs)
+        : session(programSession), controls(dialogControls), environment(settingsEnvironment),
+          dialogs(userDialogs)
     {
     }
 
     ProgramSession& session;
+    // The dialog's working copy (ProgramSession::SettingsDialogControls). OK corrects fields in
+    // it (a number out of range, a folder that could not be used) and the session keeps it.
+    SettingsControls& controls;
     const SettingsEnvironment& environment;
     UserDialogs& dialogs; // the settings dialog's
     // The main window's, for the save's questions, which belong to it; none: `dialogs`.

@@ -64,7 +64,7 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     session.Create(autoMode, SystemShortDateFormat(), environment.defaultDataFolder);
     session.SetToday(today());
 
-    QtUserDialogs dialogs([&session] { return session.settings.LanguageCode; });
+    QtUserDialogs dialogs([&session] { return session.Settings().LanguageCode; });
 
     // The windows are created once, the main window first; the settings are applied right
     // after it, as the settings window's creation always did.
@@ -72,7 +72,7 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     mainForm.SetClock(today);
     // A user's first start sets up the start at log-on, as the installer once did.
     if (std::string error;
-        !SetUpStartupEntryAtFirstStart(session.store, session.app.programFolder, error))
+        !SetUpStartupEntryAtFirstStart(session.Store(), session.App().programFolder, error))
         dialogs.ShowMessage(error);
     session.ApplyStartupSettings(environment);
     mainForm.SettingsApplied();
@@ -81,8 +81,8 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     std::unique_ptr<TEditForm> editForm;
     const auto editor = [&]() -> TEditForm& {
         if (!editForm)
-            editForm = std::make_unique<TEditForm>(session.entries, session.app, session.settings,
-                                                   session.controls, session.store, &mainForm);
+            editForm =
+                std::make_unique<TEditForm>(session.EditorContext(), session.Store(), &mainForm);
         return *editForm;
     };
     session.SetEditor([&editor](const std::string& caption) { return editor().EditList(caption); });
@@ -96,7 +96,6 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
             // A date that cannot be read is reported by the list itself, once.
             hooks.sortEntries = [&editor] { editor().SortList(false); };
             hooks.caption = [&mainForm] { return mainForm.windowTitle().toStdString(); };
-            hooks.stateChanged = [&mainForm] { mainForm.SyncCommandState(); };
             lists = new TShowListsForm(session, dialogs, std::move(hooks), &mainForm);
         }
         if (yearCalendar)

@@ -118,6 +118,8 @@ TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* par
     connect(&sessionSignals_, &SessionSignals::changed, this, [this](SessionChange what) {
         if (what == SessionChange::EditState)
             SyncCommandState();
+        else if (what == SessionChange::Countdown)
+            ShowCountdown();
     });
     setObjectName(QStringLiteral("TMainForm"));
     // To a screen reader the main window, though a plain widget, is the program's frame.
@@ -138,19 +140,15 @@ TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* par
     resize(geometry.width, geometry.height);
 
     session_.LocateHelpFile(systemLanguage, dialogs_);
-    helpHook_ = std::make_unique<HelpHook>(session_.app.helpFilePath);
+    helpHook_ = std::make_unique<HelpHook>(session_.App().helpFilePath);
     // F1 leaves the countdown stopped.
     connect(helpHook_.get(), &HelpHook::helpKeyPressed, this,
             [this](QWidget*, int) { RunCommand(AfterCommand::StayStopped, [] {}); });
     SetHelpContext(this, kMainHelpContext);
-    session_.countdown.SetOnChange([this] { ShowCountdown(); });
     LayOut();
 }
 
-TMainForm::~TMainForm()
-{
-    session_.countdown.SetOnChange({});
-}
+TMainForm::~TMainForm() = default;
 
 QToolButton* TMainForm::MakeToolButton(const char* name, const char* themeIcon, const char* image,
                                        int left, int helpContext)
@@ -232,7 +230,7 @@ void TMainForm::CreateControls()
     Gauge = new QProgressBar(GaugePanel);
     Gauge->setObjectName(QStringLiteral("Gauge"));
     Gauge->setTextVisible(false);
-    Gauge->setRange(0, session_.countdown.GaugeMaximum());
+    Gauge->setRange(0, session_.Timer().GaugeMaximum());
     QPalette gaugePalette = Gauge->palette();
     gaugePalette.setColor(QPalette::Highlight, QColor(255, 0, 0));
     Gauge->setPalette(gaugePalette);
@@ -362,16 +360,16 @@ void TMainForm::CompleteControls()
 
 bool TMainForm::StartupWorkDone() const
 {
-    return session_.app.firstPaintDone;
+    return session_.App().firstPaintDone;
 }
 
 void TMainForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!session_.app.firstPaintDone && !startupBegun_ && !startupQueued_) {
+    if (!session_.App().firstPaintDone && !startupBegun_ && !startupQueued_) {
         startupQueued_ = true;
         AfterFirstDrawing(*this, [this] {
-            if (!session_.app.firstPaintDone && !startupBegun_ && !RunStartupWork())
+            if (!session_.App().firstPaintDone && !startupBegun_ && !RunStartupWork())
                 emit quitRequested();
         });
     }
@@ -379,7 +377,7 @@ void TMainForm::showEvent(QShowEvent* event)
 
 bool TMainForm::RunStartupWork()
 {
-    if (session_.app.firstPaintDone || startupBegun_)
+    if (session_.App().firstPaintDone || startupBegun_)
         return true;
     // Once only, also when a paint while the window draws itself below asks again.
     startupBegun_ = true;
@@ -401,11 +399,11 @@ bool TMainForm::RunStartupWork()
     RenderView();
     SyncCommandState();
     if (outcome == StartupOutcome::Shown)
-        startAlerts_.ViewShown(session_.View(), session_.settings, session_.app.autoMode,
-                               session_.Today(), session_.store, desktopAlerts_);
+        startAlerts_.ViewShown(session_.View(), session_.Settings(), session_.App().autoMode,
+                               session_.Today(), session_.Store(), desktopAlerts_);
     // The keyboard starts where the window's use is: on Pause while the countdown would close
     // the window, otherwise in the reminders.
-    if (session_.countdown.Running())
+    if (session_.Timer().Running())
         BtnPauze->setFocus(Qt::OtherFocusReason);
     else
         DagenMemo->setFocus(Qt::OtherFocusReason);
@@ -491,13 +489,13 @@ void TMainForm::SetDateLabel()
     static constexpr const char* kWeekdays[] = {"zo", "ma", "di", "wo", "do", "vr", "za"};
     const int today = session_.Today();
     LabelDatum->setText(QString::fromLatin1(kWeekdays[WeekdaySundayFirst(today) - 1]) +
-                        QLatin1Char(' ') + Q(FormatDate(today, session_.app.shortDateFormat)));
+                        QLatin1Char(' ') + Q(FormatDate(today, session_.App().shortDateFormat)));
 }
 
 void TMainForm::FormResize()
 {
     LayOut();
-    if (session_.app.firstPaintDone)
+    if (session_.App().firstPaintDone)
         RefreshView();
 }
 
@@ -584,7 +582,7 @@ void TMainForm::RenderView()
 
 void TMainForm::SyncCommandState()
 {
-    const AppState& app = session_.app;
+    const AppState& app = session_.App();
     SpeedSave->setEnabled(app.saveEnabled);
     SpeedEdit->setEnabled(app.editEnabled);
     AantalLabel->setText(Q(session_.NamesReadLabel()));
@@ -593,7 +591,7 @@ void TMainForm::SyncCommandState()
 
 void TMainForm::ShowCountdown()
 {
-    const Countdown& countdown = session_.countdown;
+    const Countdown& countdown = session_.Timer();
     Gauge->setMaximum(countdown.GaugeMaximum());
     BtnPauze->setText(Q(countdown.PauseCaption()));
     if (countdown.Running() && !Timer->isActive())
@@ -736,13 +734,13 @@ void TMainForm::SpeedEindeClick()
 
 void TMainForm::BtnPauzeClick()
 {
-    session_.countdown.PauseClick(session_.LanguageCode());
+    session_.PauseClick();
 }
 
 void TMainForm::TimerTimer()
 {
-    const bool expired = session_.countdown.Tick();
-    Gauge->setValue(std::min<int>(session_.countdown.Ticks(), Gauge->maximum()));
+    const bool expired = session_.CountdownTick();
+    Gauge->setValue(std::min<int>(session_.Timer().Ticks(), Gauge->maximum()));
     if (expired)
         close();
 }

@@ -204,7 +204,7 @@ void TBrowseForm::Prepare(const BrowseRequest& request)
     Tree->setAccessibleName(Q(EnNl(code, "Folders", "Mappen")));
     FileListBox->setAccessibleName(Q(EnNl(code, "Files", "Bestanden")));
 
-    const BrowseLayout layout = ReadBrowseLayout(session_.store, request.fileMode);
+    const BrowseLayout layout = ReadBrowseLayout(session_.Store(), request.fileMode);
     move(layout.geometry.left, layout.geometry.top);
     resize(layout.geometry.width, layout.geometry.height);
     FitOnScreen(*this);
@@ -417,7 +417,7 @@ void TBrowseForm::done(int result)
     layout.splitter = std::max(kMinimumBrowseSplitter, LeftPanel->width());
     std::string error; // the place of a window is not worth a message
     if (prepared_)
-        StoreBrowseLayout(session_.store, request_.fileMode, layout, error);
+        StoreBrowseLayout(session_.Store(), request_.fileMode, layout, error);
     QDialog::done(result);
 }
 
@@ -469,8 +469,8 @@ bool BrowseForFolder(QWidget* owner, ProgramSession& session, const std::string&
 {
     const std::string& code = session.LanguageCode();
     BrowseRequest request;
-    request.caption = session.app.productName + EnNl(code, " - Change the Path for the Data.",
-                                                     " - Plaats voor Gegevens wijzigen.");
+    request.caption = session.App().productName + EnNl(code, " - Change the Path for the Data.",
+                                                       " - Plaats voor Gegevens wijzigen.");
     request.heading = EnNl(code, "Select the Path for the Data\r\nand click OK.",
                            "Selecteer het pad voor de bestanden\r\nen klik op OK.");
     request.startPath = startPath;
@@ -488,7 +488,8 @@ bool BrowseForFiles(QWidget* owner, ProgramSession& session, const std::string& 
 {
     const std::string& code = session.LanguageCode();
     BrowseRequest request;
-    request.caption = session.app.productName + EnNl(code, " - Choose Files", " - Kies bestanden");
+    request.caption =
+        session.App().productName + EnNl(code, " - Choose Files", " - Kies bestanden");
     request.heading = EnNl(code, "Select the right Files and click OK.",
                            "Selecteer de juiste bestanden en klik op OK.");
     request.startPath = startPath;

@@ -27,7 +27,7 @@ TLeesBackupForm::TLeesBackupForm(ProgramSession& session, UserDialogs& dialogs, 
 void TLeesBackupForm::Prepare(const std::string& path)
 {
     const std::string& code = session_.LanguageCode();
-    SetTexts(Q(session_.app.productName +
+    SetTexts(Q(session_.App().productName +
                EnNl(code, " - Restore from Backup", " - Herstellen van Backup")),
              Q(code));
     SetPath(Q(path));
@@ -44,7 +44,7 @@ void TLeesBackupForm::BtnOKClick()
 {
     RestoreContext context{dialogs_};
     context.languageCode = session_.LanguageCode();
-    context.dataFolder = session_.settings.DataFolder;
+    context.dataFolder = session_.Settings().DataFolder;
     context.beforeCopy = [this] { return KeepChangesBeforeRestore(session_, mainDialogs_); };
     run_ = RunRestore(context, folder_, names_);
     accept();
@@ -65,11 +65,11 @@ RestoreRun StartRestore(QWidget* mainWindow, ProgramSession& session, UserDialog
     if (form == nullptr)
         form = new TLeesBackupForm(session, dialogs, mainWindow);
     const std::string& code = session.LanguageCode();
-    const std::string start = ReadBackupPath(session.store, HomeFolder());
+    const std::string start = ReadBackupPath(session.Store(), HomeFolder());
     form->Prepare(start);
 
     BrowseRequest request;
-    request.caption = session.app.productName + EnNl(code, " - Restore Backup", " - Lees backup");
+    request.caption = session.App().productName + EnNl(code, " - Restore Backup", " - Lees backup");
     request.heading = EnNl(code, "Select the right Files and click OK.",
                            "Selecteer de juiste bestanden en klik op OK.");
     request.startPath = start;

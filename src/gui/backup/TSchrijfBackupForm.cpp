@@ -20,10 +20,10 @@ namespace {
 // `dialogs` bound to the main window: the backup's messages are the main window's.
 BackupContext ContextFor(ProgramSession& session, UserDialogs& dialogs)
 {
-    BackupContext context{session.store, dialogs};
+    BackupContext context{session.Store(), dialogs};
     context.languageCode = session.LanguageCode();
-    context.productName = session.app.productName;
-    context.dataFolder = session.settings.DataFolder;
+    context.productName = session.App().productName;
+    context.dataFolder = session.Settings().DataFolder;
     context.homeFolder = HomeFolder();
     context.today = session.Today();
     context.now = std::time(nullptr);
@@ -47,7 +47,7 @@ TSchrijfBackupForm::TSchrijfBackupForm(ProgramSession& session, UserDialogs& dia
 void TSchrijfBackupForm::Prepare(const std::string& path)
 {
     const std::string& code = session_.LanguageCode();
-    SetTexts(Q(session_.app.productName + EnNl(code, " - Create Backup", " - Maken van Backup")),
+    SetTexts(Q(session_.App().productName + EnNl(code, " - Create Backup", " - Maken van Backup")),
              Q(code));
     SetPath(Q(path));
 }
@@ -91,7 +91,7 @@ void StartBackup(QWidget* mainWindow, ProgramSession& session, UserDialogs& dial
             form->Prepare(startFolder);
             BrowseRequest request;
             request.caption =
-                session.app.productName + EnNl(code, " - Make Backup", " - Maak backup");
+                session.App().productName + EnNl(code, " - Make Backup", " - Maak backup");
             request.heading =
                 EnNl(code, "Select the Path and click OK,\r\nthe current Date will be added.",
                      "Selecteer de map en klik op OK,\n\rde huidige Datum wordt toegevoegd.");

@@ -34,9 +34,9 @@ QString HeaderHint(const std::string& code, int section)
 
 } // namespace
 
-BirthdayTableModel::BirthdayTableModel(EntryList& entries,
+BirthdayTableModel::BirthdayTableModel(ListEditing& editing,
                                        std::function<std::string()> languageCode, QObject* parent)
-    : QAbstractTableModel(parent), entries_(entries), languageCode_(std::move(languageCode))
+    : QAbstractTableModel(parent), editing_(editing), languageCode_(std::move(languageCode))
 {
 }
 
@@ -49,7 +49,7 @@ QModelIndex BirthdayTableModel::IndexOf(std::size_t column, std::size_t listRow)
 
 int BirthdayTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.RowCount()) - 1;
+    return parent.isValid() ? 0 : static_cast<int>(editing_.Entries().RowCount()) - 1;
 }
 
 int BirthdayTableModel::columnCount(const QModelIndex& parent) const
@@ -62,7 +62,7 @@ QVariant BirthdayTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return QString::fromStdString(entries_.Cell(Col(index), Row(index)));
+        return QString::fromStdString(editing_.Entries().Cell(Col(index), Row(index)));
     if (role == Qt::TextAlignmentRole && Col(index) == kAgeColumn)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return {};
@@ -74,7 +74,8 @@ QVariant BirthdayTableModel::headerData(int section, Qt::Orientation orientation
         section >= static_cast<int>(kEntryColumnCount))
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromStdString(entries_.Cell(static_cast<std::size_t>(section), 0));
+        return QString::fromStdString(
+            editing_.Entries().Cell(static_cast<std::size_t>(section), 0));
     if (role == Qt::ToolTipRole) {
         const QString hint = HeaderHint(languageCode_(), section);
         return hint.isEmpty() ? QVariant() : QVariant(hint);
@@ -104,37 +105,37 @@ bool BirthdayTableModel::setData(const QModelIndex& index, const QVariant& value
 
 void BirthdayTableModel::SetCell(std::size_t column, std::size_t listRow, const std::string& text)
 {
-    if (listRow == 0 || listRow >= entries_.RowCount() || column >= kEntryColumnCount)
+    if (listRow == 0 || listRow >= editing_.Entries().RowCount() || column >= kEntryColumnCount)
         return;
-    entries_.SetCell(column, listRow, text);
+    editing_.SetCell(column, listRow, text);
     const QModelIndex changed = IndexOf(column, listRow);
     emit dataChanged(changed, changed);
 }
 
 void BirthdayTableModel::InsertEmptyRow(std::size_t listRow)
 {
-    if (listRow == 0 || listRow >= entries_.RowCount())
+    if (listRow == 0 || listRow >= editing_.Entries().RowCount())
         return;
     const int at = static_cast<int>(listRow) - 1;
     beginInsertRows({}, at, at);
-    entries_.InsertRow(listRow);
+    editing_.InsertRow(listRow);
     endInsertRows();
 }
 
 void BirthdayTableModel::DeleteRow(std::size_t listRow)
 {
-    if (listRow == 0 || listRow >= entries_.RowCount())
+    if (listRow == 0 || listRow >= editing_.Entries().RowCount())
         return;
-    if (entries_.RowCount() == 2) {
+    if (editing_.Entries().RowCount() == 2) {
         // The only row stays, emptied: the list never loses its entry row.
         beginResetModel();
-        entries_.RemoveRow(listRow);
+        editing_.RemoveRow(listRow);
         endResetModel();
         return;
     }
     const int at = static_cast<int>(listRow) - 1;
     beginRemoveRows({}, at, at);
-    entries_.RemoveRow(listRow);
+    editing_.RemoveRow(listRow);
     endRemoveRows();
 }
 
@@ -143,13 +144,14 @@ void BirthdayTableModel::EnsureEmptyLastRow()
     // Ask the list's own rule on a one-row copy first: the views must hear of a new row before
     // it exists.
     EntryList probe;
-    probe.SetCell(kNameColumn, 1, entries_.Cell(kNameColumn, entries_.RowCount() - 1));
+    probe.SetCell(kNameColumn, 1,
+                  editing_.Entries().Cell(kNameColumn, editing_.Entries().RowCount() - 1));
     probe.EnsureEmptyLastRow();
     if (probe.RowCount() == 2)
         return;
     const int at = rowCount();
     beginInsertRows({}, at, at);
-    entries_.EnsureEmptyLastRow();
+    editing_.EnsureEmptyLastRow();
     endInsertRows();
 }
 

@@ -3,7 +3,7 @@
 // copy. Model row r is list row r + 1 (the list's heading row 0 gives the column headers), so
 // the last model row is the list's empty entry row. Every change goes through the list and is
 // announced to the views.
-#include "core/app/EntryList.h"
+#include "core/editing/ListEditing.h"
 
 #include <QAbstractTableModel>
 
@@ -16,10 +16,10 @@ class BirthdayTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // `languageCode` chooses the hints of the column headers each time they are shown.
-    BirthdayTableModel(EntryList& entries, std::function<std::string()> languageCode,
+    BirthdayTableModel(ListEditing& editing, std::function<std::string()> languageCode,
                        QObject* parent = nullptr);
 
-    EntryList& Entries() { return entries_; }
+    const EntryList& Entries() const { return editing_.Entries(); }
 
     static int ListRow(const QModelIndex& index) { return index.row() + 1; }
     QModelIndex IndexOf(std::size_t column, std::size_t listRow) const;
@@ -51,7 +51,7 @@ public:
     void Reload();
 
 private:
-    EntryList& entries_;
+    ListEditing& editing_;
     std::function<std::string()> languageCode_;
 };
 

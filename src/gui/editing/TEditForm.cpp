@@ -9,7 +9,6 @@
 #include "core/editing/EditorCommands.h"
 #include "core/editing/SortGrid.h"
 #include "core/integration/import/AddressBookImport.h"
-#include "core/integration/import/ImportCommand.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
 #include "core/support/DateHelpers.h"
@@ -92,16 +91,14 @@ QIcon Glyph(bool plus)
 
 } // namespace
 
-TEditForm::TEditForm(EntryList& entries, AppState& state, TSettings& settings,
-                     SettingsControls& controls, ConfigStore store, QWidget* parent)
-    : QDialog(parent), entries_(entries), state_(state), settings_(settings), controls_(controls),
-      store_(std::move(store))
+TEditForm::TEditForm(ListEditing editing, ConfigStore store, QWidget* parent)
+    : QDialog(parent), editing_(std::move(editing)), store_(std::move(store))
 {
     setObjectName(QStringLiteral("TEditForm"));
     setFont(VerdanaFont());
     SetHelpContext(this, kWindowHelp);
     model_ = new BirthdayTableModel(
-        entries_, [this] { return settings_.LanguageCode; }, this);
+        editing_, [this] { return editing_.Settings().LanguageCode; }, this);
     CreateControls();
 
     const EditorLayout layout = LoadEditorLayout(store_);
@@ -122,12 +119,12 @@ TEditForm::TEditForm(EntryList& entries, AppState& state, TSettings& settings,
     FormResize();
     FitOnScreen(*this);
 
-    setWindowTitle(QString::fromStdString(state_.productName + " - Edit"));
+    setWindowTitle(QString::fromStdString(editing_.State().productName + " - Edit"));
     BirthdayGrid->verticalHeader()->setDefaultSectionSize(
         QFontMetrics(BirthdayGrid->font()).boundingRect(QStringLiteral("aAbBcCdD")).height() + 6);
 
-    Calendar = new TCalendarDlg([this] { return settings_.LanguageCode; },
-                                [this] { return state_.shortDateFormat; }, this);
+    Calendar = new TCalendarDlg([this] { return editing_.Settings().LanguageCode; },
+                                [this] { return editing_.State().shortDateFormat; }, this);
 }
 
 TEditForm::~TEditForm()
@@ -342,7 +339,7 @@ void TEditForm::FormPaintOnce()
     for (TClrBtn* button : {BtnOK, BtnCancel})
         button->SetColors(kWindowColour, kButtonHoverColour);
 
-    const std::string code = settings_.LanguageCode;
+    const std::string code = editing_.Settings().LanguageCode;
     SetDateLabel();
     BtnCancel->setText(QString::fromStdString(EnNl(code, "Cancel", "Annuleren")));
     SpeedAdd->setToolTip(WithNewlines(EnNl(code, "Insert New Line\rRight Click for Help",
@@ -378,7 +375,8 @@ void TEditForm::FormPaintOnce()
 void TEditForm::SetDateLabel()
 {
     LabelDatum->setText(QString::fromStdString(DateFormatLabelText(
-        settings_.LanguageCode, DateFormatPattern(ShortDateFormatIndex(state_.shortDateFormat)))));
+        editing_.Settings().LanguageCode,
+        DateFormatPattern(ShortDateFormatIndex(editing_.State().shortDateFormat)))));
 }
 
 bool TEditForm::EditList(const std::string& caption)
@@ -392,11 +390,11 @@ bool TEditForm::EditList(const std::string& caption)
         SetDateLabel();
         BirthdayGridClick(BirthdayGrid->currentIndex());
     }
-    setWindowTitle(
-        QString::fromStdString(caption.empty() ? state_.productName + " - Edit" : caption));
+    setWindowTitle(QString::fromStdString(caption.empty() ? editing_.State().productName + " - Edit"
+                                                          : caption));
     BirthdayGrid->setFocus(); // each showing starts in the grid, also after OK by keyboard
     const bool ok = exec() == QDialog::Accepted;
-    setWindowTitle(QString::fromStdString(state_.productName + " - Edit"));
+    setWindowTitle(QString::fromStdString(editing_.State().productName + " - Edit"));
     return ok;
 }
 
@@ -414,7 +412,7 @@ int TEditForm::CurrentColumn() const
 
 void TEditForm::SetCurrentCell(int column, std::size_t listRow)
 {
-    const std::size_t lastRow = entries_.RowCount() - 1;
+    const std::size_t lastRow = editing_.Entries().RowCount() - 1;
     const std::size_t row = std::clamp<std::size_t>(listRow, 1, lastRow);
     const int col = column >= 0 && column <= kDateCol ? column : kNameCol;
     BirthdayGrid->setCurrentIndex(model_->IndexOf(static_cast<std::size_t>(col), row));
@@ -429,7 +427,7 @@ void TEditForm::BirthdayGridClick(const QModelIndex& current)
         SetCurrentCell(kNameCol, static_cast<std::size_t>(BirthdayTableModel::ListRow(current)));
         return;
     }
-    const std::string& code = settings_.LanguageCode;
+    const std::string& code = editing_.Settings().LanguageCode;
     LabelHint->setText(QString::fromStdString(
         current.column() == kNameCol
             ? EnNl(code, " Enter the Name", " Geef de Naam")
@@ -461,16 +459,16 @@ void TEditForm::BirthdayGridDblClick()
     if (CurrentColumn() != kDateCol)
         return;
     const std::size_t row = CurrentRow();
-    const std::string text = entries_.Cell(kDateColumn, row);
+    const std::string text = editing_.Entries().Cell(kDateColumn, row);
     if (text.find_first_not_of(' ') != std::string::npos) {
         int dayNumber = 0;
-        if (!TryParseDate(text, state_.shortDateFormat, dayNumber)) {
-            ShowError(NotAValidDateMessage(settings_.LanguageCode, text));
+        if (!TryParseDate(text, editing_.State().shortDateFormat, dayNumber)) {
+            ShowError(NotAValidDateMessage(editing_.Settings().LanguageCode, text));
             return;
         }
         Calendar->SetDateTime(dayNumber);
     }
-    if (Calendar->PickDate(true, QString::fromStdString(state_.productName)))
+    if (Calendar->PickDate(true, QString::fromStdString(editing_.State().productName)))
         model_->SetCell(kDateColumn, row, Calendar->SelectedDateText());
 }
 
@@ -549,9 +547,9 @@ bool TEditForm::GridKeyPress(QKeyEvent* key, bool onEditor)
             return false;
         const bool forward = key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
         CommitCellEditor();
-        const bool atEdge =
-            forward ? CurrentColumn() == kDateCol && CurrentRow() + 1 >= entries_.RowCount()
-                    : CurrentColumn() == kNameCol && CurrentRow() <= 1;
+        const bool atEdge = forward ? CurrentColumn() == kDateCol &&
+                                          CurrentRow() + 1 >= editing_.Entries().RowCount()
+                                    : CurrentColumn() == kNameCol && CurrentRow() <= 1;
         if ((modifiers & Qt::ControlModifier) || atEdge)
             LeaveGrid(forward);
         else
@@ -582,22 +580,17 @@ bool TEditForm::GridKeyPress(QKeyEvent* key, bool onEditor)
 
 void TEditForm::HeaderClick(int column)
 {
-    SortByColumn(column, state_, settings_, controls_, [this] { SortList(true); });
+    editing_.SortByColumn(column, [this] { SortList(true); });
 }
 
 SortOutcome TEditForm::SortList(bool showError)
 {
     BirthdayGrid->setFocus(); // commits an open cell editor before rows move
     const int currentColumn = CurrentColumn();
-    const EntryList::Content before = entries_.NamesAndDates();
     model_->BeginExternalChange();
-    const SortOutcome outcome =
-        SortGrid(entries_, settings_.SortOrder, CurrentRow(), state_.editEnabled,
-                 state_.shortDateFormat, settings_.LanguageCode);
+    const SortOutcome outcome = editing_.Sort(CurrentRow());
     model_->EndExternalChange();
     SetCurrentCell(currentColumn, outcome.currentRow);
-    if (outcome.sorted && entries_.NamesAndDates() != before)
-        MarkChanged();
     if (showError && !outcome.error.empty())
         ShowError(outcome.error);
     return outcome;
@@ -660,7 +653,7 @@ void TEditForm::KeyDown()
         return;
     undoColumn_ = CurrentColumn();
     undoRow_ = CurrentRow();
-    undoText_ = entries_.Cell(static_cast<std::size_t>(undoColumn_), undoRow_);
+    undoText_ = editing_.Entries().Cell(static_cast<std::size_t>(undoColumn_), undoRow_);
 }
 
 void TEditForm::KeyUp(int key, bool noEditorOpen)
@@ -684,16 +677,9 @@ void TEditForm::RequestHelp(int context)
     ShowHelpTopic(context);
 }
 
-void TEditForm::MarkChanged()
-{
-    // A sort asked for by another window changed the order: the list differs from the file.
-    // Changes made while the editor is open are told by the session when it closes.
-    MarkListChanged(state_);
-}
-
 void TEditForm::SpeedImportClick()
 {
-    const std::string& code = settings_.LanguageCode;
+    const std::string& code = editing_.Settings().LanguageCode;
     const QString contactsAndBirthdays = QString::fromStdString(
         EnNl(code, "Contacts and birthday files (*.vcf *.vcard *birthdays)",
              "Contacten en verjaardagsbestanden (*.vcf *.vcard *birthdays)"));
@@ -736,15 +722,14 @@ void TEditForm::SpeedImportClick()
 
 void TEditForm::ImportFromFile(const std::string& path)
 {
-    ImportTarget target = MakeImportTarget();
-    QtUserDialogs dialogs([this] { return settings_.LanguageCode; });
-    ImportBirthdays(target, dialogs, path);
+    QtUserDialogs dialogs([this] { return editing_.Settings().LanguageCode; });
+    editing_.Import(MakeImportRun(), dialogs, path);
 }
 
 void TEditForm::ImportFromAddressBookClick()
 {
-    ImportTarget target = MakeImportTarget();
-    QtUserDialogs dialogs([this] { return settings_.LanguageCode; });
+    const std::string& code = editing_.Settings().LanguageCode;
+    QtUserDialogs dialogs([this] { return editing_.Settings().LanguageCode; });
     // The address-book services may take a moment to start.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::string> vcards;
@@ -752,27 +737,25 @@ void TEditForm::ImportFromAddressBookClick()
     const bool read = ReadDesktopAddressBook(vcards, error);
     QGuiApplication::restoreOverrideCursor();
     if (!read) {
-        dialogs.ShowError(AddressBookUnreadableText(settings_.LanguageCode, error), target.caption);
+        dialogs.ShowError(AddressBookUnreadableText(code, error), windowTitle().toStdString());
         return;
     }
-    ImportFromSource(target, dialogs,
-                     AddressBookSource(std::move(vcards), error, settings_.LanguageCode));
+    editing_.Import(MakeImportRun(), dialogs, AddressBookSource(std::move(vcards), error, code));
 }
 
-ImportTarget TEditForm::MakeImportTarget()
+ListEditing::ImportRun TEditForm::MakeImportRun()
 {
     const QDate today = QDate::currentDate();
-    ImportTarget target(entries_, state_);
-    target.languageCode = settings_.LanguageCode;
-    target.today = DayNumberFromCivil(today.year(), today.month(), today.day());
-    target.caption = windowTitle().toStdString();
-    target.beforeChange = [this] {
+    ListEditing::ImportRun run;
+    run.today = DayNumberFromCivil(today.year(), today.month(), today.day());
+    run.caption = windowTitle().toStdString();
+    run.beforeChange = [this] {
         BirthdayGrid->setFocus(); // commits an open cell editor before rows are added
         model_->BeginExternalChange();
     };
-    target.afterChange = [this] { model_->EndExternalChange(); };
-    target.sort = [this] { SortList(); };
-    return target;
+    run.afterChange = [this] { model_->EndExternalChange(); };
+    run.sort = [this] { SortList(); };
+    return run;
 }
 
 void TEditForm::ShowError(const std::string& message)

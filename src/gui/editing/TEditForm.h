@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "core/editing/ListEditing.h"
 #include "core/editing/SortGrid.h"
 #include "platform/ConfigStore.h"
 
@@ -26,23 +27,16 @@ class QToolButton;
 namespace natalium {
 
 class BirthdayTableModel;
-struct ImportTarget;
-class EntryList;
 class TCalendarDlg;
 class TClrBtn;
-struct AppState;
-struct SettingsControls;
-struct TSettings;
 
 class TEditForm : public QDialog {
     Q_OBJECT
 public:
     // Reads its position, height and column widths from "Defaults" in `store`, and writes them
-    // back when destroyed. `settings` gives the interface language and the sort order,
-    // `controls` the settings dialog's sort option, `state` the date format and the Edit and
-    // Save commands' state. All of them must outlive the window.
-    TEditForm(EntryList& entries, AppState& state, TSettings& settings, SettingsControls& controls,
-              ConfigStore store, QWidget* parent = nullptr);
+    // back when destroyed. `editing` is the list it works on, with the interface language, the
+    // sort order and the date format; what it refers to must outlive the window.
+    TEditForm(ListEditing editing, ConfigStore store, QWidget* parent = nullptr);
     ~TEditForm() override;
 
     // The main window's Edit command: shows the editor modally on the shared list and returns
@@ -122,16 +116,12 @@ private:
     void StepCell(bool forward);
     void ConfirmWithOk();
     void RequestHelp(int context);
-    void MarkChanged();
     void ShowError(const std::string& message);
-    // The list as the import changes it, with the grid let go and taken up around the change.
-    ImportTarget MakeImportTarget();
+    // The import's hooks: the grid let go and taken up around the change, the editor's sort.
+    ListEditing::ImportRun MakeImportRun();
     void SetDateLabel();
 
-    EntryList& entries_;
-    AppState& state_;
-    TSettings& settings_;
-    SettingsControls& controls_;
+    ListEditing editing_;
     ConfigStore store_;
     BirthdayTableModel* model_ = nullptr;
     bool firstPaintDone_ = false;

@@ -15,7 +15,7 @@ TBerichtForm& NewsWindow(QWidget& mainWindow, ProgramSession& session)
     if (auto* existing = mainWindow.findChild<TBerichtForm*>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
     return *new TBerichtForm(
-        session.app.programFolder, [&session] { return session.LanguageCode(); }, &mainWindow);
+        session.App().programFolder, [&session] { return session.LanguageCode(); }, &mainWindow);
 }
 
 TAboutForm& AboutWindow(QWidget& mainWindow, ProgramSession& session, UserDialogs& dialogs)
@@ -24,7 +24,7 @@ TAboutForm& AboutWindow(QWidget& mainWindow, ProgramSession& session, UserDialog
         return *existing;
     QWidget* main = &mainWindow;
     return *new TAboutForm(
-        session.app.programFolder, [&session] { return session.LanguageCode(); },
+        session.App().programFolder, [&session] { return session.LanguageCode(); },
         [main] { return main->windowTitle().toStdString(); }, dialogs,
         [main, &session] { ShowNewsWindow(*main, session); }, &mainWindow);
 }
@@ -42,7 +42,7 @@ void ShowNewsWindow(QWidget& mainWindow, ProgramSession& session)
 bool RecordVersionAtStart(ProgramSession& session, UserDialogs& dialogs)
 {
     const std::string version = VersionText(session.LanguageCode());
-    const VersionRecord record = TBerichtForm::FormCreate(session.store, version);
+    const VersionRecord record = TBerichtForm::FormCreate(session.Store(), version);
     if (!record.error.empty())
         dialogs.ShowMessage(record.error);
     return NewsDue(record.previous, version);

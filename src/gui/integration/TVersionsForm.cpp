@@ -296,7 +296,7 @@ void ShowVersionsForm(QWidget* owner, ProgramSession& session,
     };
     form->CheckForUpdate(
         caller,
-        UpdateEnvironmentFor(session.store, session.app.programFolder, session.LanguageCode()),
+        UpdateEnvironmentFor(session.Store(), session.App().programFolder, session.LanguageCode()),
         wanted);
 }
 

@@ -57,7 +57,7 @@ TShowListsForm::TShowListsForm(ProgramSession& session, UserDialogs& dialogs, Ma
 {
     setObjectName(QStringLiteral("TShowListsForm"));
     // The window's texts are Dutch whatever the interface language.
-    setWindowTitle(Q(session_.app.productName + " - Toon/Mail/Print Lijsten"));
+    setWindowTitle(Q(session_.App().productName + " - Toon/Mail/Print Lijsten"));
     setFont(VerdanaFont());
     SetHelpContext(this, kHelpContext);
     setAutoFillBackground(true);
@@ -112,7 +112,7 @@ TShowListsForm::TShowListsForm(ProgramSession& session, UserDialogs& dialogs, Ma
     mailWatch_->setInterval(100);
     connect(mailWatch_, &QTimer::timeout, this, &TShowListsForm::WatchMail);
 
-    const ConfigStore& store = session_.store;
+    const ConfigStore& store = session_.Store();
     const int top = store.ReadInteger(kDefaults, "ListsTop", 50);
     const int left = store.ReadInteger(kDefaults, "ListsLeft", 150);
     const int height = store.ReadInteger(kDefaults, "ListsHeight", 800);
@@ -136,7 +136,7 @@ bool TShowListsForm::StoreGeometry(std::string& error) const
 {
     // What a small screen made of the window is not stored: only what the user did.
     const QPoint place = PlaceToStore(*this);
-    const ConfigStore& store = session_.store;
+    const ConfigStore& store = session_.Store();
     // Where the window system does not tell a window's place, the stored one stays.
     const bool placeKnown = WindowPositionsKnown();
     return (!placeKnown || (store.WriteInteger(kDefaults, "ListsTop", place.y(), error) &&
@@ -217,16 +217,10 @@ void TShowListsForm::CheckPrinter()
 
 bool TShowListsForm::BuildList(ListKind kind)
 {
-    ListPreparation preparation(session_.app, session_.entries, session_.settings,
-                                session_.controls, dialogs_);
-    preparation.listsCaption = windowTitle().toStdString();
-    preparation.save = hooks_.save;
-    preparation.sortEntries = hooks_.sortEntries;
-
     ListSource source;
-    source.mainCaption = hooks_.caption ? hooks_.caption() : session_.app.productName;
+    source.mainCaption = hooks_.caption ? hooks_.caption() : session_.App().productName;
     source.today = session_.Today();
-    source.shortDateFormat = session_.app.shortDateFormat;
+    source.shortDateFormat = session_.App().shortDateFormat;
     source.languageCode = session_.LanguageCode();
     source.longMonthNames = LongMonthNames();
     source.textWidth = ListTextWidth();
@@ -236,9 +230,9 @@ bool TShowListsForm::BuildList(ListKind kind)
         Q(kind == ListKind::YearCalendar
               ? EnNl(session_.LanguageCode(), "Year calendar", "Jaarkalender")
               : EnNl(session_.LanguageCode(), "List of all names", "Lijst met alle namen")));
-    const ListBuild build = PrepareAndBuildList(preparation, kind, std::move(source));
-    if (hooks_.stateChanged)
-        hooks_.stateChanged();
+    const ListBuild build =
+        session_.BuildList(kind, std::move(source), dialogs_, windowTitle().toStdString(),
+                           hooks_.save, hooks_.sortEntries);
     if (!build.error.empty()) {
         dialogs_.ShowMessage(build.error);
         RichEdit->show();
@@ -276,7 +270,7 @@ RichDocument TShowListsForm::EditedDocument() const
 bool TShowListsForm::SaveListToTemp()
 {
     std::string error;
-    if (natalium::SaveListToTemp(session_.settings.DataFolder, EditedDocument(),
+    if (natalium::SaveListToTemp(session_.Settings().DataFolder, EditedDocument(),
                                  session_.LanguageCode(), error))
         return true;
     dialogs_.ShowMessage(error);
@@ -338,13 +332,13 @@ void TShowListsForm::PrintBtnClick()
         file.setOutputFormat(QPrinter::PdfFormat);
         file.setOutputFileName(pdf);
         file.setPageLayout(printer.pageLayout());
-        file.setDocName(Q(session_.app.productName));
+        file.setDocName(Q(session_.App().productName));
         ListPrinting layout(*shown, file);
         const bool rendered = folder.isValid() && layout.Print(chosenPages(layout)) &&
                               file.printerState() != QPrinter::Error;
         code = PrintCopies(copies, [&] {
             return rendered &&
-                   SubmitPrintJob(printerName, session_.app.productName, pdf.toStdString());
+                   SubmitPrintJob(printerName, session_.App().productName, pdf.toStdString());
         });
     }
     const auto [first, second] = PrintFailureMessage(code);
@@ -364,7 +358,7 @@ void TShowListsForm::WordBtnClick()
         delete wordOpen_;
     }
     wordOpen_ = QThread::create(
-        [file = WorkingFilePath(session_.settings.DataFolder)] { OpenInWordProcessor(file); });
+        [file = WorkingFilePath(session_.Settings().DataFolder)] { OpenInWordProcessor(file); });
     wordOpen_->start();
 }
 
@@ -372,8 +366,9 @@ void TShowListsForm::MailBtnClick()
 {
     if (!SaveListToTemp())
         return;
-    const WatchedStart start = StartSendMail(session_.app.programFolder, session_.app.productName,
-                                             WorkingFilePath(session_.settings.DataFolder));
+    const WatchedStart start =
+        StartSendMail(session_.App().programFolder, session_.App().productName,
+                      WorkingFilePath(session_.Settings().DataFolder));
     if (!start.started) {
         MailFailed(false, -1);
         return;

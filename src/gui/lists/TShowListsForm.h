@@ -32,7 +32,6 @@ public:
         std::function<void()> save;           // the Save command
         std::function<void()> sortEntries;    // the editor's sort by the session's sort mode
         std::function<std::string()> caption; // the main window's current caption
-        std::function<void()> stateChanged;   // the unsaved state changed: update the buttons
     };
 
     // Reads its position and height from "Defaults"; writes them back when destroyed.

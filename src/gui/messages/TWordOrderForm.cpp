@@ -46,8 +46,7 @@ std::size_t RowIndex(OrderRow row)
 TWordOrderForm::TWordOrderForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      session_(session), dialogs_(dialogs),
-      editor_(session.vocabulary, session.settings, session.Today(), session.app.productName)
+      session_(session), dialogs_(dialogs), editor_(session.WordOrderContext())
 {
     setObjectName(QStringLiteral("TWordOrderForm"));
     setFont(VerdanaFont());
@@ -291,7 +290,7 @@ TTranslateForm& TWordOrderForm::TranslateForm()
 {
     if (translateForm_ == nullptr)
         translateForm_ = new TTranslateForm(
-            session_.vocabulary.words, [this] { return session_.LanguageCode(); }, this);
+            editor_.SharedVocabulary().words, [this] { return session_.LanguageCode(); }, this);
     return *translateForm_;
 }
 
@@ -313,7 +312,7 @@ void TWordOrderForm::BtnOKClick()
         dialogs_.ShowMessage(EnNl(session_.LanguageCode(),
                                   "The word order and the words could not be saved in ",
                                   "De woordvolgorde en de woorden konden niet worden bewaard in ") +
-                             session_.vocabulary.FilePath() + ":\n" + error);
+                             session_.Words().FilePath() + ":\n" + error);
     }
     accept();
 }
@@ -325,7 +324,7 @@ void TWordOrderForm::BtnCancelClick()
 
 void TWordOrderForm::BtnHelpClick()
 {
-    session_.countdown.SetRunning(false);
+    session_.StopCountdown();
     ShowHelpTopic(kHelpContext);
 }
 

@@ -100,19 +100,16 @@ TOptionsForm::TOptionsForm(ProgramSession& session, UserDialogs& dialogs,
 
 TOptionsForm::~TOptionsForm()
 {
-    SettingsControls& controls = session_.controls;
-    if (placed_) {
-        // What a small screen made of the place is not stored: only what the user did.
-        const QPoint place = PlaceToStore(*this);
-        controls.OptionsTop = place.y();
-        controls.OptionsLeft = place.x();
-    }
+    // What a small screen made of the place is not stored: only what the user did.
+    const QPoint place =
+        placed_ ? PlaceToStore(*this)
+                : QPoint(session_.Controls().OptionsLeft, session_.Controls().OptionsTop);
     std::string error;
-    if (!StoreOptionsPosition(session_.store, controls, error))
+    if (!session_.KeepSettingsDialogPlace(place.y(), place.x(), error))
         dialogs_.ShowMessage(error);
 }
 
-QButtonGroup* TOptionsForm::MakeRadioGroup(QGroupBox* box, int* control)
+QButtonGroup* TOptionsForm::MakeRadioGroup(QGroupBox* box, int SettingsControls::*control)
 {
     auto* group = new QButtonGroup(box);
     for (int id = 0; id < 3; ++id) {
@@ -123,11 +120,18 @@ QButtonGroup* TOptionsForm::MakeRadioGroup(QGroupBox* box, int* control)
     }
     connect(group, &QButtonGroup::idToggled, this, [this, group, control](int id, bool checked) {
         if (checked && !filling_)
-            *control = id;
+            Keep(control, id);
         TabIntoChecked(group);
     });
     TabIntoChecked(group);
     return group;
+}
+
+template <typename Value> void TOptionsForm::Keep(Value SettingsControls::*field, Value value)
+{
+    SettingsControls controls = session_.Controls();
+    controls.*field = std::move(value);
+    session_.SetSettingsDialogControls(controls);
 }
 
 void TOptionsForm::TabIntoChecked(QButtonGroup* group)
@@ -167,8 +171,6 @@ void TOptionsForm::SetTabOrder()
 
 void TOptionsForm::CreateControls()
 {
-    SettingsControls& controls = session_.controls;
-
     PathBox = Group(this, "PathBox", 14, 10, 637, 106);
     PathLabel = Control<QLabel>(PathBox, "PathLabel", 26, 23, 460, 20);
     PathEdit = Control<QLineEdit>(PathBox, "PathEdit", 22, 46, 471, 24);
@@ -242,39 +244,39 @@ void TOptionsForm::CreateControls()
     for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel, BtnCalendar})
         button->setAutoDefault(false);
 
-    DatumButtons = MakeRadioGroup(RadioDatum, &controls.RadioDatum);
-    SorteerButtons = MakeRadioGroup(RadioSorteer, &controls.RadioSorteer);
-    TaalButtons = MakeRadioGroup(RadioTaal, &controls.RadioTaal);
-    MessButtons = MakeRadioGroup(RadioMess, &controls.RadioMess);
+    DatumButtons = MakeRadioGroup(RadioDatum, &SettingsControls::RadioDatum);
+    SorteerButtons = MakeRadioGroup(RadioSorteer, &SettingsControls::RadioSorteer);
+    TaalButtons = MakeRadioGroup(RadioTaal, &SettingsControls::RadioTaal);
+    MessButtons = MakeRadioGroup(RadioMess, &SettingsControls::RadioMess);
     SetTabOrder();
 
     // Every change goes into the working copy at once.
-    const auto text = [this](QLineEdit* edit, std::string* field) {
+    const auto text = [this](QLineEdit* edit, std::string SettingsControls::*field) {
         connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& value) {
             if (!filling_)
-                *field = value.toStdString();
+                Keep(field, value.toStdString());
         });
     };
-    text(PathEdit, &controls.PathEdit);
-    text(DuurEdit, &controls.DuurEdit);
-    text(AchterafEdit, &controls.AchterafEdit);
-    text(VoorafEdit, &controls.VoorafEdit);
-    text(MailEdit, &controls.MailEdit);
-    const auto box = [this](QCheckBox* check, bool* flag) {
+    text(PathEdit, &SettingsControls::PathEdit);
+    text(DuurEdit, &SettingsControls::DuurEdit);
+    text(AchterafEdit, &SettingsControls::AchterafEdit);
+    text(VoorafEdit, &SettingsControls::VoorafEdit);
+    text(MailEdit, &SettingsControls::MailEdit);
+    const auto box = [this](QCheckBox* check, bool SettingsControls::*flag) {
         connect(check, &QCheckBox::toggled, this, [this, flag](bool on) {
             if (!filling_)
-                *flag = on;
+                Keep(flag, on);
         });
     };
-    box(CopyCheck, &controls.CopyCheck);
-    box(CheckStartup, &controls.CheckStartup);
-    box(TimerAan, &controls.TimerAan);
-    box(UpdateCheck, &controls.UpdateCheck);
-    box(GeluidCheckBox, &controls.GeluidCheckBox);
-    box(NotifyCheckBox, &controls.NotifyCheckBox);
+    box(CopyCheck, &SettingsControls::CopyCheck);
+    box(CheckStartup, &SettingsControls::CheckStartup);
+    box(TimerAan, &SettingsControls::TimerAan);
+    box(UpdateCheck, &SettingsControls::UpdateCheck);
+    box(GeluidCheckBox, &SettingsControls::GeluidCheckBox);
+    box(NotifyCheckBox, &SettingsControls::NotifyCheckBox);
     connect(CalendarCheck, &QCheckBox::clicked, this, &TOptionsForm::CalendarCheckClick);
     connect(BtnCalendar, &QPushButton::clicked, this, &TOptionsForm::BtnCalendarClick);
-    box(NotifyAheadCheckBox, &controls.NotifyAheadCheckBox);
+    box(NotifyAheadCheckBox, &SettingsControls::NotifyAheadCheckBox);
     connect(NotifyCheckBox, &QCheckBox::toggled, this, &TOptionsForm::EnableNotifyAhead);
 
     connect(DuurEdit, &QLineEdit::editingFinished, this,
@@ -299,7 +301,7 @@ void TOptionsForm::SetCaptions()
         else
             widget->setText(Q(EnNl(code, english, dutch)));
     };
-    setWindowTitle(Q(session_.app.productName + " - Instellingen"));
+    setWindowTitle(Q(session_.App().productName + " - Instellingen"));
     set(PathBox, " Location of Files ", " Plaats voor de bestanden ");
     set(PathLabel, "Enter the new location", "Geef het nieuwe pad voor de bestanden:");
     set(BtnBrowse, "Browse", "Bladeren");
@@ -356,7 +358,7 @@ void TOptionsForm::SetCaptions()
 
 void TOptionsForm::ShowControls()
 {
-    const SettingsControls& controls = session_.controls;
+    const SettingsControls& controls = session_.Controls();
     filling_ = true;
     PathEdit->setText(Q(controls.PathEdit));
     CopyCheck->setChecked(controls.CopyCheck);
@@ -394,7 +396,7 @@ void TOptionsForm::EnableDuration()
 
 void TOptionsForm::Place()
 {
-    const SettingsControls& controls = session_.controls;
+    const SettingsControls& controls = session_.Controls();
     const QPoint stored(controls.OptionsLeft, controls.OptionsTop);
     if (!placed_ && QGuiApplication::screenAt(stored + QPoint(40, 10)) != nullptr)
         move(stored);
@@ -451,7 +453,8 @@ void TOptionsForm::TimerAanClick()
 
 void TOptionsForm::BtnOKClick()
 {
-    InteractiveApply apply(session_, environment_, dialogs_);
+    SettingsControls controls = session_.Controls();
+    InteractiveApply apply(session_, controls, environment_, dialogs_);
     apply.painted = painted_;
     CallerDialogs mainDialogs(
         dialogs_, [this] { return mainWindow_.rectangle ? mainWindow_.rectangle() : QRect(); });
@@ -488,12 +491,12 @@ void TOptionsForm::BtnBrowseClick()
     const std::string code = session_.LanguageCode();
     FolderRequest request;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    request.startPath = session_.settings.DataFolder;
+    request.startPath = session_.Settings().DataFolder;
     request.mask = "*.dat";
     request.heading = EnNl(code, "Select the Path for the Data\r\nand click OK.",
                            "Selecteer het pad voor de bestanden\r\nen klik op OK.");
-    request.caption = session_.app.productName + EnNl(code, " - Change the Path for the Data.",
-                                                      " - Plaats voor Gegevens wijzigen.");
+    request.caption = session_.App().productName + EnNl(code, " - Change the Path for the Data.",
+                                                        " - Plaats voor Gegevens wijzigen.");
     QApplication::restoreOverrideCursor();
     std::string folder;
     if (chooseFolder_ && chooseFolder_(this, request, folder) && !folder.empty())
@@ -502,7 +505,7 @@ void TOptionsForm::BtnBrowseClick()
 
 void TOptionsForm::ShowCalendarFile()
 {
-    const std::string& file = session_.controls.CalendarFile;
+    const std::string file = session_.Controls().CalendarFile;
     if (!file.empty())
         lastCalendarFile_ = file;
     CalendarCheck->setChecked(!file.empty());
@@ -518,7 +521,7 @@ bool TOptionsForm::ChooseCalendarFile()
 {
     const std::string code = session_.LanguageCode();
     const std::string caption =
-        session_.app.productName + EnNl(code, " - Calendar file", " - Kalenderbestand");
+        session_.App().productName + EnNl(code, " - Calendar file", " - Kalenderbestand");
     const std::string start =
         !lastCalendarFile_.empty()
             ? lastCalendarFile_
@@ -537,7 +540,7 @@ bool TOptionsForm::ChooseCalendarFile()
     }
     if (chosen.empty())
         return false;
-    session_.controls.CalendarFile = chosen; // nothing is applied until OK
+    Keep(&SettingsControls::CalendarFile, chosen); // nothing is applied until OK
     return true;
 }
 
@@ -546,9 +549,9 @@ void TOptionsForm::CalendarCheckClick(bool on)
     // Switched on, the box takes the file it had before, or asks for one; without a file it
     // stays off. Switched off, no file is kept.
     if (!on)
-        session_.controls.CalendarFile.clear();
+        Keep(&SettingsControls::CalendarFile, std::string());
     else if (!lastCalendarFile_.empty())
-        session_.controls.CalendarFile = lastCalendarFile_;
+        Keep(&SettingsControls::CalendarFile, lastCalendarFile_);
     else
         ChooseCalendarFile();
     ShowCalendarFile();

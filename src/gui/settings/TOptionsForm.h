@@ -6,6 +6,7 @@
 // the changes in the controls for the next showing and applies nothing.
 #include "core/app/UserDialogs.h"
 #include "core/settings/FieldChecks.h"
+#include "core/settings/SettingsControls.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/settings/WindowGeometry.h"
 #include "gui/app/QtUserDialogs.h"
@@ -133,7 +134,9 @@ protected:
 
 private:
     void CreateControls();
-    QButtonGroup* MakeRadioGroup(QGroupBox* box, int* control);
+    QButtonGroup* MakeRadioGroup(QGroupBox* box, int SettingsControls::*control);
+    // A change the user made goes into the session's working copy at once.
+    template <typename Value> void Keep(Value SettingsControls::*field, Value value);
     void TabIntoChecked(QButtonGroup* group);
     void SetTabOrder();
     void SetCaptions();

@@ -9,8 +9,8 @@ namespace natalium {
 
 CalendarExport SessionCalendar(const ProgramSession& session)
 {
-    return BirthdayEvents(session.entries, session.app.shortDateFormat, session.LanguageCode(),
-                          session.settings.DaysBefore);
+    return BirthdayEvents(session.Entries(), session.App().shortDateFormat, session.LanguageCode(),
+                          session.Settings().DaysBefore);
 }
 
 bool ExportCalendar(const ProgramSession& session, UserDialogs& dialogs, const std::string& file,
@@ -34,7 +34,7 @@ bool ExportCalendar(const ProgramSession& session, UserDialogs& dialogs, const s
 
 bool KeepCalendarFile(const ProgramSession& session, UserDialogs& dialogs, long long nowUtc)
 {
-    const std::string& file = session.settings.CalendarFile;
+    const std::string& file = session.Settings().CalendarFile;
     if (file.empty())
         return true;
     const std::string& code = session.LanguageCode();

@@ -16,7 +16,7 @@ bool LoadList(ProgramSession& session, const SettingsEnvironment& environment,
 {
     session.ApplyStartupSettings(environment);
     session.RunStartupWork(dialogs);
-    if (!session.app.editEnabled) {
+    if (!session.App().editEnabled) {
         errors << "natalium: the birthday list could not be read\n";
         return false;
     }
@@ -38,20 +38,20 @@ int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environ
         errors << "natalium: " << error << '\n';
         return 1;
     }
-    const ImportPlan plan = PlanImport(session.entries, session.app.personUids, reading,
-                                       session.app.shortDateFormat, language);
+    const ImportPlan plan = PlanImport(session.entries_, session.app_.personUids, reading,
+                                       session.app_.shortDateFormat, language);
     out << ImportReportText(plan, language) << '\n';
-    ApplyImport(session.entries, session.app.personUids, plan);
+    ApplyImport(session.entries_, session.app_.personUids, plan);
     if (!plan.ChangesList()) {
         // The list stays as it is on disk; only UIDs met for the first time are kept.
         if (!plan.ChangesUids() ||
-            WritePersonUids(session.settings.DataFolder, session.app.personUids, error))
+            WritePersonUids(session.settings_.DataFolder, session.app_.personUids, error))
             return 0;
         errors << "natalium: " << error << '\n';
         return 1;
     }
-    session.app.dataChanged = true;
-    session.app.saveEnabled = true;
+    session.app_.dataChanged = true;
+    session.app_.saveEnabled = true;
     DataFileContext context = session.DataContext(dialogs);
     return SpeedSaveClick(context) ? 0 : 1;
 }

@@ -1,0 +1,72 @@
+#include "core/editing/ListEditing.h"
+
+#include "core/editing/EditorCommands.h"
+#include "core/integration/import/ImportCommand.h"
+
+namespace natalium {
+
+void ListEditing::SetCell(std::size_t column, std::size_t row, const std::string& text)
+{
+    entries_.SetCell(column, row, text);
+}
+
+void ListEditing::InsertRow(std::size_t row)
+{
+    entries_.InsertRow(row);
+}
+
+void ListEditing::RemoveRow(std::size_t row)
+{
+    entries_.RemoveRow(row);
+}
+
+void ListEditing::EnsureEmptyLastRow()
+{
+    entries_.EnsureEmptyLastRow();
+}
+
+SortOutcome ListEditing::Sort(std::size_t currentRow)
+{
+    const EntryList::Content before = entries_.NamesAndDates();
+    SortOutcome outcome = SortGrid(entries_, settings_.SortOrder, currentRow, state_.editEnabled,
+                                   state_.shortDateFormat, settings_.LanguageCode);
+    if (outcome.sorted && entries_.NamesAndDates() != before)
+        MarkChanged();
+    return outcome;
+}
+
+void ListEditing::SortByColumn(int column, const std::function<void()>& sort)
+{
+    natalium::SortByColumn(column, state_, settings_, controls_, sort);
+}
+
+void ListEditing::MarkChanged()
+{
+    MarkListChanged(state_);
+}
+
+ImportTarget ListEditing::TargetFor(const ImportRun& run)
+{
+    ImportTarget target(entries_, state_);
+    target.languageCode = settings_.LanguageCode;
+    target.today = run.today;
+    target.caption = run.caption;
+    target.beforeChange = run.beforeChange;
+    target.afterChange = run.afterChange;
+    target.sort = run.sort;
+    return target;
+}
+
+bool ListEditing::Import(const ImportRun& run, UserDialogs& dialogs, const std::string& path)
+{
+    ImportTarget target = TargetFor(run);
+    return ImportBirthdays(target, dialogs, path);
+}
+
+bool ListEditing::Import(const ImportRun& run, UserDialogs& dialogs, const ImportSource& source)
+{
+    ImportTarget target = TargetFor(run);
+    return ImportFromSource(target, dialogs, source);
+}
+
+} // namespace natalium

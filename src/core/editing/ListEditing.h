@@ -1,0 +1,75 @@
+#pragma once
+// The birthday editor's commands on the list, for the time the editor is open. The editor shows
+// the list as it is and changes it only through these: cells, rows, the sort and the import.
+// Changes act on the list at once, so Cancel keeps the edits made; the session compares the
+// list before and after and sets the edit flags when the editor closes.
+#include "core/app/AppState.h"
+#include "core/app/EntryList.h"
+#include "core/app/UserDialogs.h"
+#include "core/editing/SortGrid.h"
+#include "core/settings/SettingsControls.h"
+#include "core/settings/TSettings.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace natalium {
+
+struct ImportSource;
+struct ImportTarget;
+
+class ListEditing {
+public:
+    ListEditing(EntryList& entries, AppState& state, TSettings& settings,
+                SettingsControls& controls)
+        : entries_(entries), state_(state), settings_(settings), controls_(controls)
+    {
+    }
+
+    const EntryList& Entries() const { return entries_; }
+    const AppState& State() const { return state_; }
+    const TSettings& Settings() const { return settings_; }
+    const SettingsControls& Controls() const { return controls_; }
+
+    void SetCell(std::size_t column, std::size_t row, const std::string& text);
+    void InsertRow(std::size_t row);
+    void RemoveRow(std::size_t row);
+    void EnsureEmptyLastRow();
+
+    // Sorts by the sort setting, keeping the current row where it is. A changed order enables
+    // Save; a date that cannot be read stops the sort before any row moves.
+    SortOutcome Sort(std::size_t currentRow);
+
+    // A click on the title of `column`: the settings dialog's sort option follows it, and when
+    // the list may be edited it becomes the sort order and `sort` sorts the list by it.
+    void SortByColumn(int column, const std::function<void()>& sort);
+
+    // A sort asked for by another window changed the order: the list differs from the file.
+    void MarkChanged();
+
+    // The editor's import: reads `path` and merges what is new into the list, as edits, with
+    // the report (or the reason nothing came in) shown. `beforeChange` and `afterChange` go
+    // around the change of the rows, `sort` sorts as the editor does. True when the file was
+    // read.
+    struct ImportRun {
+        int today = 0;
+        std::string caption;
+        std::function<void()> beforeChange;
+        std::function<void()> afterChange;
+        std::function<void()> sort;
+    };
+    bool Import(const ImportRun& run, UserDialogs& dialogs, const std::string& path);
+    // The same for a source already read (the desktop's address book).
+    bool Import(const ImportRun& run, UserDialogs& dialogs, const ImportSource& source);
+
+private:
+    ImportTarget TargetFor(const ImportRun& run);
+
+    EntryList& entries_;
+    AppState& state_;
+    TSettings& settings_;
+    SettingsControls& controls_;
+};
+
+} // namespace natalium

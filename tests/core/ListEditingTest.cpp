@@ -1,0 +1,148 @@
+// The editor's commands on a list of its own: what a sort and a click on a column title do to the
+// list, the edit flags and the sort options.
+#include "core/editing/ListEditing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace natalium {
+namespace {
+
+using People = std::vector<std::pair<std::string, std::string>>; // name, date
+
+// The list, its state and settings as the editor finds them: dates day first, sorted by name.
+struct Editor {
+    EntryList entries;
+    AppState state;
+    TSettings settings;
+    SettingsControls controls;
+
+    Editor(const People& people, bool editEnabled, int sortOrder)
+    {
+        entries.Reset({"Name", "Date", "Age"});
+        for (const auto& [name, date] : people) {
+            EntryRow row{};
+            row[kNameColumn] = name;
+            row[kDateColumn] = date;
+            entries.InsertRow(entries.RowCount() - 1, row);
+        }
+        state.editEnabled = editEnabled;
+        state.shortDateFormat = "dd-mm-yyyy";
+        settings.LanguageCode = "ENU";
+        settings.SortOrder = sortOrder;
+        controls.RadioSorteer = sortOrder;
+    }
+
+    ListEditing Editing() { return ListEditing(entries, state, settings, controls); }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (std::size_t row = 1; row + 1 < entries.RowCount(); ++row)
+            names.push_back(entries.Cell(kNameColumn, row));
+        return names;
+    }
+};
+
+TEST(ListEditing, ASortMarksTheListChangedOnlyWhenTheOrderChanged)
+{
+    const People byName = {{"Anna", "03-03-1970"}, {"Bert", "01-01-1990"}};
+    const People byDate = {{"Bert", "01-01-1990"}, {"Anna", "03-03-1970"}};
+    struct Case {
+        const char* what;
+        People people;
+        bool editEnabled;
+        int sortOrder;
+        std::vector<std::string> namesAfter;
+        bool sorted;
+        bool changed;
+        bool error;
+    };
+    const Case cases[] = {
+        {"by name, already in order",
+         byName,
+         true,
+         kSortByName,
+         {"Anna", "Bert"},
+         true,
+         false,
+         false},
+        {"by name, out of order", byDate, true, kSortByName, {"Anna", "Bert"}, true, true, false},
+        // The date sort writes the day numbers: the list's computed columns change, its
+        // content does not.
+        {"by date, already in order",
+         byDate,
+         true,
+         kSortByDate,
+         {"Bert", "Anna"},
+         true,
+         false,
+         false},
+        {"by date, out of order", byName, true, kSortByDate, {"Bert", "Anna"}, true, true, false},
+        {"by date, a date that is no date",
+         {{"Anna", "03-03-1970"}, {"Bad", "31-02-1980"}, {"Bert", "01-01-1990"}},
+         true,
+         kSortByDate,
+         {"Anna", "Bad", "Bert"},
+         false,
+         false,
+         true},
+        {"no list read yet", byDate, false, kSortByName, {"Bert", "Anna"}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Editor editor(c.people, c.editEnabled, c.sortOrder);
+        const SortOutcome outcome = editor.Editing().Sort(1);
+        EXPECT_EQ(editor.Names(), c.namesAfter) << c.what;
+        EXPECT_EQ(outcome.sorted, c.sorted) << c.what;
+        EXPECT_EQ(!outcome.error.empty(), c.error) << c.what;
+        EXPECT_EQ(editor.state.dataChanged, c.changed) << c.what;
+        EXPECT_EQ(editor.state.saveEnabled, c.changed) << c.what;
+    }
+
+    // The day numbers were written by the date sort that changed nothing.
+    Editor editor(byDate, true, kSortByDate);
+    editor.Editing().Sort(1);
+    EXPECT_FALSE(editor.entries.Cell(kDayNumberColumn, 1).empty());
+    EXPECT_FALSE(editor.state.saveEnabled);
+}
+
+// A click on a column title: the settings dialog's sort option always follows it; only a list
+// that may be edited takes it as its sort order and is sorted by it.
+TEST(ListEditing, AColumnTitleWithEditingOffOnlyMovesTheSortOption)
+{
+    const People people = {{"Bert", "01-01-1990"}, {"Anna", "03-03-1970"}};
+    struct Case {
+        const char* what;
+        bool editEnabled;
+        int column;
+        int sortOrderAfter;
+        std::vector<std::string> namesAfter;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"editing off, by name", false, kSortByName, kSortByDate, {"Bert", "Anna"}, false},
+        {"editing off, by age", false, kSortByAge, kSortByDate, {"Bert", "Anna"}, false},
+        {"editing on, by name", true, kSortByName, kSortByName, {"Anna", "Bert"}, true},
+        {"editing on, the order in use", true, kSortByDate, kSortByDate, {"Bert", "Anna"}, false},
+    };
+    for (const Case& c : cases) {
+        Editor editor(people, c.editEnabled, kSortByDate);
+        ListEditing editing = editor.Editing();
+        int sorts = 0;
+        editing.SortByColumn(c.column, [&] {
+            ++sorts;
+            editing.Sort(1);
+        });
+        EXPECT_EQ(editor.controls.RadioSorteer, c.column) << c.what;
+        EXPECT_EQ(editor.settings.SortOrder, c.sortOrderAfter) << c.what;
+        EXPECT_EQ(sorts, c.editEnabled ? 1 : 0) << c.what;
+        EXPECT_EQ(editor.Names(), c.namesAfter) << c.what;
+        EXPECT_EQ(editor.state.saveEnabled, c.changed) << c.what;
+    }
+}
+
+} // namespace
+} // namespace natalium
