@@ -654,8 +654,7 @@ protected:
         ASSERT_EQ(session->LanguageCode(), "ENU");
         ASSERT_EQ(session->Settings().DataFolder, Slashed(data));
         WriteAll(data / "Natalium.dat", "15-06-1980 Anna\r\n16-06-1990 Bert\r\n");
-        DataFileContext context = session->DataContext(dialogs);
-        ASSERT_TRUE(ReadDataFile(context, Slashed(data) + "Natalium.dat").found);
+        session->ReadDefaultDataFile(dialogs);
         ASSERT_EQ(session->Entries().EntryCount(), 2u);
     }
 

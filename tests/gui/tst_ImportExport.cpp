@@ -259,8 +259,7 @@ private slots:
                            std::pair<std::string, std::string>{"Anna Smit", "29-02-3000"}) == 1);
 
         // Saved, the same folder again: the counts alone, the list and its files untouched.
-        DataFileContext context = session.DataContext(window.dialogs);
-        QVERIFY(SpeedSaveClick(context));
+        QVERIFY(session.Save(window.dialogs));
         const FileStamp savedList = StampOf(dataFile);
         const FileStamp savedUids = StampOf(UidFilePath(session.Settings().DataFolder));
         QVERIFY(savedUids.exists);

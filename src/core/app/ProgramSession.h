@@ -119,9 +119,6 @@ public:
     // Rebuilds the reminder view for `today`.
     RefreshOutcome Refresh(UserDialogs& dialogs);
 
-    // The context of the data file operations for the current state.
-    DataFileContext DataContext(UserDialogs& dialogs);
-
     // The main window's commands. The window holds a CommandPause around each (Open: Resume,
     // Edit: StayStopped) and shows the flags and the view afterwards.
 
@@ -213,12 +210,16 @@ private:
     friend bool ApplySettingsInteractive(InteractiveApply& apply);
     friend bool AcceptSettings(InteractiveApply& apply);
     friend void CancelSettings(ProgramSession& session, const SettingsEnvironment& environment);
+    friend bool KeepChangesBeforeRestore(ProgramSession& session, UserDialogs& dialogs);
     friend void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs,
                                    const RestoreRun& run);
     friend int RunListCommand(ProgramSession& session, const SettingsEnvironment& environment,
                               const ListCommand& command, std::ostream& out, std::ostream& errors);
     friend int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environment,
                                 const std::string& file, std::ostream& out, std::ostream& errors);
+
+    // The context of the data file operations for the current state.
+    DataFileContext DataContext(UserDialogs& dialogs);
 
     void Announce(SessionChange what) const
     {

@@ -133,9 +133,7 @@ bool SaveList(InteractiveApply& apply, AppState& app)
         return false; // no list was read or started: there is nothing to save
     app.dataChanged = true;
     app.saveEnabled = true; // stays so when the save fails, so the close asks again
-    DataFileContext context =
-        session.DataContext(apply.mainDialogs != nullptr ? *apply.mainDialogs : apply.dialogs);
-    return SpeedSaveClick(context);
+    return session.Save(apply.mainDialogs != nullptr ? *apply.mainDialogs : apply.dialogs);
 }
 
 void ConvertDates(InteractiveApply& apply, EntryList& entries, const std::string& format)
