@@ -1,6 +1,7 @@
 // The calendar file of the settings follows every save of the list, whichever command saves,
 // and a calendar file that cannot be written never costs the list its save.
 #include "core/app/ProgramSession.h"
+#include "core/settings/InteractiveApply.h"
 #include "core/support/DateHelpers.h"
 
 #include "../RecordingDialogs.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -82,6 +84,40 @@ TEST(CalendarFile, RewrittenAfterEverySave)
 }
 
 // Switched off, the file that was kept before stays as it was, and no other appears.
+// Turned on, or its days ahead changed, in the settings: the file is written at that OK, not
+// only at the next save of the list.
+TEST(CalendarFile, WrittenAtTheSettingsOkThatChangesIt)
+{
+    Session s;
+    const std::string calendar = Slashed(NewFolder("calendars")) + "birthdays.ics";
+    const auto ok = [&s](const std::function<void(SettingsControls&)>& change) {
+        SettingsControls controls = s.session.SettingsDialogControls(); // the dialog opens
+        change(controls);
+        s.session.SetSettingsDialogControls(controls);
+        SettingsEnvironment environment;
+        environment.systemLanguage = "ENU";
+        environment.defaultDataFolder = s.folder;
+        InteractiveApply apply(s.session, controls, environment, s.dialogs);
+        return AcceptSettings(apply);
+    };
+
+    ASSERT_TRUE(ok([&calendar](SettingsControls& c) { c.CalendarFile = calendar; }));
+    std::string text = ReadAll(calendar);
+    for (const char* line :
+         {"SUMMARY:Anna\r\n", "SUMMARY:Bert\r\n", "TRIGGER;RELATED=START:-P5D\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+
+    ASSERT_TRUE(ok([](SettingsControls& c) { c.VoorafEdit = "9"; }));
+    text = ReadAll(calendar);
+    EXPECT_NE(text.find("TRIGGER;RELATED=START:-P9D\r\n"), std::string::npos) << text;
+
+    // An OK that changes nothing of it leaves the file as it is.
+    fs::remove(calendar);
+    ASSERT_TRUE(ok([](SettingsControls& c) { c.MailEdit = "someone@example.org"; }));
+    EXPECT_FALSE(fs::exists(calendar));
+    EXPECT_TRUE(s.dialogs.messages.empty());
+}
+
 TEST(CalendarFile, UntouchedWhenNoneIsSet)
 {
     Session s;

@@ -1,5 +1,7 @@
 #include "core/settings/InteractiveApply.h"
 
+#include "core/integration/calendar/CalendarCommand.h"
+
 #include "core/app/DataFile.h"
 #include "core/integration/desktop/StartupEntry.h"
 #include "core/settings/FieldChecks.h"
@@ -13,8 +15,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 #include <unistd.h>
 
 namespace natalium {
@@ -192,6 +196,12 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
     SettingsControls& controls = apply.controls;
     TSettings& settings = session.settings_;
     const std::string previousFolder = settings.DataFolder;
+    // What the calendar file of the settings is written from: a change to any of them writes it
+    // anew at this OK, when the list is not saved (which writes it) anyway.
+    const auto calendarInputs = [&settings] {
+        return std::tuple(settings.CalendarFile, settings.DaysBefore, settings.LanguageCode);
+    };
+    const auto calendarBefore = calendarInputs();
 
     // 1. Data folder. A folder that cannot serve is refused before anything else is applied.
     std::string field = controls.PathEdit;
@@ -287,8 +297,10 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
         settings.SortOrder = controls.RadioSorteer;
         saveList = true;
     }
-    if (saveList)
-        SaveList(apply, session.app_);
+    const bool listSaved = saveList && SaveList(apply, session.app_);
+    if (apply.painted && !listSaved && session.app_.editEnabled &&
+        calendarInputs() != calendarBefore)
+        KeepCalendarFile(session, apply.dialogs, std::time(nullptr));
 
     // 12 - 15.
     settings.MailAddress = controls.MailEdit;
