@@ -32,12 +32,9 @@ namespace natalium {
 namespace {
 
 constexpr int kClientWidth = 665;
-// Grown by one row for the notification box under the sound box, by the calendar row, and by
-// the row of the option of notifying coming birthdays under it.
+// Grown by one row for the notification box under the sound box, and by the calendar row with
+// the sound box reaching down beside it.
 constexpr int kClientHeight = 636;
-// That row, and the right edge its option lines up with (the sound box's).
-constexpr int kComingRowTop = 328;
-constexpr int kComingRowRight = 651;
 const QColor kHoverYellow(255, 255, 0);
 
 QGroupBox* Group(QWidget* parent, const char* name, int left, int top, int width, int height)
@@ -148,10 +145,10 @@ void TOptionsForm::TabIntoChecked(QButtonGroup* group)
 void TOptionsForm::SetTabOrder()
 {
     // The order the eye reads the dialog in: row by row, left to right.
-    std::vector<QWidget*> order{PathEdit,           BtnBrowse,      CopyCheck,     CheckStartup,
-                                TimerAan,           DuurEdit,       UpdateCheck,   BtnCheck,
-                                GeluidCheckBox,     NotifyCheckBox, CalendarCheck, BtnCalendar,
-                                NotifyAheadCheckBox};
+    std::vector<QWidget*> order{PathEdit,       BtnBrowse,      CopyCheck,           CheckStartup,
+                                TimerAan,       DuurEdit,       UpdateCheck,         BtnCheck,
+                                GeluidCheckBox, NotifyCheckBox, NotifyAheadCheckBox, CalendarCheck,
+                                BtnCalendar};
     const auto group = [&order](QButtonGroup* buttons) {
         for (int id = 0; id < 3; ++id)
             order.push_back(buttons->button(id));
@@ -197,20 +194,20 @@ void TOptionsForm::CreateControls()
     CheckStatus = Control<QLabel>(this, "CheckStatus", 24, 534, 470, 22);
     CheckStatus->hide();
 
-    SoundBox = Group(this, "SoundBox", 471, 187, 180, 71);
+    // The sound box reaches down beside the calendar row: the option of notifying coming
+    // birthdays stands under the notification option it goes with, on two lines.
+    SoundBox = Group(this, "SoundBox", 471, 187, 180, 161);
     GeluidCheckBox = Control<QCheckBox>(SoundBox, "GeluidCheckBox", 22, 20, 150, 22);
     NotifyCheckBox = Control<QCheckBox>(SoundBox, "NotifyCheckBox", 22, 43, 150, 22);
     SetHelpContext(NotifyCheckBox, 32061);
-    // The row under the notification box: a calendar file kept up to date, with its name and a
-    // Browse button, laid out like the data folder's row.
-    CalendarBox = Group(this, "CalendarBox", 14, 268, 637, 58);
-    CalendarCheck = Control<QCheckBox>(CalendarBox, "CalendarCheck", 24, 24, 262, 22);
-    CalendarName = Control<QLabel>(CalendarBox, "CalendarName", 292, 25, 206, 20);
-    BtnCalendar = Control<TClrBtn>(CalendarBox, "BtnCalendar", 506, 20, 120, 30);
-    // Too long for the sound box: on a row of its own, ending where that box ends (SetCaptions).
-    NotifyAheadCheckBox =
-        Control<QCheckBox>(this, "NotifyAheadCheckBox", 471, kComingRowTop + 2, 180, 22);
+    NotifyAheadCheckBox = Control<QCheckBox>(SoundBox, "NotifyAheadCheckBox", 22, 67, 154, 40);
     SetHelpContext(NotifyAheadCheckBox, 32061);
+    // Under the timer and update boxes: a calendar file kept up to date, with a Browse button
+    // and, on the line under them, the file's name.
+    CalendarBox = Group(this, "CalendarBox", 14, 268, 446, 80);
+    CalendarCheck = Control<QCheckBox>(CalendarBox, "CalendarCheck", 24, 24, 280, 22);
+    BtnCalendar = Control<TClrBtn>(CalendarBox, "BtnCalendar", 312, 20, 120, 30);
+    CalendarName = Control<QLabel>(CalendarBox, "CalendarName", 44, 52, 388, 20);
 
     RadioDatum = Group(this, "RadioDatum", 471, 354, 181, 91);
     SetHelpContext(RadioDatum, 32051);
@@ -340,10 +337,11 @@ void TOptionsForm::SetCaptions()
     // Two buttons read "Browse": a screen reader says which file this one chooses.
     BtnCalendar->setAccessibleName(
         Q(EnNl(code, "Browse for the calendar file", "Bladeren naar het kalenderbestand")));
-    set(NotifyAheadCheckBox, "Also for coming birthdays", "Ook voor komende verjaardagen");
-    NotifyAheadCheckBox->adjustSize();
-    NotifyAheadCheckBox->move(kComingRowRight - 8 - NotifyAheadCheckBox->width(),
-                              NotifyAheadCheckBox->y());
+    // Shown on two lines to fit the box; read as the one line it is.
+    NotifyAheadCheckBox->setAccessibleName(
+        Q(EnNl(code, "Also for coming birthdays", "Ook voor komende verjaardagen")));
+    NotifyAheadCheckBox->setText(
+        Q(EnNl(code, "Also for coming\nbirthdays", "Ook voor komende\nverjaardagen")));
     set(RadioDatum, "Date Format", " Schrijfwijze Datums ");
     SetRadioTexts(DatumButtons, code,
                   {{"Year-Month-Day", "Jaar-Maand-Dag"},
