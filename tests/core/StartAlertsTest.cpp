@@ -48,6 +48,9 @@ TEST(StartAlerts, SentencesFollowTheViewColours)
               (std::vector<std::string>{"Tomorrow (Wednesday) Marie turns 7 years",
                                         "Friday Joost turns 12 years"}));
     EXPECT_TRUE(ComingSentences(kViewOnlyToday).empty());
+    // The padding the view leaves where a word is empty is not shown in a notification.
+    EXPECT_EQ(ComingSentences({{"Tomorrow (Wednesday) Marie turns 7 ", kComingText}}),
+              (std::vector<std::string>{"Tomorrow (Wednesday) Marie turns 7"}));
 }
 
 // A fresh settings file per test: the day of the last notice of coming birthdays is kept there.

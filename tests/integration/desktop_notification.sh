@@ -139,7 +139,7 @@ settings 1 1; list 1; : > "$records"
 expect=1 start a
 [ "$(wc -l < "$records")" -eq 1 ] || fail "one notification of the coming birthdays"
 grep -q '"summary": "Natalium - Coming birthdays"' "$records" || fail "the summary of the coming ones"
-grep -qF "\"body\": \"$tomorrow " "$records" || fail "tomorrow's sentence first: $tomorrow"
+grep -qF "\"body\": \"$tomorrow\\n" "$records" || fail "tomorrow's sentence first: $tomorrow"
 grep -q 'Anna' "$records" || fail "every coming birthday in the window"
 grep -q '"actions": \["default", "Open Natalium"\]' "$records" || fail "the default action"
 : > "$records"

@@ -1,5 +1,7 @@
 #include "core/integration/desktop/StartAlerts.h"
 
+#include "platform/TextHelpers.h"
+
 #include "core/app/AppState.h"
 #include "core/support/Language.h"
 
@@ -14,8 +16,10 @@ std::vector<std::string> SentencesIn(const std::vector<ReminderLine>& view, Text
     for (const ReminderLine& line : view) {
         if (line.colour)
             current = line.colour;
+        // The view pads its sentences where a word of the vocabulary is empty; a notification
+        // shows them as text, without the padding.
         if (current && *current == colour)
-            sentences.push_back(line.text);
+            sentences.emplace_back(TrimBlanksAndTabs(line.text));
     }
     return sentences;
 }
