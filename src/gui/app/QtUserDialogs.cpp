@@ -173,31 +173,6 @@ void CallerDialogs::ShowTimedMessage(int milliseconds, const std::string& firstL
     dialogs_.ShowTimedMessage(milliseconds, firstLine, secondLine);
 }
 
-void CallerDialogs::WaitForTimedMessages()
-{
-    dialogs_.WaitForTimedMessages();
-}
-
-void CallerDialogs::ShowMessage(const std::string& text)
-{
-    dialogs_.ShowMessage(text);
-}
-
-void CallerDialogs::ShowCaptionedMessage(const std::string& text, const std::string& caption)
-{
-    dialogs_.ShowCaptionedMessage(text, caption);
-}
-
-void CallerDialogs::ShowInformation(const std::string& text, const std::string& caption)
-{
-    dialogs_.ShowInformation(text, caption);
-}
-
-void CallerDialogs::ShowError(const std::string& text, const std::string& caption)
-{
-    dialogs_.ShowError(text, caption);
-}
-
 std::string CallerDialogs::ChooseOpenFile(const std::string& title, const std::string& folder,
                                           const std::string& fileName, const std::string& filter)
 {

@@ -74,17 +74,29 @@ class CallerDialogs : public UserDialogs {
 public:
     CallerDialogs(UserDialogs& dialogs, std::function<QRect()> caller);
 
+    // The dialogs that are placed over their caller.
     Answer AskQuestion(const Question& question) override;
     bool AskText(std::string& text, const std::string& prompt, const std::string& title) override;
     void ShowTimedMessage(int milliseconds, const std::string& firstLine,
                           const std::string& secondLine) override;
-    void WaitForTimedMessages() override;
-    void ShowMessage(const std::string& text) override;
-    void ShowCaptionedMessage(const std::string& text, const std::string& caption) override;
-    void ShowInformation(const std::string& text, const std::string& caption) override;
-    void ShowError(const std::string& text, const std::string& caption) override;
     std::string ChooseOpenFile(const std::string& title, const std::string& folder,
                                const std::string& fileName, const std::string& filter) override;
+
+    // Message boxes find their place themselves, and waiting has none: passed on as they are.
+    void WaitForTimedMessages() override { dialogs_.WaitForTimedMessages(); }
+    void ShowMessage(const std::string& text) override { dialogs_.ShowMessage(text); }
+    void ShowCaptionedMessage(const std::string& text, const std::string& caption) override
+    {
+        dialogs_.ShowCaptionedMessage(text, caption);
+    }
+    void ShowInformation(const std::string& text, const std::string& caption) override
+    {
+        dialogs_.ShowInformation(text, caption);
+    }
+    void ShowError(const std::string& text, const std::string& caption) override
+    {
+        dialogs_.ShowError(text, caption);
+    }
 
     // The dialogs the calls go to.
     UserDialogs& Target() const { return dialogs_; }
