@@ -21,7 +21,10 @@ for project in en:Natalium_e nl:Natalium_n; do
   folder=${project%%:*}
   name=${project#*:}
   compile "$one" "$folder" "$name"
-  sleep 1 # a different compile time
+  # A different compile time: the second compile starts in the next second of the clock, not a
+  # whole second later.
+  ended=$(date +%s)
+  while [ "$(date +%s)" = "$ended" ]; do sleep 0.02; done
   compile "$two" "$folder" "$name"
   cmp "$one/$name.chm" "$two/$name.chm" || fail "$name.chm differs between two builds"
   cmp "$one/$name.chm" "$build/program/$name.chm" || fail "$name.chm differs from the build's own"
