@@ -556,21 +556,42 @@ private slots:
                 w.dialogs.unscripted = test::Answer::Cancel;
                 w.form->SyncCommandState();
             }
-            // Back from a dialog, the window is active again.
+            // Back from a dialog, the window is active again. On a loaded machine the dialog
+            // just closed may still hold the keyboard for a moment, and a shortcut typed then
+            // would go nowhere.
             w.form->activateWindow();
+            for (int waited = 0; waited < 5000 && (QApplication::activeModalWidget() != nullptr ||
+                                                   QApplication::activeWindow() != w.form.get());
+                 waited += 10) {
+                QTest::qWait(10);
+                w.form->activateWindow();
+            }
             w.form->DagenMemo->setFocus();
-            return QTest::qWaitForWindowActive(w.form.get());
+            return QTest::qWaitForWindowActive(w.form.get()) &&
+                   QApplication::activeModalWidget() == nullptr;
         };
         const auto whatHappened = [&] {
-            Settle();
-            QStringList happened = std::exchange(seen, {}) + watch.Take();
-            if (!w.dialogs.offeredFiles.empty())
-                happened << QStringLiteral("file dialog");
-            if (unsaved && !w.session.App().saveEnabled)
-                happened << QStringLiteral("saved");
-            if (!w.dialogs.questions.empty())
-                happened << QStringLiteral("close question");
-            return happened;
+            QStringList happened;
+            const auto look = [&] {
+                Settle();
+                happened += std::exchange(seen, {}) + watch.Take();
+                QStringList now = happened;
+                if (!w.dialogs.offeredFiles.empty())
+                    now << QStringLiteral("file dialog");
+                if (unsaved && !w.session.App().saveEnabled)
+                    now << QStringLiteral("saved");
+                if (!w.dialogs.questions.empty())
+                    now << QStringLiteral("close question");
+                return now;
+            };
+            // The command runs queued and the watch looks every 10 ms: on a loaded machine what
+            // it shows can take longer than a few rounds of events to be seen.
+            QStringList now = look();
+            for (int waited = 0; now.size() < shown.size() && waited < 5000; waited += 10) {
+                QTest::qWait(10);
+                now = look();
+            }
+            return now;
         };
         auto* target = w.form->findChild<QToolButton*>(button);
         QVERIFY(target != nullptr);
