@@ -310,6 +310,60 @@ private slots:
         QVERIFY(folders);
     }
 
+    // The arrow beside Import... (or Alt+Down) offers the desktop's address book too. Without
+    // address-book services (the tests run with no session bus), choosing it tells why, in the
+    // interface language, and changes nothing.
+    void theImportMenuOffersTheAddressBook()
+    {
+        EntryList entries;
+        entries.Reset({"Naam", "Datum", "Leeftijd"});
+        entries.InsertRow(1, EntryRow{"Peter de Vries", "14-12-1986"});
+        AppState state;
+        state.editEnabled = true;
+        state.shortDateFormat = "dd-mm-yyyy";
+        TSettings settings;
+        settings.LanguageCode = "NLD";
+        SettingsControls controls;
+        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.ImportFileAction->text(), QStringLiteral("Uit een bestand of map..."));
+        QCOMPARE(form.ImportAddressBookAction->text(),
+                 QStringLiteral("Uit het adresboek van de desktop"));
+
+        // Alt+Down opens the menu from the keyboard.
+        form.SpeedImport->setFocus();
+        QString menuShown;
+        QTimer::singleShot(0, [&menuShown] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            menuShown = menu->objectName();
+            menu->close();
+        });
+        QTest::keyClick(form.SpeedImport, Qt::Key_Down, Qt::AltModifier);
+        QTRY_COMPARE(menuShown, QStringLiteral("ImportMenu"));
+
+        // The address book is read before the message comes: look for it until it is there.
+        QString told;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, [&told, &answer] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                answer.stop();
+                box->accept();
+            }
+        });
+        answer.start();
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        form.ImportAddressBookAction->trigger();
+        QVERIFY2(told.startsWith(
+                     QStringLiteral("Het adresboek van de desktop kon niet worden gelezen:")),
+                 qPrintable(told));
+        QCOMPARE(entries.EntryCount(), std::size_t{1});
+        QVERIFY(!state.dataChanged);
+    }
+
     void thePrintMenuExportsTheCalendar()
     {
         {
