@@ -279,7 +279,8 @@ TEST_F(UpdateServerTest, TheListMustComeWithinTheDeadline)
         for (const std::string language : {"ENU", "NLD"}) {
             UpdateEnvironment environment = Environment("ok/", language);
             environment.serverBase = c.base;
-            environment.limits.listMilliseconds = 1500;
+            // Short, so that the test waits little: every case here ends at or before it.
+            environment.limits.listMilliseconds = 300;
             UpdateCheck check(environment);
             const auto start = std::chrono::steady_clock::now();
             EXPECT_EQ(check.EvaluateVersionList(check.Services()), c.code) << c.base;
@@ -310,7 +311,7 @@ TEST_F(UpdateServerTest, ADownloadThatCrawlsFails)
     Publish("Natalium235.deb", installer, "40", "");
     UpdateEnvironment environment = Environment("slow/1000/ok/");
     environment.limits.downloadMinimumBytesPerSecond = 4096;
-    environment.limits.downloadSlowSeconds = 2;
+    environment.limits.downloadSlowSeconds = 1; // the shortest the transfer library takes
     UpdateCheck check(environment);
     ASSERT_EQ(check.EvaluateVersionList(check.Services()), kUpdateAdvised);
     const auto start = std::chrono::steady_clock::now();
