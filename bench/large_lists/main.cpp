@@ -77,11 +77,9 @@ int main(int argc, char** argv)
     localtime_r(&now, &local);
     session.SetToday(DayNumberFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
     session.ApplyStartupSettings(environment);
-    session.app.columnTitles = ProgramSession::ColumnTitlesFor(session.LanguageCode());
     ConsoleDialogs dialogs(std::cerr);
-    DataFileContext context = session.DataContext(dialogs);
-    const ReadOutcome read = ReadDataFile(context, DataFilePath(session.settings.DataFolder));
-    if (!read.found) {
+    if (session.RunStartupWork(dialogs) == StartupOutcome::Failed ||
+        session.Entries().EntryCount() == 0) {
         std::cerr << "large_lists: no list\n";
         return 1;
     }
@@ -90,8 +88,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     };
 
-    TEditForm editor(session.entries, session.app, session.settings, session.controls,
-                     session.store);
+    TEditForm editor(session.EditorContext(), session.Store());
     {
         CloseAfterPaint close(editor.BirthdayGrid->viewport(), &editor);
         const Clock::time_point start = Clock::now();
