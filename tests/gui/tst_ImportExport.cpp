@@ -37,6 +37,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace natalium;
 
@@ -75,6 +76,34 @@ void WriteCard(const QString& file, const std::string& uid, const std::string& n
         << "\r\nBDAY:" << birthday << "\r\nEND:VCARD\r\n";
 }
 
+// A birthday editor on a list of its own, which may be edited, in `languageCode`, holding
+// `rows` before its empty entry row.
+struct FreeEditor {
+    EntryList entries;
+    AppState state;
+    TSettings settings;
+    SettingsControls controls;
+    std::unique_ptr<TEditForm> form;
+
+    explicit FreeEditor(const std::string& languageCode = "ENU",
+                        const std::vector<EntryRow>& rows = {})
+    {
+        entries.Reset(ProgramSession::ColumnTitlesFor(languageCode));
+        for (const EntryRow& row : rows)
+            entries.InsertRow(entries.RowCount() - 1, row);
+        state.editEnabled = true;
+        settings.LanguageCode = languageCode;
+        form = std::make_unique<TEditForm>(ListEditing(entries, state, settings, controls),
+                                           ConfigStore());
+    }
+
+    bool Show()
+    {
+        form->show();
+        return QTest::qWaitForWindowExposed(form.get());
+    }
+};
+
 } // namespace
 
 class TestImportExport : public QObject {
@@ -82,39 +111,28 @@ class TestImportExport : public QObject {
 private slots:
     void theEditorImportsNewBirthdaysAsEdits()
     {
-        EntryList entries;
-        entries.Reset({"Naam", "Datum", "Leeftijd"});
-        entries.InsertRow(1, EntryRow{"Peter de Vries", "14-12-1986"});
-        AppState state;
-        state.editEnabled = true;
-        state.shortDateFormat = "dd-mm-yyyy";
-        TSettings settings;
-        settings.LanguageCode = "NLD";
-        settings.SortOrder = 0;
-        SettingsControls controls;
-        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.SpeedImport->text(), QStringLiteral("Importeren..."));
+        FreeEditor e("NLD", {EntryRow{"Peter de Vries", "14-12-1986"}});
+        QVERIFY(e.Show());
+        QCOMPARE(e.form->SpeedImport->text(), QStringLiteral("Importeren..."));
 
         QuestionAnswer preview;
         AnswerNextQuestion(true, preview);
-        form.ImportFromFile(std::string(NATALIUM_TEST_DATA) + "/import/gnome.vcf");
+        e.form->ImportFromFile(std::string(NATALIUM_TEST_DATA) + "/import/gnome.vcf");
 
         // Peter was there already; Anna comes in, sorted by name, the list not saved.
         QVERIFY(preview.asked);
         QVERIFY2(preview.message.contains(
                      QStringLiteral("1 nieuw, 0 gewijzigd, 1 ongewijzigd, 1 onleesbaar")),
                  qPrintable(preview.message));
-        QCOMPARE(entries.EntryCount(), std::size_t{2});
-        QCOMPARE(entries.Cell(kNameColumn, 1), std::string("Anna, the neighbour"));
-        QCOMPARE(entries.Cell(kDateColumn, 1), std::string("29-02-3000"));
-        QCOMPARE(entries.Cell(kNameColumn, 2), std::string("Peter de Vries"));
-        QVERIFY(state.saveEnabled);
-        QVERIFY(state.dataChanged);
+        QCOMPARE(e.entries.EntryCount(), std::size_t{2});
+        QCOMPARE(e.entries.Cell(kNameColumn, 1), std::string("Anna, the neighbour"));
+        QCOMPARE(e.entries.Cell(kDateColumn, 1), std::string("29-02-3000"));
+        QCOMPARE(e.entries.Cell(kNameColumn, 2), std::string("Peter de Vries"));
+        QVERIFY(e.state.saveEnabled);
+        QVERIFY(e.state.dataChanged);
 
         // A file that cannot be read changes nothing and says why.
-        state.saveEnabled = false;
+        e.state.saveEnabled = false;
         QString report;
         QTimer::singleShot(0, [&report] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -122,10 +140,10 @@ private slots:
             report = box->text();
             box->accept();
         });
-        form.ImportFromFile("/no/such/contacts.vcf");
+        e.form->ImportFromFile("/no/such/contacts.vcf");
         QVERIFY(report.contains(QStringLiteral("/no/such/contacts.vcf")));
-        QCOMPARE(entries.EntryCount(), std::size_t{2});
-        QVERIFY(!state.saveEnabled);
+        QCOMPARE(e.entries.EntryCount(), std::size_t{2});
+        QVERIFY(!e.state.saveEnabled);
     }
 
     // Imported rows show their age before the editor is closed, as the rows read from the file.
@@ -134,28 +152,20 @@ private slots:
         QTemporaryDir folder;
         const std::string file = folder.filePath(QStringLiteral("friends.birthdays")).toStdString();
         QVERIFY(std::ofstream(file) << "Joe Blow=17/05/1974\nNoYear=29/02\n");
-        EntryList entries;
-        entries.Reset({"Naam", "Datum", "Leeftijd"});
-        AppState state;
-        state.editEnabled = true;
-        state.shortDateFormat = "dd-mm-yyyy";
-        TSettings settings;
-        settings.SortOrder = 0;
-        SettingsControls controls;
-        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
+        FreeEditor e;
         QuestionAnswer preview;
         AnswerNextQuestion(true, preview);
-        form.ImportFromFile(file);
+        e.form->ImportFromFile(file);
         QVERIFY(preview.asked);
 
-        QCOMPARE(entries.EntryCount(), std::size_t{2});
+        QCOMPARE(e.entries.EntryCount(), std::size_t{2});
         const QDate today = QDate::currentDate();
         const int years = today.year() - 1974 - (QDate(today.year(), 5, 17) > today ? 1 : 0);
-        QCOMPARE(entries.Cell(kNameColumn, 1), std::string("Joe Blow"));
-        QCOMPARE(entries.Cell(kAgeColumn, 1), QStringLiteral("%1").arg(years, 3).toStdString());
-        QCOMPARE(entries.Cell(kNameColumn, 2), std::string("NoYear"));
-        QCOMPARE(entries.Cell(kAgeColumn, 2), std::string("  0")); // age unknown
-        const QModelIndex age = form.BirthdayGrid->model()->index(0, kAgeColumn);
+        QCOMPARE(e.entries.Cell(kNameColumn, 1), std::string("Joe Blow"));
+        QCOMPARE(e.entries.Cell(kAgeColumn, 1), QStringLiteral("%1").arg(years, 3).toStdString());
+        QCOMPARE(e.entries.Cell(kNameColumn, 2), std::string("NoYear"));
+        QCOMPARE(e.entries.Cell(kAgeColumn, 2), std::string("  0")); // age unknown
+        const QModelIndex age = e.form->BirthdayGrid->model()->index(0, kAgeColumn);
         QCOMPARE(age.data().toString().trimmed(), QString::number(years));
     }
 
@@ -167,16 +177,8 @@ private slots:
         qputenv("HOME", home.path().toUtf8());
         const QString usual = home.filePath(QStringLiteral(".birthdays"));
         QVERIFY(std::ofstream(usual.toStdString()) << "Joe Blow=17/05/1974\n");
-        EntryList entries;
-        entries.Reset({"Naam", "Datum", "Leeftijd"});
-        AppState state;
-        state.editEnabled = true;
-        state.shortDateFormat = "dd-mm-yyyy";
-        TSettings settings;
-        SettingsControls controls;
-        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        FreeEditor e;
+        QVERIFY(e.Show());
 
         QStringList selected;
         bool listed = false;
@@ -198,11 +200,11 @@ private slots:
             listed = true;
             dialog->reject();
         });
-        QTest::mouseClick(form.SpeedImport, Qt::LeftButton);
+        QTest::mouseClick(e.form->SpeedImport, Qt::LeftButton);
         qputenv("HOME", realHome);
         QCOMPARE(selected, QStringList{usual});
         QVERIFY(listed);
-        QCOMPARE(entries.EntryCount(), std::size_t{0});
+        QCOMPARE(e.entries.EntryCount(), std::size_t{0});
     }
 
     // The main window's list brought in step with a folder of contacts: the counts are asked
@@ -281,15 +283,8 @@ private slots:
     // A folder of contacts is one of the file types: choosing it makes the dialog pick folders.
     void theImportDialogChoosesAFolderThroughItsFileType()
     {
-        EntryList entries;
-        entries.Reset({"Name", "Date", "Age"});
-        AppState state;
-        state.editEnabled = true;
-        TSettings settings;
-        SettingsControls controls;
-        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        FreeEditor e;
+        QVERIFY(e.Show());
 
         QStringList types;
         bool folders = false;
@@ -305,7 +300,7 @@ private slots:
             folders = dialog->fileMode() == QFileDialog::Directory;
             dialog->reject();
         });
-        QTest::mouseClick(form.SpeedImport, Qt::LeftButton);
+        QTest::mouseClick(e.form->SpeedImport, Qt::LeftButton);
         QCOMPARE(types.value(1), QStringLiteral("A folder of contacts (*.vcf)"));
         QVERIFY(folders);
     }
@@ -315,24 +310,14 @@ private slots:
     // interface language, and changes nothing.
     void theImportMenuOffersTheAddressBook()
     {
-        EntryList entries;
-        entries.Reset({"Naam", "Datum", "Leeftijd"});
-        entries.InsertRow(1, EntryRow{"Peter de Vries", "14-12-1986"});
-        AppState state;
-        state.editEnabled = true;
-        state.shortDateFormat = "dd-mm-yyyy";
-        TSettings settings;
-        settings.LanguageCode = "NLD";
-        SettingsControls controls;
-        TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.ImportFileAction->text(), QStringLiteral("Uit een bestand of map..."));
-        QCOMPARE(form.ImportAddressBookAction->text(),
+        FreeEditor e("NLD", {EntryRow{"Peter de Vries", "14-12-1986"}});
+        QVERIFY(e.Show());
+        QCOMPARE(e.form->ImportFileAction->text(), QStringLiteral("Uit een bestand of map..."));
+        QCOMPARE(e.form->ImportAddressBookAction->text(),
                  QStringLiteral("Uit het adresboek van de desktop"));
 
         // Alt+Down opens the menu from the keyboard.
-        form.SpeedImport->setFocus();
+        e.form->SpeedImport->setFocus();
         QString menuShown;
         QTimer::singleShot(0, [&menuShown] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -340,7 +325,7 @@ private slots:
             menuShown = menu->objectName();
             menu->close();
         });
-        QTest::keyClick(form.SpeedImport, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(e.form->SpeedImport, Qt::Key_Down, Qt::AltModifier);
         QTRY_COMPARE(menuShown, QStringLiteral("ImportMenu"));
 
         // The address book is read before the message comes: look for it until it is there.
@@ -356,12 +341,12 @@ private slots:
         });
         answer.start();
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        form.ImportAddressBookAction->trigger();
+        e.form->ImportAddressBookAction->trigger();
         QVERIFY2(told.startsWith(
                      QStringLiteral("Het adresboek van de desktop kon niet worden gelezen:")),
                  qPrintable(told));
-        QCOMPARE(entries.EntryCount(), std::size_t{1});
-        QVERIFY(!state.dataChanged);
+        QCOMPARE(e.entries.EntryCount(), std::size_t{1});
+        QVERIFY(!e.state.dataChanged);
     }
 
     void thePrintMenuExportsTheCalendar()
