@@ -70,7 +70,9 @@ kill -9 "$window"; wait "$window" 2>/dev/null || true; window=""
 # A real X server is reached, also when a Wayland display that leads nowhere is named beside it.
 if command -v Xvfb >/dev/null; then
   live=$(free_display "$((dead + 1))")
-  Xvfb ":$live" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: the probe's connection is the server's only client; a resetting Xvfb would turn
+  # away the window's own connection right after it, as no desktop's X server does.
+  Xvfb ":$live" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   server=$!
   for _ in $(seq 1 100); do
     [ -e "/tmp/.X11-unix/X$live" ] && break

@@ -132,20 +132,23 @@ cp "$XDG_DATA_HOME/Natalium/Natalium.dat" "$scratch/before.dat"
 
 # A window on an X server: the windows module and Qt's X11 plugin come from the package and its
 # dependencies. No window manager runs, so top-level windows are what xdotool finds.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" 2>/dev/null &
+# -noreset: the program first checks that the display answers with a connection it closes again;
+# on a server without other clients that was the last one, and a resetting Xvfb turned away
+# whoever connected in that moment (xdotool, now and then), as no desktop's X server would.
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$scratch/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$scratch/display")"
 show_window() {
-  natalium >"$scratch/window.log" 2>&1 &
+  natalium >"$scratch/natalium.log" 2>&1 &
   local pid=$! window=
   window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Natalium, version 2\.34a' | head -n 1) || true
   local modules
   modules=$(grep -o '/usr/lib/natalium/libnatalium_windows\.so' "/proc/$pid/maps" | head -n 1) || true
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  [ -n "$window" ] || { cat "$scratch/window.log" >&2; echo "no main window on the X server" >&2; return 1; }
+  [ -n "$window" ] || { cat "$scratch/natalium.log" >&2; echo "no main window on the X server" >&2; return 1; }
   [ -n "$modules" ] || { echo "the windows module was not loaded from /usr/lib/natalium" >&2; return 1; }
 }
 export -f show_window
