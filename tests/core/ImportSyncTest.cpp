@@ -141,6 +141,30 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Jan", "01-01-1980"}, {"Jan", "02-02-1990"}, {"Nieuw", "17-05-3000"}},
                  {},
                  {}},
+        // A card twice beside a namesake born another day: the namesake keeps its birthday.
+        SyncCase{
+            "TwiceBesideANamesake",
+            {{"José Łuczak", "05-03-1980"}, {"José Łuczak", "01-07-1975"}},
+            {},
+            {{"José Łuczak", 1980, 3, 5}, {"José Łuczak", 1980, 3, 5}, {"José Łuczak", 1975, 7, 1}},
+            0,
+            0,
+            3,
+            {{"José Łuczak", "05-03-1980"}, {"José Łuczak", "01-07-1975"}},
+            {},
+            {}},
+        // A changed birthday on a card that is there twice changes the person once and adds
+        // nobody.
+        SyncCase{"ChangedBirthdayTwice",
+                 {{"Marie", "01-07-1975"}},
+                 {},
+                 {{"Marie", 1975, 7, 2}, {"Marie", 1975, 7, 2}},
+                 0,
+                 1,
+                 1,
+                 {{"Marie", "02-07-1975"}},
+                 {"Marie: 01-07-1975 changed to 02-07-1975"},
+                 {}},
         // A contact renamed in the address book is still the same person.
         SyncCase{"RenamedWithTheSameUid",
                  {{"Anna Smit", "12-03-1980"}},

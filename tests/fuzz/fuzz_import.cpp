@@ -1,13 +1,16 @@
 // The vCard and birthday(1) readers on any bytes: every birthday they give is a real date with a
-// one-line UTF-8 name, the reasons stay few, and merging them into a list never changes an entry
-// that was there.
+// one-line UTF-8 name and the reasons stay few. Syncing them into a list accounts for every
+// birthday, changes no entry it does not name, and a second sync of the same cards changes
+// nothing.
 #include "FuzzCheck.h"
 #include "core/app/EntryList.h"
+#include "core/app/PersonUids.h"
 #include "core/integration/import/BirthdayFileReader.h"
 #include "core/integration/import/BirthdayImport.h"
 #include "core/integration/import/VCardReader.h"
 #include "core/support/DateHelpers.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace natalium;
@@ -45,11 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     list.AppendRow({"Bad", "31-02-1980"});
     list.AppendRow();
     const EntryList before = list;
-    const ImportReport report = MergeImport(list, cards, "dd-mm-yyyy", "ENU");
-    Check(report.added + report.present == cards.birthdays.size(), "every birthday is counted",
+    PersonUids uids;
+    const ImportPlan plan = PlanImport(list, uids, cards, "dd-mm-yyyy", "ENU");
+    Check(plan.added.size() + plan.updates.size() + plan.unchanged == cards.birthdays.size(),
+          "every birthday is counted", bytes);
+    ApplyImport(list, uids, plan);
+    Check(list.RowCount() == before.RowCount() + plan.added.size(), "one row per new birthday",
           bytes);
-    Check(list.RowCount() == before.RowCount() + report.added, "one row per added birthday", bytes);
-    for (std::size_t row = 0; row + 1 < before.RowCount(); ++row)
-        Check(list.Row(row) == before.Row(row), "entries already there stay as they were", bytes);
+    for (std::size_t row = 0; row + 1 < before.RowCount(); ++row) {
+        const bool updated =
+            std::any_of(plan.updates.begin(), plan.updates.end(),
+                        [row](const ImportPlan::Update& u) { return u.row == row; });
+        Check(updated || list.Row(row) == before.Row(row), "entries not updated stay as they were",
+              bytes);
+    }
+    const ImportPlan again = PlanImport(list, uids, cards, "dd-mm-yyyy", "ENU");
+    Check(!again.ChangesList(), "a second sync changes nothing", bytes);
     return 0;
 }

@@ -225,12 +225,13 @@ public:
         people_.push_back(std::move(person));
     }
 
-    // The unmatched person of that name, the one with that birthday first. When every person
-    // of that name is matched already, one of them with that birthday: the source holds the
-    // same person twice.
+    // The person of that name for a birthday, in this order: an unmatched one with that
+    // birthday; a matched one with it, as the source holds the same person twice; an unmatched
+    // one born another day, whose birthday changed. A card that is there twice must never take
+    // a namesake born another day, or the next import would undo it.
     Person* Find(const std::string& savedName, int dayNumber)
     {
-        Person* first = nullptr;
+        Person* other = nullptr;
         Person* twice = nullptr;
         const auto [from, to] = byName_.equal_range(savedName);
         for (auto it = from; it != to; ++it) {
@@ -243,10 +244,10 @@ public:
             }
             if (sameDay)
                 return &person;
-            if (first == nullptr)
-                first = &person;
+            if (other == nullptr)
+                other = &person;
         }
-        return first != nullptr ? first : twice;
+        return twice != nullptr ? twice : other;
     }
 
 private:
@@ -308,6 +309,8 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
             return;
         }
         person.matched = true;
+        // The birthday as it will be, so that the same card later in the source is "twice".
+        person.dayNumber = in.dayNumber;
         const std::string before = entries.Cell(kDateColumn, person.row);
         plan.updates.push_back({person.row, in.name, in.date});
         if (sameName)
