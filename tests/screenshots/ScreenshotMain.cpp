@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QThread>
 
 #include <cstdio>
 #include <cstring>
@@ -30,12 +29,12 @@ using namespace natalium::shots;
 
 enum class Mode { Render, Contrast, Accessibility };
 
+// The offscreen platform paints as the events come; a few rounds let what a shown window posts
+// (layouts, zero-time timers, and whatever those post in turn) run before the window is grabbed.
 void LetPaint()
 {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-        QThread::msleep(20);
-    }
 }
 
 } // namespace

@@ -86,8 +86,11 @@ natalium::shots::Registration mainForm("TMainForm", [](const QString& code) {
     for (const std::string& message : form->Notices())
         std::fprintf(stderr, "%s\n", message.c_str());
     // A countdown under way, once the window is on screen (showing it lays it out anew, and
-    // every layout starts the bar from zero until the next tick).
-    QTimer::singleShot(20, form.get(), [window = form.get()] {
+    // every layout starts the bar from zero until the next tick). The window's own ticks are
+    // stopped, so that the bar shows the same count however long the shot takes.
+    form->Timer->stop();
+    QTimer::singleShot(0, form.get(), [window = form.get()] {
+        window->Timer->stop();
         for (int tick = 0; tick < 180; ++tick)
             window->TimerTimer();
     });
