@@ -17,7 +17,6 @@ namespace natalium {
 namespace {
 
 constexpr int kRounds = 3;
-constexpr auto kTermWait = std::chrono::milliseconds(1500);
 constexpr auto kKillWait = std::chrono::milliseconds(1500);
 constexpr auto kPollStep = std::chrono::milliseconds(20);
 constexpr std::string_view kDeletedSuffix = " (deleted)";
@@ -122,7 +121,7 @@ bool FindProcessByPath(const std::string& path)
     return !ProcessesByPath(path).empty();
 }
 
-int EndProcessesByPath(const std::string& path)
+int EndProcessesByPath(const std::string& path, std::chrono::milliseconds termWait)
 {
     const std::string target = Trimmed(path);
     int ended = 0;
@@ -132,7 +131,7 @@ int EndProcessesByPath(const std::string& path)
             break;
         for (pid_t pid : pids)
             ::kill(pid, SIGTERM);
-        std::vector<pid_t> running = WaitForEnd(pids, target, kTermWait);
+        std::vector<pid_t> running = WaitForEnd(pids, target, termWait);
         for (pid_t pid : running)
             ::kill(pid, SIGKILL);
         if (!running.empty())

@@ -6,6 +6,7 @@
 // " (deleted)" (the file was replaced or removed while the process ran). Paths are compared
 // case-sensitively; surrounding blanks of the given path are ignored. Only processes of the
 // user running this program are considered, and never this process itself.
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -18,9 +19,10 @@ std::vector<pid_t> ProcessesByPath(const std::string& path);
 // Whether a matching process runs.
 bool FindProcessByPath(const std::string& path);
 
-// Ends every matching process: SIGTERM, a short wait, then SIGKILL for those still running, in
-// at most a few rounds (processes started meanwhile are caught by the next round). Returns how
-// many processes were ended.
-int EndProcessesByPath(const std::string& path);
+// Ends every matching process: SIGTERM, up to `termWait` for it to end, then SIGKILL for those
+// still running, in at most a few rounds (processes started meanwhile are caught by the next
+// round). Returns how many processes were ended.
+int EndProcessesByPath(const std::string& path,
+                       std::chrono::milliseconds termWait = std::chrono::milliseconds(1500));
 
 } // namespace natalium

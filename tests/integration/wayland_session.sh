@@ -17,11 +17,13 @@ unset DISPLAY
 # in Debian 12 leaves protocol objects of libwayland-client behind at exit, and a library it
 # loads and unloads again leaves a block whose stack no longer names any module, so no
 # suppression could be narrow. The other tests check our own code for leaks.
-[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+# libfaketime (below) is preloaded ahead of the sanitizer's runtime, which it lets pass.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0:verify_asan_link_order=0"
 
 fail() { echo "FAIL: $*" >&2; [ -s "${log:-/dev/null}" ] && tail -n 40 "$log" >&2; exit 1; }
-weston_pid="" first=""
+weston_pid="" first="" program=""
 cleanup() {
+  [ -n "$program" ] && kill -9 "$program" 2>/dev/null || true
   [ -n "$first" ] && kill -9 "$first" 2>/dev/null || true
   [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
 }
@@ -46,7 +48,7 @@ Taal=English
 Messages=English
 ShortDate=2
 Timer Aan=1
-Duur=6
+Duur=15
 Geluid Aan=0
 Notify=0
 
@@ -62,16 +64,23 @@ printf '%s-1986 Peter de Vries\r\n15-06-2999 Toekomst\r\n' "$(date +%d-%m)" > "$
 
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
 log="$XDG_RUNTIME_DIR/first.log"
-WAYLAND_DEBUG=client "$natalium" a >/dev/null 2>"$log" &
+# The first start's clock runs ten times as fast: its countdown of 15 s ends in 1.5 s, still
+# ample for the second start below (a fraction of a second, also under the sanitizers).
+# faketime waits for the program it starts and ends with its status.
+WAYLAND_DEBUG=client faketime -f "+0 x10" "$natalium" a >/dev/null 2>"$log" &
 first=$!
 for _ in $(seq 300); do
-  if [ "$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock" 2>/dev/null)" = "$first" ] &&
-     grep -q 'xdg_toplevel@[0-9]*\.set_app_id("natalium")' "$log"; then
+  holder=$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock" 2>/dev/null) || true
+  parent=""
+  [ -z "$holder" ] || read -r _ _ _ parent _ <"/proc/$holder/stat" 2>/dev/null || true
+  if [ "$parent" = "$first" ] && grep -q 'xdg_toplevel@[0-9]*\.set_app_id("natalium")' "$log"; then
+    program=$holder
     break
   fi
   kill -0 "$first" 2>/dev/null || fail "the first start ended before its window opened"
   sleep 0.1
 done
+[ -n "$program" ] || fail "the first start holds no lock of its own"
 grep -q 'xdg_toplevel@[0-9]*\.set_app_id("natalium")' "$log" ||
   fail "no window with the app id natalium"
 
@@ -81,13 +90,13 @@ XDG_ACTIVATION_TOKEN=test-token-42 timeout 10 "$natalium" >/dev/null 2>"$XDG_RUN
 [ "$status" = 0 ] || cat "$XDG_RUNTIME_DIR/second.log" >&2
 [ "$status" = 0 ] || fail "the second start ended with status $status"
 [ $((SECONDS - started)) -le 8 ] || fail "the second start took $((SECONDS - started)) s"
-kill -0 "$first" 2>/dev/null || fail "the first instance is gone after the second start"
+kill -0 "$program" 2>/dev/null || fail "the first instance is gone after the second start"
 
 # The countdown closes the first.
 status=0
 for _ in $(seq 300); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
 wait "$first" || status=$?
-first=""
+first="" program=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
 
 # The main window is the first toplevel; the timed message is a toplevel with that parent.

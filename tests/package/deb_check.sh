@@ -15,7 +15,7 @@ sudo_cmd=()
 fail() { echo "FAIL: $*" >&2; exit 1; }
 apt() { "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
-for tool in lintian hardening-check Xvfb xdotool weston; do
+for tool in lintian hardening-check Xvfb xdotool weston faketime; do
   command -v "$tool" >/dev/null || fail "$tool is missing: ./build.sh deps test installs it"
 done
 if dpkg-query -W -f='${Status}' natalium 2>/dev/null | grep -q "install ok installed"; then

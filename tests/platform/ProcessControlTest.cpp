@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,7 +112,8 @@ TEST_F(ProcessControl, AProcessDeafToTerminationIsKilled)
     const std::string program = CompanionIn("program");
     Child deaf(program, true);
     Child plain(program);
-    EXPECT_EQ(EndProcessesByPath(program), 2);
+    // A short grace: the deaf one is killed all the same, the other ends on the polite signal.
+    EXPECT_EQ(EndProcessesByPath(program, std::chrono::milliseconds(300)), 2);
     EXPECT_EQ(deaf.EndSignal(), SIGKILL);
     EXPECT_EQ(plain.EndSignal(), SIGTERM);
 }
