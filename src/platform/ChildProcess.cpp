@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,22 +198,42 @@ bool StartProgram(const std::vector<std::string>& arguments,
 }
 
 WatchedStart StartProgramToWatch(const std::vector<std::string>& arguments,
-                                 const std::vector<std::string>& environment)
+                                 const std::vector<std::string>& environment,
+                                 const std::string& errorLog)
 {
     WatchedStart start;
     Launch launch;
     if (!launch.Prepare(arguments, environment, start.error))
         return start;
+    int log = -1;
+    if (!errorLog.empty()) {
+        // Not blocking on a FIFO planted there, and only ever a regular file.
+        log = open(errorLog.c_str(),
+                   O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        struct stat info {};
+        if (log >= 0 && (fstat(log, &info) != 0 || !S_ISREG(info.st_mode))) {
+            close(log);
+            log = -1;
+        }
+        if (log < 0)
+            log = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    }
     const pid_t pid = fork();
     if (pid < 0) {
         start.error = std::strerror(errno);
+        if (log >= 0)
+            close(log);
         return start;
     }
     if (pid == 0) {
         // Its own session: a terminal's signals meant for us do not reach the mail program.
         setsid();
+        if (log >= 0)
+            dup2(log, STDERR_FILENO); // dup2 clears close-on-exec on the copy
         launch.Exec();
     }
+    if (log >= 0)
+        close(log);
     launch.ParentSide();
     const int failure = launch.StartFailure();
     if (failure != 0) {

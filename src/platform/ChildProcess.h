@@ -40,8 +40,11 @@ struct WatchedStart {
 
 // Starts `arguments` as StartProgram does (own session, stdin from /dev/null, `environment`
 // laid over the current one), but as a child of this process whose end can be collected.
+// Its standard error is appended to `errorLog` when one is named (created private to the user,
+// never through a link), and dropped when that file cannot be opened.
 WatchedStart StartProgramToWatch(const std::vector<std::string>& arguments,
-                                 const std::vector<std::string>& environment);
+                                 const std::vector<std::string>& environment,
+                                 const std::string& errorLog = {});
 
 // True once the program of `pid` has ended, with `exitStatus` its exit status (-1 when it was
 // ended by a signal or cannot be collected); false while it runs. Never blocks.

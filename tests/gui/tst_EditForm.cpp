@@ -14,6 +14,7 @@
 #include "gui/support/TCalendarDlg.h"
 #include "platform/ConfigStore.h"
 
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -164,6 +165,7 @@ private slots:
     void tabOrderAndNames_data();
     void tabOrderAndNames();
     void tabLeavesTheGridOnlyAtItsEnds();
+    void aScreenReaderMeetsOnlyTheColumnsShown();
 };
 
 void EditFormTest::insertOnFirstEntryRow()
@@ -788,6 +790,34 @@ void EditFormTest::tabLeavesTheGridOnlyAtItsEnds()
     QCOMPARE(f.entries.Cell(kNameColumn, 2), std::string("Bob"));
     QCOMPARE(cell(), (Cell{1, 2}));
     QCOMPARE(QApplication::focusWidget(), f.Grid());
+}
+
+// The list's bookkeeping columns (a day offset, a sort key) are neither shown nor read out; a
+// date cell tells the keys that open the calendar.
+void EditFormTest::aScreenReaderMeetsOnlyTheColumnsShown()
+{
+    for (const char* language : {"ENU", "NLD"}) {
+        Fixture f({{"Anna", "15-06-1980", " 46"}}, language);
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(f.form->BirthdayGrid);
+        QVERIFY(grid != nullptr && grid->tableInterface() != nullptr);
+        QAccessibleTableInterface* table = grid->tableInterface();
+        QCOMPARE(table->columnCount(), 3);
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QAccessibleInterface* cell = table->cellAt(0, column);
+            QVERIFY(cell != nullptr);
+            const auto* tableCell = cell->tableCellInterface();
+            QVERIFY(tableCell != nullptr);
+            const QList<QAccessibleInterface*> headers = tableCell->columnHeaderCells();
+            QCOMPARE(headers.size(), qsizetype(1));
+            QVERIFY(!headers[0]->text(QAccessible::Name).isEmpty());
+        }
+        QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("Anna"));
+        const QString hint =
+            f.form->BirthdayGrid->model()->index(0, kDateColumn).data(Qt::ToolTipRole).toString();
+        QCOMPARE(hint, QString::fromLatin1(std::string(language) == "ENU"
+                                               ? "Doubleclick, F4 or Alt+Down for Calendar"
+                                               : "Dubbelklik, F4 of Alt+Omlaag voor Kalender"));
+    }
 }
 
 QTEST_MAIN(EditFormTest)

@@ -747,6 +747,24 @@ private slots:
         QCOMPARE(w.form->SpeedInfo->toolTip(),
                  QStringLiteral("Help & About\nRight Click for Help\nF10"));
         QVERIFY(w.form->SpeedBackup->toolTip().isEmpty()); // Backup has no hint
+        // The tool bar and the status line are named as such, and a button's description says
+        // what it does, its keys, and where help is (its hint only says the last).
+        const auto roleAndName = [](QWidget* panel) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(panel);
+            return std::pair(face->role(), face->text(QAccessible::Name));
+        };
+        QCOMPARE(roleAndName(w.form->SpeedPanel),
+                 std::pair(QAccessible::ToolBar, QStringLiteral("Commands")));
+        QCOMPARE(roleAndName(w.form->StatusPanel),
+                 std::pair(QAccessible::StatusBar, QStringLiteral("Status")));
+        const auto description = [](QWidget* control) {
+            return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
+        };
+        QCOMPARE(description(w.form->SpeedEinde),
+                 QStringLiteral("Closes Natalium (Ctrl+Q). Right click or F1 for help."));
+        QCOMPARE(description(w.form->SpeedBackup),
+                 QStringLiteral("Makes a backup of the birthdays or restores one (Ctrl+B). Right "
+                                "click or F1 for help."));
 
         // A change of the interface language renames them at once.
         test::RecordingDialogs settingsDialogs;
@@ -761,6 +779,9 @@ private slots:
                               "Verlaat Natalium", "Herinneringen", "Aftellen"}));
         QCOMPARE(w.form->SpeedOptions->toolTip(),
                  QStringLiteral("Instellingen\nRechtsklik voor Help\nCtrl+,"));
+        QCOMPARE(roleAndName(w.form->SpeedPanel).second, QStringLiteral("Opdrachten"));
+        QCOMPARE(description(w.form->SpeedOptions),
+                 QStringLiteral("Opent de instellingen (Ctrl+,). Rechtsklik of F1 voor help."));
     }
 
     void aMissingFileIsReportedBeforeTheEditorOpens()

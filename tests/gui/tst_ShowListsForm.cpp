@@ -242,6 +242,9 @@ private slots:
             QCOMPARE(w.dialogs.timed[0].firstLine, std::string(kMailFailedMessage));
             QCOMPARE(w.dialogs.timed[0].secondLine, std::string(c.reason));
             QCOMPARE(w.dialogs.timed[0].milliseconds, 5000);
+            // What xdg-email said goes to the log beside the list, not to a terminal.
+            const std::string log = ReadFile(HelperLogPath(w.session.Settings().DataFolder));
+            QVERIFY2(log.find("xdg-email: no method available") != std::string::npos, log.c_str());
         }
         for (const auto& [name, value] : saved) {
             if (value.isNull())
@@ -312,11 +315,15 @@ private slots:
         ListsWindow w;
         QVERIFY(w.form->BuildList(ListKind::NameList));
         std::ofstream(folder + "release") << "";
-        QTest::mouseClick(w.form->WordBtn, Qt::LeftButton); // none registered: nothing happens
+        QTest::mouseClick(w.form->WordBtn, Qt::LeftButton); // none registered: the user is told
         QVERIFY(QFile::exists(QString::fromStdString(WorkingFile(w)))); // but the file is written
         QTRY_COMPARE(ReadFile(folder + "queries"), std::string("query\nquery\n"));
-        QTest::qWait(300);
+        QTRY_COMPARE(w.dialogs.timed.size(), std::size_t(1));
+        QCOMPARE(w.dialogs.timed[0].firstLine,
+                 std::string("No program is set up to open RTF files, so the list cannot be "
+                             "opened in a word processor."));
         QVERIFY(!QFile::exists(file("opened")));
+        w.dialogs.timed.clear();
 
         // The window does not wait for the answer.
         std::ofstream(folder + "registered") << "";

@@ -75,19 +75,32 @@ std::string DefaultRtfApplication()
     return {};
 }
 
-bool OpenInWordProcessor(const std::string& file)
+std::string OpenInWordProcessor(const std::string& file, std::string_view languageCode)
 {
     if (DefaultRtfApplication().empty())
-        return false;
-    std::string ignored;
-    return StartProgram({"xdg-open", file}, {}, ignored);
+        return EnNl(languageCode,
+                    "No program is set up to open RTF files, so the list cannot be opened in a "
+                    "word processor.",
+                    "Er is geen programma ingesteld om RTF-bestanden te openen, dus de lijst kan "
+                    "niet in een tekstverwerker worden geopend.");
+    std::string error;
+    if (StartProgram({"xdg-open", file}, {}, error))
+        return {};
+    return EnNl(languageCode, "The word processor could not be started (xdg-open: ",
+                "De tekstverwerker kon niet worden gestart (xdg-open: ") +
+           error + ").";
+}
+
+std::string HelperLogPath(const std::string& dataFolder)
+{
+    return dataFolder + "Natalium.log";
 }
 
 WatchedStart StartSendMail(const std::string& programFolder, const std::string& productName,
-                           const std::string& workingFile)
+                           const std::string& workingFile, const std::string& logFile)
 {
     return StartProgramToWatch({programFolder + kSendMailName, productName},
-                               {std::string(kWorkingFileVariable) + "=" + workingFile});
+                               {std::string(kWorkingFileVariable) + "=" + workingFile}, logFile);
 }
 
 std::string MailFailureReason(bool started, int exitStatus, std::string_view languageCode)

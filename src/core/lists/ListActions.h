@@ -44,18 +44,23 @@ std::pair<std::string, std::string> PrintFailureMessage(int code);
 // The user's default application for RTF documents, as a desktop file name; empty when none.
 std::string DefaultRtfApplication();
 
-// Opens `file` with the user's default application for RTF documents (xdg-open). Nothing
-// happens when no application is registered. True when one was started.
-bool OpenInWordProcessor(const std::string& file);
+// Opens `file` with the user's default application for RTF documents (xdg-open). Returns
+// what went wrong, in words for the user, or an empty text when the application was started.
+std::string OpenInWordProcessor(const std::string& file, std::string_view languageCode);
+
+// The log in the data folder that takes what helper programs (the mail helper) say on their
+// standard error, which would otherwise land on a terminal nobody reads.
+std::string HelperLogPath(const std::string& dataFolder);
 
 inline constexpr const char* kSendMailName = "SendMail";
 inline constexpr const char* kWorkingFileVariable = "NATALIUM_WORKING_FILE";
 
 // Starts the mail helper of the program folder with the product name as its parameter and the
 // working file in NATALIUM_WORKING_FILE, without waiting for it: the helper's exit status is
-// xdg-email's, collected later with ProgramEnded (platform/ChildProcess.h).
+// xdg-email's, collected later with ProgramEnded (platform/ChildProcess.h). What it says on
+// standard error is appended to `logFile`.
 WatchedStart StartSendMail(const std::string& programFolder, const std::string& productName,
-                           const std::string& workingFile);
+                           const std::string& workingFile, const std::string& logFile);
 
 // What went wrong with the mail, in words, for the second line of the failure message: the
 // helper could not be started (`started` false), or it ended with `exitStatus` (not 0). Empty

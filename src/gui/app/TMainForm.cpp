@@ -66,22 +66,38 @@ struct Hint {
     const char* button;
     const char* english;
     const char* dutch;
+    // What the button does, for a screen reader: the hint's second line only says where help is.
+    const char* englishDoes;
+    const char* dutchDoes;
 };
 constexpr Hint kHints[] = {
     {"SpeedOpen", "Read Set of Birthdays\rRight Click  for Help",
-     "Lees de verjaardagen\rRechtsklik voor Help"},
+     "Lees de verjaardagen\rRechtsklik voor Help", "Reads a list of birthdays from a file",
+     "Leest een lijst verjaardagen uit een bestand"},
     {"SpeedEdit", "Edit Birthdays\rRight Click for Help",
-     "Wijzig de verjaardagen\rRechtsklik voor Help"},
+     "Wijzig de verjaardagen\rRechtsklik voor Help", "Opens the birthday list in the editor",
+     "Opent de verjaardagslijst in de editor"},
     {"SpeedSave", "Save Set of Birthdays\rRight Click for Help",
-     "Bewaar de wijzigingen\rRechtsklik voor Help"},
-    {"SpeedOptions", "Edit Options\rRight Click for Help", "Instellingen\rRechtsklik voor Help"},
+     "Bewaar de wijzigingen\rRechtsklik voor Help", "Saves the changed birthday list",
+     "Bewaart de gewijzigde verjaardagslijst"},
+    {"SpeedOptions", "Edit Options\rRight Click for Help", "Instellingen\rRechtsklik voor Help",
+     "Opens the settings", "Opent de instellingen"},
     {"SpeedTranslate", "Translate Messages\rRight Click for Help",
-     "Vertaal de meldingen\rRechtsklik voor Help"},
+     "Vertaal de meldingen\rRechtsklik voor Help", "Changes the words of the reminder sentences",
+     "Wijzigt de woorden van de herinneringen"},
     {"SpeedPrint", "Calender, List of Names\rRight Click for Help",
-     "Kalender, Lijst namen\rRechtsklik voor Help"},
-    {"SpeedInfo", "Help & About\rRight Click for Help", "Help & Over...\rRechtsklik voor Help"},
-    {"SpeedEinde", "Exit Natalium\rRight Click for Help", "Verlaat Natalium\rRechtsklik voor Help"},
+     "Kalender, Lijst namen\rRechtsklik voor Help",
+     "Shows, prints or mails a year calendar or a list of names, or exports a calendar",
+     "Toont, print of mailt een jaarkalender of een lijst namen, of exporteert een agenda"},
+    {"SpeedInfo", "Help & About\rRight Click for Help", "Help & Over...\rRechtsklik voor Help",
+     "Opens the help, the news or the About window", "Opent de help, het nieuws of Over"},
+    {"SpeedEinde", "Exit Natalium\rRight Click for Help", "Verlaat Natalium\rRechtsklik voor Help",
+     "Closes Natalium", "Sluit Natalium af"},
 };
+
+// The last part of every tool button's description.
+constexpr const char* kHelpKeysEnglish = "Right click or F1 for help.";
+constexpr const char* kHelpKeysDutch = "Rechtsklik of F1 voor help.";
 
 constexpr const char* kKeysProperty = "shortcutKeys";
 constexpr const char* kOpensMenuProperty = "opensMenu";
@@ -202,6 +218,7 @@ void TMainForm::CreateControls()
     SpeedPanel = new QFrame(this);
     SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
     SpeedPanel->setFrameShape(QFrame::StyledPanel);
+    SetAccessibleRole(*SpeedPanel, QAccessible::ToolBar);
     SetHelpContext(SpeedPanel, 32000);
 
     SpeedOpen = MakeToolButton("SpeedOpen", "document-open", "open", 4, 32010);
@@ -227,6 +244,7 @@ void TMainForm::CreateControls()
     GaugePanel = new QFrame(this);
     GaugePanel->setObjectName(QStringLiteral("GaugePanel"));
     GaugePanel->setFrameShape(QFrame::StyledPanel);
+    SetAccessibleRole(*GaugePanel, QAccessible::Grouping);
     Gauge = new QProgressBar(GaugePanel);
     Gauge->setObjectName(QStringLiteral("Gauge"));
     Gauge->setTextVisible(false);
@@ -246,6 +264,7 @@ void TMainForm::CreateControls()
     StatusPanel = new QFrame(this);
     StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
     StatusPanel->setFrameShape(QFrame::StyledPanel);
+    SetAccessibleRole(*StatusPanel, QAccessible::StatusBar);
     SetHelpContext(StatusPanel, 34000);
     AantalLabel = new QLabel(StatusPanel);
     AantalLabel->setObjectName(QStringLiteral("AantalLabel"));
@@ -440,12 +459,26 @@ void TMainForm::ApplyInterfaceTexts()
 
 void TMainForm::ApplyControlNames(const std::string& code)
 {
-    // A tool button is named by the first line of its hint; Backup has no hint.
-    for (const Hint& hint : kHints)
-        SpeedPanel->findChild<QToolButton*>(QLatin1String(hint.button))
-            ->setAccessibleName(
-                WithNewlines(EnNl(code, hint.english, hint.dutch)).section('\n', 0, 0));
+    // A tool button is named by the first line of its hint and described by what it does, its
+    // keys and where help is (the visible hint stays as it is); Backup has no hint.
+    const auto describe = [&code](QToolButton* button, const std::string& does) {
+        const auto keys = button->property(kKeysProperty).value<QKeySequence>();
+        button->setAccessibleDescription(
+            Q(does) + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) +
+            QStringLiteral("). ") + Q(EnNl(code, kHelpKeysEnglish, kHelpKeysDutch)));
+    };
+    for (const Hint& hint : kHints) {
+        auto* button = SpeedPanel->findChild<QToolButton*>(QLatin1String(hint.button));
+        button->setAccessibleName(
+            WithNewlines(EnNl(code, hint.english, hint.dutch)).section('\n', 0, 0));
+        describe(button, EnNl(code, hint.englishDoes, hint.dutchDoes));
+    }
     SpeedBackup->setAccessibleName(Q(EnNl(code, "Backup and restore", "Backup en herstel")));
+    describe(SpeedBackup, EnNl(code, "Makes a backup of the birthdays or restores one",
+                               "Maakt een backup van de verjaardagen of zet er een terug"));
+    SpeedPanel->setAccessibleName(Q(EnNl(code, "Commands", "Opdrachten")));
+    StatusPanel->setAccessibleName(Q(EnNl(code, "Status", "Status")));
+    GaugePanel->setAccessibleName(Q(EnNl(code, "Countdown bar", "Aftelbalk")));
     Gauge->setAccessibleName(Q(EnNl(code, "Countdown", "Aftellen")));
     if (DagenMemo != nullptr)
         DagenMemo->setAccessibleName(Q(EnNl(code, "Reminders", "Herinneringen")));

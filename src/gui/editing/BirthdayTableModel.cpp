@@ -32,6 +32,16 @@ QString HeaderHint(const std::string& code, int section)
     }
 }
 
+// The columns the user sees: name, date and age. The list's other columns are its own
+// bookkeeping (a day offset, a sort key), which a screen reader has no business reading out.
+constexpr int kShownColumns = static_cast<int>(kAgeColumn) + 1;
+
+QString DateCellHint(const std::string& code)
+{
+    return QString::fromStdString(EnNl(code, "Doubleclick, F4 or Alt+Down for Calendar",
+                                       "Dubbelklik, F4 of Alt+Omlaag voor Kalender"));
+}
+
 } // namespace
 
 BirthdayTableModel::BirthdayTableModel(ListEditing& editing,
@@ -54,7 +64,7 @@ int BirthdayTableModel::rowCount(const QModelIndex& parent) const
 
 int BirthdayTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(kEntryColumnCount);
+    return parent.isValid() ? 0 : kShownColumns;
 }
 
 QVariant BirthdayTableModel::data(const QModelIndex& index, int role) const
@@ -65,13 +75,15 @@ QVariant BirthdayTableModel::data(const QModelIndex& index, int role) const
         return QString::fromStdString(editing_.Entries().Cell(Col(index), Row(index)));
     if (role == Qt::TextAlignmentRole && Col(index) == kAgeColumn)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    // The editor's hint names only the double click; the keys are told where the date is.
+    if (role == Qt::ToolTipRole && Col(index) == kDateColumn)
+        return DateCellHint(languageCode_());
     return {};
 }
 
 QVariant BirthdayTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 ||
-        section >= static_cast<int>(kEntryColumnCount))
+    if (orientation != Qt::Horizontal || section < 0 || section >= kShownColumns)
         return {};
     if (role == Qt::DisplayRole)
         return QString::fromStdString(
@@ -108,6 +120,8 @@ void BirthdayTableModel::SetCell(std::size_t column, std::size_t listRow, const 
     if (listRow == 0 || listRow >= editing_.Entries().RowCount() || column >= kEntryColumnCount)
         return;
     editing_.SetCell(column, listRow, text);
+    if (static_cast<int>(column) >= kShownColumns)
+        return;
     const QModelIndex changed = IndexOf(column, listRow);
     emit dataChanged(changed, changed);
 }

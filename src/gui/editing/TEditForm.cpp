@@ -208,9 +208,6 @@ void TEditForm::CreateControls()
                                   QAbstractItemView::EditKeyPressed);
     BirthdayGrid->setShowGrid(true);
     BirthdayGrid->setWordWrap(false);
-    // The computed and spare columns stay out of sight.
-    for (int col = 3; col < static_cast<int>(kEntryColumnCount); ++col)
-        BirthdayGrid->setColumnHidden(col, true);
     BirthdayGrid->setPalette(WindowPalette(kWindowColour, kCellColor));
 
     QHeaderView* header = BirthdayGrid->horizontalHeader();

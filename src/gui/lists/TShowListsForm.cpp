@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace natalium {
 
@@ -357,8 +358,15 @@ void TShowListsForm::WordBtnClick()
             return;
         delete wordOpen_;
     }
+    // A click that opens nothing says why, as the mail does.
+    auto failure = std::make_shared<std::string>();
     wordOpen_ = QThread::create(
-        [file = WorkingFilePath(session_.Settings().DataFolder)] { OpenInWordProcessor(file); });
+        [failure, file = WorkingFilePath(session_.Settings().DataFolder),
+         code = session_.LanguageCode()] { *failure = OpenInWordProcessor(file, code); });
+    connect(wordOpen_, &QThread::finished, this, [this, failure] {
+        if (!failure->empty())
+            dialogs_.ShowTimedMessage(5000, *failure, "");
+    });
     wordOpen_->start();
 }
 
@@ -368,7 +376,8 @@ void TShowListsForm::MailBtnClick()
         return;
     const WatchedStart start =
         StartSendMail(session_.App().programFolder, session_.App().productName,
-                      WorkingFilePath(session_.Settings().DataFolder));
+                      WorkingFilePath(session_.Settings().DataFolder),
+                      HelperLogPath(session_.Settings().DataFolder));
     if (!start.started) {
         MailFailed(false, -1);
         return;
