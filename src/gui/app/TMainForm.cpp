@@ -597,6 +597,9 @@ void TMainForm::RenderView()
     DagenMemo->setUpdatesEnabled(false);
     DagenMemo->clear();
     QTextCursor cursor(DagenMemo->document());
+    // One edit for all lines: the document is laid out once at its end, not after every line
+    // (hiding the view does not stop that), which is most of the time a long list takes.
+    cursor.beginEditBlock();
     QTextCharFormat format;
     format.setForeground(palette().color(QPalette::Text));
     bool first = true;
@@ -608,6 +611,7 @@ void TMainForm::RenderView()
         cursor.insertText(Q(line.text), format);
         first = false;
     }
+    cursor.endEditBlock();
     DagenMemo->moveCursor(QTextCursor::Start);
     DagenMemo->ensureCursorVisible();
     DagenMemo->setUpdatesEnabled(true);
