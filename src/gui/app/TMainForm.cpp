@@ -385,6 +385,11 @@ bool TMainForm::StartupWorkDone() const
 void TMainForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Without a window manager (a kiosk, a bare X session) nobody makes the window active, and
+    // the window-wide shortcuts only work in the active window, while keys reach it all the
+    // same. Asking for it costs nothing where a window manager activates it anyway.
+    if (!isActiveWindow())
+        activateWindow();
     if (!session_.App().firstPaintDone && !startupBegun_ && !startupQueued_) {
         startupQueued_ = true;
         AfterFirstDrawing(*this, [this] {
