@@ -479,8 +479,9 @@ TEST_F(LinksOfOthers, LinksOfTheUserAndOfTheFolderOwnerAreFollowedAsBefore)
         EXPECT_EQ(PassesForeignLink(link.string()), !c.followed) << c.why;
         EXPECT_EQ(ReadAll(home / "document"), c.followed ? "after" : "before") << c.why;
         EXPECT_TRUE(fs::is_symlink(link)) << c.why;
-        if (c.followed)
+        if (c.followed) {
             EXPECT_EQ(ReadAll(home / "document!"), "before") << c.why;
+        }
         fs::remove(home / "document!");
     }
 }
