@@ -35,7 +35,7 @@ as "$other" test -w "$shared" || skip "another user cannot reach $shared"
 
 printf '05-03-1980 Anna\r\n17-03-1990 Bert\r\n' > "$home/data/Natalium/Natalium.dat"
 printf '[Options]\nTaal=%s\nCalendarFile=%s\n' English "$shared/birthdays.ics" \
-  > "$home/config/Natalium.conf"
+  > "$home/config/Natalium/Natalium.conf"
 printf 'umask 022\n' > "$home/.profile"
 printf 'my letter\n' > "$home/letter.rtf"
 printf 'my agenda\n' > "$home/agenda.ics"
@@ -73,11 +73,14 @@ for run in "--export-ics $shared/birthdays.ics" "--name-list $shared/names.rtf" 
 done
 
 # The save of the list writes the calendar file of the settings: the list is saved, the link
-# is refused with a message and .profile stays as it was.
-status=0
-victim_run --import "$NATALIUM_TEST_SCRATCH/carla.vcf" >out.txt 2>err.txt || status=$?
+# is refused with a message (here in Dutch) and .profile stays as it was.
+printf '[Options]\nTaal=%s\nCalendarFile=%s\n' Dutch "$shared/birthdays.ics" \
+  > "$home/config/Natalium/Natalium.conf"
+chown "$victim:$victim" "$home/config/Natalium/Natalium.conf"
+message="is een koppeling die een andere gebruiker in een gedeelde map heeft gezet"
+victim_run --import "$NATALIUM_TEST_SCRATCH/carla.vcf" >out.txt 2>err.txt || true
 grep -q "Carla" "$home/data/Natalium/Natalium.dat" || fail "import: the list was not saved"
-grep -qF "$message" out.txt err.txt || fail "import: no message about the link: $(cat err.txt)"
+grep -qF "$message" out.txt err.txt || fail "import: no message about the link: $(cat out.txt err.txt)"
 [ "$(documents)" = "$before" ] || fail "import: a file of the user's was replaced"
 [ "$(stat -c %u "$shared/birthdays.ics")" = "$other" ] || fail "the other user's link was touched"
 
