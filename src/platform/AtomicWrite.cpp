@@ -320,14 +320,14 @@ std::optional<Failure> WriteAtomically(const std::string& path, const std::strin
         return failed;
     const std::string target = landing.Path();
     const bool throughLink = landing.throughLink;
+    // With LinkRule::Follow the name is no link (one put there since is not followed either);
+    // a link to be replaced is judged, as ever, by what it leads to.
     struct stat existing {};
-    bool targetExists =
-        ::fstatat(landing.folder.get(), landing.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool targetExists =
+        ::fstatat(landing.folder.get(), landing.name.c_str(), &existing,
+                  options.links == LinkRule::Follow ? AT_SYMLINK_NOFOLLOW : 0) == 0;
     if (!targetExists && errno != ENOENT)
         return SystemFailure(errno);
-    // A link that is to be replaced is not a file whose content or mode counts.
-    if (targetExists && S_ISLNK(existing.st_mode) && options.links == LinkRule::Replace)
-        targetExists = false;
     if (targetExists && !S_ISREG(existing.st_mode))
         return NotRegular(existing.st_mode);
 
