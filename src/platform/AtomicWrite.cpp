@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <ctime>
+#include <deque>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -69,30 +70,148 @@ Failure NotRegular(mode_t mode)
     return {S_ISDIR(mode) ? EISDIR : EINVAL, kNotRegular};
 }
 
-// The end of the chain of symbolic links that starts at `path` (`path` itself when it is no
-// link). False with errno set when the chain cannot be followed.
-bool EndOfLinks(const std::string& path, std::string& end, bool& wasLink)
+constexpr const char* kForeignLink =
+    "a link another user put in a shared folder, which is not followed";
+
+// Whether a link in the folder held at `folder` may be followed: in a folder everyone may write
+// in and that has the sticky bit (/tmp), only a link of the user's own or of the folder's owner.
+// Anyone may put a link there, so anyone else's could lead the write to any file of the user's.
+// This is the rule of the kernel's fs.protected_symlinks, kept also where that is switched off.
+bool MayFollow(int folder, const struct stat& link)
 {
-    std::string current = path;
-    wasLink = false;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            end = current;
-            return true;
-        }
-        wasLink = true;
-        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1,
-                           '\0');
-        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-        if (length < 0)
-            return false;
-        target.resize(static_cast<std::size_t>(length));
-        current = (!target.empty() && target.front() == '/') ? target
-                                                             : PathFolder(current) + "/" + target;
+    struct stat info {};
+    if (::fstat(folder, &info) != 0)
+        return false;
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    if ((info.st_mode & kShared) != kShared)
+        return true;
+    return link.st_uid == ::geteuid() || link.st_uid == info.st_uid;
+}
+
+// The names between the slashes of `path`; a path that ends in a slash names a folder, so "."
+// closes it.
+std::deque<std::string> PathParts(const std::string& path)
+{
+    std::deque<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        if (slash > start)
+            parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
     }
-    errno = ELOOP;
-    return false;
+    if (!path.empty() && path.back() == '/')
+        parts.push_back(".");
+    return parts;
+}
+
+bool ReadLinkAt(int folder, const std::string& name, std::string& target)
+{
+    target.assign(4096, '\0');
+    const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
+    if (length < 0)
+        return false;
+    if (static_cast<std::size_t>(length) >= target.size()) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    return true;
+}
+
+bool CanReachFoldersByDescriptor()
+{
+    static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
+    return usable;
+}
+
+// Where a write lands: a name in a folder that is held open, so that what was checked on the
+// way is what is written to, whatever is renamed or linked meanwhile.
+struct Landing {
+    Descriptor folder;
+    std::string name;
+    // The folder as a path for the calls that take one: the held folder itself through
+    // /proc/self/fd, or, without /proc (a bare chroot), the path that was walked.
+    std::string folderPath;
+    bool throughLink = false; // the name is the end of a link at the path
+    std::string Path() const { return folderPath + "/" + name; }
+};
+
+// Walks `path` a name at a time, each relative to the folder before it and never letting the
+// system follow a link on its own: a link is read, checked (MayFollow) and its names walked in
+// turn. The last name is a link only when `followLast` is false. With `makeFolders` the missing
+// folders named in `path` itself are made (owner only), never those named by a link.
+std::optional<Failure> Land(const std::string& path, bool followLast, bool makeFolders,
+                            Landing& landing)
+{
+    if (path.empty())
+        return SystemFailure(ENOENT);
+    const bool fromTop = path.front() == '/';
+    Descriptor folder(::open(fromTop ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        return SystemFailure(errno);
+    std::string walked = fromTop ? "" : ".";
+    std::deque<std::string> rest = PathParts(path);
+    std::size_t ownNames = rest.size(); // the last names of `rest` are those of `path` itself
+    int links = 0;
+    while (!rest.empty()) {
+        const bool ownName = rest.size() <= ownNames;
+        if (ownName)
+            ownNames = rest.size() - 1;
+        const std::string name = std::move(rest.front());
+        rest.pop_front();
+        const bool last = rest.empty();
+        if (last && (name == "." || name == ".."))
+            return Failure{EISDIR, kNotRegular};
+        if (name == ".")
+            continue;
+        struct stat info {};
+        const bool there = ::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!there && errno != ENOENT)
+            return SystemFailure(errno);
+        if (there && S_ISLNK(info.st_mode) && (!last || followLast)) {
+            if (++links > 40)
+                return SystemFailure(ELOOP);
+            if (!MayFollow(folder.get(), info))
+                return Failure{EACCES, kForeignLink};
+            std::string target;
+            if (!ReadLinkAt(folder.get(), name, target))
+                return SystemFailure(errno);
+            if (target.empty())
+                return SystemFailure(ENOENT);
+            std::deque<std::string> parts = PathParts(target);
+            rest.insert(rest.begin(), parts.begin(), parts.end());
+            if (target.front() == '/') {
+                folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (folder.get() < 0)
+                    return SystemFailure(errno);
+                walked.clear();
+            }
+            if (last)
+                landing.throughLink = true;
+            continue;
+        }
+        if (last) {
+            landing.name = name;
+            landing.folderPath = CanReachFoldersByDescriptor()
+                                     ? "/proc/self/fd/" + std::to_string(folder.get())
+                                     : (walked.empty() ? "/" : walked);
+            landing.folder.reset(folder.release());
+            return std::nullopt;
+        }
+        if (!there && !(makeFolders && ownName &&
+                        (::mkdirat(folder.get(), name.c_str(), 0700) == 0 || errno == EEXIST)))
+            return SystemFailure(errno);
+        Descriptor next(
+            ::openat(folder.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (next.get() < 0)
+            return SystemFailure(errno);
+        folder.reset(next.release());
+        walked += "/" + name;
+    }
+    return Failure{EISDIR, kNotRegular};
 }
 
 void SyncFolder(const std::string& folder)
@@ -119,7 +238,7 @@ std::optional<Failure> SecondName(const std::string& source, bool shareable, uns
         return SystemFailure(code);
     }
     // Not shareable, held by another writer, or no hard links here: a copy.
-    Descriptor in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (in.get() < 0 || ::fstat(in.get(), &info) != 0)
         return SystemFailure(errno);
@@ -192,22 +311,25 @@ std::optional<Failure> WriteAtomically(const std::string& path, const std::strin
             return NotRegular(sourceInfo.st_mode);
     }
 
-    if (options.createFolders)
-        CreatePrivateFolders(PathFolder(path));
-
-    // Where the new content goes: the path itself, or the end of a link standing there.
-    std::string target = path;
-    bool throughLink = false;
+    // Where the new content goes: the path itself, or the end of a link standing there. From
+    // here on the target is reached through its folder held open, not by its path.
     if (options.failIfExists && Exists(path))
         return SystemFailure(EEXIST);
-    if (options.links == LinkRule::Follow && !EndOfLinks(path, target, throughLink))
-        return SystemFailure(errno);
+    Landing landing;
+    if (auto failed = Land(path, options.links == LinkRule::Follow, options.createFolders, landing))
+        return failed;
+    const std::string target = landing.Path();
+    const bool throughLink = landing.throughLink;
+    // With LinkRule::Follow the name is no link (one put there since is not followed either);
+    // a link to be replaced is judged, as ever, by what it leads to.
     struct stat existing {};
-    const bool targetExists = ::stat(target.c_str(), &existing) == 0;
-    if (targetExists && !S_ISREG(existing.st_mode))
-        return NotRegular(existing.st_mode);
+    const bool targetExists =
+        ::fstatat(landing.folder.get(), landing.name.c_str(), &existing,
+                  options.links == LinkRule::Follow ? AT_SYMLINK_NOFOLLOW : 0) == 0;
     if (!targetExists && errno != ENOENT)
         return SystemFailure(errno);
+    if (targetExists && !S_ISREG(existing.st_mode))
+        return NotRegular(existing.st_mode);
 
     if (options.removeLeftovers)
         RemoveLeftoversOf(target, options.generations);
@@ -302,6 +424,13 @@ std::optional<Failure> WriteAtomically(const std::string& path, const std::strin
 }
 
 } // namespace
+
+bool PassesForeignLink(const std::string& path, LinkRule links)
+{
+    Landing landing;
+    const auto failure = Land(path, links == LinkRule::Follow, false, landing);
+    return failure && failure->reason == kForeignLink;
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error,
                          const AtomicWriteOptions& options)

@@ -21,6 +21,16 @@ namespace natalium {
 // content as it was and removes the temporary files; `error` then holds the reason in words (no
 // path: callers add the one the user knows) and errno the system's code.
 //
+// The path is walked a name at a time, each name looked up in the folder held open before it,
+// and the file is written in the folder held at the end; a folder or link renamed meanwhile
+// cannot send the write elsewhere. A symbolic link on the way is followed only where its owner
+// may be trusted: in a folder that everyone may write in and that has the sticky bit (/tmp),
+// only a link of the user's own or of the folder's owner (the rule of the kernel's
+// fs.protected_symlinks, kept also where that is switched off). Anyone may put a link in such
+// a folder, so another user's link there could lead the write to any file of the user's; the
+// write fails instead with EACCES and "a link another user put in a shared folder, which is not
+// followed", and PassesForeignLink tells callers so before they write.
+//
 // Only regular files are ever replaced: a folder, FIFO, socket or device at the target (or at
 // the end of a link there) makes the write fail with "not a regular file", so a planted file
 // can never be swapped for our own.
@@ -88,5 +98,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
                          const AtomicWriteOptions& options = {});
 bool WriteFileAtomically(const std::string& path, const CopySource& source, std::string& error,
                          const AtomicWriteOptions& options = {});
+
+// True when a write to `path` would fail on a link that another user put in a shared folder
+// (see above), so that callers can say so in the user's language.
+bool PassesForeignLink(const std::string& path, LinkRule links = LinkRule::Follow);
 
 } // namespace natalium

@@ -59,6 +59,7 @@ TEST_F(OwnFilesTest, EveryNameOfAnOwnFileIsRefused)
         {"the vocabulary", data / "Natalium.ini", true},
         {"its kept copy", data / "Natalium_old.ini", true},
         {"the working file", data / "Temp" / "Tmp.rtf", true},
+        {"the log a restore brings back", data / "Natalium.log", true},
         {"the settings", root / "Natalium.conf", true},
         {"the folder the settings moved the list to", moved / "Natalium.dat", true},
         {"another path to the folder", data / "Temp" / ".." / "Natalium.dat", true},
@@ -111,6 +112,37 @@ TEST_F(OwnFilesTest, TheCalendarIsNotWrittenOverAnOwnFile)
     EXPECT_TRUE(
         WriteCalendarFile((other / "birthdays.ics").string(), calendar, 0, "ENU", places, error))
         << error;
+}
+
+// A calendar file in /tmp that another user replaced by a link to one of the user's files is
+// refused with a message in the user's language, and the file it leads to keeps its content.
+TEST_F(OwnFilesTest, TheCalendarIsNotWrittenThroughAnotherUsersLink)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user can only be made as root";
+    const fs::path shared = root / "tmp";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path link = shared / "birthdays.ics";
+    fs::create_symlink(other / "photo.jpg", link);
+    ASSERT_EQ(::lchown(link.c_str(), 4242, 4242), 0);
+    CalendarExport calendar;
+    const struct {
+        const char* language;
+        const char* message;
+    } cases[] = {
+        {"ENU", " is a link that another user put in a shared folder. Natalium does not write "
+                "through it. Choose another file."},
+        {"NLD", " is een koppeling die een andere gebruiker in een gedeelde map heeft gezet. "
+                "Natalium schrijft er niet doorheen. Kies een ander bestand."},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(WriteCalendarFile(link.string(), calendar, 0, c.language, places, error));
+        EXPECT_EQ(error, link.string() + c.message);
+    }
+    EXPECT_EQ(ReadAll(other / "photo.jpg"), "photo");
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 } // namespace

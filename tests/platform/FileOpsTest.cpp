@@ -374,6 +374,118 @@ TEST(WriteFileAtomically, NeverReplacesWhatIsNotARegularFile)
                                                          "Natalium.dat", "link.conf"}));
 }
 
+// Another user's link in a shared folder (/tmp) must not lead a write to the user's files; the
+// links of the user and of the folder's owner are followed as before. Making a link of another
+// user needs root.
+class LinksOfOthers : public ::testing::Test {
+protected:
+    static constexpr uid_t kOther = 4242;
+    static constexpr uid_t kFolderOwner = 4243;
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a link of another user can only be made as root";
+        root = NewFolder("shared");
+        shared = root / "tmp";
+        home = root / "home";
+        fs::create_directories(shared);
+        fs::create_directories(home);
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        WriteAll(home / "document", "the user's document");
+    }
+
+    // A link at `link` to `target` that belongs to `owner`.
+    static void Plant(const fs::path& target, const fs::path& link, uid_t owner)
+    {
+        fs::create_symlink(target, link);
+        ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0) << link;
+    }
+
+    fs::path root, shared, home;
+};
+
+TEST_F(LinksOfOthers, ALinkAnotherUserPutInAStickySharedFolderIsNeverFollowed)
+{
+    // The user's first save makes the file; before the second, the other user has replaced it by
+    // a link to the user's document.
+    const fs::path calendar = shared / "birthdays.ics";
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(calendar.string(), "first", error)) << error;
+    fs::remove(calendar);
+    Plant(home / "document", calendar, kOther);
+    EXPECT_TRUE(PassesForeignLink(calendar.string()));
+
+    errno = 0;
+    EXPECT_FALSE(WriteFileAtomically(calendar.string(), "second", error));
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(error, "a link another user put in a shared folder, which is not followed");
+    // Kept generations go through the same walk: nothing is made beside the link either.
+    AtomicWriteOptions keep;
+    keep.generations = {(shared / "birthdays.ics!").string()};
+    EXPECT_FALSE(WriteFileAtomically(calendar.string(), "second", error, keep));
+    // A folder reached through such a link is no better than a file.
+    Plant(home, shared / "folder", kOther);
+    EXPECT_FALSE(WriteFileAtomically((shared / "folder" / "document").string(), "second", error));
+    EXPECT_EQ(error, "a link another user put in a shared folder, which is not followed");
+    // Nor is a link of the user's own that leads through one.
+    Plant(shared / "folder" / "document", root / "mine", ::geteuid());
+    EXPECT_FALSE(WriteFileAtomically((root / "mine").string(), "second", error));
+    EXPECT_TRUE(PassesForeignLink((root / "mine").string()));
+
+    EXPECT_EQ(ReadAll(home / "document"), "the user's document");
+    EXPECT_EQ(NamesIn(home), std::vector<std::string>{"document"});
+    EXPECT_EQ(NamesIn(shared), (std::vector<std::string>{"birthdays.ics", "folder"}));
+    EXPECT_TRUE(fs::is_symlink(calendar));
+
+    // Asked to replace the link itself, the write does so: the document is not touched.
+    AtomicWriteOptions replace;
+    replace.links = LinkRule::Replace;
+    Plant(home / "document", shared / "mine.ics", kOther);
+    ASSERT_TRUE(WriteFileAtomically((shared / "mine.ics").string(), "own", error, replace))
+        << error;
+    EXPECT_FALSE(fs::is_symlink(shared / "mine.ics"));
+    EXPECT_EQ(ReadAll(home / "document"), "the user's document");
+}
+
+TEST_F(LinksOfOthers, LinksOfTheUserAndOfTheFolderOwnerAreFollowedAsBefore)
+{
+    const struct {
+        const char* why;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
+        {"the user's own link in /tmp", 01777, 0, ::geteuid(), true},
+        {"a link of the folder's owner", 01777, kFolderOwner, kFolderOwner, true},
+        {"another user's link", 01777, kFolderOwner, kOther, false},
+        {"a folder not everyone may write in", 01775, 0, kOther, true},
+        {"a folder without the sticky bit, where anyone may replace anything anyway", 0777, 0,
+         kOther, true},
+    };
+    for (const auto& c : cases) {
+        const fs::path link = shared / "list.dat";
+        fs::remove(link);
+        WriteAll(home / "document", "before");
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        Plant(home / "document", link, c.linkOwner);
+        AtomicWriteOptions options;
+        options.generations = {(home / "document!").string()};
+        std::string error;
+        EXPECT_EQ(WriteFileAtomically(link.string(), "after", error, options), c.followed)
+            << c.why << ": " << error;
+        EXPECT_EQ(PassesForeignLink(link.string()), !c.followed) << c.why;
+        EXPECT_EQ(ReadAll(home / "document"), c.followed ? "after" : "before") << c.why;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.why;
+        if (c.followed) {
+            EXPECT_EQ(ReadAll(home / "document!"), "before") << c.why;
+        }
+        fs::remove(home / "document!");
+    }
+}
+
 TEST(WriteFileAtomically, CopyOfATemplateIsPrivateAndKeepsItsTime)
 {
     const fs::path root = NewFolder("template");

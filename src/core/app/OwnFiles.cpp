@@ -6,12 +6,20 @@
 #include "core/lists/ListActions.h"
 #include "core/messages/Vocabulary.h"
 #include "core/support/Language.h"
+#include "platform/AtomicWrite.h"
 #include "platform/SameFile.h"
 #include "platform/SystemInfo.h"
 
 #include <algorithm>
 
 namespace natalium {
+
+namespace {
+
+// The log that a restore may bring back into the data folder from a backup.
+constexpr const char* kLogFileName = "Natalium.log";
+
+} // namespace
 
 OwnFilePlaces OwnFilePlacesOf(const ProgramSession& session)
 {
@@ -35,6 +43,7 @@ std::vector<std::string> OwnFilePaths(const OwnFilePlaces& places)
         paths.push_back(FirstBackupPath(folder));
         paths.push_back(SecondBackupPath(folder));
         paths.push_back(UidFilePath(folder));
+        paths.push_back(folder + kLogFileName);
         paths.push_back(folder + kVocabularyFileName);
         paths.push_back(folder + kOldVocabularyFileName);
         paths.push_back(WorkingFilePath(folder));
@@ -59,6 +68,13 @@ bool IsOwnFile(const OwnFilePlaces& places, const std::string& target)
 std::string OwnFileRefusal(const OwnFilePlaces& places, const std::string& target,
                            std::string_view languageCode)
 {
+    if (PassesForeignLink(target))
+        return target +
+               EnNl(languageCode,
+                    " is a link that another user put in a shared folder. Natalium does not write "
+                    "through it. Choose another file.",
+                    " is een koppeling die een andere gebruiker in een gedeelde map heeft gezet. "
+                    "Natalium schrijft er niet doorheen. Kies een ander bestand.");
     if (!IsOwnFile(places, target))
         return {};
     return target +

@@ -1,9 +1,10 @@
 #pragma once
 // The files Natalium keeps for itself: the birthday list with its two previous versions, the
-// vocabulary and its kept copy, the working file of the lists, the settings and everything in
-// the program folder. A file the user names for an export or a print to file must never be one
-// of them, under whatever name it is reached (a link, a hard link, another path to the folder):
-// writing a calendar over the list would lose the list without a trace.
+// vocabulary and its kept copy, the working file of the lists, the log a restore may bring back,
+// the settings and everything in the program folder. A file the user names for an export or a
+// print to file must never be one of them, under whatever name it is reached (a link, a hard
+// link, another path to the folder): writing a calendar over the list would lose the list
+// without a trace.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,8 @@ struct OwnFilePlaces {
 OwnFilePlaces OwnFilePlacesOf(const ProgramSession& session);
 
 // The own files by name: for every data folder Natalium.dat, Natalium!.dat, Natalium!!.dat,
-// Natalium.uid, Natalium.ini, Natalium_old.ini and Temp/Tmp.rtf; and the settings file.
+// Natalium.uid, Natalium.log, Natalium.ini, Natalium_old.ini and Temp/Tmp.rtf; and the settings
+// file.
 std::vector<std::string> OwnFilePaths(const OwnFilePlaces& places);
 
 // True when a write to `target` would land on one of the own files, or in the program folder
@@ -32,7 +34,9 @@ std::vector<std::string> OwnFilePaths(const OwnFilePlaces& places);
 // compared by device and inode, so no other name for them gets through.
 bool IsOwnFile(const OwnFilePlaces& places, const std::string& target);
 
-// The message for the user when `target` is one of the own files; empty when it may be written.
+// The message for the user when `target` is one of the own files, or is reached through a link
+// that another user put in a shared folder (which the write would refuse to follow, see
+// platform/AtomicWrite.h); empty when it may be written.
 std::string OwnFileRefusal(const OwnFilePlaces& places, const std::string& target,
                            std::string_view languageCode);
 
