@@ -3,6 +3,7 @@
 #include "../TestSupport.h"
 
 #include "../RecordingDialogs.h"
+#include "core/editing/EditorCommands.h"
 #include "core/editing/SortGrid.h"
 #include "core/lists/AgeColumnText.h"
 #include "core/lists/ListPreparation.h"
@@ -227,13 +228,15 @@ struct PreparationFixture {
     SettingsControls controls;
     RecordingDialogs dialogs;
     int saves = 0;
+    bool saveWrites = true; // whether the save hook writes the list, as a real save does
     std::vector<int> sortModes;
 
-    PreparationFixture()
+    explicit PreparationFixture(std::vector<ListEntry> list = {{"Ann", "20-12-1970"},
+                                                               {"Bob", "05-03-1980"},
+                                                               {"Cor", "17-07-1990"}})
     {
         entries.Reset({"Name", "Date", "Age"});
-        for (const ListEntry& e : std::vector<ListEntry>{
-                 {"Ann", "20-12-1970"}, {"Bob", "05-03-1980"}, {"Cor", "17-07-1990"}})
+        for (const ListEntry& e : list)
             entries.InsertRow(entries.RowCount() - 1, EntryRow{e.name, e.dateText});
         app.editEnabled = true;
         app.shortDateFormat = "dd-mm-yyyy";
@@ -243,10 +246,18 @@ struct PreparationFixture {
     {
         ListPreparation p(app, entries, settings, controls, dialogs);
         p.listsCaption = "Natalium - Toon/Mail/Print Lijsten";
-        p.save = [this] { ++saves; };
+        p.save = [this] {
+            ++saves;
+            if (saveWrites)
+                app.saveEnabled = app.dataChanged = false;
+        };
+        // As the editor's sort: an order that changed counts as a change of the list.
         p.sortEntries = [this] {
             sortModes.push_back(settings.SortOrder);
+            const EntryList::Content before = entries.NamesAndDates();
             SortGrid(entries, settings.SortOrder, 1, app.editEnabled, app.shortDateFormat, "ENU");
+            if (entries.NamesAndDates() != before)
+                MarkListChanged(app);
         };
         return PrepareAndBuildList(p, kind, SourceOf({}));
     }
@@ -258,30 +269,68 @@ struct PreparationFixture {
             names.push_back(e.name);
         return names;
     }
+    std::vector<std::string> Dates() const
+    {
+        std::vector<std::string> dates;
+        for (const ListEntry& e : ListEntriesOf(entries))
+            dates.push_back(e.dateText);
+        return dates;
+    }
 };
 
 } // namespace
 
-TEST(ListPreparation, SavePromptSavesOnYesAndClearsTheUnsavedStateEitherWay)
+TEST(ListPreparation, OnlyASaveThatWroteTheListClearsTheUnsavedState)
 {
-    for (const Answer answer : {Answer::Yes, Answer::No}) {
+    struct Case {
+        Answer answer;
+        bool saveWrites;
+        int saves;
+        bool unsavedAfter;
+    };
+    for (const Case c : {Case{Answer::No, true, 0, true}, Case{Answer::Yes, true, 1, false},
+                         Case{Answer::Yes, false, 1, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "Yes: " << (c.answer == Answer::Yes) << ", save writes: " << c.saveWrites);
         PreparationFixture f;
         f.app.saveEnabled = f.app.dataChanged = true;
-        f.dialogs.answers.push_back(answer);
-        f.Build(ListKind::NameList);
+        f.saveWrites = c.saveWrites;
+        f.dialogs.answers.push_back(c.answer);
+        // The year calendar sorts twice; neither sort decides the state.
+        f.Build(ListKind::YearCalendar);
         ASSERT_EQ(f.dialogs.questions.size(), 1u);
         const RecordedQuestion& q = f.dialogs.questions[0];
         EXPECT_EQ(q.caption, "Natalium - Toon/Mail/Print Lijsten - Changes");
         EXPECT_EQ(q.message, "The birthday data have been changed. Save Changes ?");
         EXPECT_FALSE(q.cancelShown);
         EXPECT_TRUE(q.defaultYes);
-        EXPECT_EQ(f.saves, answer == Answer::Yes ? 1 : 0);
-        EXPECT_FALSE(f.app.saveEnabled);
-        EXPECT_FALSE(f.app.dataChanged);
+        EXPECT_EQ(f.saves, c.saves);
+        EXPECT_EQ(f.app.saveEnabled, c.unsavedAfter);
+        EXPECT_EQ(f.app.dataChanged, c.unsavedAfter);
     }
     PreparationFixture unchanged;
     unchanged.Build(ListKind::NameList);
     EXPECT_TRUE(unchanged.dialogs.questions.empty());
+}
+
+TEST(ListPreparation, TheWindowsOwnSortIsNoEditAndKeepsTheUsersOrder)
+{
+    // In name order, the two Anns in the order the user gave them; a sort by date puts them the
+    // other way round.
+    PreparationFixture f({{"Ann", "20-12-1970"}, {"Ann", "17-07-1990"}, {"Bob", "05-03-1980"}});
+    f.controls.RadioSorteer = kSortByName;
+    f.Build(ListKind::YearCalendar);
+    EXPECT_EQ(f.sortModes, (std::vector<int>{kSortByDate, kSortByName}));
+    EXPECT_EQ(f.Dates(), (std::vector<std::string>{"20-12-1970", "17-07-1990", "05-03-1980"}));
+    EXPECT_FALSE(f.app.saveEnabled);
+    EXPECT_FALSE(f.app.dataChanged);
+
+    // A list out of the settings' order is left in it, still without counting as an edit.
+    PreparationFixture unsorted({{"Cor", "17-07-1990"}, {"Ann", "20-12-1970"}});
+    unsorted.controls.RadioSorteer = kSortByName;
+    unsorted.Build(ListKind::NameList);
+    EXPECT_EQ(unsorted.Names(), (std::vector<std::string>{"Ann", "Cor"}));
+    EXPECT_FALSE(unsorted.app.saveEnabled);
 }
 
 TEST(ListPreparation, TheDocumentsOrderAndTheSortRestoredToTheSettingsOption)

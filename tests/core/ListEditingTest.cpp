@@ -1,6 +1,9 @@
 // The editor's commands on a list of its own: what a sort and a click on a column title do to the
 // list, the edit flags and the sort options.
 #include "core/editing/ListEditing.h"
+#include "core/editing/EditorCommands.h"
+
+#include "../RecordingDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +145,79 @@ TEST(ListEditing, AColumnTitleWithEditingOffOnlyMovesTheSortOption)
         EXPECT_EQ(editor.Names(), c.namesAfter) << c.what;
         EXPECT_EQ(editor.state.saveEnabled, c.changed) << c.what;
     }
+}
+
+TEST(ListEditing, OkNamesTheDatesThatCannotBeReadAndMayGoBackToThem)
+{
+    // Year first; one date typed day first, one name left without a date, an empty line (no
+    // entry) between them, and one that reads.
+    Editor editor({{"Good", "1980-12-14"},
+                   {"Typed", "14-12-1980"},
+                   {"", ""},
+                   {"Nodate", "  "},
+                   {"", "31-02"}},
+                  true, 0);
+    editor.state.shortDateFormat = "yyyy-mm-dd";
+    const std::vector<DateToCorrect> rows =
+        DatesToCorrect(editor.entries, editor.state.shortDateFormat);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].row, 2u);
+    EXPECT_EQ(rows[1].row, 4u);
+    EXPECT_EQ(rows[2].row, 5u);
+
+    struct Case {
+        const char* language;
+        Answer answer;
+        const char* message;
+        const char* yes;
+    };
+    const Case cases[] = {
+        {"ENU", Answer::Yes,
+         "These dates cannot be read as jjjj-mm-dd, so these people get no reminders:\r"
+         "  Typed (14-12-1980)\r  Nodate (no date)\r  line 5 (31-02)\r\rCorrect them now?",
+         "Yes"},
+        {"NLD", Answer::No,
+         "Deze datums zijn niet te lezen als jjjj-mm-dd, dus deze personen krijgen geen "
+         "herinneringen:\r  Typed (14-12-1980)\r  Nodate (geen datum)\r  regel 5 (31-02)\r\r"
+         "Nu verbeteren?",
+         "Ja"},
+    };
+    for (const Case& c : cases) {
+        editor.settings.LanguageCode = c.language;
+        test::RecordingDialogs dialogs;
+        dialogs.answers.push_back(c.answer);
+        std::size_t firstRow = 0;
+        const bool close = editor.Editing().ConfirmOk(dialogs, "Natalium - Edit", firstRow);
+        ASSERT_EQ(dialogs.questions.size(), 1u) << c.language;
+        EXPECT_EQ(dialogs.questions[0].caption, "Natalium - Edit");
+        EXPECT_EQ(dialogs.questions[0].message, c.message);
+        EXPECT_EQ(dialogs.questions[0].yesText, c.yes);
+        EXPECT_TRUE(dialogs.questions[0].defaultYes);
+        EXPECT_FALSE(dialogs.questions[0].cancelShown);
+        // Yes goes back to the first of them; No accepts the list as it is.
+        EXPECT_EQ(close, c.answer == Answer::No) << c.language;
+        EXPECT_EQ(firstRow, c.answer == Answer::Yes ? 2u : 0u) << c.language;
+    }
+
+    // Every date readable (empty lines and the empty last row aside): nothing is asked.
+    Editor fine({{"Good", "14-12-1980"}, {"", ""}, {"Also", "29-02-2000"}}, true, 0);
+    test::RecordingDialogs quiet;
+    std::size_t firstRow = 0;
+    EXPECT_TRUE(fine.Editing().ConfirmOk(quiet, "Natalium - Edit", firstRow));
+    EXPECT_TRUE(quiet.Silent());
+}
+
+TEST(ListEditing, AQuestionNamesTenDatesAndCountsTheRest)
+{
+    std::vector<DateToCorrect> rows;
+    for (std::size_t i = 1; i <= 13; ++i)
+        rows.push_back({i, "P" + std::to_string(i), "x"});
+    const Question en = CorrectDatesQuestion(rows, "dd-mm-yyyy", "ENU", "c");
+    EXPECT_NE(en.message.find("  P10 (x)\r  … and 3 more\r\r"), std::string::npos) << en.message;
+    EXPECT_EQ(en.message.find("P11"), std::string::npos);
+    const Question nl = CorrectDatesQuestion(rows, "dd-mm-yyyy", "NLD", "c");
+    EXPECT_NE(nl.message.find("  … en nog 3\r\r"), std::string::npos) << nl.message;
+    EXPECT_NE(nl.message.find("dd-mm-jjjj"), std::string::npos);
 }
 
 } // namespace

@@ -274,13 +274,36 @@ TEST(ReminderScan, BadDatesAndFutureDates)
     EXPECT_EQ(g.dialogs.timed[0].secondLine, "niet in de toekomst liggen.");
     EXPECT_EQ(g.entries.Cell(kAgeColumn, 1), "  0");
     EXPECT_EQ(g.Texts(), std::vector<std::string>{"Tomorrow (Tuesday) Later has birthday "});
+}
 
-    // A row without a date ends the scan: entries below it are not reminded.
-    Fixture h(Day(2026, 6, 15),
-              {{"First", "15-06-1980"}, {"No date", ""}, {"Below", "15-06-1981"}});
-    ASSERT_EQ(h.Refresh(), RefreshOutcome::Shown);
-    EXPECT_EQ(h.Texts(), std::vector<std::string>{"Today (Monday) First turns 46 years "});
-    EXPECT_EQ(h.entries.Cell(kOffsetColumn, 3), "");
+TEST(ReminderScan, RowsWithoutADateArePassedOverWhereverTheyStand)
+{
+    // An empty line inserted in the editor, or a date cleared to be typed later, on top, in the
+    // middle and twice in a row: every dated entry is still reminded.
+    const std::vector<std::string> expected = {"Today (Monday) First turns 46 years ",
+                                               "Tomorrow (Tuesday) Below turns 45 years "};
+    const std::vector<std::vector<std::pair<std::string, std::string>>> lists = {
+        {{"", ""}, {"First", "15-06-1980"}, {"Below", "16-06-1981"}},
+        {{"First", "15-06-1980"}, {"No date", ""}, {"Below", "16-06-1981"}},
+        {{"First", "15-06-1980"}, {"", "  "}, {"Later", ""}, {"Below", "16-06-1981"}},
+    };
+    for (const auto& people : lists) {
+        Fixture f(Day(2026, 6, 15), people);
+        ASSERT_EQ(f.Refresh(), RefreshOutcome::Shown);
+        EXPECT_EQ(f.Texts(), expected) << people.front().first << "|" << people[1].first;
+        EXPECT_TRUE(f.dialogs.Silent());
+    }
+
+    // A date cleared after a refresh: what was computed for it goes with it, and the rows
+    // below keep theirs.
+    Fixture f(Day(2026, 6, 15), {{"Cleared", "15-06-1980"}, {"Below", "16-06-1981"}});
+    ASSERT_EQ(f.Refresh(), RefreshOutcome::Shown);
+    f.entries.SetCell(kDateColumn, 1, "");
+    ASSERT_EQ(f.Refresh(), RefreshOutcome::Shown);
+    EXPECT_EQ(f.Texts(), std::vector<std::string>{"Tomorrow (Tuesday) Below turns 45 years "});
+    for (const EntryColumn column : {kAgeColumn, kOffsetColumn, kDayNumberColumn})
+        EXPECT_EQ(f.entries.Cell(column, 1), "") << column;
+    EXPECT_EQ(f.entries.Cell(kOffsetColumn, 2), PadNumber(1, 5));
 }
 
 TEST(ReminderScan, SortKeysAndColours)

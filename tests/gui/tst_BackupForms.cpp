@@ -207,6 +207,7 @@ private slots:
         QVERIFY(w.dialogs.timed.empty()); // no confirmation, no report
 
         WhenModal<TBrowseForm>([](TBrowseForm& browser) {
+            browser.FileListBox->selectAll();
             WhenModal<TLeesBackupForm>(
                 [](TLeesBackupForm& confirm) { confirm.BtnCancel->click(); });
             browser.BtnOk->click();
@@ -214,6 +215,33 @@ private slots:
         QVERIFY(!StartRestore(w.form.get(), w.session, w.dialogs).restored);
         QCOMPARE(w.dialogs.timed.size(), std::size_t(1));
         QCOMPARE(w.dialogs.timed[0].firstLine, std::string("No files have been restored"));
+        QCOMPARE(Read(data + "Natalium.dat"), before);
+    }
+
+    void okWithNothingChosenRestoresNothing()
+    {
+        MainWindow w;
+        const std::string data = DataFolderFor("Natalium");
+        const std::string before = Read(data + "Natalium.dat");
+        bool confirmationShown = false;
+        bool browserStayed = false;
+        WhenModal<TBrowseForm>([&confirmationShown, &browserStayed](TBrowseForm& browser) {
+            browser.BtnOk->click();
+            if (browser.isVisible()) {
+                // It said that nothing was chosen (its own test reads what); the user gives up.
+                browserStayed = true;
+                browser.BtnCancel->click();
+                return;
+            }
+            // The browser closed all the same: the user confirms what it chose.
+            WhenModal<TLeesBackupForm>([&confirmationShown](TLeesBackupForm& confirm) {
+                confirmationShown = true;
+                confirm.BtnOK->click();
+            });
+        });
+        QVERIFY(!StartRestore(w.form.get(), w.session, w.dialogs).restored);
+        QVERIFY(!confirmationShown);
+        QVERIFY(browserStayed);
         QCOMPARE(Read(data + "Natalium.dat"), before);
     }
 

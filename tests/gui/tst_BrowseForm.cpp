@@ -324,14 +324,52 @@ private slots:
         QVERIFY(BrowseForFiles(nullptr, *session_, base_ + "Backups/Natalium/2026-12-06/", "*.*",
                                true, folder, names));
         QCOMPARE(names, (std::vector<std::string>{"Natalium.dat", "Natalium.log"}));
+    }
 
-        // Nothing chosen: OK takes the first file, with the focus on it.
+    void okWithNoFileChosenOnlyFocusesTheFirstAndSaysSo_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("multiSelect");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("secondLine");
+        QTest::newRow("English, several") << "ENU" << true << "No file has been selected."
+                                          << "Select the right Files and click OK.";
+        QTest::newRow("Dutch, one") << "NLD" << false << "Er is geen bestand geselecteerd."
+                                    << "Selecteer de juiste bestanden en klik op OK.";
+    }
+
+    void okWithNoFileChosenOnlyFocusesTheFirstAndSaysSo()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, multiSelect);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, secondLine);
+        StartSession(language.toStdString());
+        const std::string folder = base_ + "Backups/Natalium/2026-12-06/";
         TBrowseForm form(*session_, dialogs_, nullptr, places_);
         BrowseResult result;
-        WhenBrowserShown([](TBrowseForm& shown) { shown.BtnOk->click(); });
-        QVERIFY(form.Run(FileRequest(base_ + "Backups/Natalium/2026-12-06/"), result));
-        QCOMPARE(result.selectedFiles, std::vector<std::string>{".hidden"});
-        QCOMPARE(result.path, base_ + "Backups/Natalium/2026-12-06/.hidden");
+        bool stayed = false;
+        bool focusedOnly = false;
+        WhenBrowserShown([&](TBrowseForm& shown) {
+            QVERIFY(shown.FileListBox->selectedItems().isEmpty());
+            shown.BtnOk->click();
+            stayed = shown.isVisible();
+            const QListWidgetItem* current = shown.FileListBox->currentItem();
+            focusedOnly = current != nullptr && shown.FileListBox->row(current) == 0 &&
+                          shown.FileListBox->selectedItems().isEmpty();
+            // What the user then chooses is what OK gives.
+            shown.FileListBox->item(2)->setSelected(true);
+            shown.BtnOk->click();
+        });
+        QVERIFY(form.Run(FileRequest(folder, multiSelect), result));
+        QVERIFY(stayed);
+        QVERIFY(focusedOnly);
+        QCOMPARE(dialogs_.timed.size(), std::size_t(1));
+        QCOMPARE(Q(dialogs_.timed[0].firstLine), firstLine);
+        QCOMPARE(Q(dialogs_.timed[0].secondLine), secondLine);
+        QCOMPARE(result.selectedFiles, std::vector<std::string>{"Natalium.log"});
+        // The focus stayed on the first file; the choice is the user's.
+        QCOMPARE(result.path, folder + ".hidden");
     }
 
     void aFileNameThatIsNotUtf8ComesBackAsItIsOnDisk()

@@ -11,6 +11,7 @@
 #include "gui/editing/BirthdayTableModel.h"
 #include "gui/editing/TClrBtn.h"
 #include "gui/editing/TEditForm.h"
+#include "gui/editing/TYesNoDlg.h"
 #include "gui/support/TCalendarDlg.h"
 #include "platform/ConfigStore.h"
 
@@ -157,6 +158,8 @@ private slots:
     void rightClickHelpTopics();
     void geometryKeptInDefaults();
     void keyboardAloneConfirmsAnEdit();
+    void aDateInTheWrongFormatIsNamedAtOkAndCanBeCorrected_data();
+    void aDateInTheWrongFormatIsNamedAtOkAndCanBeCorrected();
     void ctrlReturnInAnOpenCellIsOk();
     void calendarFromTheKeyboard_data();
     void calendarFromTheKeyboard();
@@ -569,6 +572,7 @@ void EditFormTest::keyboardAloneConfirmsAnEdit()
 {
     Fixture f({{"Anna", "01-02-1980", ""}}, "ENU", false);
     bool stepsDone = false;
+    QString asked;
     const bool ok = RunModal(f, [&] {
         QCOMPARE(QApplication::focusWidget(), f.Grid());
         test::PressKey(Qt::Key_Down); // the empty entry row
@@ -581,9 +585,15 @@ void EditFormTest::keyboardAloneConfirmsAnEdit()
         QCOMPARE(QApplication::focusWidget(), f.form->SpeedAdd);
         QVERIFY(test::TabTo(f.form->BtnOK, 4)); // past Delete and Import
         stepsDone = true;
+        // Carol has no date yet: OK says so, and No takes the list as it is.
+        test::WhenModal<TYesNoDlg>([&asked](TYesNoDlg& question) {
+            asked = question.Message();
+            question.BtnNo->click();
+        });
         test::PressKey(Qt::Key_Return);
     });
     QVERIFY(stepsDone);
+    QVERIFY2(asked.contains(QStringLiteral("Carol (no date)")), qPrintable(asked));
     QVERIFY(ok);
     QCOMPARE(f.Names(), (Names{"Anna", "Carol", ""}));
 
@@ -604,6 +614,69 @@ void EditFormTest::keyboardAloneConfirmsAnEdit()
     QVERIFY(startsInGrid);
     QVERIFY(!again);
     QCOMPARE(f.Names(), (Names{"Anna", "", "Carol", ""}));
+}
+
+void EditFormTest::aDateInTheWrongFormatIsNamedAtOkAndCanBeCorrected_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("English") << "ENU"
+                             << "These dates cannot be read as dd-mm-jjjj, so these people get "
+                                "no reminders:\n  Bert (1970-04-03)\n\nCorrect them now?";
+    QTest::newRow("Dutch") << "NLD"
+                           << "Deze datums zijn niet te lezen als dd-mm-jjjj, dus deze personen "
+                              "krijgen geen herinneringen:\n  Bert (1970-04-03)\n\nNu verbeteren?";
+}
+
+void EditFormTest::aDateInTheWrongFormatIsNamedAtOkAndCanBeCorrected()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, named);
+    // The empty line is no person: nothing to name.
+    Fixture f({{"Anna", "01-02-1980", ""}, {"Bert", "03-04-1970", ""}, {"", "", ""}},
+              language.toStdString(), false);
+    QString asked;
+    bool stayed = false;
+    std::size_t rowAfterYes = 0;
+    int columnAfterYes = -1;
+    bool askedAgain = false;
+    const bool ok = RunModal(f, [&] {
+        f.form->SetCurrentCell(1, 2);
+        f.TypeIntoCell("1970-04-03"); // year first, where the day comes first
+        test::WhenModal<TYesNoDlg>([&asked](TYesNoDlg& question) {
+            asked = question.Message();
+            question.BtnYes->click();
+        });
+        QTest::mouseClick(f.form->BtnOK, Qt::LeftButton);
+        // Yes: back in the editor, on the date to correct.
+        stayed = f.form->isVisible();
+        f.form->activateWindow(); // the offscreen platform does not give it back by itself
+        QTRY_VERIFY(f.form->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), f.Grid());
+        rowAfterYes = f.form->CurrentRow();
+        columnAfterYes = f.form->CurrentColumn();
+        f.TypeIntoCell("03-04-1970");
+        test::PressKey(Qt::Key_Return);
+        // Now every date reads: OK closes without a question. (A question would be answered
+        // by this watch, which goes with the window.)
+        auto* watch = new QTimer(f.form.get());
+        QObject::connect(watch, &QTimer::timeout, watch, [watch, &askedAgain] {
+            if (auto* question = qobject_cast<TYesNoDlg*>(QApplication::activeModalWidget())) {
+                askedAgain = true;
+                watch->stop();
+                question->BtnNo->click();
+            }
+        });
+        watch->start(10);
+        QTest::mouseClick(f.form->BtnOK, Qt::LeftButton);
+    });
+    QCOMPARE(asked, named);
+    QVERIFY(stayed);
+    QCOMPARE(rowAfterYes, std::size_t{2});
+    QCOMPARE(columnAfterYes, 1);
+    QVERIFY(ok);
+    QVERIFY(!askedAgain);
+    QCOMPARE(f.entries.Cell(kDateColumn, 2), std::string("03-04-1970"));
 }
 
 void EditFormTest::ctrlReturnInAnOpenCellIsOk()

@@ -59,10 +59,11 @@ class TestShowListsForm : public QObject {
 private slots:
     void init() { WriteDataFile(kList); }
 
-    void savePromptNoClearsTheUnsavedStateAndTheEditsAppear()
+    void savePromptNoKeepsTheEditsUnsavedUntilTheProgramCloses()
     {
         ListsWindow w;
-        const std::string before = ReadFile(DataFilePath(w.session.Settings().DataFolder));
+        const std::string dataFile = DataFilePath(w.session.Settings().DataFolder);
+        const std::string before = ReadFile(dataFile);
         // An edit made in the editor and not saved.
         w.session.SetEditor([&w](const std::string&) {
             w.session.EditorContext().SetCell(kNameColumn, 1, "Bert Gewijzigd");
@@ -73,15 +74,39 @@ private slots:
         QVERIFY(w.session.App().saveEnabled);
         w.dialogs.answers.push_back(Answer::No);
 
-        QVERIFY(w.form->BuildList(ListKind::NameList));
+        // The year calendar sorts the list by date and back to name order on its own.
+        QVERIFY(w.form->BuildList(ListKind::YearCalendar));
         QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
         QCOMPARE(w.dialogs.questions[0].caption,
                  std::string("Natalium - Toon/Mail/Print Lijsten - Changes"));
         QCOMPARE(w.saves, 0);
+        QVERIFY(w.form->RichEdit->toPlainText().contains(QStringLiteral("Bert Gewijzigd  .")));
+        QCOMPARE(ReadFile(dataFile), before);
+        // Still unsaved, and Save still possible.
+        QVERIFY(w.session.App().saveEnabled);
+        QVERIFY(w.session.App().dataChanged);
+
+        // Closing offers to keep them, and Yes writes them.
+        RecordingDialogs closeDialogs;
+        closeDialogs.answers = {Answer::Yes, Answer::Yes};
+        QVERIFY(w.session.CloseRequest(closeDialogs, "Natalium", {1, 2, 300, 200}));
+        QVERIFY(!closeDialogs.questions.empty());
+        QVERIFY2(ReadFile(dataFile).find("Bert Gewijzigd") != std::string::npos,
+                 ReadFile(dataFile).c_str());
+    }
+
+    void theListsOwnSortsAreNoEdit()
+    {
+        // Two people of the same name, whom the sort by date puts the other way round.
+        WriteDataFile("20-12-1970 Anna\r\n17-07-1990 Anna\r\n05-03-1980 Bert\r\n");
+        ListsWindow w;
+        QVERIFY(w.form->BuildList(ListKind::YearCalendar));
+        QVERIFY(w.dialogs.questions.empty());
         QVERIFY(!w.session.App().saveEnabled);
         QVERIFY(!w.session.App().dataChanged);
-        QVERIFY(w.form->RichEdit->toPlainText().contains(QStringLiteral("Bert Gewijzigd  .")));
-        QCOMPARE(ReadFile(DataFilePath(w.session.Settings().DataFolder)), before);
+        QCOMPARE(w.session.Entries().Cell(kDateColumn, 1), std::string("20-12-1970"));
+        QCOMPARE(w.editor->Model()->IndexOf(kDateColumn, 1).data().toString(),
+                 QStringLiteral("20-12-1970"));
     }
 
     void yearCalendarLeavesTheGridInNameOrder()

@@ -107,10 +107,13 @@ std::optional<TextColour> ColourOfKey(std::string_view key)
 void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDialogs& dialogs)
 {
     const CivilDate now = CivilFromDayNumber(inputs.today);
-    for (std::size_t row = 1; row < entries.RowCount() && HasDate(entries, row); ++row) {
+    for (std::size_t row = 1; row < entries.RowCount(); ++row) {
         const std::string& dateText = entries.Cell(kDateColumn, row);
         int birth = 0;
-        if (!TryParseDate(dateText, inputs.shortDateFormat, birth)) {
+        // A row without a date (a line inserted and left empty, a date cleared to be typed
+        // later) is passed over; the rows below it are reminded as usual. What was computed for
+        // a date since cleared must not outlive it.
+        if (!HasDate(entries, row) || !TryParseDate(dateText, inputs.shortDateFormat, birth)) {
             // Left out of the view; the reader has named the line to the user.
             for (const EntryColumn column : {kAgeColumn, kOffsetColumn, kDayNumberColumn})
                 entries.SetCell(column, row, "");
@@ -157,7 +160,9 @@ std::vector<std::string> CollectReminderLines(const EntryList& entries,
     // whose sort key no longer tells past from coming; the settings keep what the user wrote.
     const int daysAhead = std::clamp(inputs.daysBefore, 1, kMaxDaysAhead);
     const int daysBack = std::clamp(inputs.daysAfter, 1, kMaxDaysBack);
-    for (std::size_t row = 1; row < entries.RowCount() && HasDate(entries, row); ++row) {
+    for (std::size_t row = 1; row < entries.RowCount(); ++row) {
+        if (!HasDate(entries, row))
+            continue; // an empty line or a date still to be typed: the rows below still count
         const std::string& offsetText = entries.Cell(kOffsetColumn, row);
         if (offsetText.find_first_not_of(' ') == std::string::npos)
             continue; // a date that could not be read

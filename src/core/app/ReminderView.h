@@ -67,14 +67,15 @@ private:
 };
 
 // Writes age (column 2), day offset (column 6) and day number (column 7) into every entry row
-// from the first down to the first row without a date. Dates in a later year than today's
-// (other than 3000, the unknown-age year) are reported with a timed message. A date that cannot
-// be read with the short date format gets those columns emptied and is left out of the view
-// (ReadDataFile reports such lines, once); every other row is computed as usual.
+// with a date; a row without one has those columns emptied and is passed over. Dates in a later
+// year than today's (other than 3000, the unknown-age year) are reported with a timed message. A
+// date that cannot be read with the short date format gets those columns emptied and is left out of
+// the view (ReadDataFile reports such lines, once); every other row is computed as usual.
 void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDialogs& dialogs);
 
 // The sorted reminder lines (sort key + sentence) of the entries inside the window (its days
-// held within 1..30 ahead and 1..10 back), collected down to the first row without a date.
+// held within 1..30 ahead and 1..10 back), from every row with a date: a row without one
+// (wherever it stands) is passed over.
 std::vector<std::string> CollectReminderLines(const EntryList& entries,
                                               const ReminderInputs& inputs,
                                               MessageComposer& composer);

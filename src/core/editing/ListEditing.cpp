@@ -40,6 +40,20 @@ void ListEditing::SortByColumn(int column, const std::function<void()>& sort)
     natalium::SortByColumn(column, state_, settings_, controls_, sort);
 }
 
+bool ListEditing::ConfirmOk(UserDialogs& dialogs, const std::string& caption,
+                            std::size_t& firstRow) const
+{
+    const std::vector<DateToCorrect> rows = DatesToCorrect(entries_, state_.shortDateFormat);
+    if (rows.empty())
+        return true;
+    const Question question =
+        CorrectDatesQuestion(rows, state_.shortDateFormat, settings_.LanguageCode, caption);
+    if (dialogs.AskQuestion(question) != Answer::Yes)
+        return true;
+    firstRow = rows.front().row;
+    return false;
+}
+
 void ListEditing::MarkChanged()
 {
     MarkListChanged(state_);

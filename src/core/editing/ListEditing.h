@@ -45,6 +45,11 @@ public:
     // the list may be edited it becomes the sort order and `sort` sorts the list by it.
     void SortByColumn(int column, const std::function<void()>& sort);
 
+    // The editor's OK. With entries whose dates cannot be used (DatesToCorrect) the user is
+    // asked whether to correct them now: Yes keeps the editor open (false) with `firstRow` the
+    // first of them; No, or no such entry, lets it close (true).
+    bool ConfirmOk(UserDialogs& dialogs, const std::string& caption, std::size_t& firstRow) const;
+
     // A sort asked for by another window changed the order: the list differs from the file.
     void MarkChanged();
 

@@ -4,16 +4,6 @@
 
 namespace natalium {
 
-namespace {
-
-void ClearUnsavedState(AppState& app)
-{
-    app.dataChanged = false;
-    app.saveEnabled = false;
-}
-
-} // namespace
-
 ListBuild PrepareAndBuildList(ListPreparation& p, ListKind kind, ListSource source)
 {
     if (p.app.saveEnabled) {
@@ -24,14 +14,21 @@ ListBuild PrepareAndBuildList(ListPreparation& p, ListKind kind, ListSource sour
         question.yesText = "Yes";
         question.noText = "No";
         question.cancelText = "Cancel"; // not offered
+        // A save that succeeds clears the unsaved state itself. After No, or a save that
+        // failed, the edits stay unsaved: they are in the document, and closing the program
+        // still offers to keep them.
         if (p.dialogs.AskQuestion(question) == Answer::Yes && p.save)
             p.save();
-        // Unsaved edits stay in the list and appear in the document; they just no longer
-        // count as unsaved.
-        ClearUnsavedState(p.app);
     }
+    // The sorts below are this window's own doing, not the user's: whatever they do to the
+    // order, the list is exactly as saved or unsaved as it was after the question.
+    const bool dataChanged = p.app.dataChanged;
+    const bool saveEnabled = p.app.saveEnabled;
 
     const int mode = kind == ListKind::YearCalendar ? kSortByDate : kSortByName;
+    // The user's order, so that the sort the document needs leaves no trace in it: people with
+    // the same name keep their order, not the one a sort by date gave them.
+    const EntryList userOrder = p.entries;
     p.settings.SortOrder = mode;
     if (p.sortEntries)
         p.sortEntries();
@@ -40,12 +37,13 @@ ListBuild PrepareAndBuildList(ListPreparation& p, ListKind kind, ListSource sour
     ListBuild build = BuildListDocument(kind, source);
 
     if (p.controls.RadioSorteer != mode) {
+        p.entries = userOrder;
         p.settings.SortOrder = p.controls.RadioSorteer;
         if (p.sortEntries)
             p.sortEntries();
     }
-    // Sorting enables Save; the order is not a change of the user's.
-    ClearUnsavedState(p.app);
+    p.app.dataChanged = dataChanged;
+    p.app.saveEnabled = saveEnabled;
     return build;
 }
 

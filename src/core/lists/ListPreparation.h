@@ -1,7 +1,8 @@
 #pragma once
 // What happens to the birthday list around building a lists document: the question whether
 // unsaved edits are to be saved first, the sort the document needs, and putting the list back
-// in the order the settings ask for, with the unsaved state cleared.
+// in the order the settings ask for. Only a save changes the unsaved state: the sorts are the
+// window's own, not edits.
 #include "core/app/AppState.h"
 #include "core/app/EntryList.h"
 #include "core/app/UserDialogs.h"
@@ -28,12 +29,15 @@ struct ListPreparation {
     const SettingsControls& controls;  // RadioSorteer: the order the grid is to be left in
     UserDialogs& dialogs;              // the lists window's
     std::string listsCaption;          // the lists window's caption
-    std::function<void()> save;        // the main window's Save command
+    std::function<void()> save;        // the main window's Save command; clears the unsaved
+                                       // state when it wrote the list
     std::function<void()> sortEntries; // sorts the grid by settings.SortOrder
 };
 
 // Runs the save prompt, sorts the list for `kind`, builds the document from `source` (its
-// entries are taken from the sorted list), restores the sort and clears the unsaved state.
+// entries are taken from the sorted list) and leaves the list as the settings' sort order makes
+// it of the user's order (a list already in that order keeps its order). The unsaved state
+// is the one the save prompt left (cleared only by a save that wrote the list).
 ListBuild PrepareAndBuildList(ListPreparation& preparation, ListKind kind, ListSource source);
 
 } // namespace natalium

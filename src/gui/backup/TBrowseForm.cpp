@@ -351,17 +351,28 @@ void TBrowseForm::BtnOkClick()
         return;
     }
     if (request_.fileMode && FileListBox->currentItem() == nullptr) {
-        // The focus goes to the first file chosen, or to the first file when none is.
+        // The focus goes to the first file chosen, or to the first file when none is; moving
+        // the focus chooses nothing.
         const QList<QListWidgetItem*> chosen = FileListBox->selectedItems();
-        if (chosen.isEmpty())
-            FileListBox->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-        else
-            FileListBox->setCurrentRow(FileListBox->row(*std::min_element(
-                                           chosen.begin(), chosen.end(),
-                                           [this](QListWidgetItem* a, QListWidgetItem* b) {
-                                               return FileListBox->row(a) < FileListBox->row(b);
-                                           })),
-                                       QItemSelectionModel::NoUpdate);
+        const int first =
+            chosen.isEmpty()
+                ? 0
+                : FileListBox->row(*std::min_element(
+                      chosen.begin(), chosen.end(), [this](QListWidgetItem* a, QListWidgetItem* b) {
+                          return FileListBox->row(a) < FileListBox->row(b);
+                      }));
+        FileListBox->setCurrentRow(first, QItemSelectionModel::NoUpdate);
+    }
+    if (request_.fileMode && FileListBox->selectedItems().isEmpty()) {
+        // The caller acts on the files chosen: with none, a file nobody chose would stand in
+        // for them. The window stays, with the focus on the files, for the user to choose.
+        FileListBox->setFocus();
+        dialogs_.ShowTimedMessage(
+            kMessageMilliseconds,
+            EnNl(code, "No file has been selected.", "Er is geen bestand geselecteerd."),
+            EnNl(code, "Select the right Files and click OK.",
+                 "Selecteer de juiste bestanden en klik op OK."));
+        return;
     }
     path_ = Tree->SelectedFolder();
     if (request_.fileMode && FileListBox->currentItem() != nullptr)

@@ -184,7 +184,7 @@ void TEditForm::CreateControls()
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnOK, &QPushButton::clicked, this, &TEditForm::BtnOKClick);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SpeedAdd, &QToolButton::clicked, this, &TEditForm::SpeedAddClick);
     connect(SpeedDelete, &QToolButton::clicked, this, &TEditForm::SpeedDeleteClick);
@@ -526,6 +526,20 @@ void TEditForm::LeaveGrid(bool forward)
             return;
         }
     } while (next != BirthdayGrid);
+}
+
+void TEditForm::BtnOKClick()
+{
+    CommitCellEditor();
+    QtUserDialogs dialogs([this] { return editing_.Settings().LanguageCode; });
+    std::size_t firstRow = 1;
+    if (!editing_.ConfirmOk(dialogs, windowTitle().toStdString(), firstRow)) {
+        // Back to the first date to correct, ready to be typed over.
+        SetCurrentCell(static_cast<int>(kDateColumn), firstRow);
+        BirthdayGrid->setFocus();
+        return;
+    }
+    accept();
 }
 
 void TEditForm::ConfirmWithOk()

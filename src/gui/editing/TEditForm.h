@@ -114,6 +114,8 @@ private:
     void CommitCellEditor();
     void LeaveGrid(bool forward);
     void StepCell(bool forward);
+    // OK: dates that cannot be read are named first, and the user may go back to them.
+    void BtnOKClick();
     void ConfirmWithOk();
     void RequestHelp(int context);
     void ShowError(const std::string& message);
