@@ -117,6 +117,13 @@ int main(int argc, char** argv)
     if (mkdtemp(pattern.data()) == nullptr)
         return 2;
     natalium::test::g_scratch = pattern;
+    // At every normal end, also that of a death test's child, which ends in its test; a child
+    // forked by a test shares the folder and leaves it to this process.
+    static const pid_t owner = getpid();
+    std::atexit([] {
+        if (getpid() == owner)
+            natalium::test::RemoveScratch(natalium::test::g_scratch);
+    });
     // The network, calendar and sound code loads the services module from the program folder.
     setenv("NATALIUM_PROGRAM_FOLDER", NATALIUM_PROGRAM_DIR "/", 1);
     // The time zone is set here, not in the test's environment: CTest of Debian 12 takes only the
@@ -128,8 +135,5 @@ int main(int argc, char** argv)
     // Made after the variables above are set: they belong to the environment every test starts
     // with.
     ::testing::UnitTest::GetInstance()->listeners().Append(new natalium::test::FreshFolders);
-    int result = RUN_ALL_TESTS();
-
-    natalium::test::RemoveScratch(natalium::test::g_scratch);
-    return result;
+    return RUN_ALL_TESTS();
 }
