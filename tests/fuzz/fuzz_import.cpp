@@ -64,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(updated || list.Row(row) == before.Row(row), "entries not updated stay as they were",
               bytes);
     }
+    Check(fuzz::StrictUtf8(ImportReportText(plan, "NLD", kWholeReport)), "the report is UTF-8",
+          bytes);
     const ImportPlan again = PlanImport(list, uids, cards, "dd-mm-yyyy", "ENU");
     Check(!again.ChangesList(), "a second sync changes nothing", bytes);
     ImportReading reversed = cards;

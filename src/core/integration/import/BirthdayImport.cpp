@@ -348,13 +348,17 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
                     std::next(kind) == kinds.end() ? EnNl(languageCode, " and ", " en ") : ", ";
             names += kind->first + " (" + FormatDate(kind->second, shortDateFormat) + ")";
         }
+        // The UID as the reader gave it may be anything; the names are printable already.
+        const std::string shownUid = ReplaceControlCharacters(uid);
         plan.conflicts.push_back(
             names +
             (kinds.size() == 2
-                 ? EnNl(languageCode, " have the same UID (" + uid + "); neither is imported",
-                        " hebben dezelfde UID (" + uid + "); geen van beide wordt geïmporteerd")
-                 : EnNl(languageCode, " have the same UID (" + uid + "); none of them is imported",
-                        " hebben dezelfde UID (" + uid + "); geen ervan wordt geïmporteerd")));
+                 ? EnNl(languageCode, " have the same UID (" + shownUid + "); neither is imported",
+                        " hebben dezelfde UID (" + shownUid +
+                            "); geen van beide wordt geïmporteerd")
+                 : EnNl(languageCode,
+                        " have the same UID (" + shownUid + "); none of them is imported",
+                        " hebben dezelfde UID (" + shownUid + "); geen ervan wordt geïmporteerd")));
     }
     const auto take = [&](const Incoming& in, Person& person) {
         const bool sameName = person.savedName == in.savedName;
