@@ -1,5 +1,6 @@
 #include "core/integration/import/ImportCommand.h"
 
+#include "core/integration/import/BirthdayImport.h"
 #include "core/support/DateHelpers.h"
 
 #include "../RecordingDialogs.h"
@@ -75,6 +76,33 @@ TEST(ImportCommand, ThePreviewIsAskedAndOnlyYesChangesTheList)
         << dialogs.messages[0];
     EXPECT_FALSE(editor.state.dataChanged);
     EXPECT_EQ(editor.steps, "");
+}
+
+// Two cards with one UID that differ are named in the question, and only the rest is taken in.
+TEST(ImportCommand, ThePreviewNamesCardsThatShareAUid)
+{
+    const auto card = [](const std::string& uid, const std::string& name,
+                         const std::string& birthday) {
+        return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\nFN:" + name +
+               "\r\nBDAY:" + birthday + "\r\nEND:VCARD\r\n";
+    };
+    ImportSource source;
+    source.displayName = "Adresboek";
+    source.vCardsOnly = true;
+    source.texts = {card("dup-1", "Bob", "1990-03-04"), card("uid-carol", "Carol", "1970-05-06"),
+                    card("dup-1", "Alice", "1980-01-02")};
+    Editor editor;
+    RecordingDialogs dialogs;
+    dialogs.answers = {Answer::Yes};
+    EXPECT_TRUE(ImportFromSource(editor.target, dialogs, source));
+    ASSERT_EQ(dialogs.questions.size(), 1U);
+    EXPECT_EQ(dialogs.questions[0].message,
+              "Importeren uit Adresboek:\n\n1 nieuw, 0 gewijzigd, 0 ongewijzigd, 0 onleesbaar\n"
+              "Alice (02-01-1980) en Bob (04-03-1990) hebben dezelfde UID (dup-1); geen van beide "
+              "wordt geïmporteerd\n\n"
+              "Wilt u deze wijzigingen aanbrengen?");
+    EXPECT_EQ(editor.entries.EntryCount(), 2U);
+    EXPECT_EQ(editor.entries.Cell(kNameColumn, 2), "Carol");
 }
 
 TEST(ImportCommand, AFileThatCannotBeReadChangesNothingAndSaysWhy)

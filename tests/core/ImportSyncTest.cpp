@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -225,6 +226,102 @@ TEST(ImportSync, UnreadableAndWithoutBirthdayComeFromTheReading)
                                              "Bad Date: '2023-02-29' is not a valid date");
 }
 
+// Two address books holding one contact give two cards with its UID. Where they differ no order
+// of taking them is right: neither is taken, the UID is named as a conflict, and the same cards
+// in the other order change nothing. The same card twice counts once.
+TEST(ImportSync, CardsSharingAUidGiveOneListWhateverTheirOrder)
+{
+    const ImportedBirthday alice{"Alice", 1980, 1, 2, "dup-1"};
+    const ImportedBirthday bob{"Bob", 1990, 3, 4, "dup-1"};
+    const ImportedBirthday carol{"Carol", 1970, 5, 6, "uid-carol"};
+    const std::string conflict =
+        "Alice (02-01-1980) and Bob (04-03-1990) have the same UID (dup-1); neither is imported";
+    for (const bool known : {false, true}) { // the UID met before, with Alice, or never
+        for (const std::vector<ImportedBirthday>& order :
+             {std::vector{alice, carol, bob, carol}, std::vector{bob, carol, carol, alice}}) {
+            SCOPED_TRACE(std::string(known ? "known UID, " : "new UID, ") + order[0].name +
+                         " first");
+            const Rows before = known ? Rows{{"Alice", "02-01-1980"}} : Rows{};
+            EntryList list = ListOf(before);
+            PersonUids uids = UidsOf(known ? std::map<std::string, std::string>{{"dup-1", "Alice"}}
+                                           : std::map<std::string, std::string>{});
+            ImportReading reading;
+            reading.birthdays = order;
+            const ImportPlan plan = PlanImport(list, uids, reading, "dd-mm-yyyy", "ENU");
+            EXPECT_EQ(plan.added.size(), 1U);
+            EXPECT_TRUE(plan.updates.empty());
+            EXPECT_EQ(plan.unchanged, 0U);
+            EXPECT_EQ(plan.repeated, 1U);
+            EXPECT_EQ(plan.conflicting, 2U);
+            EXPECT_EQ(plan.conflicts, std::vector<std::string>{conflict});
+            EXPECT_EQ(ImportReportText(plan, "ENU"),
+                      "1 new, 0 changed, 0 unchanged, 0 unreadable\n" + conflict);
+            EXPECT_EQ(ImportReportText(PlanImport(list, uids, reading, "dd-mm-yyyy", "NLD"), "NLD"),
+                      "1 nieuw, 0 gewijzigd, 0 ongewijzigd, 0 onleesbaar\n"
+                      "Alice (02-01-1980) en Bob (04-03-1990) hebben dezelfde UID (dup-1); geen "
+                      "van beide wordt geïmporteerd");
+            ApplyImport(list, uids, plan);
+            Rows after = before;
+            after.emplace_back("Carol", "06-05-1970");
+            EXPECT_EQ(list.NamesAndDates(), after);
+            std::map<std::string, std::string> bound{{"uid-carol", "Carol"}};
+            if (known)
+                bound.emplace("dup-1", "Alice");
+            EXPECT_EQ(uids, UidsOf(bound));
+
+            for (int round = 0; round < 2; ++round) {
+                std::reverse(reading.birthdays.begin(), reading.birthdays.end());
+                const ImportPlan again = PlanImport(list, uids, reading, "dd-mm-yyyy", "ENU");
+                EXPECT_FALSE(again.ChangesList());
+                EXPECT_FALSE(again.ChangesUids());
+                EXPECT_EQ(again.unchanged, 1U);
+                EXPECT_EQ(again.conflicts, plan.conflicts);
+                ApplyImport(list, uids, again);
+                EXPECT_EQ(list.NamesAndDates(), after);
+            }
+        }
+    }
+
+    // Three cards: every one named, in the same order whatever the source's.
+    EntryList list = ListOf({});
+    ImportReading reading;
+    reading.birthdays = {bob, {"Ann", 2001, 1, 1, "dup-1"}, alice, bob};
+    const ImportPlan plan = PlanImport(list, PersonUids{}, reading, "dd-mm-yyyy", "ENU");
+    EXPECT_FALSE(plan.ChangesList());
+    EXPECT_FALSE(plan.ChangesUids());
+    EXPECT_EQ(plan.conflicting, 4U);
+    EXPECT_EQ(plan.conflicts,
+              std::vector<std::string>{"Alice (02-01-1980), Ann (01-01-2001) and Bob (04-03-1990) "
+                                       "have the same UID (dup-1); none of them is imported"});
+}
+
+// The changes a window shows are the first few and how many more follow.
+TEST(ImportSync, AReportSaysHowManyMoreChangesFollow)
+{
+    Rows rows;
+    ImportReading reading;
+    for (int i = 0; i < 1935; ++i) {
+        const std::string name = "Person " + std::to_string(i);
+        rows.emplace_back(name, "01-01-1950");
+        reading.birthdays.emplace_back(name, 1951, 1, 1);
+    }
+    const EntryList list = ListOf(rows);
+    for (const auto& [code, more] : {std::pair<std::string, std::string>{"ENU", "and 1,930 more"},
+                                     std::pair<std::string, std::string>{"NLD", "en nog 1.930"}}) {
+        const ImportPlan plan = PlanImport(list, PersonUids{}, reading, "dd-mm-yyyy", code);
+        ASSERT_EQ(plan.updates.size(), 1935U);
+        const std::string shown = ImportReportText(plan, code);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 6) << shown;
+        EXPECT_TRUE(shown.ends_with("\n\xE2\x80\xA6 " + more)) << shown;
+        const std::string whole = ImportReportText(plan, code, kWholeReport);
+        EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 1935);
+        EXPECT_TRUE(whole.ends_with("\nPerson 1934: 01-01-1950 " +
+                                    std::string(code == "ENU" ? "changed to" : "gewijzigd in") +
+                                    " 01-01-1951"))
+            << whole.substr(whole.size() - 100);
+    }
+}
+
 TEST(PersonUids, FileTextRoundTripSkipsBrokenLines)
 {
     const PersonUids uids = PersonUids::FromText("uid-b\tBert\r\n"
@@ -409,6 +506,49 @@ TEST(ImportCommandLine, TheSameSourceAgainWritesNothingAndChangesAreUpdates)
                         "14-12-1986 Peter Jansen" + std::string(17, ' ') + "\r\n");
     EXPECT_EQ(ReadAll(data / kUidFileName),
               "uid-existing\tExisting One\nuid-peter\tPeter Jansen\n");
+}
+
+// One contact in two address books, changed in one of them: the list stays as it is whichever
+// card comes first, the output names both cards, and every change is printed, not the first few.
+TEST(ImportCommandLine, CardsSharingAUidChangeNothingAndEveryChangeIsPrinted)
+{
+    const fs::path data = DataFolderFor("Natalium");
+    std::string list;
+    for (int i = 1; i <= 7; ++i)
+        list += "01-01-1950 Person " + std::to_string(i) + "\r\n";
+    WriteAll(data / "Natalium.dat", list + "02-01-1980 Alice\r\n");
+    WriteAll(data / kUidFileName, "dup-1\tAlice\n");
+    AddressFolder folder;
+    for (int i = 1; i <= 7; ++i)
+        folder.Card("p" + std::to_string(i) + ".vcf", "uid-" + std::to_string(i),
+                    "Person " + std::to_string(i), "1951-01-01");
+    folder.Card("a.vcf", "dup-1", "Alice", "1980-01-02");
+    folder.Card("b.vcf", "dup-1", "Bob", "1990-03-04");
+
+    CommandRun run = RunImport(folder.path.string());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::string expected = "0 new, 7 changed, 0 unchanged, 0 unreadable\n";
+    for (int i = 1; i <= 7; ++i)
+        expected += "Person " + std::to_string(i) + ": 01-01-1950 changed to 01-01-1951\n";
+    expected += "Alice (02-01-1980) and Bob (04-03-1990) have the same UID (dup-1); neither is "
+                "imported\n";
+    EXPECT_EQ(run.out, expected);
+    const std::string after = ReadAll(data / "Natalium.dat");
+    EXPECT_NE(after.find("02-01-1980 Alice"), std::string::npos) << after;
+    EXPECT_EQ(after.find("Bob"), std::string::npos) << after;
+
+    // Bob's card first now, then again in the first order: nothing changes either time.
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"b.vcf", "0.vcf"},
+                                   std::pair<std::string, std::string>{"0.vcf", "b.vcf"}}) {
+        fs::rename(folder.path / from, folder.path / to);
+        run = RunImport(folder.path.string());
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.out, "0 new, 0 changed, 7 unchanged, 0 unreadable\n"
+                           "Alice (02-01-1980) and Bob (04-03-1990) have the same UID (dup-1); "
+                           "neither is imported\n");
+        EXPECT_EQ(ReadAll(data / "Natalium.dat"), after);
+        EXPECT_EQ(ReadAll(data / kUidFileName).find("dup-1\tAlice\n"), 0U);
+    }
 }
 
 // People already in the list, met with their UIDs for the first time: the list stays as it is on

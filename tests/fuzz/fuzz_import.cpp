@@ -1,7 +1,7 @@
 // The vCard and birthday(1) readers on any bytes: every birthday they give is a real date with a
 // one-line UTF-8 name and the reasons stay few. Syncing them into a list accounts for every
 // birthday, changes no entry it does not name, and a second sync of the same cards changes
-// nothing.
+// nothing, in their order or the other way round (cards that share a UID must not take turns).
 #include "FuzzCheck.h"
 #include "core/app/EntryList.h"
 #include "core/app/PersonUids.h"
@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const EntryList before = list;
     PersonUids uids;
     const ImportPlan plan = PlanImport(list, uids, cards, "dd-mm-yyyy", "ENU");
-    Check(plan.added.size() + plan.updates.size() + plan.unchanged == cards.birthdays.size(),
+    Check(plan.added.size() + plan.updates.size() + plan.unchanged + plan.repeated +
+                  plan.conflicting ==
+              cards.birthdays.size(),
           "every birthday is counted", bytes);
     ApplyImport(list, uids, plan);
     Check(list.RowCount() == before.RowCount() + plan.added.size(), "one row per new birthday",
@@ -62,7 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(updated || list.Row(row) == before.Row(row), "entries not updated stay as they were",
               bytes);
     }
+    Check(fuzz::StrictUtf8(ImportReportText(plan, "NLD", kWholeReport)), "the report is UTF-8",
+          bytes);
     const ImportPlan again = PlanImport(list, uids, cards, "dd-mm-yyyy", "ENU");
     Check(!again.ChangesList(), "a second sync changes nothing", bytes);
+    ImportReading reversed = cards;
+    std::reverse(reversed.birthdays.begin(), reversed.birthdays.end());
+    const ImportPlan backwards = PlanImport(list, uids, reversed, "dd-mm-yyyy", "ENU");
+    // A UID the store cannot hold (not UTF-8) is offered again each time, in either order.
+    Check(!backwards.ChangesList() && backwards.bindings == again.bindings,
+          "the same cards the other way round change nothing", bytes);
+    Check(backwards.conflicts == plan.conflicts, "conflicts whatever the order", bytes);
     return 0;
 }

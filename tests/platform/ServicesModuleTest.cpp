@@ -29,7 +29,9 @@ TEST(ServicesModule, LoadedFromTheProgramFolderOnFirstUse)
     EXPECT_NE(text.find("SUMMARY:Peter\r\n"), std::string::npos);
 }
 
-TEST(ServicesModule, AMissingModuleIsReportedByEveryCaller)
+namespace {
+
+void CheckEveryCallerReportsTheMissingModule()
 {
     // A program folder without the module, as after an incomplete installation.
     setenv("NATALIUM_PROGRAM_FOLDER", Slashed(NewFolder("no-module")).c_str(), 1);
@@ -52,6 +54,21 @@ TEST(ServicesModule, AMissingModuleIsReportedByEveryCaller)
     EXPECT_EQ(sum.HexDigest(), ""); // matches no expected checksum
 
     PlayMessageSound(); // silently nothing
+}
+
+} // namespace
+
+TEST(ServicesModule, AMissingModuleIsReportedByEveryCaller)
+{
+    // The module is loaded once a process, on first use: the callers are checked in a process of
+    // their own that starts without it, whatever ran before in this one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CheckEveryCallerReportsTheMissingModule();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace natalium::test

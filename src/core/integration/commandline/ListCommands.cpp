@@ -40,7 +40,7 @@ int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environ
     }
     const ImportPlan plan = PlanImport(session.entries_, session.app_.personUids, reading,
                                        session.app_.shortDateFormat, language);
-    out << ImportReportText(plan, language) << '\n';
+    out << ImportReportText(plan, language, kWholeReport) << '\n';
     ApplyImport(session.entries_, session.app_.personUids, plan);
     if (!plan.ChangesList()) {
         // The list stays as it is on disk; only UIDs met for the first time are kept.

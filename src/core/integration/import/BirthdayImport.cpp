@@ -13,8 +13,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -255,6 +257,20 @@ private:
     std::multimap<std::string, std::size_t> byName_;
 };
 
+// 1930 as "1,930" (English) or "1.930" (Dutch): a count in running text.
+std::string GroupedNumber(std::size_t number, std::string_view languageCode)
+{
+    const std::string digits = std::to_string(number);
+    const std::string separator = EnNl(languageCode, ",", ".");
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += separator;
+        text += digits[i];
+    }
+    return text;
+}
+
 } // namespace
 
 ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
@@ -297,9 +313,53 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
     }
 
     const auto addChange = [&plan](std::string change) {
-        if (plan.changes.size() < ImportReading::kMaxReasons)
-            plan.changes.push_back(std::move(change));
+        plan.changes.push_back(std::move(change));
     };
+
+    // Cards that share a UID. Taken in turn they would each take the UID's person, and the last
+    // would win: the next import with the cards in another order would undo the last, and a
+    // card whose person was taken adds itself anew. So one card is taken where they are all the
+    // same, and none where they differ; the person the UID names stays as it is.
+    std::vector<bool> done(incoming.size(), false);
+    std::map<std::string, std::vector<std::size_t>> cardsOfUid;
+    for (std::size_t i = 0; i < incoming.size(); ++i)
+        if (!incoming[i].birthday->uid.empty())
+            cardsOfUid[incoming[i].birthday->uid].push_back(i);
+    for (const auto& [uid, cards] : cardsOfUid) {
+        if (cards.size() < 2)
+            continue;
+        // Sorted, so that the report says the same whatever the order of the source.
+        std::set<std::pair<std::string, int>> kinds;
+        for (const std::size_t i : cards)
+            kinds.emplace(incoming[i].name, incoming[i].dayNumber);
+        if (kinds.size() == 1) {
+            for (std::size_t k = 1; k < cards.size(); ++k)
+                done[cards[k]] = true;
+            plan.repeated += cards.size() - 1;
+            continue;
+        }
+        for (const std::size_t i : cards)
+            done[i] = true;
+        plan.conflicting += cards.size();
+        std::string names;
+        for (auto kind = kinds.begin(); kind != kinds.end(); ++kind) {
+            if (kind != kinds.begin())
+                names +=
+                    std::next(kind) == kinds.end() ? EnNl(languageCode, " and ", " en ") : ", ";
+            names += kind->first + " (" + FormatDate(kind->second, shortDateFormat) + ")";
+        }
+        // The UID as the reader gave it may be anything; the names are printable already.
+        const std::string shownUid = ReplaceControlCharacters(uid);
+        plan.conflicts.push_back(
+            names +
+            (kinds.size() == 2
+                 ? EnNl(languageCode, " have the same UID (" + shownUid + "); neither is imported",
+                        " hebben dezelfde UID (" + shownUid +
+                            "); geen van beide wordt geïmporteerd")
+                 : EnNl(languageCode,
+                        " have the same UID (" + shownUid + "); none of them is imported",
+                        " hebben dezelfde UID (" + shownUid + "); geen ervan wordt geïmporteerd")));
+    }
     const auto take = [&](const Incoming& in, Person& person) {
         const bool sameName = person.savedName == in.savedName;
         // Twice in the source, or added by this import: the first stands.
@@ -326,19 +386,21 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
 
     // The UIDs the store knows go first, so that a name match can never take the person that
     // a UID names.
-    std::vector<bool> done(incoming.size(), false);
+    std::vector<bool> byUid(incoming.size(), false);
     for (std::size_t i = 0; i < incoming.size(); ++i) {
+        if (done[i])
+            continue;
         const std::string& uid = incoming[i].birthday->uid;
         const std::string* known = uid.empty() ? nullptr : uids.NameOf(uid);
         if (known == nullptr)
             continue;
         if (Person* person = matcher.Find(*known, incoming[i].dayNumber)) {
             take(incoming[i], *person);
-            done[i] = true;
+            byUid[i] = true;
         }
     }
     for (std::size_t i = 0; i < incoming.size(); ++i) {
-        if (done[i])
+        if (done[i] || byUid[i])
             continue;
         const Incoming& in = incoming[i];
         if (Person* person = matcher.Find(in.savedName, in.dayNumber)) {
@@ -360,10 +422,10 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
 
     // Every UID now names its person by the name the list will save.
     std::map<std::string, std::string> bound;
-    for (const Incoming& in : incoming) {
-        const std::string& uid = in.birthday->uid;
-        if (!uid.empty() && bound.count(uid) == 0)
-            bound.emplace(uid, in.savedName);
+    for (std::size_t i = 0; i < incoming.size(); ++i) {
+        const std::string& uid = incoming[i].birthday->uid;
+        if (!uid.empty() && !done[i])
+            bound.emplace(uid, incoming[i].savedName);
     }
     for (auto& [uid, name] : bound) {
         const std::string* known = uids.NameOf(uid);
@@ -394,16 +456,28 @@ std::string ImportCountsText(const ImportPlan& plan, std::string_view languageCo
            std::to_string(plan.unreadable) + EnNl(languageCode, " unreadable", " onleesbaar");
 }
 
-std::string ImportReportText(const ImportPlan& plan, std::string_view languageCode)
+std::string ImportReportText(const ImportPlan& plan, std::string_view languageCode,
+                             std::size_t shown)
 {
     std::string text = ImportCountsText(plan, languageCode);
     if (plan.withoutBirthday > 0)
         text += "\n" + std::to_string(plan.withoutBirthday) +
                 EnNl(languageCode, " without a birthday", " zonder verjaardag");
-    for (const std::vector<std::string>* lines : {&plan.changes, &plan.reasons})
-        for (const std::string& line : *lines)
-            text += "\n" + CutWithEllipsis(ReplaceControlCharacters(line),
-                                           ImportReading::kMaxReasonLength);
+    const auto addLine = [&text](const std::string& line) {
+        text +=
+            "\n" + CutWithEllipsis(ReplaceControlCharacters(line), ImportReading::kMaxReasonLength);
+    };
+    for (const std::vector<std::string>* lines : {&plan.changes, &plan.conflicts}) {
+        const std::size_t named = std::min(shown, lines->size());
+        for (std::size_t i = 0; i < named; ++i)
+            addLine((*lines)[i]);
+        if (named < lines->size())
+            text += "\n\xE2\x80\xA6" + EnNl(languageCode, " and ", " en nog ") +
+                    GroupedNumber(lines->size() - named, languageCode) +
+                    EnNl(languageCode, " more", "");
+    }
+    for (const std::string& line : plan.reasons)
+        addLine(line);
     return text;
 }
 

@@ -60,10 +60,16 @@ struct ImportPlan {
     std::size_t unchanged = 0;   // found with the same name and birthday (twice in a source too)
     std::size_t unreadable = 0;
     std::size_t withoutBirthday = 0;
+    // Cards left out because another card has their UID: the second and later copies of one
+    // card (it counts once), and every card of a UID whose cards differ, as no order of
+    // carrying them out is right.
+    std::size_t repeated = 0;
+    std::size_t conflicting = 0;
     // UIDs of the source that the UID store does not hold yet as they are: (UID, saved name).
     std::vector<std::pair<std::string, std::string>> bindings;
-    std::vector<std::string> changes; // the first few updates in words
-    std::vector<std::string> reasons; // the first few things the readers could not take
+    std::vector<std::string> changes;   // every update in words
+    std::vector<std::string> conflicts; // each UID whose cards differ, naming them, in words
+    std::vector<std::string> reasons;   // the first few things the readers could not take
 
     bool ChangesList() const { return !added.empty() || !updates.empty(); }
     bool ChangesUids() const { return !bindings.empty(); }
@@ -73,7 +79,9 @@ struct ImportPlan {
 // UID store knows it (a person renamed in the source is still the same person), then by the name
 // as a save keeps it, preferring a person with the same birthday where the name is there more
 // than once. Each person of the list matches at most one birthday. Rows whose date cannot be
-// read in `shortDateFormat` count as changed when matched.
+// read in `shortDateFormat` count as changed when matched. Cards that share a UID (two address
+// books holding one contact) are taken once when they are the same; when they differ, none of
+// them is taken and the UID is a conflict, so the outcome never depends on the cards' order.
 ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
                       const ImportReading& reading, std::string_view shortDateFormat,
                       std::string_view languageCode);
@@ -86,9 +94,16 @@ void ApplyImport(EntryList& entries, PersonUids& uids, const ImportPlan& plan);
 // "3 new, 1 changed, 5 unchanged, 0 unreadable".
 std::string ImportCountsText(const ImportPlan& plan, std::string_view languageCode);
 
-// The counts, then how many contacts had no birthday (when any), the changes and the reasons,
-// one a line, each cut to ImportReading::kMaxReasonLength characters and free of control
-// characters.
-std::string ImportReportText(const ImportPlan& plan, std::string_view languageCode);
+// How many changes, and how many conflicts, a report names before it says how many more follow:
+// enough for a window; `kWholeReport` names them all.
+inline constexpr std::size_t kReportedChanges = ImportReading::kMaxReasons;
+inline constexpr std::size_t kWholeReport = static_cast<std::size_t>(-1);
+
+// The counts, then how many contacts had no birthday (when any), the changes, the conflicts and
+// the reasons, one a line, each cut to ImportReading::kMaxReasonLength characters and free of
+// control characters. Of the changes and of the conflicts the first `shown` are named, then
+// "… and 1,930 more".
+std::string ImportReportText(const ImportPlan& plan, std::string_view languageCode,
+                             std::size_t shown = kReportedChanges);
 
 } // namespace natalium
