@@ -524,6 +524,9 @@ TEST_F(RestoreTest, WhatARestoreReplacesIsKeptAndNamed)
     WriteAll(data / "Natalium!!.dat", "oldest list");
     WriteAll(data / "extra.txt.before-restore", "from an earlier version");
     WriteAll(data / "Natalium.log.before-restore-2026-12-13", "from this morning");
+    // What a copy killed on its way left; a file that only looks alike is not ours.
+    WriteAll(data / ".Natalium.dat.before-restore-2026-12-12-3.Ab12Cd", "half a copy");
+    WriteAll(data / ".notes.txt.Ab12Cd", "someone's");
     WriteAll(backup / "extra.txt", "extra");
     const std::string d = Slashed(data);
     RestoreContext context = Context();
@@ -544,6 +547,8 @@ TEST_F(RestoreTest, WhatARestoreReplacesIsKeptAndNamed)
     EXPECT_EQ(PermissionsOf(data / "Natalium.log.before-restore-2026-12-13-2"),
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadAll(data / "extra.txt.before-restore"), "from an earlier version");
+    EXPECT_FALSE(fs::exists(data / ".Natalium.dat.before-restore-2026-12-12-3.Ab12Cd"));
+    EXPECT_TRUE(fs::exists(data / ".notes.txt.Ab12Cd"));
     ASSERT_EQ(dialogs.timed.size(), 1u);
     EXPECT_EQ(dialogs.timed[0].secondLine,
               "- " + d + "Natalium.dat (het vervangen bestand is bewaard als " + d +

@@ -8,12 +8,14 @@
 #include "platform/Descriptor.h"
 #include "platform/FileCopies.h"
 #include "platform/IniFile.h"
+#include "platform/Leftovers.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -149,6 +151,23 @@ std::string KeepReplacedFile(const std::string& target, int today)
     return {};
 }
 
+// The temporary files that killed writes of kept copies left in `folder`: such a name is
+// never written again once a later copy took the next one, so no write of its own clears them.
+void RemoveKeptCopyLeftovers(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::size_t dot = name.rfind('.');
+        if (name.front() == '.' && name.find(".before-restore-") != std::string::npos &&
+            dot != std::string::npos && dot > 1)
+            names.push_back(name.substr(1, dot - 1));
+    }
+    if (!names.empty())
+        RemoveStaleTemporaries(folder, names, std::time(nullptr) - kLeftoverSeconds);
+}
+
 } // namespace
 
 std::string KeptCopyName(const std::string& target, int today, int number)
@@ -239,6 +258,7 @@ RestoreRun RunRestore(RestoreContext& context, const std::string& sourceFolder,
     rules.today = context.today != 0 ? context.today : LocalToday();
     rules.languageCode = code;
     rules.dataSizeLimit = context.dataSizeLimit;
+    RemoveKeptCopyLeftovers(context.dataFolder);
     std::string report;
     std::string refusals;
     for (const std::string& name : names) {
