@@ -225,7 +225,7 @@ RestoreCopy CopyIntoDataFolder(const std::string& source, const std::string& tar
     const bool replacesFile = fs::is_regular_file(fs::status(target, ec));
     RestoreCopy copy;
     if (replacesFile) {
-        copy.kept = KeepReplacedFile(target, rules.today);
+        copy.kept = KeepReplacedFile(target, rules.today != 0 ? rules.today : LocalToday());
         if (copy.kept.empty())
             return Failed(errno);
     }
@@ -255,7 +255,7 @@ RestoreRun RunRestore(RestoreContext& context, const std::string& sourceFolder,
     }
     const std::string& code = context.languageCode;
     RestoreRules rules;
-    rules.today = context.today != 0 ? context.today : LocalToday();
+    rules.today = context.today;
     rules.languageCode = code;
     rules.dataSizeLimit = context.dataSizeLimit;
     RemoveKeptCopyLeftovers(context.dataFolder);

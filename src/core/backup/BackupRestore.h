@@ -35,7 +35,7 @@ struct RestoreCopy {
 
 // How one file is restored.
 struct RestoreRules {
-    int today = 0; // day number, for the name of a kept copy
+    int today = 0; // day number, for the name of a kept copy; 0: today on this computer
     std::string languageCode = "ENU";
     // A data file larger than this, or with more entries than a file of this size holds, is
     // refused: the reader would refuse it at every start.
