@@ -3,6 +3,7 @@
 // report, links and an interrupted copy, and reading the restored files again.
 #include "core/app/DataFile.h"
 #include "core/app/ProgramSession.h"
+#include "core/app/StartupFiles.h"
 #include "core/backup/BackupRestore.h"
 #include "core/backup/BackupWriter.h"
 #include "core/backup/RestoreReload.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <csignal>
 #include <ctime>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -488,6 +490,7 @@ protected:
     {
         RestoreContext context{dialogs};
         context.dataFolder = Slashed(data);
+        context.today = DayNumberFromCivil(2026, 12, 13);
         return context;
     }
 
@@ -507,44 +510,200 @@ TEST_F(RestoreTest, ChosenFilesAreCopiedOverNewerOnesAndReportedInListOrder)
     EXPECT_EQ(dialogs.timed[0].firstLine, "Next files have been restored:");
     EXPECT_EQ(dialogs.timed[0].secondLine,
               "- " + d + "Natalium.dat (the file it replaced is kept as " + d +
-                  "Natalium!.dat),\r\n- " + d + "Natalium.log (the file it replaced is kept as " +
-                  d + "Natalium.log.before-restore),\r\n");
+                  "Natalium.dat.before-restore-2026-12-13),\r\n- " + d +
+                  "Natalium.log (the file it replaced is kept as " + d +
+                  "Natalium.log.before-restore-2026-12-13),\r\n");
 }
 
-// A restore keeps what it replaces: the data file moves on to the generations a save keeps,
-// every other file to <name>.before-restore; a file that was not there leaves nothing to keep.
+// A restore keeps what it replaces under a dated name of its own, the data file too: the
+// generations of the user's saves (Natalium!.dat, Natalium!!.dat) and copies kept before are
+// left alone, and a file that was not there leaves nothing to keep.
 TEST_F(RestoreTest, WhatARestoreReplacesIsKeptAndNamed)
 {
     WriteAll(data / "Natalium!.dat", "previous list");
     WriteAll(data / "Natalium!!.dat", "oldest list");
-    WriteAll(data / "extra.txt.before-restore", "from an earlier restore");
+    WriteAll(data / "extra.txt.before-restore", "from an earlier version");
+    WriteAll(data / "Natalium.log.before-restore-2026-12-13", "from this morning");
+    // What a copy killed on its way left; a file that only looks alike is not ours.
+    WriteAll(data / ".Natalium.dat.before-restore-2026-12-12-3.Ab12Cd", "half a copy");
+    WriteAll(data / ".notes.txt.Ab12Cd", "someone's");
     WriteAll(backup / "extra.txt", "extra");
     const std::string d = Slashed(data);
     RestoreContext context = Context();
     context.languageCode = "NLD";
     const RestoreRun run =
         RunRestore(context, Slashed(backup), {"Natalium.dat", "Natalium.log", "extra.txt"});
-    EXPECT_EQ(run.kept, (std::vector<std::string>{d + "Natalium!.dat",
-                                                  d + "Natalium.log.before-restore", ""}));
+    EXPECT_EQ(run.kept,
+              (std::vector<std::string>{d + "Natalium.dat.before-restore-2026-12-13",
+                                        d + "Natalium.log.before-restore-2026-12-13-2", ""}));
     EXPECT_EQ(ReadAll(data / "Natalium.dat"), "old list");
-    EXPECT_EQ(ReadAll(data / "Natalium!.dat"), "content of Natalium.dat");
-    EXPECT_EQ(ReadAll(data / "Natalium!!.dat"), "previous list");
-    EXPECT_EQ(ReadAll(data / "Natalium.log.before-restore"), "content of Natalium.log");
-    EXPECT_EQ(PermissionsOf(data / "Natalium.log.before-restore"),
+    EXPECT_EQ(ReadAll(data / "Natalium.dat.before-restore-2026-12-13"), "content of Natalium.dat");
+    EXPECT_EQ(ModifiedOf(data / "Natalium.dat.before-restore-2026-12-13"), kNoon);
+    EXPECT_EQ(ReadAll(data / "Natalium!.dat"), "previous list");
+    EXPECT_EQ(ReadAll(data / "Natalium!!.dat"), "oldest list");
+    EXPECT_EQ(ReadAll(data / "Natalium.log.before-restore-2026-12-13"), "from this morning");
+    EXPECT_EQ(ReadAll(data / "Natalium.log.before-restore-2026-12-13-2"),
+              "content of Natalium.log");
+    EXPECT_EQ(PermissionsOf(data / "Natalium.log.before-restore-2026-12-13-2"),
               fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(ReadAll(data / "extra.txt.before-restore"), "from an earlier restore");
+    EXPECT_EQ(ReadAll(data / "extra.txt.before-restore"), "from an earlier version");
+    EXPECT_FALSE(fs::exists(data / ".Natalium.dat.before-restore-2026-12-12-3.Ab12Cd"));
+    EXPECT_TRUE(fs::exists(data / ".notes.txt.Ab12Cd"));
     ASSERT_EQ(dialogs.timed.size(), 1u);
     EXPECT_EQ(dialogs.timed[0].secondLine,
               "- " + d + "Natalium.dat (het vervangen bestand is bewaard als " + d +
-                  "Natalium!.dat),\r\n- " + d +
+                  "Natalium.dat.before-restore-2026-12-13),\r\n- " + d +
                   "Natalium.log (het vervangen bestand is bewaard als " + d +
-                  "Natalium.log.before-restore),\r\n- " + d + "extra.txt,\r\n");
+                  "Natalium.log.before-restore-2026-12-13-2),\r\n- " + d + "extra.txt,\r\n");
 
-    // Restored once more, the generations move on again.
+    // The kept copies are no files a backup takes, nor leftovers that a start clears.
+    BackupContext backupContext = BackupTest::Context();
+    const BackupRun backedUp = SchrijfBackup(backupContext, Slashed(NewFolder("after restore")));
+    for (const std::string& copied : backedUp.copied)
+        EXPECT_EQ(copied.find("before-restore"), std::string::npos) << copied;
+    const std::vector<std::string> names = NamesIn(data);
+    RemoveStaleTemporaryFiles(d, (ScratchRoot() / "no settings").string(), kNoon + 86400 * 400);
+    EXPECT_EQ(NamesIn(data), names);
+}
+
+// Restoring the same backup again and again keeps what the user had before the first time: a
+// file that already holds the backup's content is neither written nor kept once more. A
+// restore of another backup on the same day keeps its copies beside the earlier ones.
+TEST_F(RestoreTest, RepeatedRestoresNeverLoseWhatTheUserHad)
+{
+    WriteAll(data / "Natalium.uid", "uid-anna\tAnna\n");
+    WriteAll(data / "Natalium!.dat", "previous list");
+    WriteAll(data / "Natalium!!.dat", "oldest list");
+    WriteAll(backup / "Natalium.ini", "backup ini");
+    WriteAll(backup / "Natalium.uid", "uid-anna\tBert\n");
+    const std::vector<std::string> files = {"Natalium.dat", "Natalium.ini", "Natalium.uid"};
+    const std::string d = Slashed(data);
+    RestoreContext context = Context();
+    ASSERT_TRUE(RunRestore(context, Slashed(backup), files).restored);
+    const std::vector<std::string> afterFirst = NamesIn(data);
+    struct stat first {};
+    ASSERT_EQ(::stat((data / "Natalium.dat").c_str(), &first), 0);
+
+    for (int again = 0; again < 2; ++again) {
+        dialogs = {};
+        const RestoreRun run = RunRestore(context, Slashed(backup), files);
+        EXPECT_TRUE(run.restored);
+        EXPECT_EQ(run.kept, (std::vector<std::string>{"", "", ""}));
+        ASSERT_EQ(dialogs.timed.size(), 1u);
+        EXPECT_EQ(dialogs.timed[0].secondLine,
+                  "- " + d +
+                      "Natalium.dat (it already held this content; nothing was replaced),"
+                      "\r\n- " +
+                      d +
+                      "Natalium.ini (it already held this content; nothing was replaced),"
+                      "\r\n- " +
+                      d + "Natalium.uid (it already held this content; nothing was replaced),\r\n");
+    }
+    // Nothing moved: the same names, and the very file the first restore put in place.
+    EXPECT_EQ(NamesIn(data), afterFirst);
+    struct stat now {};
+    ASSERT_EQ(::stat((data / "Natalium.dat").c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, first.st_ino);
+    EXPECT_EQ(ReadAll(data / "Natalium.dat.before-restore-2026-12-13"), "content of Natalium.dat");
+    EXPECT_EQ(ReadAll(data / "Natalium.ini.before-restore-2026-12-13"), "content of Natalium.ini");
+    EXPECT_EQ(ReadAll(data / "Natalium.uid.before-restore-2026-12-13"), "uid-anna\tAnna\n");
+    EXPECT_EQ(ReadAll(data / "Natalium!.dat"), "previous list");
+    EXPECT_EQ(ReadAll(data / "Natalium!!.dat"), "oldest list");
+
+    // Another backup the same day: the first restore's copies stay as they are.
+    const fs::path other = NewFolder("other backup");
+    WriteAll(other / "Natalium.dat", "other list");
     dialogs = {};
-    RunRestore(context, Slashed(backup), {"Natalium.dat"});
-    EXPECT_EQ(ReadAll(data / "Natalium!.dat"), "old list");
-    EXPECT_EQ(ReadAll(data / "Natalium!!.dat"), "content of Natalium.dat");
+    const RestoreRun run = RunRestore(context, Slashed(other), {"Natalium.dat"});
+    EXPECT_EQ(run.kept, std::vector<std::string>{d + "Natalium.dat.before-restore-2026-12-13-2"});
+    EXPECT_EQ(ReadAll(data / "Natalium.dat.before-restore-2026-12-13-2"), "old list");
+    EXPECT_EQ(ReadAll(data / "Natalium.dat.before-restore-2026-12-13"), "content of Natalium.dat");
+    ASSERT_EQ(dialogs.timed.size(), 1u);
+    EXPECT_EQ(dialogs.timed[0].secondLine,
+              "- " + d + "Natalium.dat (the file it replaced is kept as " + d +
+                  "Natalium.dat.before-restore-2026-12-13-2),\r\n");
+}
+
+// A backup's file that is no regular file of its own, or a data file that Natalium would refuse
+// to read, is refused by name and with the reason; the data folder is left as it was.
+TEST_F(RestoreTest, BackupFilesThatAreLinksSpecialOrTooLargeAreRefused)
+{
+    const fs::path secrets = NewFolder("secrets");
+    WriteAll(secrets / "id_ed25519", "PRIVATE KEY");
+    WriteAll(data / "Natalium.ini", "my words");
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&)> make;
+        std::uint64_t limit;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"Natalium.dat",
+         [&](const fs::path& at) { fs::create_symlink(secrets / "id_ed25519", at); },
+         kDataFileSizeLimit, "it is a link, and a restore does not follow links"},
+        {"Natalium.ini",
+         [&](const fs::path& at) { fs::create_symlink(secrets / "id_ed25519", at); },
+         kDataFileSizeLimit, "it is a link, and a restore does not follow links"},
+        {"Natalium.dat", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         kDataFileSizeLimit, "it is not a regular file (a FIFO, device or socket)"},
+        {"Natalium.dat", [](const fs::path& at) { fs::create_directory(at); }, kDataFileSizeLimit,
+         "it is a folder, not a file"},
+        {"Natalium.dat",
+         [](const fs::path& at) {
+             WriteAll(at, "");
+             fs::resize_file(at, kDataFileSizeLimit + 1);
+         },
+         kDataFileSizeLimit,
+         "it is larger than 64 MiB (67108865 bytes): Natalium would not read it as its birthday "
+         "list"},
+        // Short lines: small enough, but more entries than a file of that size holds.
+        {"Natalium.dat",
+         [](const fs::path& at) {
+             std::string lines;
+             for (int i = 0; i < 101; ++i)
+                 lines += "1\n";
+             WriteAll(at, lines);
+         },
+         4200, "it holds more than 100 entries: Natalium would not read it as its birthday list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const fs::path from = NewFolder("refused backup");
+        c.make(from / c.name);
+        const std::vector<std::string> before = NamesIn(data);
+        dialogs = {};
+        RestoreContext context = Context();
+        context.dataSizeLimit = c.limit;
+        const RestoreRun run = RunRestore(context, Slashed(from), {c.name});
+        EXPECT_FALSE(run.restored);
+        const std::string line = Slashed(from) + c.name + " is not restored: " + c.why;
+        EXPECT_EQ(run.refused, std::vector<std::string>{line});
+        ASSERT_EQ(dialogs.timed.size(), 1u);
+        EXPECT_EQ(dialogs.timed[0].firstLine, "No files have been restored");
+        EXPECT_EQ(dialogs.timed[0].secondLine, "- " + line + ",\r\n");
+        EXPECT_EQ(NamesIn(data), before);
+        EXPECT_EQ(ReadAll(data / "Natalium.dat"), "content of Natalium.dat");
+        EXPECT_EQ(ReadAll(data / "Natalium.ini"), "my words");
+    }
+
+    // Next to a file that is restored, the refused one is named in Dutch as well.
+    const fs::path mixed = NewFolder("mixed backup");
+    fs::create_symlink(secrets / "id_ed25519", mixed / "Natalium.dat");
+    WriteAll(mixed / "Natalium.log", "old log");
+    dialogs = {};
+    RestoreContext context = Context();
+    context.languageCode = "NLD";
+    const RestoreRun run = RunRestore(context, Slashed(mixed), {"Natalium.dat", "Natalium.log"});
+    EXPECT_EQ(run.targets, std::vector<std::string>{Slashed(data) + "Natalium.log"});
+    ASSERT_EQ(dialogs.timed.size(), 1u);
+    EXPECT_EQ(dialogs.timed[0].firstLine, "De volgende bestanden zijn hersteld:");
+    EXPECT_EQ(dialogs.timed[0].secondLine,
+              "- " + Slashed(data) + "Natalium.log (het vervangen bestand is bewaard als " +
+                  Slashed(data) + "Natalium.log.before-restore-2026-12-13),\r\n- " +
+                  Slashed(mixed) +
+                  "Natalium.dat is niet hersteld: het is een koppeling, en een herstel volgt "
+                  "geen koppelingen,\r\n");
+    EXPECT_EQ(ReadAll(data / "Natalium.dat"), "content of Natalium.dat");
 }
 
 TEST_F(RestoreTest, FilesThatCannotBeCopiedAreLeftOutOfTheReport)
@@ -585,8 +744,9 @@ TEST_F(RestoreTest, ALinkInTheDataFolderStaysALink)
     EXPECT_TRUE(fs::is_symlink(data / "Natalium.dat"));
     EXPECT_EQ(ReadAll(elsewhere), "old list");
     // The list it replaced is kept in the data folder, as a file of its own.
-    EXPECT_FALSE(fs::is_symlink(data / "Natalium!.dat"));
-    EXPECT_EQ(ReadAll(data / "Natalium!.dat"), "linked list");
+    const fs::path keptList = data / "Natalium.dat.before-restore-2026-12-13";
+    EXPECT_FALSE(fs::is_symlink(keptList));
+    EXPECT_EQ(ReadAll(keptList), "linked list");
 
     // Any other file as a link elsewhere: the link is replaced, the file it led to is only read.
     const fs::path outsideLog = elsewhere.parent_path() / "outside.log";
@@ -597,7 +757,7 @@ TEST_F(RestoreTest, ALinkInTheDataFolderStaysALink)
     EXPECT_EQ(ReadAll(outsideLog), "not yours");
     EXPECT_FALSE(fs::is_symlink(data / "Natalium.log"));
     EXPECT_EQ(ReadAll(data / "Natalium.log"), "old log");
-    EXPECT_EQ(ReadAll(data / "Natalium.log.before-restore"), "not yours");
+    EXPECT_EQ(ReadAll(data / "Natalium.log.before-restore-2026-12-13"), "not yours");
     EXPECT_EQ(NamesIn(elsewhere.parent_path()),
               (std::vector<std::string>{"list.dat", "outside.log"}));
 
@@ -622,9 +782,9 @@ TEST_F(RestoreTest, AKilledRestoreLeavesTheOldOrTheNewDataFile)
     if (child == 0) {
         const rlimit limit{half, half};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        int error = 0;
         ::_exit(CopyIntoDataFolder(Slashed(backup) + "Natalium.dat", Slashed(data) + "Natalium.dat",
-                                   error)
+                                   RestoreRules{})
+                            .outcome == RestoreCopy::Outcome::Copied
                     ? 0
                     : 1);
     }
@@ -698,7 +858,8 @@ TEST_F(ReloadTest, TheKeepChangesQuestionComesFirstAndCancelStopsTheRestore)
     RestoreContext context = Context();
     ASSERT_TRUE(RunRestore(context, Slashed(backup), {"Natalium.dat"}).restored);
     EXPECT_EQ(ReadAll(data / "Natalium.dat"), "old list");
-    EXPECT_NE(ReadAll(data / "Natalium!.dat").find("Anna Edited"), std::string::npos);
+    EXPECT_NE(ReadAll(data / "Natalium.dat.before-restore-2026-12-13").find("Anna Edited"),
+              std::string::npos);
 }
 
 TEST_F(ReloadTest, RestoredFilesAreReadAgain)

@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(w.dialogs.timed.back().firstLine, std::string("Next files have been restored:"));
         QCOMPARE(w.dialogs.timed.back().secondLine,
                  "- " + data + "Natalium.dat (the file it replaced is kept as " + data +
-                     "Natalium!.dat),\r\n- " + data + "Natalium.log,\r\n");
+                     "Natalium.dat.before-restore-2026-12-06),\r\n- " + data + "Natalium.log,\r\n");
         QVERIFY(!w.form->SpeedSave->isEnabled());
         QVERIFY(!w.session.Timer().Running());
     }
@@ -189,10 +189,10 @@ private slots:
         w.Trigger("LeesBackup");
         QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
         QCOMPARE(Read(data + "Natalium.dat"), std::string("30-11-1970 Carla\r\n"));
-        QVERIFY(Read(data + "Natalium!.dat").find("Anna Edited") != std::string::npos);
+        const std::string kept = data + "Natalium.dat.before-restore-2026-12-06";
+        QVERIFY(Read(kept).find("Anna Edited") != std::string::npos);
         QCOMPARE(w.dialogs.timed.back().secondLine,
-                 "- " + data + "Natalium.dat (the file it replaced is kept as " + data +
-                     "Natalium!.dat),\r\n");
+                 "- " + data + "Natalium.dat (the file it replaced is kept as " + kept + "),\r\n");
         QCOMPARE(w.session.Entries().Row(1)[0], std::string("Carla"));
     }
 

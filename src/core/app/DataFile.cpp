@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 #include "core/app/DataFileFormat.h"
+#include "core/app/DataFileLimit.h"
 #include "core/app/EntryList.h"
 #include "core/app/ReminderView.h"
 #include "core/support/DateHelpers.h"
@@ -464,8 +465,12 @@ bool SpeedSaveClick(DataFileContext& context)
     // (it could not be read at start-up, or an Open failed) it is kept like any other.
     std::error_code ignored;
     const bool rotate = !state.newFileCreated || fs::exists(fs::symlink_status(dataPath, ignored));
+    // Never a file that the next start would refuse to read.
+    const std::string text = DataFileText(context.entries);
+    if (!SaveFitsDataFile(context, text))
+        return false;
     std::string error;
-    if (!WriteWithGenerations(context.dataFolder, DataFileText(context.entries), rotate, error)) {
+    if (!WriteWithGenerations(context.dataFolder, text, rotate, error)) {
         context.dialogs.ShowMessage(EnNl(language, "The birthday list could not be saved.",
                                          "De verjaardagslijst kon niet worden bewaard.") +
                                     "\r" + error);

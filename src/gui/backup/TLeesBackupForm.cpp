@@ -45,6 +45,7 @@ void TLeesBackupForm::BtnOKClick()
     RestoreContext context{dialogs_};
     context.languageCode = session_.LanguageCode();
     context.dataFolder = session_.Settings().DataFolder;
+    context.today = session_.Today(); // the date of a kept copy's name, as of a backup folder's
     context.beforeCopy = [this] { return KeepChangesBeforeRestore(session_, mainDialogs_); };
     run_ = RunRestore(context, folder_, names_);
     accept();

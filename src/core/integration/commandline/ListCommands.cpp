@@ -6,6 +6,8 @@
 #include "core/app/ProgramSession.h"
 #include "core/integration/calendar/CalendarCommand.h"
 #include "core/integration/import/BirthdayImport.h"
+#include "core/integration/import/ImportLimit.h"
+#include "core/support/Language.h"
 
 namespace natalium {
 namespace {
@@ -40,6 +42,15 @@ int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environ
     }
     const ImportPlan plan = PlanImport(session.entries_, session.app_.personUids, reading,
                                        session.app_.shortDateFormat, language);
+    // Refused before anything changes: a save would refuse the list as well.
+    if (plan.ChangesList()) {
+        const std::string problem = ImportLimitProblem(session.entries_, plan, language);
+        if (!problem.empty()) {
+            errors << "natalium: " << problem << ' '
+                   << EnNl(language, "Nothing was imported.", "Er is niets geïmporteerd.") << '\n';
+            return 1;
+        }
+    }
     out << ImportReportText(plan, language, kWholeReport) << '\n';
     ApplyImport(session.entries_, session.app_.personUids, plan);
     if (!plan.ChangesList()) {

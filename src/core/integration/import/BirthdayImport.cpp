@@ -2,9 +2,11 @@
 
 #include "core/app/PersonUids.h"
 #include "core/integration/import/BirthdayFileReader.h"
+#include "core/integration/import/ImportLimit.h"
 #include "core/integration/import/VCardReader.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
+#include "platform/BoundedFile.h"
 #include "platform/PrintableText.h"
 #include "platform/Utf8Text.h"
 
@@ -26,13 +28,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Larger sources are no address book export; reading them would only fill the memory.
-constexpr std::size_t kMaxImportBytes = std::size_t{512} * 1024 * 1024;
+constexpr auto kMaxImportBytes = static_cast<std::size_t>(kImportSourceLimit);
 
 std::string CannotRead(std::string_view languageCode, const std::string& shownPath,
                        const std::string& reason)
 {
     return EnNl(languageCode, "Cannot read ", "Kan niet lezen: ") + shownPath + " (" + reason + ")";
+}
+
+// A source past the reading bound: the file alone, or with the files of its folder read before.
+std::string TooLargeReason(std::string_view languageCode, std::size_t room)
+{
+    const std::string limit = SizeLimitText(kImportSourceLimit);
+    if (room >= kMaxImportBytes)
+        return EnNl(languageCode,
+                    "the file is larger than " + limit + ", more than an import reads",
+                    "het bestand is groter dan " + limit + ", meer dan een import leest");
+    return EnNl(languageCode,
+                "with the files before it more than " + limit + ", more than an import reads",
+                "met de bestanden ervoor meer dan " + limit + ", meer dan een import leest");
 }
 
 // The whole of a regular file of at most `room` bytes; false with the reason in words.
@@ -43,11 +57,10 @@ bool ReadWholeFile(const std::string& path, std::string_view languageCode, std::
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<std::size_t>(info.st_size) > room) {
-        reason =
-            fd < 0 ? std::string(std::strerror(errno))
-                   : (!S_ISREG(info.st_mode)
-                          ? EnNl(languageCode, "not a regular file", "geen gewoon bestand")
-                          : EnNl(languageCode, "the file is too large", "het bestand is te groot"));
+        reason = fd < 0 ? std::string(std::strerror(errno))
+                        : (!S_ISREG(info.st_mode)
+                               ? EnNl(languageCode, "not a regular file", "geen gewoon bestand")
+                               : TooLargeReason(languageCode, room));
         if (fd >= 0)
             ::close(fd);
         return false;

@@ -4,6 +4,7 @@
 #include "core/app/ReminderView.h"
 #include "core/editing/EditorCommands.h"
 #include "core/integration/import/BirthdayImport.h"
+#include "core/integration/import/ImportLimit.h"
 #include "core/support/Language.h"
 
 namespace natalium {
@@ -34,6 +35,16 @@ bool ImportFromSource(ImportTarget& target, UserDialogs& dialogs, const ImportSo
     }
     const ImportPlan plan = PlanImport(target.entries, target.state.personUids, reading,
                                        target.state.shortDateFormat, code);
+    if (const std::string problem =
+            plan.ChangesList() ? ImportLimitProblem(target.entries, plan, code, target.sizeLimit)
+                               : std::string();
+        !problem.empty()) {
+        dialogs.ShowError(EnNl(code, "Import from ", "Importeren uit ") + source.displayName +
+                              ":\n\n" + problem + "\n" +
+                              EnNl(code, "Nothing was imported.", "Er is niets geïmporteerd."),
+                          target.caption);
+        return false;
+    }
     if (!plan.ChangesList()) {
         ApplyImport(target.entries, target.state.personUids, plan);
         dialogs.ShowInformation(EnNl(code, "Import from ", "Importeren uit ") + source.displayName +

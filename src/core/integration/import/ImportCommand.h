@@ -2,6 +2,7 @@
 // The editor's import: the birthdays of a file, a folder of vCard files or an address book
 // brought into the list as edits, after the user has seen what would change and agreed.
 #include "core/app/AppState.h"
+#include "core/app/DataFile.h"
 #include "core/app/EntryList.h"
 #include "core/app/UserDialogs.h"
 
@@ -22,6 +23,8 @@ struct ImportTarget {
     std::string languageCode = "ENU";
     int today = 0;       // day number
     std::string caption; // the editor's caption, for the messages
+    // The data file's size limit: an import that would make the list pass it changes nothing.
+    std::uint64_t sizeLimit = kDataFileSizeLimit;
     // Around the change of the rows, so that a view of them lets go and takes them up again.
     std::function<void()> beforeChange;
     std::function<void()> afterChange;
@@ -37,7 +40,8 @@ Question ImportPreviewQuestion(const ImportPlan& plan, std::string_view sourceNa
 // (ImportPreviewQuestion) and only Yes changes it: new rows and updated ones get their ages at
 // once, the list is marked changed and sorted. When nothing would change the counts are shown and
 // the list stays as it is (only new UIDs are noted, for the next save). A source that cannot be
-// read is reported and changes nothing. True when the list holds the source's birthdays
+// read, or one that would make the list larger than a data file may be, is reported and changes
+// nothing. True when the list holds the source's birthdays
 // afterwards.
 bool ImportFromSource(ImportTarget& target, UserDialogs& dialogs, const ImportSource& source);
 
