@@ -317,9 +317,10 @@ TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
     for (const std::string& path : {data, first, second})
         EXPECT_EQ(PermissionsOf(path), ownerOnly) << path;
 
-    // Only the three files remain: no temporary file is left behind.
-    EXPECT_EQ(NamesIn(f.folder),
-              (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat", "Natalium.dat"}));
+    // Only the three files and the list's lock remain: no temporary file is left behind.
+    EXPECT_EQ(NamesIn(f.folder), (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat",
+                                                           "Natalium.dat", "Natalium.lock"}));
+    EXPECT_EQ(fs::file_size(f.folder + "Natalium.lock"), 0U); // nothing of the list is in it
 }
 
 // A list kept in a synced folder, reached through a link in the data folder.
@@ -415,6 +416,8 @@ TEST(DataFile, FailedSaveLosesNothing)
         f.ReadDefault();
         f.SetEntries({{"New", "02-02-2002"}});
         f.state.dataChanged = f.state.saveEnabled = true;
+        // The list's lock is made once and holds no data: a failed save may have made it.
+        WriteAll(f.folder + "Natalium.lock", "");
         c.breakIt(f.folder);
         const std::string original = f.folder;
         if (std::string(c.what).find("regular file") != std::string::npos)
