@@ -18,6 +18,7 @@
 #include "platform/PrintableText.h"
 #include "platform/SystemInfo.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -25,6 +26,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -112,6 +114,62 @@ natalium::ProgramSession* NewSession(bool autoMode, natalium::SettingsEnvironmen
     return session;
 }
 
+// The instance lock for an import: an open window would save its own list over the import's,
+// so beside one the import is refused; another import (or a window just ending) is waited for,
+// as it ends by itself. 0 when the import may go on, else the exit status, after the message.
+int TakeInstanceForImport(natalium::InstanceLock& lock)
+{
+    using namespace natalium;
+    const std::string folder = InstanceFolder();
+    const std::string lockPath = InstanceLockPath(folder);
+    const std::string& code = SystemLanguageCode();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kImportLockWaitMilliseconds);
+    for (;;) {
+        const InstanceLock::Result result = lock.TryTake(lockPath);
+        if (result == InstanceLock::Result::Taken)
+            lock.WriteHolder("import");
+        if (result != InstanceLock::Result::HeldElsewhere)
+            return 0;
+        // Only a window listens on the socket; an import never does.
+        if (SocketListens(InstanceSocketPath(folder))) {
+            std::fprintf(stderr, "%s\n",
+                         EnNl(code,
+                              "natalium: Natalium is open; import the file in its editor "
+                              "(Edit Birthdays, then Import...). Nothing was imported.",
+                              "natalium: Natalium is geopend; importeer het bestand in de "
+                              "editor (Wijzig de verjaardagen, dan Importeren...). Er is niets "
+                              "ge\xc3\xafmporteerd.")
+                             .c_str());
+            return 1;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            const std::string seconds = std::to_string(kImportLockWaitMilliseconds / 1000);
+            const bool import = InstanceLock::HolderRole(lockPath) == "import";
+            std::fprintf(
+                stderr, "%s\n",
+                (import
+                     ? EnNl(code,
+                            "natalium: another import is busy and did not end within " + seconds +
+                                " seconds. Nothing was imported; try again later.",
+                            "natalium: een andere import is bezig en was niet binnen " + seconds +
+                                " seconden klaar. Er is niets ge\xc3\xafmporteerd; probeer "
+                                "het later opnieuw.")
+                     : EnNl(code,
+                            "natalium: another Natalium holds " + lockPath +
+                                " and did not let go within " + seconds +
+                                " seconds. Nothing was imported; try again later.",
+                            "natalium: een andere Natalium houdt " + lockPath +
+                                " vast en liet het niet binnen " + seconds +
+                                " seconden los. Er is niets ge\xc3\xafmporteerd; probeer het "
+                                "later opnieuw."))
+                    .c_str());
+            return 1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 int RunAsText(bool autoMode, std::string note = {})
 {
     using namespace natalium;
@@ -179,21 +237,15 @@ int main(int argc, char** argv)
     }
 
     if (!commandLine.importFile.empty() || !commandLine.exportIcsFile.empty()) {
-        // The import saves the list: it holds the instance lock while it reads, merges and
-        // saves, so that a running window (which would save its own list over the import's)
-        // is refused, and a window started meanwhile waits until the import has saved.
+        // The import holds the instance lock while it reads, merges and saves, so that a window
+        // started meanwhile waits until the import has saved. (The list itself has a lock of its
+        // own in the data folder, which the import takes as well: that one also keeps apart
+        // runs that do not share this runtime folder.)
         InstanceLock lock;
-        if (!commandLine.importFile.empty() && lock.TryTake(InstanceLockPath(InstanceFolder())) ==
-                                                   InstanceLock::Result::HeldElsewhere) {
-            std::fprintf(stderr, "%s\n",
-                         EnNl(SystemLanguageCode(),
-                              "natalium: Natalium is open; import the file in its editor "
-                              "(Edit Birthdays, then Import...). Nothing was imported.",
-                              "natalium: Natalium is geopend; importeer het bestand in de "
-                              "editor (Wijzig de verjaardagen, dan Importeren...). Er is niets "
-                              "ge\xc3\xafmporteerd.")
-                             .c_str());
-            return 1;
+        if (!commandLine.importFile.empty()) {
+            const int status = TakeInstanceForImport(lock);
+            if (status != 0)
+                return status;
         }
         SettingsEnvironment environment;
         const std::unique_ptr<ProgramSession> session(NewSession(false, environment));

@@ -6,11 +6,13 @@
 #include "core/app/EntryList.h"
 #include "core/support/DateHelpers.h"
 #include "platform/BoundedFile.h"
+#include "platform/InstanceLock.h"
 #include "platform/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -42,6 +45,7 @@ struct Fixture {
     int countdownStops = 0;
     int sorts = 0;
     std::uint64_t sizeLimit = kDataFileSizeLimit;
+    int lockWait = kSaveLockWaitMilliseconds;
 
     explicit Fixture(const std::string& name, const std::string& language = "ENU")
         : folder(Slashed(NewFolder(name))), language_(language)
@@ -61,6 +65,7 @@ struct Fixture {
         };
         context.sortEntries = [this] { ++sorts; };
         context.sizeLimit = sizeLimit;
+        context.lockWaitMilliseconds = lockWait;
         return context;
     }
 
@@ -312,9 +317,10 @@ TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
     for (const std::string& path : {data, first, second})
         EXPECT_EQ(PermissionsOf(path), ownerOnly) << path;
 
-    // Only the three files remain: no temporary file is left behind.
-    EXPECT_EQ(NamesIn(f.folder),
-              (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat", "Natalium.dat"}));
+    // Only the three files and the list's lock remain: no temporary file is left behind.
+    EXPECT_EQ(NamesIn(f.folder), (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat",
+                                                           "Natalium.dat", "Natalium.lock"}));
+    EXPECT_EQ(fs::file_size(f.folder + "Natalium.lock"), 0U); // nothing of the list is in it
 }
 
 // A list kept in a synced folder, reached through a link in the data folder.
@@ -410,6 +416,8 @@ TEST(DataFile, FailedSaveLosesNothing)
         f.ReadDefault();
         f.SetEntries({{"New", "02-02-2002"}});
         f.state.dataChanged = f.state.saveEnabled = true;
+        // The list's lock is made once and holds no data: a failed save may have made it.
+        WriteAll(f.folder + "Natalium.lock", "");
         c.breakIt(f.folder);
         const std::string original = f.folder;
         if (std::string(c.what).find("regular file") != std::string::npos)
@@ -807,6 +815,93 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ChangedSinceRead>& change) {
         return CaseName(change.param.what);
     });
+
+// Another run (an import, a window of another session) holds the list's lock while it saves: a
+// save waits for it, and one that waited in vain says so, writes nothing and keeps the edits.
+TEST(DataFile, ASaveWaitsForAnotherWriterAndGivesUpWithNothingLost)
+{
+    Fixture f("busy");
+    const std::string path = f.folder + "Natalium.dat";
+    WriteAll(path, Line40("12-03-1965", "Jan"));
+    f.ReadDefault();
+    f.SetEntries({{"Jan", "12-03-1965"}, {"Edited", "02-02-2002"}});
+    f.state.dataChanged = f.state.saveEnabled = true;
+
+    InstanceLock other;
+    ASSERT_EQ(other.TryTake(f.folder + "Natalium.lock"), InstanceLock::Result::Taken);
+    f.lockWait = 100;
+    EXPECT_FALSE(f.Save());
+    EXPECT_EQ(f.dialogs.messages,
+              std::vector<std::string>{
+                  "The birthday list in " + f.folder +
+                  " is being saved by another run of Natalium (an import, or a window of another "
+                  "session), which did not finish in time. Nothing was saved; try again in a "
+                  "moment."});
+    EXPECT_EQ(ReadAll(path), Line40("12-03-1965", "Jan"));
+    EXPECT_FALSE(fs::exists(f.folder + "Natalium!.dat"));
+    EXPECT_TRUE(f.state.saveEnabled);
+    EXPECT_TRUE(f.state.dataChanged);
+
+    // A holder that lets go within the wait: the save goes on.
+    f.lockWait = kSaveLockWaitMilliseconds;
+    std::thread letGo([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other.Release();
+    });
+    const bool saved = f.Save();
+    letGo.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadAll(path), Line40("12-03-1965", "Jan") + Line40("02-02-2002", "Edited"));
+    EXPECT_TRUE(fs::is_regular_file(f.folder + "Natalium.lock"));
+}
+
+// Dialogs whose question runs `whileAsked` before it is answered, as another run may act while
+// the user thinks.
+class DialogsWithAnAction : public RecordingDialogs {
+public:
+    std::function<void()> whileAsked;
+    Answer AskQuestion(const Question& question) override
+    {
+        if (whileAsked)
+            whileAsked();
+        return RecordingDialogs::AskQuestion(question);
+    }
+};
+
+// A question waits for the user without the lock, so an import may save meanwhile; the save then
+// looks at the file anew, and a file changed again after the answer is asked about again.
+TEST(DataFile, AQuestionLeavesTheListFreeAndTheAnswerCoversOnlyWhatItWasAbout)
+{
+    Fixture f("asked");
+    const std::string path = f.folder + "Natalium.dat";
+    WriteAll(path, Line40("12-03-1965", "Jan"));
+    f.ReadDefault();
+    f.SetEntries({{"Jan", "12-03-1965"}, {"Edited", "02-02-2002"}});
+    f.state.dataChanged = f.state.saveEnabled = true;
+    WriteAll(path, Line40("03-03-2003", "Imported"));
+
+    DialogsWithAnAction dialogs;
+    std::vector<InstanceLock::Result> lockWhileAsked;
+    dialogs.whileAsked = [&] {
+        InstanceLock importer;
+        lockWhileAsked.push_back(importer.TryTake(f.folder + "Natalium.lock"));
+        if (lockWhileAsked.size() == 1) // another import saves while the first question is open
+            WriteAll(path, "04-04-2004 Second import\r\n"); // another size: surely told apart
+    };
+    dialogs.answers = {Answer::Yes, Answer::Yes};
+    DataFileContext context = f.Context();
+    DataFileContext asked(f.state, f.entries, dialogs);
+    asked.languageCode = context.languageCode;
+    asked.dataFolder = context.dataFolder;
+    asked.mainCaption = context.mainCaption;
+    ASSERT_TRUE(SpeedSaveClick(asked));
+    EXPECT_EQ(lockWhileAsked, (std::vector<InstanceLock::Result>{InstanceLock::Result::Taken,
+                                                                 InstanceLock::Result::Taken}));
+    EXPECT_EQ(dialogs.questions.size(), 2U);
+    EXPECT_EQ(ReadAll(path), Line40("12-03-1965", "Jan") + Line40("02-02-2002", "Edited"));
+    // What the user agreed to overwrite last is kept, as the question said.
+    EXPECT_EQ(ReadAll(f.folder + "Natalium!.dat"), "04-04-2004 Second import\r\n");
+}
 
 TEST(DataFile, ANewListAsksWhenAFileAppearedMeanwhile)
 {

@@ -7,8 +7,11 @@
 #include "core/integration/commandline/ListCommands.h"
 #include "core/integration/import/BirthdayImport.h"
 #include "core/settings/SettingsEnvironment.h"
+#include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
+#include "platform/ConfigStore.h"
 #include "platform/FileStamp.h"
+#include "platform/InstanceLock.h"
 #include "platform/SystemInfo.h"
 
 #include "../RecordingDialogs.h"
@@ -17,10 +20,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -443,7 +449,8 @@ struct CommandRun {
 };
 
 // `natalium --import SOURCE` as the program runs it: a fresh session each time.
-CommandRun RunImport(const std::string& source)
+CommandRun RunImport(const std::string& source,
+                     int lockWaitMilliseconds = kImportLockWaitMilliseconds)
 {
     SettingsEnvironment environment;
     environment.defaultDataFolder = DataFolderFor("Natalium");
@@ -453,7 +460,7 @@ CommandRun RunImport(const std::string& source)
     std::ostringstream out;
     std::ostringstream errors;
     CommandRun run;
-    run.status = RunImportCommand(session, environment, source, out, errors);
+    run.status = RunImportCommand(session, environment, source, out, errors, lockWaitMilliseconds);
     run.out = out.str();
     run.errors = errors.str();
     return run;
@@ -572,6 +579,90 @@ TEST(ImportCommandLine, UidsOfPeopleAlreadyThereAreWrittenWithoutTheList)
     run = RunImport(folder.path.string());
     EXPECT_EQ(run.out, "0 new, 0 changed, 1 unchanged, 0 unreadable\n");
     EXPECT_EQ(StampOf((data / kUidFileName).string()), uids);
+}
+
+// Another run holds the list (an import from another session, a window's save): an import waits
+// for it and merges into what that run saved, so neither loses its people; one that waits in
+// vain says so and changes nothing.
+TEST(ImportCommandLine, AnImportWaitsForAnotherWriterAndKeepsWhatItSaved)
+{
+    const fs::path data = DataFolderFor("Natalium");
+    const std::string list = "01-02-1970 Existing One\r\n";
+    WriteAll(data / "Natalium.dat", list);
+    fs::remove(data / kUidFileName);
+    fs::remove(data / "Natalium!.dat");
+    AddressFolder folder;
+    folder.Card("peter.vcf", "uid-peter", "Peter de Vries", "1986-12-14");
+
+    InstanceLock other;
+    ASSERT_EQ(other.TryTake((data / "Natalium.lock").string()), InstanceLock::Result::Taken);
+    CommandRun run = RunImport(folder.path.string(), 100);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "natalium: the birthday list in " + data.string() +
+                              " is being saved by another run of Natalium, which did not finish "
+                              "within 1 seconds. Nothing was imported; try again later.\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadAll(data / "Natalium.dat"), list);
+    EXPECT_FALSE(fs::exists(data / "Natalium!.dat"));
+    EXPECT_FALSE(fs::exists(data / kUidFileName));
+
+    // The other run saves its own people while the import waits, then lets go.
+    std::thread import([&run, &folder] { run = RunImport(folder.path.string()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WriteAll(data / "Natalium.dat", list + "05-05-2005 Saved Meanwhile\r\n");
+    other.Release();
+    import.join();
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string saved = ReadAll(data / "Natalium.dat");
+    for (const char* name : {"Existing One", "Saved Meanwhile", "Peter de Vries"})
+        EXPECT_NE(saved.find(name), std::string::npos) << name << " is lost:\n" << saved;
+}
+
+// The list was saved, but what goes with it was not: a script learns it from the status, and the
+// saved list stays saved.
+TEST(ImportCommandLine, ASavedListWhoseCompanionsCouldNotBeWrittenGivesStatusOne)
+{
+    const fs::path data = DataFolderFor("Natalium");
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        std::function<void()> mend;
+        const char* message;
+    };
+    const fs::path blocker = data / "not a folder";
+    const Case cases[] = {
+        {"UIDs", [&data] { fs::create_directory(data / kUidFileName); },
+         [&data] { fs::remove(data / kUidFileName); },
+         "The birthday list was saved, but not the address-book UIDs beside it."},
+        {"calendar file",
+         [&blocker] {
+             WriteAll(blocker, "x");
+             std::string error;
+             EXPECT_TRUE(ConfigStore().WriteString(kOptionsSection, "CalendarFile",
+                                                   (blocker / "birthdays.ics").string(), error))
+                 << error;
+         },
+         [&blocker] {
+             std::string error;
+             EXPECT_TRUE(ConfigStore().WriteString(kOptionsSection, "CalendarFile", "", error))
+                 << error;
+             fs::remove(blocker);
+         },
+         "The birthday list was saved, but the calendar file could not be brought up to date."},
+    };
+    for (const Case& c : cases) {
+        WriteAll(data / "Natalium.dat", "01-02-1970 Existing One\r\n");
+        fs::remove(data / kUidFileName);
+        AddressFolder folder;
+        folder.Card("peter.vcf", "uid-peter", "Peter de Vries", "1986-12-14");
+        c.breakIt();
+        const CommandRun run = RunImport(folder.path.string());
+        c.mend();
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_NE(ReadAll(data / "Natalium.dat").find("Peter de Vries"), std::string::npos)
+            << c.what;
+    }
 }
 
 } // namespace

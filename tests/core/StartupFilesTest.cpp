@@ -5,8 +5,10 @@
 #include "core/app/StartupFiles.h"
 #include "core/app/ProgramSession.h"
 #include "core/app/TextMode.h"
+#include "core/integration/commandline/ListCommands.h"
 #include "core/integration/desktop/StartupEntry.h"
 #include "core/support/DateHelpers.h"
+#include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextHelpers.h"
 
@@ -48,6 +50,13 @@ struct TextStart {
     std::string DataFolder() const { return environment.defaultDataFolder; }
     int Run() { return RunTextMode(session, environment, {}, out, errors); }
 };
+
+// A card to import, beside the test's folders.
+void WriteCardToImport()
+{
+    WriteAll(ScratchRoot() / "card.vcf",
+             "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Peter de Vries\r\nBDAY:1986-12-14\r\nEND:VCARD\r\n");
+}
 
 // Runs the text mode in a child process, so that a start that blocks fails the test instead of
 // hanging it. Returns the exit status, or -1 when it did not end within ten seconds; standard
@@ -217,6 +226,68 @@ TEST(StartupFiles, CreatedFilesAndTheDefaultDataFolderArePrivate)
         EXPECT_EQ(PermissionsOf(data + name), fs::perms::owner_read | fs::perms::owner_write)
             << name;
     EXPECT_EQ(PermissionsOf(data), fs::perms::owner_all);
+}
+
+// A data folder named in the settings that is not there (a share not mounted) is reported in the
+// language of the settings, and nothing is made there: not by the reminders as text, not by an
+// import, not by the window's start. The default folder is still made (DataFolderFor).
+TEST(StartupFiles, AMissingDataFolderOfTheSettingsIsReportedAndNothingIsMadeThere)
+{
+    const fs::path share = ScratchRoot() / "share";
+    const std::string missing = (share / "Natalium").string() + "/";
+    const std::string settingsPath = ConfigStore().FilePath();
+    const bool hadSettings = fs::exists(settingsPath);
+    const std::string settingsBefore = hadSettings ? ReadAll(settingsPath) : "";
+    struct Case {
+        const char* language;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"English", "The data folder " + missing +
+                        " set in the settings is not there. Is its drive mounted? Natalium "
+                        "creates nothing there, and no birthdays are shown; the settings can name "
+                        "another folder."},
+        {"Dutch", "De gegevensmap " + missing +
+                      " uit de instellingen is er niet. Is die schijf aangekoppeld? Natalium "
+                      "maakt daar niets aan, en er worden geen verjaardagen getoond; in de "
+                      "instellingen kan een andere map worden gekozen."},
+    };
+    for (const Case& c : cases) {
+        WriteAll(settingsPath, std::string("[Options]\nTaal=") + c.language +
+                                   "\nNameOfFile=" + missing + "Natalium.dat\n");
+        {
+            TextStart start;
+            EXPECT_EQ(start.Run(), 1) << c.language;
+            EXPECT_NE(start.errors.str().find(c.message), std::string::npos)
+                << c.language << ": " << start.errors.str();
+            EXPECT_EQ(start.out.str(), "") << c.language;
+        }
+        {
+            TextStart start;
+            WriteCardToImport();
+            EXPECT_EQ(RunImportCommand(start.session, start.environment,
+                                       (ScratchRoot() / "card.vcf").string(), start.out,
+                                       start.errors),
+                      1)
+                << c.language;
+            EXPECT_NE(start.errors.str().find(c.message), std::string::npos)
+                << c.language << ": " << start.errors.str();
+        }
+        {
+            TextStart start;
+            RecordingDialogs dialogs;
+            start.session.ApplyStartupSettings(start.environment);
+            start.session.RunStartupWork(dialogs);
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message}) << c.language;
+            EXPECT_FALSE(start.session.App().editEnabled);
+            EXPECT_FALSE(start.session.App().saveEnabled);
+        }
+        EXPECT_FALSE(fs::exists(share)) << c.language;
+    }
+    if (hadSettings)
+        WriteAll(settingsPath, settingsBefore);
+    else
+        fs::remove(settingsPath);
 }
 
 // Saves killed part-way by SIGKILL, as a crash or a shutdown would end them.

@@ -1,12 +1,17 @@
 // One instance per user: a later start hands the running one the activation token the desktop
 // gave it, over the instance socket; a request from an older version (no token) and requests
-// with a token that is no token still raise the window, anything else does not.
+// with a token that is no token still raise the window, anything else does not. A start that
+// finds the lock held by an import waits for it to end, and says so when it waited in vain.
 #include "gui/app/SingleInstance.h"
 
+#include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <thread>
 
 using namespace natalium;
 
@@ -35,20 +40,57 @@ private slots:
     {
         QTemporaryDir folder;
         SingleInstance running(folder.path());
-        QVERIFY(running.Claim());
+        QCOMPARE(running.Claim(), SingleInstance::Outcome::Claimed);
         QSignalSpy raised(&running, &SingleInstance::activationRequested);
 
         SingleInstance later(folder.path());
-        QVERIFY(!later.Claim("gnome-shell/natalium/1234-0-host_TIME5678"));
+        QCOMPARE(later.Claim("gnome-shell/natalium/1234-0-host_TIME5678"),
+                 SingleInstance::Outcome::HandedOver);
         QTRY_COMPARE(raised.count(), 1);
         QCOMPARE(raised.at(0).at(0).toByteArray(),
                  QByteArray("gnome-shell/natalium/1234-0-host_TIME5678"));
 
         // A start the desktop gave no token still raises the window.
         SingleInstance plain(folder.path());
-        QVERIFY(!plain.Claim());
+        QCOMPARE(plain.Claim(), SingleInstance::Outcome::HandedOver);
         QTRY_COMPARE(raised.count(), 2);
         QCOMPARE(raised.at(1).at(0).toByteArray(), QByteArray());
+    }
+
+    // An import holds the lock and listens nowhere: the start waits for it and then is the
+    // instance, which reads the list as the import saved it.
+    void aStartWaitsForAnImportToEnd()
+    {
+        QTemporaryDir folder;
+        const std::string lockPath =
+            QFile::encodeName(folder.path()).toStdString() + "/natalium.lock";
+        InstanceLock import;
+        QCOMPARE(import.TryTake(lockPath), InstanceLock::Result::Taken);
+        import.WriteHolder("import");
+        std::thread ends([&import] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            import.Release();
+        });
+        SingleInstance start(folder.path());
+        const SingleInstance::Outcome outcome = start.Claim();
+        ends.join();
+        QCOMPARE(outcome, SingleInstance::Outcome::Claimed);
+        QCOMPARE(InstanceLock::HolderRole(lockPath), std::string("window"));
+    }
+
+    // An import that outlasts the wait: the start gives up with a non-zero outcome (the
+    // message goes to standard error) instead of ending as if it had handed over.
+    void aStartThatWaitedInVainSaysSo()
+    {
+        QTemporaryDir folder;
+        const std::string lockPath =
+            QFile::encodeName(folder.path()).toStdString() + "/natalium.lock";
+        InstanceLock import;
+        QCOMPARE(import.TryTake(lockPath), InstanceLock::Result::Taken);
+        import.WriteHolder("import");
+        SingleInstance start(folder.path());
+        start.SetBusyWait(300);
+        QCOMPARE(start.Claim(), SingleInstance::Outcome::Busy);
     }
 
     void requests_data()
@@ -79,7 +121,7 @@ private slots:
         QFETCH(QByteArray, token);
         QTemporaryDir folder;
         SingleInstance running(folder.path());
-        QVERIFY(running.Claim());
+        QCOMPARE(running.Claim(), SingleInstance::Outcome::Claimed);
         QSignalSpy raised(&running, &SingleInstance::activationRequested);
         Send(folder.path(), request);
         // A request that surely raises follows; once it is in, and the event loop has turned a

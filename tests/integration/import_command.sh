@@ -155,4 +155,51 @@ for _ in $(seq 1 300); do
 done
 [ "$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock" 2>/dev/null)" = "$window" ] ||
   fail "a window started during an import never took over"
+kill -9 "$window" 2>/dev/null || true
+wait "$window" 2>/dev/null || true
+window=""
+wait "$holder" 2>/dev/null || true
+holder=""
+
+# An import that finds the instance lock held by no window (another import) waits for it
+# instead of calling Natalium open, and then imports.
+printf '01-02-1970 Existing One\r\n' > "$data/Natalium.dat"
+flock -o "$XDG_RUNTIME_DIR/natalium.lock" sleep 1 >/dev/null 2>&1 &
+holder=$!
+sleep 0.2
+status=0
+"$natalium" --import "$testdata/import/gnome.vcf" >out.txt 2>err.txt || status=$?
+[ "$status" = 0 ] || fail "an import after another gave status $status ($(cat err.txt))"
+grep -q "Peter de Vries" "$data/Natalium.dat" || fail "the import after another was not saved"
+wait "$holder" 2>/dev/null || true
+holder=""
+
+# Two imports at once, each with a runtime folder of its own (a job started without the
+# session's XDG_RUNTIME_DIR beside the session): the list's lock in the data folder keeps them
+# apart, and both sets of people stay.
+people() { # TAG COUNT: a birthday file of COUNT people named TAG 00000...
+  python3 - "$1" "$2" <<'PY'
+import sys
+tag, count = sys.argv[1], int(sys.argv[2])
+for i in range(count):
+    print("%s %05d=%02d/%02d/%04d" % (tag, i, 1 + i % 28, 1 + i % 12, 1950 + i % 60))
+PY
+}
+people Alpha 2000 > alpha.birthdays
+people Gamma 1500 > gamma.birthdays
+mkdir -p -m 700 runtime-alpha runtime-gamma
+for pair in 1 2 3 4 5 6; do
+  printf '01-02-1970 Existing One\r\n' > "$data/Natalium.dat"
+  XDG_RUNTIME_DIR=$PWD/runtime-alpha "$natalium" --import alpha.birthdays >/dev/null 2>alpha.err &
+  first=$!
+  XDG_RUNTIME_DIR=$PWD/runtime-gamma "$natalium" --import gamma.birthdays >/dev/null 2>gamma.err &
+  second=$!
+  wait "$first" || fail "pair $pair: the first import failed: $(cat alpha.err)"
+  wait "$second" || fail "pair $pair: the second import failed: $(cat gamma.err)"
+  for tag in Existing Alpha Gamma; do
+    want=$(case $tag in Existing) echo 1;; Alpha) echo 2000;; Gamma) echo 1500;; esac)
+    got=$(grep -c "^[0-9-]* $tag " "$data/Natalium.dat" || true)
+    [ "$got" = "$want" ] || fail "pair $pair: $got of $want $tag people in the list"
+  done
+done
 echo "import command: all checks passed"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # One Natalium per user: a second start hands over to the first and ends by itself with
-# status 0, also after the first was killed with SIGKILL and started anew.
+# status 0, also after the first was killed with SIGKILL and started anew. A start while an
+# import holds the lock (for longer than a window takes to answer) waits for the import and is
+# then the instance.
 # Arguments: the natalium program, the test data folder. Runs in fresh XDG folders.
 set -euo pipefail
 natalium=$1
@@ -9,7 +11,11 @@ unset DISPLAY WAYLAND_DISPLAY
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 first=""
-cleanup() { [ -n "$first" ] && kill -9 "$first" 2>/dev/null || true; }
+holder=""
+cleanup() {
+  [ -n "$first" ] && kill -9 "$first" 2>/dev/null || true
+  [ -n "$holder" ] && kill -9 "$holder" 2>/dev/null || true
+}
 trap cleanup EXIT
 
 start_first() {
@@ -47,4 +53,25 @@ wait "$first" 2>/dev/null || true
 # The stale lock of the killed instance does not block the next start.
 start_first
 second_start_hands_over
+kill -9 "$first"
+wait "$first" 2>/dev/null || true
+
+# An import of four seconds holds the lock (as at a log-on during an import): the window
+# started meanwhile waits for it rather than ending unseen, then takes over.
+# -o: flock itself holds the lock, so the lock ends with the sleep.
+flock -o "$XDG_RUNTIME_DIR/natalium.lock" sleep 4 >/dev/null 2>&1 &
+holder=$!
+sleep 0.2
+"$natalium" >/dev/null 2>&1 &
+first=$!
+for _ in $(seq 1 100); do
+  [ "$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock" 2>/dev/null)" = "$first" ] && break
+  kill -0 "$first" 2>/dev/null || fail "a start during an import ended without showing anything"
+  sleep 0.1
+done
+[ "$(head -n 1 "$XDG_RUNTIME_DIR/natalium.lock" 2>/dev/null)" = "$first" ] ||
+  fail "a start during an import never took over"
+[ "$(sed -n 2p "$XDG_RUNTIME_DIR/natalium.lock")" = window ] || fail "the lock does not name a window"
+wait "$holder" 2>/dev/null || true
+holder=""
 echo "single instance: all checks passed"

@@ -15,6 +15,11 @@ the restore of Natalium.log, the autostart entry, Temp/Tmp.rtf, a backup).
 Each writer runs twice: as the system is, and on a system refusing O_TMPFILE, as vfat, exFAT
 and NFS do (through a seccomp filter of the driver), where every write has a temporary name.
 
+Two imports started together from different runtime folders (a cron job without the desktop
+session's XDG_RUNTIME_DIR beside the session itself), one of them killed now and then, must
+also lose no one: every import that ended with status 0 has all its people in the list, and
+the list holds each import's people wholly or not at all.
+
 Runs inside tests/isolated-run (fresh XDG folders). The delays come from --seed, so a run can be
 repeated; the moment a delay hits inside a process still varies a little with the machine.
 """
@@ -164,6 +169,87 @@ class DriverWriter:
         return int(out[1]), int(out[3])
 
 
+class TwoImports:
+    """Two imports at once, each with a runtime folder of its own: only the list's lock in the
+    data folder keeps them apart."""
+
+    BASE, FIRST, SECOND = 100, 2000, 1500
+
+    def __init__(self, natalium, folders, wrap):
+        self.f = folders
+        self.datafile = os.path.join(folders.data, "Natalium.dat")
+        self.base = base_list(self.BASE)
+        self.sets = []
+        self.commands = []
+        for tag, count in (("Alpha", self.FIRST), ("Gamma", self.SECOND)):
+            names = ["%s %05d" % (tag, i) for i in range(count)]
+            source = os.path.join(folders.work, tag + ".birthdays")
+            with open(source, "w") as out:
+                for i, name in enumerate(names):
+                    out.write("%s=%02d/%02d/%04d\n" % (name, 1 + i % 28, 1 + i % 12, 1950 + i % 60))
+            runtime = os.path.join(folders.work, "runtime-" + tag)
+            os.makedirs(runtime, mode=0o700)
+            self.sets.append(set(names))
+            self.commands.append((wrap + [natalium, "--import", source],
+                                  dict(os.environ, XDG_RUNTIME_DIR=runtime)))
+
+    def start(self):
+        write_atomically(self.datafile, self.base)
+        return [subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL) for command, env in self.commands]
+
+    def check(self, statuses):
+        """(torn, mixed, lost): lost counts the imports that said they saved but whose people
+        are not all in the list."""
+        content = read(self.datafile) or b""
+        lines = content.split(b"\r\n")
+        if lines[-1] != b"" or any(not re.fullmatch(rb"\d\d-\d\d-\d{4} .+", l) for l in lines[:-1]):
+            return 1, 0, 0
+        names = {l[11:].decode().rstrip() for l in lines[:-1]}
+        base = {l[11:].decode().rstrip() for l in self.base.split(b"\r\n")[:-1]}
+        imported = names - base
+        whole = [people <= imported for people in self.sets]
+        mixed = 0 if base <= names and imported == set().union(
+            *[people for people, kept in zip(self.sets, whole) if kept]) else 1
+        lost = sum(1 for status, kept in zip(statuses, whole) if status == 0 and not kept)
+        return 0, mixed, lost
+
+
+def run_two_imports(args, rng, folders, mode, wrap, run):
+    folders.reset()
+    pair = TwoImports(args.natalium, folders, wrap)
+    started = time.monotonic()
+    for process in pair.start():
+        process.wait()
+    span = (time.monotonic() - started) * 1.1
+    torn = mixed = lost = inside = 0
+    # Twice the kills of a single writer: a third of the pairs run undisturbed, as the race
+    # between two whole imports is the one a user meets.
+    rounds = 2 * args.kills
+    for round in range(rounds):
+        processes = pair.start()
+        victim = round % 3 - 1  # -1: none, else the import killed
+        if victim >= 0:
+            time.sleep(rng.uniform(0, span))
+            if processes[victim].poll() is None:
+                inside += 1
+                processes[victim].send_signal(signal.SIGKILL)
+        statuses = [process.wait(timeout=120) for process in processes]
+        t, m, l = pair.check(statuses)
+        torn += t
+        mixed += m
+        lost += l
+    run([args.natalium, "--reminders"])
+    left_after = leftovers(folders.own())
+    print("%-14s %-10s %5d %6d %5d %6d %9s %11d  %d lost" % ("two-imports", mode, rounds, inside,
+                                                             torn, mixed, "-", len(left_after),
+                                                             lost))
+    if torn or mixed or lost or left_after:
+        return ["two-imports (%s): %d torn, %d mixed, %d lost, left: %s" %
+                (mode, torn, mixed, lost, " ".join(left_after))]
+    return []
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -171,7 +257,8 @@ def main():
     parser.add_argument("--driver", required=True, help="natalium_kill_driver")
     parser.add_argument("--kills", type=int, default=10, help="kills per writer and mode")
     parser.add_argument("--seed", type=int, default=1, help="seed of the kill delays")
-    parser.add_argument("--writers", default=",".join(PROGRAM_WRITERS + DRIVER_WRITERS))
+    parser.add_argument("--writers",
+                        default=",".join(PROGRAM_WRITERS + DRIVER_WRITERS + ["two-imports"]))
     parser.add_argument("--modes", default="tmpfile,no-tmpfile",
                         help="tmpfile (the system as it is), no-tmpfile (O_TMPFILE refused)")
     args = parser.parse_args()
@@ -206,6 +293,9 @@ def main():
                            timeout=60)
 
         for name in args.writers.split(","):
+            if name == "two-imports":
+                failures += run_two_imports(args, rng, folders, mode, wrap, run)
+                continue
             folders.reset()
             if name in PROGRAM_WRITERS:
                 writer = ProgramWriter(name, args.natalium, folders)
@@ -252,7 +342,7 @@ def main():
     if failures:
         print("FAIL:\n  " + "\n  ".join(failures))
         return 1
-    print("all writers: 0 torn, 0 mixed, 0 left")
+    print("all writers: 0 torn, 0 mixed, 0 left, 0 lost people")
     return 0
 
 

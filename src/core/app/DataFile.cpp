@@ -10,6 +10,7 @@
 #include "platform/AtomicWrite.h"
 #include "platform/BoundedFile.h"
 #include "platform/FileStamp.h"
+#include "platform/InstanceLock.h"
 #include "platform/TextHelpers.h"
 #include "platform/Utf8Text.h"
 
@@ -187,6 +188,28 @@ std::string FirstBackupPath(const std::string& dataFolder)
 std::string SecondBackupPath(const std::string& dataFolder)
 {
     return dataFolder + "Natalium!!.dat";
+}
+
+std::string ListLockPath(const std::string& dataFolder)
+{
+    return dataFolder + kListLockFileName;
+}
+
+std::string ListBusyText(std::string_view languageCode, const std::string& dataFolder)
+{
+    return EnNl(languageCode, "The birthday list in ", "De verjaardagslijst in ") + dataFolder +
+           EnNl(languageCode,
+                " is being saved by another run of Natalium (an import, or a window of another "
+                "session), which did not finish in time. Nothing was saved; try again in a "
+                "moment.",
+                " wordt bewaard door een andere Natalium (een import, of een venster van een "
+                "andere sessie), die niet op tijd klaar was. Er is niets bewaard; probeer het zo "
+                "dadelijk opnieuw.");
+}
+
+ReadOutcome LeaveListUnread(DataFileContext& context, const std::string& message)
+{
+    return LeaveUnread(context, DataFilePath(context.dataFolder), FileStamp{}, message);
 }
 
 ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
@@ -398,64 +421,86 @@ bool SpeedSaveClick(DataFileContext& context)
     const std::string& language = context.languageCode;
     const std::string dataPath = DataFilePath(context.dataFolder);
 
-    // What this run knows of the file it is about to replace, and what stands there now.
+    // What this run knows of the file it is about to replace.
     const AppState::KnownDataFile& known = state.knownDataFile;
     const bool knownHere = known.path == dataPath;
-    const FileStamp now = StampOf(dataPath);
-    if (knownHere && known.leftAlone && now == known.stamp) {
-        context.dialogs.ShowMessage(
-            EnNl(language, "The birthday list ", "De verjaardagslijst ") + dataPath +
-            EnNl(language,
-                 " was left unread, so Natalium does not save over it. The list shown stays here "
-                 "unsaved.",
-                 " is ongelezen gelaten, dus Natalium bewaart er niets overheen. De getoonde "
-                 "lijst blijft hier onbewaard staan."));
-        return false;
-    }
-
-    std::error_code code;
-    const bool defaultFileHasData =
-        fs::is_regular_file(dataPath, code) && fs::file_size(dataPath, code) > 0 && !code;
+    InstanceLock lock;
     bool overwriteAgreed = false;
-    if (state.foreignFileLoaded && defaultFileHasData) {
-        Question question;
-        question.caption =
-            context.mainCaption + EnNl(language, " - Save file?", " - Bestand bewaren?");
-        question.message =
-            EnNl(language,
-                 "Caution ! You are going to overwrite the default file Natalium.dat. Do you "
-                 "really want to overwrite it?",
-                 "Pas op! U gaat het standaard-bestand Natalium.dat overschrijven. Wilt u dat "
-                 "werkelijk doen?");
-        question.yesText = EnNl(language, "Yes", "Ja");
-        question.noText = EnNl(language, "No", "Nee");
-        if (context.dialogs.AskQuestion(question) != Answer::Yes) {
-            state.saveEnabled = false;
+    std::optional<FileStamp> changeAgreed; // the changed file the user agreed to overwrite
+    // The check and the write happen under the list's lock. A question is asked without it (a
+    // user may take minutes, and an import must not wait for that), so after each answer the
+    // lock is taken again and the file looked at anew.
+    for (;;) {
+        if (!context.listLocked &&
+            lock.Take(ListLockPath(context.dataFolder), context.lockWaitMilliseconds) ==
+                InstanceLock::Result::HeldElsewhere) {
+            context.dialogs.ShowMessage(ListBusyText(language, context.dataFolder));
+            return false; // the list stays in memory, and Save stays enabled
+        }
+        const FileStamp now = StampOf(dataPath);
+        if (knownHere && known.leftAlone && now == known.stamp) {
+            lock.Release();
+            context.dialogs.ShowMessage(
+                EnNl(language, "The birthday list ", "De verjaardagslijst ") + dataPath +
+                EnNl(language,
+                     " was left unread, so Natalium does not save over it. The list shown stays "
+                     "here unsaved.",
+                     " is ongelezen gelaten, dus Natalium bewaart er niets overheen. De getoonde "
+                     "lijst blijft hier onbewaard staan."));
             return false;
         }
-        overwriteAgreed = true;
-    }
 
-    // Another program (an import, another Natalium) wrote the file since this run read or
-    // saved it: saving now would silently throw its work away.
-    if (knownHere && now != known.stamp && !overwriteAgreed) {
-        Question question;
-        question.caption =
-            context.mainCaption + EnNl(language, " - Save file?", " - Bestand bewaren?");
-        question.message =
-            EnNl(language, "The birthday list ", "De verjaardagslijst ") + dataPath +
-            EnNl(language,
-                 " was changed by another program since Natalium read it. Do you want to "
-                 "overwrite it with the list shown here? (Its present content is then kept "
-                 "as Natalium!.dat.)",
-                 " is door een ander programma gewijzigd sinds Natalium het las. Wilt u het "
-                 "overschrijven met de lijst die hier getoond wordt? (De huidige inhoud "
-                 "wordt dan bewaard als Natalium!.dat.)");
-        question.yesText = EnNl(language, "Yes", "Ja");
-        question.noText = EnNl(language, "No", "Nee");
-        question.defaultYes = false;
-        if (context.dialogs.AskQuestion(question) != Answer::Yes)
-            return false; // the list stays in memory, and Save stays enabled
+        std::error_code code;
+        const bool defaultFileHasData =
+            fs::is_regular_file(dataPath, code) && fs::file_size(dataPath, code) > 0 && !code;
+        if (state.foreignFileLoaded && defaultFileHasData && !overwriteAgreed) {
+            lock.Release();
+            Question question;
+            question.caption =
+                context.mainCaption + EnNl(language, " - Save file?", " - Bestand bewaren?");
+            question.message =
+                EnNl(language,
+                     "Caution ! You are going to overwrite the default file Natalium.dat. Do you "
+                     "really want to overwrite it?",
+                     "Pas op! U gaat het standaard-bestand Natalium.dat overschrijven. Wilt u dat "
+                     "werkelijk doen?");
+            question.yesText = EnNl(language, "Yes", "Ja");
+            question.noText = EnNl(language, "No", "Nee");
+            if (context.dialogs.AskQuestion(question) != Answer::Yes) {
+                state.saveEnabled = false;
+                return false;
+            }
+            overwriteAgreed = true;
+            continue;
+        }
+
+        // Another program (an import, another Natalium) wrote the file since this run read or
+        // saved it: saving now would silently throw its work away.
+        if (knownHere && now != known.stamp && !overwriteAgreed && changeAgreed != now) {
+            lock.Release();
+            Question question;
+            question.caption =
+                context.mainCaption + EnNl(language, " - Save file?", " - Bestand bewaren?");
+            question.message =
+                EnNl(language, "The birthday list ", "De verjaardagslijst ") + dataPath +
+                EnNl(language,
+                     " was changed by another program since Natalium read it. Do you want to "
+                     "overwrite it with the list shown here? (Its present content is then kept "
+                     "as Natalium!.dat.)",
+                     " is door een ander programma gewijzigd sinds Natalium het las. Wilt u het "
+                     "overschrijven met de lijst die hier getoond wordt? (De huidige inhoud "
+                     "wordt dan bewaard als Natalium!.dat.)");
+            question.yesText = EnNl(language, "Yes", "Ja");
+            question.noText = EnNl(language, "No", "Nee");
+            question.defaultYes = false;
+            if (context.dialogs.AskQuestion(question) != Answer::Yes)
+                return false; // the list stays in memory, and Save stays enabled
+            // Agreed to overwrite what the user was told of; a file changed again meanwhile is
+            // asked about again.
+            changeAgreed = now;
+            continue;
+        }
+        break;
     }
 
     if (context.sortEntries)
@@ -480,7 +525,8 @@ bool SpeedSaveClick(DataFileContext& context)
     // After the list, so that a failure here leaves UIDs naming the people as they were: an
     // import then knows them again by name.
     state.personUids.KeepOnly(SavedNames(context.entries));
-    if (!WritePersonUids(context.dataFolder, state.personUids, error))
+    context.uidsUnsaved = !WritePersonUids(context.dataFolder, state.personUids, error);
+    if (context.uidsUnsaved)
         context.dialogs.ShowMessage(
             EnNl(language, "The birthday list was saved, but not the address-book UIDs beside it.",
                  "De verjaardagslijst is bewaard, maar niet de adresboek-UID's ernaast.") +

@@ -22,6 +22,12 @@ class EntryList;
 
 inline constexpr const char* kDataFileName = "Natalium.dat";
 inline constexpr const char* kTemplateDataFileName = "Default.dat";
+// The list's lock in the data folder (platform/InstanceLock.h): made once, never replaced, held by
+// every save and every import, so the list has one writer at a time whatever started the runs.
+inline constexpr const char* kListLockFileName = "Natalium.lock";
+// How long a save from a window waits for another run's save or import to end before it gives
+// up and says so; the list stays in memory with Save enabled.
+inline constexpr int kSaveLockWaitMilliseconds = 3000;
 
 // A data file larger than this is refused unread: the list a person keeps is far smaller, and
 // reading whatever a fault or a restore left there must never end the program.
@@ -47,6 +53,14 @@ struct DataFileContext {
     std::string dataFolder;  // ends in "/"
     std::string mainCaption; // the main window's caption, for question captions
     std::uint64_t sizeLimit = kDataFileSizeLimit; // larger data files are refused unread
+    // How long a save waits for the list's lock. A caller that holds the lock itself (an import,
+    // from its read to its save) sets listLocked: a second lock taken by the same process would
+    // wait for itself.
+    int lockWaitMilliseconds = kSaveLockWaitMilliseconds;
+    bool listLocked = false;
+    // Set by a save that wrote the list but not the address-book UIDs beside it (the user was
+    // told); a script that imported must learn it from the exit status as well.
+    bool uidsUnsaved = false;
     // Set (today's day number) by a run that only shows the reminders: the list then keeps just
     // the entries that matter to the reminder view on that day (ReminderDayFilter), read by
     // the same rules and reported in the same way as the whole list. Such a list is for that
@@ -96,6 +110,10 @@ struct ReadOutcome {
 // Reading the default data file notes it in state.knownDataFile for the next save.
 ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path);
 
+// Shows `message` and leaves the list empty with editing off, as for a data file that cannot be
+// read, so that no save writes in the data folder: for a data folder that is not there.
+ReadOutcome LeaveListUnread(DataFileContext& context, const std::string& message);
+
 // Starts an empty list (heading row and one empty row) and opens the editor.
 void MakeNewFile(DataFileContext& context);
 
@@ -108,7 +126,13 @@ void MakeNewFile(DataFileContext& context);
 // The default file is never written over while it is one that reading left alone. When another
 // program changed it since this run read or wrote it, the user is asked first; No keeps the list
 // in memory with Save enabled.
+// The check that the file did not change and the write are one step: both are done holding the
+// list's lock (ListLockPath), released while a question waits for the user. When another run
+// holds it past context.lockWaitMilliseconds, the user is told and nothing is written.
 bool SpeedSaveClick(DataFileContext& context);
+
+// The message for a save or import that found the list's lock held past its wait.
+std::string ListBusyText(std::string_view languageCode, const std::string& dataFolder);
 
 // The answer to the keep-changes question, and what came of it.
 enum class KeepChanges {
@@ -136,5 +160,6 @@ ReadOutcome OpenChosenFile(DataFileContext& context, const std::string& chosenPa
 std::string DataFilePath(const std::string& dataFolder);
 std::string FirstBackupPath(const std::string& dataFolder);  // Natalium!.dat
 std::string SecondBackupPath(const std::string& dataFolder); // Natalium!!.dat
+std::string ListLockPath(const std::string& dataFolder);     // Natalium.lock
 
 } // namespace natalium

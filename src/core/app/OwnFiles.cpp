@@ -47,6 +47,8 @@ std::vector<std::string> OwnFilePaths(const OwnFilePlaces& places)
         paths.push_back(folder + kVocabularyFileName);
         paths.push_back(folder + kOldVocabularyFileName);
         paths.push_back(WorkingFilePath(folder));
+        // Replaced, the list's lock would be held on a file the next run no longer sees.
+        paths.push_back(ListLockPath(folder));
     }
     if (!places.settingsFile.empty())
         paths.push_back(places.settingsFile);

@@ -39,6 +39,7 @@ void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
         app_.shortDateFormat = systemDateFormat;
     app_.savedDateFormat = app_.shortDateFormat.substr(0, 10);
     settings_.DataFolder = defaultDataFolder;
+    defaultDataFolder_ = defaultDataFolder;
     app_.foreignFileLoaded = false;
     app_.newFileCreated = false;
     app_.dataChanged = false;
@@ -49,6 +50,7 @@ void ProgramSession::ApplyStartupSettings(const SettingsEnvironment& environment
 {
     controls_ =
         LoadAndApplyAtStartup(store_, environment, app_, settings_, countdown_, mainWindow_);
+    defaultDataFolder_ = environment.defaultDataFolder;
     RemoveStaleTemporaryFiles(settings_.DataFolder, store_.FilePath(), std::time(nullptr));
 }
 
@@ -97,22 +99,36 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
     app_.firstPaintDone = true;
     watchedDay_ = today_;
 
-    CopyDataFileTemplate(app_.programFolder, settings_.DataFolder);
+    // A data folder named in the settings that is not there (a share not mounted) gets nothing
+    // made in it: the list, and whatever is imported into it, would land on the local disk
+    // under the mount point, out of the user's sight.
+    const std::string missingFolder =
+        MissingDataFolderProblem(settings_.DataFolder, defaultDataFolder_, settings_.LanguageCode);
+    if (missingFolder.empty())
+        CopyDataFileTemplate(app_.programFolder, settings_.DataFolder);
     if (const std::string problem = SettingsFileProblem(store_.FilePath(), settings_.LanguageCode);
         !problem.empty())
         dialogs.ShowMessage(problem);
 
-    UpgradeVocabularyFile(app_.programFolder, settings_.DataFolder, settings_.LanguageCode,
-                          dialogs);
+    if (missingFolder.empty())
+        UpgradeVocabularyFile(app_.programFolder, settings_.DataFolder, settings_.LanguageCode,
+                              dialogs);
 
     app_.columnTitles = ColumnTitlesFor(settings_.LanguageCode);
 
     vocabulary_.SetDataFolder(settings_.DataFolder);
+    // Without the folder its vocabulary is missing as well: the template's words serve, and
+    // the one message is the folder's.
+    QuietDialogs folderMissing;
     vocabulary_.LoadForView({settings_.VocabularySection, settings_.WordOrderSection},
                             app_.programFolder + kVocabularyTemplateName, settings_.LanguageCode,
-                            dialogs);
+                            missingFolder.empty() ? dialogs : folderMissing);
 
     DataFileContext context = DataContext(dialogs);
+    if (!missingFolder.empty()) {
+        startupRead_ = LeaveListUnread(context, missingFolder);
+        return StartupOutcome::Failed; // no birthdays to show, and none claimed
+    }
     if (remindersOnly_)
         context.reminderDay = today_;
     startupRead_ = ReadDataFile(context, DataFilePath(settings_.DataFolder));

@@ -107,7 +107,9 @@ public:
 
     // The start-up work of the first paint that is not about the window itself: the data-file
     // template copy, the vocabulary upgrade, the column titles, the word order and the words,
-    // the data file and the reminder view.
+    // the data file and the reminder view. A data folder named in the settings that is not
+    // there is reported instead, nothing is made in it, and the outcome is Failed with an empty
+    // list that cannot be edited or saved (MissingDataFolderProblem).
     StartupOutcome RunStartupWork(UserDialogs& dialogs);
 
     // An automatic start that has nothing to show: true when the settings, the data file and
@@ -216,7 +218,8 @@ private:
     friend int RunListCommand(ProgramSession& session, const SettingsEnvironment& environment,
                               const ListCommand& command, std::ostream& out, std::ostream& errors);
     friend int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environment,
-                                const std::string& file, std::ostream& out, std::ostream& errors);
+                                const std::string& file, std::ostream& out, std::ostream& errors,
+                                int lockWaitMilliseconds);
 
     // The context of the data file operations for the current state.
     DataFileContext DataContext(UserDialogs& dialogs);
@@ -262,6 +265,9 @@ private:
     SessionObserver* observer_ = nullptr;
     std::string lastChosenFile_; // the file name Open offers next; empty: "Natalium.dat"
     int watchedDay_ = -1;        // the day the date watch saw last
+    // The data folder the program uses unless the settings name another. Only that one is made
+    // when it is missing; one the user named is reported instead (a share not mounted).
+    std::string defaultDataFolder_;
 };
 
 } // namespace natalium

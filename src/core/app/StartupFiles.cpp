@@ -63,6 +63,30 @@ bool CopyDataFileTemplate(const std::string& programFolder, const std::string& d
                                options);
 }
 
+std::string MissingDataFolderProblem(const std::string& dataFolder,
+                                     const std::string& defaultDataFolder,
+                                     std::string_view languageCode)
+{
+    const auto withoutSlash = [](std::string folder) {
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder;
+    };
+    if (defaultDataFolder.empty() || withoutSlash(dataFolder) == withoutSlash(defaultDataFolder))
+        return {};
+    struct stat info {};
+    if (::stat(dataFolder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return {};
+    return EnNl(languageCode, "The data folder ", "De gegevensmap ") + dataFolder +
+           EnNl(languageCode,
+                " set in the settings is not there. Is its drive mounted? Natalium creates "
+                "nothing there, and no birthdays are shown; the settings can name another "
+                "folder.",
+                " uit de instellingen is er niet. Is die schijf aangekoppeld? Natalium maakt daar "
+                "niets aan, en er worden geen verjaardagen getoond; in de instellingen kan een "
+                "andere map worden gekozen.");
+}
+
 std::string SettingsFileProblem(const std::string& settingsPath, std::string_view languageCode)
 {
     struct stat entry {};

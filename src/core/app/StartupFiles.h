@@ -29,6 +29,13 @@ void RemoveStaleTemporaryFiles(const std::string& dataFolder, const std::string&
 // alone; reading the data file reports them. True when the template was copied.
 bool CopyDataFileTemplate(const std::string& programFolder, const std::string& dataFolder);
 
+// The message for a data folder named in the settings (`dataFolder`, not `defaultDataFolder`)
+// that is not there or is no folder, such as a share that is not mounted: nothing may then be
+// made there. Empty when the folder is there, or is the default one, which is made on first use.
+std::string MissingDataFolderProblem(const std::string& dataFolder,
+                                     const std::string& defaultDataFolder,
+                                     std::string_view languageCode);
+
 // The message for a settings file that exists but is not a regular file (a FIFO, a folder, a
 // device, a link to nothing) or is larger than kIniFileSizeLimit: the settings then start from
 // their defaults and the file is never replaced. Empty when the file is fine or missing.

@@ -40,8 +40,14 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
 
     // A second start hands over to the running instance and ends before it reads any setting.
     SingleInstance instance;
-    if (!instance.Claim(activationToken))
+    switch (instance.Claim(activationToken)) {
+    case SingleInstance::Outcome::Claimed:
+        break;
+    case SingleInstance::Outcome::HandedOver:
         return 0;
+    case SingleInstance::Outcome::Busy:
+        return 1; // said on standard error
+    }
     // Showing the window makes Qt's accessibility support connect to the session bus, and the
     // window is put on the screen only after that connection is made (it can mean starting a
     // bus first). Connecting now, beside the work below, takes that wait off the start.

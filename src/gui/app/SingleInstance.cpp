@@ -1,10 +1,14 @@
 #include "gui/app/SingleInstance.h"
 
+#include "core/support/Language.h"
+#include "platform/SystemInfo.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QThread>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -69,26 +73,36 @@ QString SingleInstance::DefaultFolder()
     return QFile::decodeName(InstanceFolder().c_str());
 }
 
-bool SingleInstance::Claim(const QByteArray& activationToken)
+SingleInstance::Outcome SingleInstance::Claim(const QByteArray& activationToken)
 {
     const QString base = folder_ + QLatin1Char('/') + name_;
     const std::string lockPath = QFile::encodeName(base + QStringLiteral(".lock")).toStdString();
     InstanceLock::Result result = lock_.TryTake(lockPath);
     if (result == InstanceLock::Result::HeldElsewhere) {
-        if (NotifyRunningInstance(activationToken))
-            return false;
-        // Nobody listens: the holder is no window but an import from the command line, done
-        // within moments; once it has saved, this start reads what it saved.
-        result = lock_.TryTake(lockPath);
-        if (result == InstanceLock::Result::HeldElsewhere)
-            return false;
+        // A window that runs answers on its socket (one that is starting up does within
+        // moments). A holder that never answers is an import from the command line, done by
+        // itself; once it has saved, this start reads what it saved.
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            if (NotifyRunningInstance(activationToken))
+                return Outcome::HandedOver;
+            result = lock_.TryTake(lockPath);
+            if (result != InstanceLock::Result::HeldElsewhere)
+                break;
+            if (clock.elapsed() >= busyWaitMilliseconds_) {
+                SayBusy(lockPath);
+                return Outcome::Busy;
+            }
+            QThread::msleep(100);
+        }
     }
     // Without the lock (a folder we may not write, a file system without locks) this start
     // cannot know whether another runs: it starts on its own and leaves the socket alone.
     if (result == InstanceLock::Result::Unavailable)
-        return true;
+        return Outcome::Claimed;
 
-    lock_.WriteProcessId();
+    lock_.WriteHolder("window");
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     const QString socketPath = base + QStringLiteral(".socket");
@@ -113,27 +127,43 @@ bool SingleInstance::Claim(const QByteArray& activationToken)
             }
         });
     }
-    return true;
+    return Outcome::Claimed;
+}
+
+void SingleInstance::SayBusy(const std::string& lockPath) const
+{
+    const std::string language = SystemLanguageCode();
+    const std::string seconds = std::to_string(busyWaitMilliseconds_ / 1000);
+    const bool import = InstanceLock::HolderRole(lockPath) == "import";
+    const std::string text =
+        import ? EnNl(language,
+                      "natalium: an import into the birthday list is still busy after " + seconds +
+                          " seconds; the reminders are not shown. Start Natalium again once it "
+                          "has ended.",
+                      "natalium: een import in de verjaardagslijst is na " + seconds +
+                          " seconden nog bezig; de herinneringen worden niet getoond. Start "
+                          "Natalium opnieuw als die klaar is.")
+               : EnNl(language,
+                      "natalium: another Natalium holds " + lockPath +
+                          " but does not answer, also after " + seconds +
+                          " seconds; the reminders are not shown.",
+                      "natalium: een andere Natalium houdt " + lockPath +
+                          " vast maar antwoordt niet, ook na " + seconds +
+                          " seconden; de herinneringen worden niet getoond.");
+    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 bool SingleInstance::NotifyRunningInstance(const QByteArray& activationToken) const
 {
-    // The running instance may still be starting up; give its socket a few seconds to appear.
     const QString socketPath = folder_ + QLatin1Char('/') + name_ + QStringLiteral(".socket");
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3000) {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath);
-        if (socket.waitForConnected(500)) {
-            socket.write(Request(activationToken));
-            socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
-            return true;
-        }
-        QThread::msleep(100);
-    }
-    return false;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(500))
+        return false;
+    socket.write(Request(activationToken));
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return true;
 }
 
 } // namespace natalium
