@@ -175,8 +175,10 @@ def calendar_names(ics):
 
 
 def list_names(data):
-    """The sorted names of a data file's entries ("dd-mm-yyyy Name" lines)."""
-    return sorted(line[11:] for line in (data or b"").split(b"\r\n") if len(line) > 11)
+    """The sorted names of a data file's entries ("dd-mm-yyyy Name", the name padded with
+    blanks)."""
+    return sorted(line[11:].strip(b" ") for line in (data or b"").split(b"\r\n")
+                  if len(line) > 11)
 
 
 def calendar_torn(ics):
@@ -188,9 +190,10 @@ def calendar_torn(ics):
 def kill_calendar_file(args, rng, folders, mode, run, wrap):
     """The calendar file the settings keep, written after each save of the list: --import is
     killed anywhere in its run (before the list's save, between it and the calendar's write, inside
-    either). The calendar is never torn and always holds one list's people, and after the next
-    start (the text mode's, which reads only the coming reminders) it holds the people of the list
-    on disk, with no temporary file left beside it. Returns the failures."""
+    either). Each run adds a person of its own, so a calendar that missed a save shows. The
+    calendar is never torn and always holds the people of one list that was saved, and after the
+    next start (the text mode's, which reads only the coming reminders) it holds the people of the
+    list on disk, with no temporary file left beside it. Returns the failures."""
     calendars = os.path.join(folders.work, "calendar")
     calendar = os.path.join(calendars, "birthdays.ics")
     datafile = os.path.join(folders.data, "Natalium.dat")
@@ -200,25 +203,28 @@ def kill_calendar_file(args, rng, folders, mode, run, wrap):
     write_atomically(os.path.join(folders.config, "Natalium.conf"),
                      ("[Options]\nCalendarFile=%s\n" % calendar).encode())
     base = base_list(4000)
-    with open(addfile, "w") as out:
-        out.write("Killed Once=01/02/1990\n")
     command = wrap + [args.natalium, "--import", addfile]
-    write_atomically(datafile, base)
-    run(command)
-    states = [list_names(base), list_names(read(datafile))]
-    if states[0] == states[1] or calendar_names(read(calendar)) != states[1]:
-        return ["calendar-file (%s): its clean run wrote no calendar of the new list" % mode]
 
-    write_atomically(datafile, base)
+    def import_run(number):
+        """The list as it was, and a person of this run's own to import."""
+        write_atomically(datafile, base)
+        write_atomically(addfile, ("Killed %d=01/02/1990\n" % number).encode())
+
+    # Every calendar a run may leave: the base list's people, with the person of one run or none.
+    states = [list_names(base)] + [sorted(list_names(base) + [b"Killed %d" % n])
+                                   for n in range(args.kills + 1)]
+    import_run(0)
     started = time.monotonic()
     run(command)
     span = (time.monotonic() - started) * 1.1
+    if calendar_names(read(calendar)) != states[1]:
+        return ["calendar-file (%s): its clean run wrote no calendar of the new list" % mode]
 
     torn = mixed = stale = inside = 0
     left_now = set()
     left_after = set()
-    for _ in range(args.kills):
-        write_atomically(datafile, base)  # each run has a birthday to add, so each run saves
+    for number in range(1, args.kills + 1):
+        import_run(number)
         delay = rng.uniform(0, span)
         process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(delay)
