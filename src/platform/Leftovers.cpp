@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string_view>
 
 #include <dirent.h>
@@ -35,10 +36,51 @@ bool IsTemporarySuffix(std::string_view suffix)
     return IsSixLettersOrDigits(suffix);
 }
 
+// Which temporary names count.
+enum class TemporaryNames {
+    EveryVersion, // ours and those of earlier versions
+    CurrentOnly,  // "." + name + "." + six letters or digits
+};
+
+int RemoveStale(const std::string& folder, const std::vector<std::string>& names,
+                std::time_t changedBefore, TemporaryNames which);
+
 } // namespace
 
 int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names,
                            std::time_t changedBefore)
+{
+    return RemoveStale(folder, names, changedBefore, TemporaryNames::EveryVersion);
+}
+
+int RemoveStaleTemporariesOf(const std::string& file, std::time_t changedBefore)
+{
+    const std::size_t slash = file.rfind('/');
+    if (file.empty() || slash == std::string::npos || slash + 1 == file.size())
+        return 0;
+    const std::string folder = slash == 0 ? "/" : file.substr(0, slash);
+    int removed =
+        RemoveStale(folder, {file.substr(slash + 1)}, changedBefore, TemporaryNames::CurrentOnly);
+    struct stat link {};
+    if (::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && link.st_uid == ::geteuid()) {
+        char* end = ::realpath(file.c_str(), nullptr);
+        if (end != nullptr) {
+            const std::string target = end;
+            std::free(end);
+            const std::size_t targetSlash = target.rfind('/');
+            if (targetSlash != std::string::npos && target != file)
+                removed += RemoveStale(targetSlash == 0 ? "/" : target.substr(0, targetSlash),
+                                       {target.substr(targetSlash + 1)}, changedBefore,
+                                       TemporaryNames::CurrentOnly);
+        }
+    }
+    return removed;
+}
+
+namespace {
+
+int RemoveStale(const std::string& folder, const std::vector<std::string>& names,
+                std::time_t changedBefore, TemporaryNames which)
 {
     int removed = 0;
     DIR* listing = ::opendir(folder.c_str());
@@ -48,8 +90,11 @@ int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::str
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
         const std::size_t dot = name.rfind('.');
-        if (name.size() < 2 || name.front() != '.' || dot < 2 ||
-            !IsTemporarySuffix(name.substr(dot + 1)))
+        if (name.size() < 2 || name.front() != '.' || dot < 2)
+            continue;
+        const std::string_view suffix = name.substr(dot + 1);
+        if (which == TemporaryNames::CurrentOnly ? !IsSixLettersOrDigits(suffix)
+                                                 : !IsTemporarySuffix(suffix))
             continue;
         const std::string_view middle = name.substr(1, dot - 1);
         if (std::find(names.begin(), names.end(), middle) == names.end())
@@ -90,5 +135,7 @@ int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::str
     ::closedir(listing);
     return removed;
 }
+
+} // namespace
 
 } // namespace natalium

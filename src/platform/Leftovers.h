@@ -21,4 +21,11 @@ inline constexpr std::time_t kLeftoverSeconds = 3600;
 int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names,
                            std::time_t changedBefore);
 
+// The same for one file the user named outside the program's own folders (the calendar file the
+// settings keep), whose folder other programs or users may share: only the temporary files of
+// that file's name by the names this program gives them now ("." + name + "." + six letters or
+// digits), never the fixed names of earlier versions. A link at `file` that this user made
+// has its file's folder cleared as well, where the writes through it put their temporaries.
+int RemoveStaleTemporariesOf(const std::string& file, std::time_t changedBefore);
+
 } // namespace natalium

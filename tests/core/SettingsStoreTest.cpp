@@ -198,17 +198,27 @@ TEST(SettingsStore, StoredValuesOutOfTheirRange)
     EXPECT_FALSE(StartWith(Options("Timer Aan=on\n")).settings.TimerOn);
 }
 
+// The duration is used as stored (the dialog only warns of it); a day count is held within
+// its range where it is read, so the dialog shows the count that the reminder view and the
+// calendar use.
 TEST(SettingsStore, NumberFieldsUseTheirDigitsOrTheirDefault)
 {
     struct Case {
         std::string value;
         std::string field;
         int seconds;
+        std::string aheadField;
+        std::string backField;
     };
     const Case cases[] = {
-        {" 2x0", "20", 20}, {"300", "300", 300}, // out of range, yet used: the dialog only warns
-        {"abc", "60", 60},  {"", "60", 60},
-        {"007", "007", 7},  {"99999999999999999999", "99999999999999999999", 1000000},
+        {" 2x0", "20", 20, "20", "10"},
+        {"300", "300", 300, "30", "10"},
+        {"abc", "60", 60, "30", "10"},
+        {"", "60", 60, "30", "10"},
+        {"007", "007", 7, "007", "007"},
+        {"0", "0", 0, "1", "1"},
+        {"-5", "5", 5, "5", "5"},
+        {"99999999999999999999", "99999999999999999999", 1000000, "30", "10"},
     };
     for (const Case& c : cases) {
         const Started s = StartWith(
@@ -216,11 +226,10 @@ TEST(SettingsStore, NumberFieldsUseTheirDigitsOrTheirDefault)
         EXPECT_EQ(s.controls.DuurEdit, c.field) << c.value;
         EXPECT_EQ(s.settings.CountdownSeconds, c.seconds) << c.value;
         EXPECT_EQ(s.countdown.GaugeMaximum(), 9 * c.seconds) << c.value;
-        const bool noDigits = c.field == "60";
-        EXPECT_EQ(s.settings.DaysBefore, noDigits ? 30 : c.seconds) << c.value;
-        EXPECT_EQ(s.controls.VoorafEdit, noDigits ? "30" : c.field) << c.value;
-        EXPECT_EQ(s.settings.DaysAfter, noDigits ? 10 : c.seconds) << c.value;
-        EXPECT_EQ(s.controls.AchterafEdit, noDigits ? "10" : c.field) << c.value;
+        EXPECT_EQ(s.controls.VoorafEdit, c.aheadField) << c.value;
+        EXPECT_EQ(s.settings.DaysBefore, std::stoi(c.aheadField)) << c.value;
+        EXPECT_EQ(s.controls.AchterafEdit, c.backField) << c.value;
+        EXPECT_EQ(s.settings.DaysAfter, std::stoi(c.backField)) << c.value;
     }
 }
 

@@ -12,6 +12,10 @@ The writers with a command line are driven through the real program (the data fi
 the same core functions as the windows (the settings dialog's OK, the word-order dialog's OK,
 the restore of Natalium.log, the autostart entry, Temp/Tmp.rtf, a backup).
 
+The calendar file the settings keep is checked on its own (calendar-file): --import is killed
+while it saves the list and writes the calendar, and after each kill the next start must leave the
+calendar in step with the list on disk.
+
 Each writer runs twice: as the system is, and on a system refusing O_TMPFILE, as vfat, exFAT
 and NFS do (through a seccomp filter of the driver), where every write has a temporary name.
 
@@ -36,6 +40,7 @@ import time
 DRIVER_WRITERS = ["settings", "word-order", "log", "autostart", "tmp-rtf", "backup"]
 PROGRAM_WRITERS = ["data-save", "export-ics", "year-calendar"]
 BACKUP_DAY = "2026-06-15"  # the driver's fixed day
+CALENDAR_WRITERS = ["calendar-file"]  # the calendar file the settings keep (kill_calendar_file)
 
 
 class Folders:
@@ -250,6 +255,88 @@ def run_two_imports(args, rng, folders, mode, wrap, run):
     return []
 
 
+def calendar_names(ics):
+    """The sorted summaries of a calendar's events."""
+    return sorted(re.findall(rb"\r\nSUMMARY:([^\r]*)\r\n", ics or b""))
+
+
+def list_names(data):
+    """The sorted names of a data file's entries ("dd-mm-yyyy Name", the name padded with
+    blanks)."""
+    return sorted(line[11:].strip(b" ") for line in (data or b"").split(b"\r\n")
+                  if len(line) > 11)
+
+
+def calendar_torn(ics):
+    return (ics is None or not ics.startswith(b"BEGIN:VCALENDAR\r\n")
+            or not ics.endswith(b"END:VCALENDAR\r\n")
+            or ics.count(b"BEGIN:VEVENT") != ics.count(b"END:VEVENT"))
+
+
+def kill_calendar_file(args, rng, folders, mode, run, wrap):
+    """The calendar file the settings keep, written after each save of the list: --import is
+    killed anywhere in its run (before the list's save, between it and the calendar's write, inside
+    either). Each run adds a person of its own, so a calendar that missed a save shows. The
+    calendar is never torn and always holds the people of one list that was saved, and after the
+    next start (the text mode's, which reads only the coming reminders) it holds the people of the
+    list on disk, with no temporary file left beside it. Returns the failures."""
+    calendars = os.path.join(folders.work, "calendar")
+    calendar = os.path.join(calendars, "birthdays.ics")
+    datafile = os.path.join(folders.data, "Natalium.dat")
+    addfile = os.path.join(folders.work, "add.birthdays")
+    os.makedirs(calendars)
+    os.makedirs(folders.config, exist_ok=True)
+    write_atomically(os.path.join(folders.config, "Natalium.conf"),
+                     ("[Options]\nCalendarFile=%s\n" % calendar).encode())
+    base = base_list(4000)
+    command = wrap + [args.natalium, "--import", addfile]
+
+    def import_run(number):
+        """The list as it was, and a person of this run's own to import."""
+        write_atomically(datafile, base)
+        write_atomically(addfile, ("Killed %d=01/02/1990\n" % number).encode())
+
+    # Every calendar a run may leave: the base list's people, with the person of one run or none.
+    states = [list_names(base)] + [sorted(list_names(base) + [b"Killed %d" % n])
+                                   for n in range(args.kills + 1)]
+    import_run(0)
+    started = time.monotonic()
+    run(command)
+    span = (time.monotonic() - started) * 1.1
+    if calendar_names(read(calendar)) != states[1]:
+        return ["calendar-file (%s): its clean run wrote no calendar of the new list" % mode]
+
+    torn = mixed = stale = inside = 0
+    left_now = set()
+    left_after = set()
+    for number in range(1, args.kills + 1):
+        import_run(number)
+        delay = rng.uniform(0, span)
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(delay)
+        if process.poll() is None:
+            inside += 1
+            process.send_signal(signal.SIGKILL)
+        process.wait()
+        ics = read(calendar)
+        if calendar_torn(ics):
+            torn += 1
+        elif calendar_names(ics) not in states:
+            mixed += 1
+        left_now.update(leftovers([calendars]))
+        run(wrap + [args.natalium, "--reminders"])
+        if calendar_names(read(calendar)) != list_names(read(datafile)):
+            stale += 1
+        left_after.update(leftovers([calendars]))
+    print("%-14s %-10s %5d %6d %5d %6d %9d %11d   %d stale after the next start" %
+          ("calendar-file", mode, args.kills, inside, torn, mixed, len(left_now), len(left_after),
+           stale))
+    if torn or mixed or stale or left_after:
+        return ["calendar-file (%s): %d torn, %d mixed, %d stale after the next start, left: %s" %
+                (mode, torn, mixed, stale, " ".join(sorted(left_after)))]
+    return []
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -258,7 +345,8 @@ def main():
     parser.add_argument("--kills", type=int, default=10, help="kills per writer and mode")
     parser.add_argument("--seed", type=int, default=1, help="seed of the kill delays")
     parser.add_argument("--writers",
-                        default=",".join(PROGRAM_WRITERS + DRIVER_WRITERS + ["two-imports"]))
+                        default=",".join(PROGRAM_WRITERS + DRIVER_WRITERS + CALENDAR_WRITERS +
+                                         ["two-imports"]))
     parser.add_argument("--modes", default="tmpfile,no-tmpfile",
                         help="tmpfile (the system as it is), no-tmpfile (O_TMPFILE refused)")
     args = parser.parse_args()
@@ -297,6 +385,9 @@ def main():
                 failures += run_two_imports(args, rng, folders, mode, wrap, run)
                 continue
             folders.reset()
+            if name in CALENDAR_WRITERS:
+                failures += kill_calendar_file(args, rng, folders, mode, run, wrap)
+                continue
             if name in PROGRAM_WRITERS:
                 writer = ProgramWriter(name, args.natalium, folders)
             else:

@@ -1,10 +1,13 @@
 // The exported calendar read back the way calendar programs read it: libical parses the file
 // and its recurrence iterator expands every event over ten years. Day for day, the birthdays
 // fall where the reminder view counts them, and the reminders where the view first shows them;
-// 29 February and unknown years included. The calendar is written by the program's own path
-// (the services module, loaded as the program loads it); libical is linked here only to read.
+// 29 February and unknown years included, and whatever days ahead the settings file holds. The
+// calendar is written by the program's own path (the services module, loaded as the program loads
+// it); libical is linked here only to read.
 #include "core/app/EntryList.h"
+#include "core/app/ProgramSession.h"
 #include "core/app/ReminderView.h"
+#include "core/integration/calendar/CalendarCommand.h"
 #include "core/integration/calendar/CalendarExport.h"
 #include "core/support/DateHelpers.h"
 
@@ -171,6 +174,54 @@ TEST(CalendarRoundTrip, TenYearsDayForDayAsTheReminderViewCounts)
             << calendar.events[event].summary;
     EXPECT_EQ(expanded.days[1].count(DayNumberFromCivil(2027, 3, 1)), 1U);  // 29 February ...
     EXPECT_EQ(expanded.days[2].count(DayNumberFromCivil(2028, 2, 29)), 1U); // ... and its year
+}
+
+// Whatever the settings file holds for the days ahead (written by hand or by an older version),
+// the program started on it reminds in the calendar on the day its view first shows the
+// birthday, and its settings dialog shows that same count.
+TEST(CalendarRoundTrip, TheReminderFallsWhereTheViewFirstShowsForEveryStoredDaysAhead)
+{
+    const std::string stored[] = {"0", "1", "30", "31", "90", "-5", "soon"};
+    const int birthday = DayNumberFromCivil(2027, 12, 14);
+    for (const std::string& value : stored) {
+        const std::string folder = Slashed(NewFolder("data"));
+        WriteAll(folder + "Natalium.dat", "14-12-1986 Peter\r\n29-02-1996 Leap Known\r\n");
+        WriteAll(ConfigStore().FilePath(), "[Options]\nTaal=English\nVooraf=" + value + "\n");
+        RecordingDialogs dialogs;
+        ProgramSession session(std::string(NATALIUM_PROGRAM_DIR) + "/", ConfigStore());
+        SettingsEnvironment environment;
+        environment.systemLanguage = "ENU";
+        environment.defaultDataFolder = folder;
+        session.Create(false, "dd-mm-yyyy", folder);
+        session.SetToday(birthday - 60);
+        session.ApplyStartupSettings(environment);
+        ASSERT_EQ(session.RunStartupWork(dialogs), StartupOutcome::Shown) << value;
+
+        const CalendarExport calendar = SessionCalendar(session);
+        ASSERT_EQ(calendar.events.size(), 2U) << value;
+        const std::string file = folder + "birthdays.ics";
+        std::string error;
+        ASSERT_TRUE(WriteCalendarFile(file, calendar, 1'800'000'000, "ENU", {}, error)) << error;
+        const Expanded expanded = ReadBack(ReadAll(file), calendar.events);
+        ASSERT_EQ(expanded.reminderDaysBefore.size(), 2U) << value;
+        EXPECT_EQ(expanded.reminderDaysBefore[0], expanded.reminderDaysBefore[1]) << value;
+
+        // The view, day by day towards the birthday: the first day it names Peter.
+        int firstShown = -1;
+        for (int day = birthday - 45; day <= birthday && firstShown < 0; ++day) {
+            session.SetToday(day);
+            ASSERT_EQ(session.Refresh(dialogs), RefreshOutcome::Shown) << value;
+            for (const ReminderLine& line : session.View())
+                if (line.text.find("Peter") != std::string::npos)
+                    firstShown = day;
+        }
+        ASSERT_GE(firstShown, 0) << value;
+        EXPECT_EQ(expanded.reminderDaysBefore[0], birthday - firstShown)
+            << "Vooraf=" << value << ": the view first shows Peter "
+            << FormatDate(firstShown, "yyyy-mm-dd");
+        EXPECT_EQ(session.Controls().VoorafEdit, std::to_string(birthday - firstShown)) << value;
+        EXPECT_TRUE(dialogs.messages.empty()) << value;
+    }
 }
 
 } // namespace

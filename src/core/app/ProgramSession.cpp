@@ -51,7 +51,12 @@ void ProgramSession::ApplyStartupSettings(const SettingsEnvironment& environment
     controls_ =
         LoadAndApplyAtStartup(store_, environment, app_, settings_, countdown_, mainWindow_);
     defaultDataFolder_ = environment.defaultDataFolder;
-    RemoveStaleTemporaryFiles(settings_.DataFolder, store_.FilePath(), std::time(nullptr));
+    const std::time_t now = std::time(nullptr);
+    RemoveStaleTemporaryFiles(settings_.DataFolder, store_.FilePath(), now);
+    // The calendar file's folder is the user's choice, perhaps shared: only the temporary files
+    // of that one file, by the names this program gives them.
+    if (!settings_.CalendarFile.empty())
+        RemoveStaleTemporariesOf(settings_.CalendarFile, now - kStaleTemporarySeconds);
 }
 
 void ProgramSession::LocateHelpFile(std::string_view languageCode, UserDialogs& dialogs)
@@ -132,6 +137,7 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
     if (remindersOnly_)
         context.reminderDay = today_;
     startupRead_ = ReadDataFile(context, DataFilePath(settings_.DataFolder));
+    KeepCalendarInStep(dialogs);
 
     switch (Refresh(dialogs)) {
     case RefreshOutcome::EndProgram:
@@ -169,7 +175,41 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
     const ReadOutcome read = ReadDataFile(context, DataFilePath(settings_.DataFolder));
     if (!read.found || silent.Spoke())
         return false;
-    return Refresh(silent) == RefreshOutcome::EndProgram && !silent.Spoke();
+    if (Refresh(silent) != RefreshOutcome::EndProgram || silent.Spoke())
+        return false;
+    // A calendar file that cannot be brought in step is for the window to tell.
+    return KeepCalendarInStep(silent) && !silent.Spoke();
+}
+
+bool ProgramSession::KeepCalendarInStep(UserDialogs& dialogs)
+{
+    if (settings_.CalendarFile.empty() || CalendarFileInStep(*this))
+        return true;
+    const std::string dataFile = DataFilePath(settings_.DataFolder);
+    const long long now = std::time(nullptr);
+    if (!remindersOnly_) {
+        // Only the list as the data file holds it: edits not saved yet, or a list from another
+        // file, reach the calendar when they are saved.
+        const AppState::KnownDataFile& known = app_.knownDataFile;
+        if (!app_.editEnabled || app_.dataChanged || app_.foreignFileLoaded ||
+            app_.newFileCreated || known.leftAlone || known.path != dataFile)
+            return true;
+        return WriteCalendarFileFrom(*this, entries_, app_.shortDateFormat, known.stamp, dialogs,
+                                     now);
+    }
+    // The list in memory holds only the coming reminders. Whatever reading the whole file might
+    // say, reading it for the view has said already.
+    AppState state = app_;
+    EntryList whole;
+    QuietDialogs quiet;
+    DataFileContext context{state, whole, quiet};
+    context.languageCode = settings_.LanguageCode;
+    context.dataFolder = settings_.DataFolder;
+    const ReadOutcome read = ReadDataFile(context, dataFile);
+    if (!read.found || read.unreadable || state.knownDataFile.path != dataFile)
+        return true;
+    return WriteCalendarFileFrom(*this, whole, state.shortDateFormat, state.knownDataFile.stamp,
+                                 dialogs, now);
 }
 
 RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs)

@@ -112,6 +112,13 @@ public:
     // list that cannot be edited or saved (MissingDataFolderProblem).
     StartupOutcome RunStartupWork(UserDialogs& dialogs);
 
+    // The calendar file of the settings follows the list: unless it is in step with the data
+    // file as it stands (CalendarFileInStep), it is written anew from the list as read from that
+    // file. Run at start-up once the list is read, and after a restore; every save writes it
+    // anyway. A run that shows only the reminders reads the whole list for it. False when it
+    // could not be written (the user was told).
+    bool KeepCalendarInStep(UserDialogs& dialogs);
+
     // An automatic start that has nothing to show: true when the settings, the data file and
     // the vocabulary are all in place, reading them asks or tells the user nothing, and no
     // birthday falls inside the window. Reads only; the settings are then applied. A start

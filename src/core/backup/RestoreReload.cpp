@@ -63,6 +63,8 @@ void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs, const Res
     }
     session.app_.dataChanged = false;
     session.app_.saveEnabled = false;
+    if (session.app_.editEnabled)
+        session.KeepCalendarInStep(dialogs);
     session.Announce(SessionChange::EditState);
 }
 

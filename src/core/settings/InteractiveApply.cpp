@@ -118,16 +118,11 @@ int NumberAtOk(std::string& field, int previous)
     return NormalizeNumberField(field, fallback);
 }
 
-// A day count beyond its range would be stored and shown but not used as shown (the reminder
-// view keeps to the range), so OK takes, stores and shows the nearest limit instead.
+// A day count beyond its range is taken, stored and shown as the nearest limit, by the rule that
+// reading the settings file follows too.
 int DayCountAtOk(std::string& field, int previous, NumberField which)
 {
-    const int value = NumberAtOk(field, previous);
-    const NumberRange range = RangeOfField(which);
-    const int kept = std::clamp(value, range.low, range.high);
-    if (kept != value)
-        field = std::to_string(kept);
-    return kept;
+    return DayCountOf(field, std::to_string(previous), which);
 }
 
 bool SaveList(InteractiveApply& apply, AppState& app)
@@ -202,6 +197,18 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
         return std::tuple(settings.CalendarFile, settings.DaysBefore, settings.LanguageCode);
     };
     const auto calendarBefore = calendarInputs();
+
+    // A calendar file is named by its full path: a relative one would mean a different file
+    // for every program that starts Natalium from another working folder.
+    if (!controls.CalendarFile.empty() && controls.CalendarFile.front() != '/') {
+        const std::string quoted = "\"" + controls.CalendarFile + "\"";
+        Tell(apply,
+             EnNl(session.LanguageCode(),
+                  "The calendar file " + quoted + " is no full path: it must start with \"/\".",
+                  "Het kalenderbestand " + quoted +
+                      " is geen volledig pad: het moet met \"/\" beginnen."));
+        return false;
+    }
 
     // 1. Data folder. A folder that cannot serve is refused before anything else is applied.
     std::string field = controls.PathEdit;

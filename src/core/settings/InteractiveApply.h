@@ -40,7 +40,8 @@ struct InteractiveApply {
 };
 
 // OK. Returns false, having applied nothing, when the data folder field names no usable folder
-// (the user was told why, or declined to create it); the dialog then stays open. Otherwise runs
+// (the user was told why, or declined to create it) or the calendar file is no full path (the
+// user was told); the dialog then stays open. Otherwise runs
 // every step and returns true; session.MainWindow() holds the main window's checked place, which
 // the window takes over and lays itself out again.
 bool ApplySettingsInteractive(InteractiveApply& apply);

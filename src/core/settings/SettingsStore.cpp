@@ -73,6 +73,23 @@ int NormalizeNumberField(std::string& field, std::string_view defaultText)
     return value;
 }
 
+int DayCountOf(std::string& field, std::string_view fallback, NumberField which)
+{
+    const int value = NormalizeNumberField(field, fallback);
+    const NumberRange range = RangeOfField(which);
+    const int kept = std::clamp(value, range.low, range.high);
+    if (kept != value)
+        field = std::to_string(kept);
+    return kept;
+}
+
+std::string CalendarFileIn(std::string_view stored, std::string_view dataFolder)
+{
+    if (stored.empty() || stored.front() == '/')
+        return std::string(stored);
+    return std::string(dataFolder) + std::string(stored);
+}
+
 std::string ShortDateFormatFor(int index)
 {
     switch (index) {
@@ -150,8 +167,12 @@ void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
     controls.RadioSorteer = RadioIndexFor(stored.ReadInteger(o, "Sorteer op", 0));
     controls.RadioTaal = IndexOf(kLanguageNames, stored.ReadString(o, "Taal", "System"));
     controls.UpdateCheck = stored.ReadBool(o, "UpdatesCheck Aan", true);
+    // A day count beyond its range (written by hand or by an older version) is read as the
+    // limit, here where it is read, so that the dialog shows the count every other part uses.
     controls.VoorafEdit = NumberFieldText(stored, "Vooraf", kDefaultDaysBefore);
+    DayCountOf(controls.VoorafEdit, kDefaultDaysBefore, NumberField::DaysAhead);
     controls.AchterafEdit = NumberFieldText(stored, "Achteraf", kDefaultDaysAfter);
+    DayCountOf(controls.AchterafEdit, kDefaultDaysAfter, NumberField::DaysBack);
     // The message language follows an explicit English interface; a system-language interface
     // starts with Dutch sentences whatever the system speaks.
     const std::string_view messagesDefault = controls.RadioTaal == 1 ? "English" : "Dutch";
@@ -188,11 +209,14 @@ void ApplySettingsAtStartup(SettingsControls& controls, TSettings& settings,
     settings.CountdownSeconds = NormalizeNumberField(controls.DuurEdit, kDefaultDuration);
     countdown.SetSeconds(settings.CountdownSeconds);
 
-    settings.DaysBefore = NormalizeNumberField(controls.VoorafEdit, kDefaultDaysBefore);
-    settings.DaysAfter = NormalizeNumberField(controls.AchterafEdit, kDefaultDaysAfter);
+    settings.DaysBefore =
+        DayCountOf(controls.VoorafEdit, kDefaultDaysBefore, NumberField::DaysAhead);
+    settings.DaysAfter =
+        DayCountOf(controls.AchterafEdit, kDefaultDaysAfter, NumberField::DaysBack);
 
     settings.SoundOn = controls.GeluidCheckBox;
     settings.NotifyOn = controls.NotifyCheckBox;
+    controls.CalendarFile = CalendarFileIn(controls.CalendarFile, settings.DataFolder);
     settings.CalendarFile = controls.CalendarFile;
     settings.NotifyAhead = controls.NotifyAheadCheckBox;
 

@@ -12,6 +12,7 @@
 #include "core/app/Countdown.h"
 #include "core/app/DataFile.h"
 #include "core/app/UserDialogs.h"
+#include "core/settings/FieldChecks.h"
 #include "core/settings/ScreenSize.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/SettingsEnvironment.h"
@@ -91,6 +92,18 @@ void SelectSections(TSettings& settings);
 // The field reduced to its digits (the default text when no digit is left), and its value.
 // Values beyond 1000000 are held at 1000000, so later arithmetic cannot overflow.
 int NormalizeNumberField(std::string& field, std::string_view defaultText);
+
+// The one rule of a day count (days ahead, days back), wherever its text comes from: the
+// settings file at start-up and at Cancel, the dialog's field at OK. The field is reduced to its
+// digits (`fallback` when none is left) and its value held within the field's range
+// (RangeOfField); a value beyond it leaves the field showing the limit in effect. The reminder
+// view, the calendar's alarms and the dialog thus all see one and the same count.
+int DayCountOf(std::string& field, std::string_view fallback, NumberField which);
+
+// The calendar file a stored "CalendarFile" names: a path that does not start with "/" (written
+// by hand) is taken inside the data folder `dataFolder` (ending in "/"), once, where it is read;
+// never in the working folder of whatever started the program. Empty stays empty: none is kept.
+std::string CalendarFileIn(std::string_view stored, std::string_view dataFolder);
 
 // "yyyy-mm-dd", "mm-dd-yyyy", "dd-mm-yyyy" for 0..2; empty for no selection.
 std::string ShortDateFormatFor(int index);

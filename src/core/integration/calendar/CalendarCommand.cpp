@@ -1,11 +1,59 @@
 #include "core/integration/calendar/CalendarCommand.h"
 
+#include "core/app/DataFile.h"
 #include "core/app/OwnFiles.h"
 #include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
 #include "core/support/Language.h"
 
+#include <cstdint>
+#include <cstdio>
+
 namespace natalium {
+
+namespace {
+
+// Raised whenever what a calendar holds for the same list changes, so that every calendar
+// written before is written anew once.
+constexpr int kCalendarFormat = 1;
+
+// FNV-1a: small, and the same on every machine.
+std::uint64_t Fingerprint(std::string_view text)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+// The record of the list in memory of `session`: none when it is not what the data file holds
+// (edits not saved, another file opened, a new list), as a later start could not tell.
+std::string SessionRecord(const ProgramSession& session)
+{
+    const AppState& app = session.App();
+    const AppState::KnownDataFile& known = app.knownDataFile;
+    if (app.dataChanged || app.foreignFileLoaded || app.newFileCreated || known.leftAlone ||
+        !known.stamp.exists || known.path != DataFilePath(session.Settings().DataFolder))
+        return {};
+    return CalendarRecordOf(known.stamp, session.Settings().DaysBefore, session.LanguageCode());
+}
+
+bool WriteKept(const ProgramSession& session, CalendarExport calendar, std::string record,
+               UserDialogs& dialogs, long long nowUtc, std::string_view failureHeading)
+{
+    const std::string& file = session.Settings().CalendarFile;
+    const std::string& code = session.LanguageCode();
+    calendar.record = std::move(record);
+    std::string error;
+    if (WriteCalendarFile(file, calendar, nowUtc, code, OwnFilePlacesOf(session), error))
+        return true;
+    dialogs.ShowError(std::string(failureHeading) + error, MainCaption(code));
+    return false;
+}
+
+} // namespace
 
 CalendarExport SessionCalendar(const ProgramSession& session)
 {
@@ -34,22 +82,55 @@ bool ExportCalendar(const ProgramSession& session, UserDialogs& dialogs, const s
 
 bool KeepCalendarFile(const ProgramSession& session, UserDialogs& dialogs, long long nowUtc)
 {
+    if (session.Settings().CalendarFile.empty())
+        return true;
+    const std::string& code = session.LanguageCode();
+    return WriteKept(session, SessionCalendar(session), SessionRecord(session), dialogs, nowUtc,
+                     EnNl(code,
+                          "The birthday list was saved, but the calendar file could not be "
+                          "brought up to date.\r",
+                          "De verjaardagslijst is bewaard, maar het kalenderbestand kon niet "
+                          "worden bijgewerkt.\r"));
+}
+
+std::string CalendarRecordOf(const FileStamp& list, int daysAhead, std::string_view languageCode)
+{
+    const std::string source =
+        std::to_string(kCalendarFormat) + ' ' + kVersionNumber + ' ' + std::to_string(list.device) +
+        ' ' + std::to_string(list.inode) + ' ' + std::to_string(list.size) + ' ' +
+        std::to_string(list.modifiedSeconds) + '.' + std::to_string(list.modifiedNanoseconds) +
+        ' ' + std::to_string(daysAhead) + ' ' + std::string(languageCode);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fingerprint(source)));
+    return hex;
+}
+
+bool CalendarFileInStep(const ProgramSession& session)
+{
     const std::string& file = session.Settings().CalendarFile;
     if (file.empty())
         return true;
-    const std::string& code = session.LanguageCode();
-    std::string error;
-    if (WriteCalendarFile(file, SessionCalendar(session), nowUtc, code, OwnFilePlacesOf(session),
-                          error))
+    const FileStamp list = StampOf(DataFilePath(session.Settings().DataFolder));
+    if (!list.exists)
+        return false;
+    const std::string record = CalendarRecordAt(file);
+    return !record.empty() &&
+           record == CalendarRecordOf(list, session.Settings().DaysBefore, session.LanguageCode());
+}
+
+bool WriteCalendarFileFrom(const ProgramSession& session, const EntryList& list,
+                           std::string_view shortDateFormat, const FileStamp& listStamp,
+                           UserDialogs& dialogs, long long nowUtc)
+{
+    if (session.Settings().CalendarFile.empty())
         return true;
-    dialogs.ShowError(EnNl(code,
-                           "The birthday list was saved, but the calendar file could not be "
-                           "brought up to date.\r",
-                           "De verjaardagslijst is bewaard, maar het kalenderbestand kon niet "
-                           "worden bijgewerkt.\r") +
-                          error,
-                      MainCaption(code));
-    return false;
+    const std::string& code = session.LanguageCode();
+    const int daysAhead = session.Settings().DaysBefore;
+    return WriteKept(session, BirthdayEvents(list, shortDateFormat, code, daysAhead),
+                     listStamp.exists ? CalendarRecordOf(listStamp, daysAhead, code) : "", dialogs,
+                     nowUtc,
+                     EnNl(code, "The calendar file could not be brought up to date.\r",
+                          "Het kalenderbestand kon niet worden bijgewerkt.\r"));
 }
 
 } // namespace natalium

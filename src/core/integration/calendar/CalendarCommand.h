@@ -1,14 +1,18 @@
 #pragma once
 // The calendar export of the print menu: the birthday list in memory written to a calendar file,
 // and a report of what was written (or why nothing was) to the user. And the calendar file the
-// settings name, written anew after each save of the list.
+// settings name, which follows the list: written anew after each save of the list, and at
+// start-up and after a restore whenever it is not in step with the data file.
 #include "core/app/UserDialogs.h"
 #include "core/integration/calendar/CalendarExport.h"
+#include "platform/FileStamp.h"
 
 #include <string>
+#include <string_view>
 
 namespace natalium {
 
+class EntryList;
 class ProgramSession;
 
 // The list of `session` as calendar events, each reminding at the days-ahead setting.
@@ -26,5 +30,24 @@ bool ExportCalendar(const ProgramSession& session, UserDialogs& dialogs, const s
 // Rows whose date cannot be read are left out without a word: reading the list told of them.
 // True when the file was written or none is kept.
 bool KeepCalendarFile(const ProgramSession& session, UserDialogs& dialogs, long long nowUtc);
+
+// What the kept calendar file records of what it was written from: the data file as it stood
+// (`list`: device, inode, size and time of change, so any save or restore of it shows), the
+// days ahead and the language of the alarms. A file written without a record (an older version
+// wrote it, or the list in memory was not the saved one) is never taken as in step.
+std::string CalendarRecordOf(const FileStamp& list, int daysAhead, std::string_view languageCode);
+
+// Whether the calendar file of the settings is in step: it records the data file as it stands
+// now and the settings in effect. A write of it that failed, or was killed, or a save of the list
+// that was killed before the calendar was written, all leave it out of step. True when none is
+// kept. Reads only the calendar's heading and the data file's status.
+bool CalendarFileInStep(const ProgramSession& session);
+
+// Writes the calendar file of the settings from `list`, the whole list as read from the data
+// file stamped `listStamp` (its dates in `shortDateFormat`), with its record; a file that cannot
+// be written is told as an error, in the interface language. True when written.
+bool WriteCalendarFileFrom(const ProgramSession& session, const EntryList& list,
+                           std::string_view shortDateFormat, const FileStamp& listStamp,
+                           UserDialogs& dialogs, long long nowUtc);
 
 } // namespace natalium

@@ -10,10 +10,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace natalium {
 namespace {
+
+constexpr std::string_view kRecordProperty = "X-NATALIUM-LIST:";
+// The record stands right after the calendar's first line; the heading read for it is no more.
+constexpr std::size_t kHeadingSize = 512;
 
 std::string TrimmedName(std::string_view name)
 {
@@ -122,6 +129,11 @@ bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar, 
                 ")";
         return false;
     }
+    if (!calendar.record.empty()) {
+        const std::size_t firstLineEnd = text.find("\r\n");
+        const std::size_t at = firstLineEnd == std::string::npos ? 0 : firstLineEnd + 2;
+        text.insert(at, std::string(kRecordProperty) + calendar.record + "\r\n");
+    }
     AtomicWriteOptions options;
     options.mode = mode;
     options.createFolders = false; // a folder that is not there is the user's mistake to hear of
@@ -131,6 +143,27 @@ bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar, 
         return false;
     }
     return true;
+}
+
+std::string CalendarRecordAt(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string heading(kHeadingSize, '\0');
+    struct stat info {};
+    ssize_t count = -1;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        count = ::pread(fd, heading.data(), heading.size(), 0);
+    ::close(fd);
+    heading.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    const std::string line = "\r\n" + std::string(kRecordProperty);
+    const std::size_t start = heading.find(line);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t value = start + line.size();
+    const std::size_t end = heading.find("\r\n", value);
+    return end == std::string::npos ? std::string() : heading.substr(value, end - value);
 }
 
 } // namespace natalium

@@ -15,6 +15,11 @@ class EntryList;
 struct CalendarExport {
     std::vector<YearlyEvent> events;
     std::vector<std::string> unreadable; // "'<text>' is not a valid date" for rows left out
+    // What the calendar is written from, kept in its heading as the property X-NATALIUM-LIST
+    // (calendar programs pass over properties they do not know): the calendar file the settings
+    // keep records there the list and the settings it follows (CalendarCommand.h). None when
+    // empty, as in an export.
+    std::string record;
 };
 
 // The events of every entry with a readable date. The UID depends only on the name and the
@@ -28,6 +33,11 @@ CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDa
 // Writes the calendar to `path` ("-" for standard output is the caller's business). False with
 // a message in the interface language when it cannot be written or is one of the program's own
 // files (`ownFiles`); nothing is written then.
+// The record (CalendarExport::record) of the calendar file at `path`; empty when there is none,
+// or no regular file there to read it from. Reads only the file's heading, and never waits for
+// a FIFO or a device standing there.
+std::string CalendarRecordAt(const std::string& path);
+
 bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar, long long stampUtc,
                        std::string_view languageCode, const OwnFilePlaces& ownFiles,
                        std::string& error);
