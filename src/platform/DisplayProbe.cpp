@@ -109,6 +109,9 @@ bool CanConnectX11(const std::string& display, int limitMs)
             ::kill(child, SIGKILL);
             while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
             }
+        } else {
+            // No process to spare: asked here, without the bound, rather than not at all.
+            reachable = ReachesScreen(xcb, display);
         }
     }
     dlclose(library);
