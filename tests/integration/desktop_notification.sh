@@ -5,7 +5,8 @@
 # the first log-on start of a day also notifies the coming birthdays, a second start that day
 # does not. Every notification's default action brings the main window up, also after the
 # countdown closed it, and without a notification service the window is all there is and the
-# program does not wait for one.
+# program does not wait for one. The wait after the countdown's close ends when the service
+# leaves the bus, and the user's own Exit ends the program at once, notifications shown or not.
 # Arguments: the natalium program, the test data folder. Runs in fresh XDG folders.
 set -euo pipefail
 natalium=$1
@@ -48,9 +49,11 @@ ready=$(mktemp -u)
 errors=$(mktemp)
 recorder=""
 held=""
+server=""
 cleanup() {
   [ -n "$held" ] && kill -9 "$held" 2>/dev/null || true
   [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
+  [ -n "$server" ] && kill "$server" 2>/dev/null || true
   rm -f "$records" "$ready" "$errors"
 }
 trap cleanup EXIT
@@ -109,10 +112,14 @@ start a
 logged "no notification service" || fail "the program saw no notification service missing"
 logged "waits hidden" && fail "nothing to wait for without a notification service"
 
-/usr/bin/python3 "$here/tools/notification_recorder.py" "$records" "$ready" &
-recorder=$!
-for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
-[ -e "$ready" ] || { echo "the notification service did not start" >&2; exit 1; }
+start_recorder() {
+  rm -f "$ready"
+  /usr/bin/python3 "$here/tools/notification_recorder.py" "$records" "$ready" &
+  recorder=$!
+  for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
+  [ -e "$ready" ] || { echo "the notification service did not start" >&2; exit 1; }
+}
+start_recorder
 
 settings 1; list 0; : > "$records"
 expect=1 start a
@@ -181,4 +188,52 @@ recorder_call Close "$shown"
 wait_logged "notification $shown closed" "the notification's close went unseen"
 kill -0 "$held" 2>/dev/null || fail "the program ended though a later start had shown its window"
 held_end
+
+ends_within() { # seconds, pid, what it means
+  local _ state
+  for _ in $(seq "$(( $1 * 20 ))"); do
+    state=$(ps -o stat= -p "$2" 2>/dev/null) || true
+    case "$state" in ""|Z*) return 0 ;; esac # gone, or ended and not yet waited for
+    sleep 0.05
+  done
+  fail "$3"
+}
+
+# The notification service dies while the program waits hidden for it: its notifications went
+# with it, so nothing is left to wait for, and the program ends instead of staying hidden (and
+# turning every later import away) for good.
+held_start
+kill -9 "$recorder"; wait "$recorder" 2>/dev/null || true; recorder=""
+ends_within 10 "$held" "the program stayed after the notification service had gone"
+wait "$faketime" 2>/dev/null || true; held=""
+logged "the notification service has left the bus" || fail "the service's leaving went unseen"
+start_recorder
+recorder_call Expire false
+
+# The user's own Exit (Ctrl+Q) while a notification is on the screen ends the program: only the
+# countdown's close waits for the notification. Keys need a real display: a server of our own.
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "SKIP: Exit with a notification shown needs Xvfb and xdotool (./build.sh deps test)" >&2
+  exit 77
+fi
+# -noreset: the program's display check is the server's only client for a moment; a resetting
+# Xvfb would turn away whoever connects right after it.
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$records.display" 2>/dev/null &
+server=$!
+for _ in $(seq 100); do [ -s "$records.display" ] && break; sleep 0.1; done
+[ -s "$records.display" ] || fail "Xvfb did not start"
+display=":$(cat "$records.display")"; rm -f "$records.display"
+settings 1; sed -i 's/^Timer Aan=1/Timer Aan=0/' "$config/Natalium.conf"; list 0; : > "$records"
+DISPLAY=$display QT_QPA_PLATFORM= "$natalium" a >/dev/null 2>"$errors" &
+held=$!
+for _ in $(seq 300); do [ -s "$records" ] && break; sleep 0.05; done
+[ -s "$records" ] || fail "no notification at the log-on start with the window kept"
+window=$(DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --name '^Natalium' | head -n 1) ||
+  true
+[ -n "$window" ] || fail "no main window on the X server"
+DISPLAY=$display xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
+ends_within 10 "$held" "Exit left the program running while its notification was shown"
+status=0; wait "$held" || status=$?; held=""
+[ "$status" = 0 ] || fail "Exit ended the program with status $status"
+logged "waits hidden" && fail "Exit waited for the notification"
 echo "1 passed, 0 failed"

@@ -783,8 +783,11 @@ void TMainForm::TimerTimer()
 {
     const bool expired = session_.CountdownTick();
     Gauge->setValue(std::min<int>(session_.Timer().Ticks(), Gauge->maximum()));
-    if (expired)
+    if (expired) {
+        countdownClose_ = true;
         close();
+        countdownClose_ = false;
+    }
 }
 
 void TMainForm::TimerDatumTimer()
@@ -816,8 +819,13 @@ void TMainForm::closeEvent(QCloseEvent* event)
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != this && window->isVisible())
             window->close();
-    // A notification of ours that is still shown may bring the window back.
-    desktopAlerts_.HoldEnd([this] { emit quitRequested(); });
+    // After the countdown's close a notification of ours that is still shown may bring the
+    // window back, so the program waits for it (a bounded time). The user's own close (Exit,
+    // Ctrl+Q, the window's close button) ends the program now, notifications or not.
+    if (countdownClose_)
+        desktopAlerts_.HoldEnd([this] { emit quitRequested(); });
+    else
+        emit quitRequested();
 }
 
 void TMainForm::keyReleaseEvent(QKeyEvent* event)

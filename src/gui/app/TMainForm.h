@@ -169,6 +169,7 @@ private:
     ListsHook lists_;
     std::function<int()> clock_;
     bool quitting_ = false;
+    bool countdownClose_ = false; // the countdown, not the user, closes the window
     bool startupBegun_ = false;
     bool startupQueued_ = false; // waiting for the first drawing
 };

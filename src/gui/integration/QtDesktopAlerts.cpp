@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QEventLoopLocker>
 #include <QLoggingCategory>
 #include <QStringList>
@@ -44,9 +45,26 @@ void AskBus(QObject* context, const QString& method, const QVariantList& argumen
 
 } // namespace
 
-QtDesktopAlerts::QtDesktopAlerts(QWidget& mainWindow, QObject* parent)
+QtDesktopAlerts::QtDesktopAlerts(QWidget& mainWindow, QObject* parent,
+                                 std::chrono::milliseconds waitLimit)
     : QObject(parent), mainWindow_(mainWindow)
 {
+    waitLimit_.setSingleShot(true);
+    waitLimit_.setInterval(waitLimit);
+    connect(&waitLimit_, &QTimer::timeout, this, [this] {
+        // A window that is up again has taken the wish to end back.
+        if (mainWindow_.isVisible())
+            return;
+        qCInfo(lcNotifications, "the wait for the notifications has reached its limit");
+        shown_.clear();
+        tokens_.clear();
+        closedUnknown_.clear();
+        keepRunning_.reset();
+        const std::function<void()> end = std::move(pendingEnd_);
+        pendingEnd_ = nullptr;
+        if (end)
+            end();
+    });
 }
 
 QtDesktopAlerts::~QtDesktopAlerts() = default;
@@ -96,6 +114,12 @@ void QtDesktopAlerts::Send(const DesktopNotice& notice)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!listening_) {
         listening_ = true;
+        // Before the first notification is sent: a service that leaves right after showing it
+        // must not go unseen.
+        auto* serviceWatcher =
+            new QDBusServiceWatcher(kService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(serviceWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                &QtDesktopAlerts::OnServiceOwnerChanged);
         // From any sender: tied to the service's name, Qt would drop what comes before it has
         // learnt who owns the name. Only the ids of our own notifications count anyway.
         const QString anySender;
@@ -119,7 +143,7 @@ void QtDesktopAlerts::Send(const DesktopNotice& notice)
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     ++awaitedIds_;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
+            [this, generation = serviceGeneration_](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 --awaitedIds_;
                 const QDBusPendingReply<uint> id(*finished);
@@ -133,7 +157,8 @@ void QtDesktopAlerts::Send(const DesktopNotice& notice)
                            qPrintable(id.error().message()));
                     return;
                 }
-                if (closedAlready)
+                // An id from a service that has left since: nothing of it is shown any more.
+                if (closedAlready || generation != serviceGeneration_)
                     return;
                 shown_.insert(id.value());
                 qCInfo(lcNotifications, "notification %u shown", id.value());
@@ -150,6 +175,7 @@ void QtDesktopAlerts::HoldEnd(std::function<void()> end)
     if (!shown_.isEmpty())
         qCInfo(lcNotifications, "the main window waits hidden for its notifications");
     pendingEnd_ = std::move(end);
+    waitLimit_.start();
 }
 
 void QtDesktopAlerts::OnActivationToken(uint id, const QString& token)
@@ -182,6 +208,23 @@ void QtDesktopAlerts::OnNotificationClosed(uint id, uint reason)
     UpdateHold();
 }
 
+void QtDesktopAlerts::OnServiceOwnerChanged(const QString& service, const QString& oldOwner,
+                                            const QString& newOwner)
+{
+    Q_UNUSED(service);
+    Q_UNUSED(newOwner);
+    if (oldOwner.isEmpty())
+        return; // a service arrived: ours were not shown by it
+    ++serviceGeneration_;
+    // Its notifications are gone with it (a service that comes back knows nothing of them).
+    if (!shown_.isEmpty())
+        qCInfo(lcNotifications, "the notification service has left the bus with our notifications");
+    shown_.clear();
+    tokens_.clear();
+    closedUnknown_.clear();
+    UpdateHold();
+}
+
 void QtDesktopAlerts::UpdateHold()
 {
     if (busQuestions_ > 0 || !shown_.isEmpty()) {
@@ -190,6 +233,7 @@ void QtDesktopAlerts::UpdateHold()
         return;
     }
     keepRunning_.reset();
+    waitLimit_.stop();
     const std::function<void()> end = std::move(pendingEnd_);
     pendingEnd_ = nullptr;
     if (end && !mainWindow_.isVisible())
