@@ -140,6 +140,8 @@ private slots:
         QTest::newRow("1366x768") << QStringLiteral("laptop");
         QTest::newRow("1280x800") << QStringLiteral("wide");
         QTest::newRow("1920x1080 at 150%") << QStringLiteral("scaled");
+        QTest::newRow("1366x768 at 1.5") << QStringLiteral("laptop-1.5");
+        QTest::newRow("1280x720 at 1.5") << QStringLiteral("small-1.5");
     }
 
     void listsWindowFitsEachScreenAndKeepsTheStoredPlaceAndHeight()
