@@ -142,6 +142,27 @@ private slots:
         QVERIFY(!w.session.Timer().Running()); // stays stopped
     }
 
+    // Escape on the backup's confirmation is Cancel, with Cancel's message; the date folder,
+    // made before the question, stays.
+    void escapeOnTheBackupConfirmationIsCancel()
+    {
+        MainWindow w;
+        WhenModal<TBrowseForm>([](TBrowseForm& browser) { browser.BtnOk->click(); });
+        w.Trigger("SchrijfBackup");
+        auto* confirm = w.form->findChild<TSchrijfBackupForm*>();
+        QVERIFY(confirm != nullptr && confirm->isVisible());
+        confirm->activateWindow(); // the offscreen platform leaves the main window active
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(confirm));
+        w.dialogs.timed.clear();
+        test::PressKey(Qt::Key_Escape);
+        QVERIFY(!confirm->isVisible());
+        QCOMPARE(w.dialogs.timed.size(), std::size_t(1));
+        QCOMPARE(w.dialogs.timed[0].firstLine, std::string("No files have been backed up."));
+        const std::string target = base_ + "Natalium/2026-12-06/";
+        QVERIFY(fs::is_directory(target));
+        QVERIFY(!fs::exists(target + "Natalium.dat"));
+    }
+
     void theMainWindowShowsTheRestoredList()
     {
         MainWindow w;

@@ -6,14 +6,18 @@
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/TCalendarDlg.h"
 
+#include <QAccessible>
 #include <QDate>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
 #include <string>
 
 using namespace natalium;
@@ -61,6 +65,9 @@ private slots:
     void dutchTexts();
     void tabOrderAndNames_data();
     void tabOrderAndNames();
+    void theYearIsTypedAndSteppedByKeysAndWheel();
+    void aScreenReaderHearsWholeDatesAndNamedValues_data();
+    void aScreenReaderHearsWholeDatesAndNamedValues();
 };
 
 void CalendarDlgTest::monthUpKeepsToMonthEnd_data()
@@ -298,15 +305,15 @@ void CalendarDlgTest::tabOrderAndNames_data()
     QTest::addColumn<QStringList>("order"); // from OK, where the editor opens it, one per Tab
     QTest::newRow("English")
         << "ENU"
+        << QStringList{"OK",        "Today",         "Cancel", "Next month",       "Previous month",
+                       "Next year", "Previous year", "Year",   "Day of the month", "Hours",
+                       "Minutes",   "Seconds"};
+    QTest::newRow("Dutch")
+        << "NLD"
         << QStringList{
-               "OK",        "Today",         "Cancel",           "Next month", "Previous month",
-               "Next year", "Previous year", "Day of the month", "Hours",      "Minutes",
-               "Seconds"};
-    QTest::newRow("Dutch") << "NLD"
-                           << QStringList{
-                                  "OK",           "Vandaag",      "Annuleren",  "Volgende maand",
-                                  "Vorige maand", "Volgend jaar", "Vorig jaar", "Dag van de maand",
-                                  "Uren",         "Minuten",      "Seconden"};
+               "OK",           "Vandaag",    "Annuleren", "Volgende maand",   "Vorige maand",
+               "Volgend jaar", "Vorig jaar", "Jaar",      "Dag van de maand", "Uren",
+               "Minuten",      "Seconden"};
 }
 
 void CalendarDlgTest::tabOrderAndNames()
@@ -329,6 +336,119 @@ void CalendarDlgTest::tabOrderAndNames()
     QVERIFY(test::TabTo(dlg.MaandSpinUp));
     test::PressKey(Qt::Key_Space);
     QCOMPARE(dlg.SelectedDateText(), std::string("28-02-2021"));
+}
+
+void CalendarDlgTest::theYearIsTypedAndSteppedByKeysAndWheel()
+{
+    Fixture f;
+    f.dlg.SetDateTime(Day(2024, 2, 29));
+    QSpinBox* year = f.dlg.JaarPanel;
+    const auto wheel = [year](int notches) {
+        QWheelEvent turn(year->rect().center(), year->mapToGlobal(year->rect().center()), {},
+                         QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                         false);
+        QApplication::sendEvent(year, &turn);
+    };
+    QTimer::singleShot(0, &f.dlg, [&] {
+        const auto closeOnFailure = qScopeGuard([&f] {
+            if (f.dlg.isVisible())
+                f.dlg.reject();
+        });
+        QTRY_VERIFY(f.dlg.isVisible());
+        f.dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        QVERIFY(test::TabTo(year));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1985"));
+        test::PressKey(Qt::Key_Up); // the typed year first, then a step
+        QCOMPARE(f.dlg.SelectedDateText(), std::string("28-02-1986"));
+        test::PressKey(Qt::Key_PageDown);
+        QCOMPARE(f.dlg.SelectedDateText(), std::string("28-02-1976"));
+        wheel(-2);
+        QCOMPARE(f.dlg.SelectedDateText(), std::string("28-02-1974"));
+        QCOMPARE(f.dlg.WeekPanel->text(), QStringLiteral("9"));
+        // Within the calendar's years.
+        year->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9995"));
+        test::PressKey(Qt::Key_PageUp);
+        QCOMPARE(f.dlg.SelectedDateText(), std::string("28-02-9999"));
+        wheel(1);
+        QCOMPARE(year->value(), 9999);
+        // Typed and taken with Return, which is OK.
+        year->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1985"));
+        test::PressKey(Qt::Key_Return);
+    });
+    QVERIFY(f.dlg.PickDate(true, QStringLiteral("Natalium")));
+    QCOMPARE(f.dlg.SelectedDateText(), std::string("28-02-1985"));
+    QCOMPARE(year->text(), QStringLiteral("1985"));
+}
+
+void CalendarDlgTest::aScreenReaderHearsWholeDatesAndNamedValues_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("names"); // 14 and 1 December, week, quarter, date, year
+    QTest::addColumn<QString>("nextMonthsFirst");
+    QTest::newRow("English") << "ENU"
+                             << QStringList{"Monday 14 December 2026",
+                                            "Tuesday 1 December 2026",
+                                            "Week 51",
+                                            "Quarter 4",
+                                            "Chosen date: Monday 14 December 2026",
+                                            "Year"}
+                             << "Friday 1 January 2027";
+    QTest::newRow("Dutch") << "NLD"
+                           << QStringList{"maandag 14 december 2026",
+                                          "dinsdag 1 december 2026",
+                                          "Week 51",
+                                          "Kwartaal 4",
+                                          "Gekozen datum: maandag 14 december 2026",
+                                          "Jaar"}
+                           << "vrijdag 1 januari 2027";
+}
+
+void CalendarDlgTest::aScreenReaderHearsWholeDatesAndNamedValues()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, names);
+    QFETCH(QString, nextMonthsFirst);
+    const std::string code = language.toStdString();
+    TCalendarDlg dlg([&code] { return code; }, [] { return std::string("dd-mm-yyyy"); });
+    dlg.SetDateTime(Day(2026, 12, 14));
+    dlg.PrepareShowing(true, QStringLiteral("Natalium"));
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const auto name = [](QObject* object) {
+        return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+    };
+    QAccessibleTableInterface* grid =
+        QAccessible::queryAccessibleInterface(dlg.Calendar1)->tableInterface();
+    QVERIFY(grid != nullptr);
+    const auto cellName = [grid](int row, int column) {
+        QAccessibleInterface* cell = grid->cellAt(row, column);
+        return cell != nullptr ? cell->text(QAccessible::Name) : QString();
+    };
+    // December 2026 begins on a Tuesday; the 14th is in the third week.
+    QCOMPARE(cellName(3, 1), names[0]);
+    QCOMPARE(cellName(1, 2), names[1]);
+    // The values are named by their labels, which a screen reader also finds as their labels.
+    const auto labelledBy = [](QWidget* value, QWidget* label) {
+        const auto labels =
+            QAccessible::queryAccessibleInterface(value)->relations(QAccessible::Label);
+        return std::any_of(labels.begin(), labels.end(), [label](const auto& relation) {
+            return relation.first->object() == label;
+        });
+    };
+    QCOMPARE(name(dlg.WeekPanel), names[2]);
+    QVERIFY(labelledBy(dlg.WeekPanel, dlg.WeekLabel));
+    QCOMPARE(name(dlg.KwartaalPanel), names[3]);
+    QVERIFY(labelledBy(dlg.KwartaalPanel, dlg.KwartaalLabel));
+    QCOMPARE(name(dlg.DatumPanel), names[4]);
+    QCOMPARE(name(dlg.JaarPanel), names[5]);
+    QVERIFY(labelledBy(dlg.JaarPanel, dlg.JaarLabel));
+
+    // A new month, new names.
+    QTest::mouseClick(dlg.MaandSpinUp, Qt::LeftButton);
+    QCOMPARE(cellName(1, 5), nextMonthsFirst);
 }
 
 QTEST_MAIN(CalendarDlgTest)

@@ -63,6 +63,8 @@ private slots:
     void rightClickOpensHelpInsteadOfClicking();
     void helpIsUsableWhileAModalDialogRuns();
     void keyboardAndScreenReaderFindTheirWay();
+    void escapeAndCtrlWCloseTheWindow_data();
+    void escapeAndCtrlWCloseTheWindow();
 };
 
 void TestHelpViewer::everyTopicOpensItsOwnPage_data()
@@ -392,6 +394,36 @@ void TestHelpViewer::keyboardAndScreenReaderFindTheirWay()
     viewer.SetLanguageCode("NLD");
     QCOMPARE(name(viewer.Contents()), QStringLiteral("Inhoudsopgave"));
     QCOMPARE(name(viewer.Browser()), QStringLiteral("Helppagina"));
+}
+
+void TestHelpViewer::escapeAndCtrlWCloseTheWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("inPage"); // the keyboard in the page, else in the contents
+    QTest::newRow("Escape in the contents") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    QTest::newRow("Escape in the page") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
+    QTest::newRow("Ctrl+W in the contents") << int(Qt::Key_W) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+W in the page") << int(Qt::Key_W) << int(Qt::ControlModifier) << true;
+}
+
+void TestHelpViewer::escapeAndCtrlWCloseTheWindow()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, inPage);
+    HelpHook hook(HelpFile("ENU"));
+    QVERIFY(ShowHelpTopic(32050));
+    THelpViewer* viewer = hook.Viewer();
+    QVERIFY(viewer != nullptr && viewer->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    QWidget* focus = inPage ? static_cast<QWidget*>(viewer->Browser()) : viewer->Contents();
+    focus->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!viewer->isVisible());
+    // Asked again, it comes back.
+    QVERIFY(ShowHelpTopic(1000));
+    QVERIFY(viewer->isVisible());
 }
 
 QTEST_MAIN(TestHelpViewer)

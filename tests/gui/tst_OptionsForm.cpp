@@ -449,16 +449,56 @@ private slots:
         QCOMPARE(f.session.Controls().PathEdit, std::string("/chosen/folder/"));
         QCOMPARE(f.session.Settings().DataFolder, DataFolder()); // nothing applied before OK
 
-        // Enter in a field presses no button.
-        Fixture::Type(f.form->PathEdit, QStringLiteral("/typed/"));
-        QTest::keyClick(f.form->PathEdit, Qt::Key_Return);
-        QCOMPARE(f.requests.size(), std::size_t{1});
-        QVERIFY(f.form->isVisible());
-
         // A cancelled chooser leaves the field alone.
+        Fixture::Type(f.form->PathEdit, QStringLiteral("/typed/"));
         f.chosenFolder.reset();
         QTest::mouseClick(f.form->BtnBrowse, Qt::LeftButton);
         QCOMPARE(f.form->PathEdit->text(), QStringLiteral("/typed/"));
+    }
+
+    // Return is OK, from a field, a check box or OK itself; on another button it presses that
+    // button. Escape is Cancel: the stored options come back.
+    void returnIsOkAndEscapeIsCancel()
+    {
+        Fixture f;
+        const auto showActive = [&f] {
+            f.Show();
+            f.form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        };
+        showActive();
+        Fixture::Type(f.form->MailEdit, QStringLiteral("me@example.org"));
+        test::PressKey(Qt::Key_Return);
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(f.form->result(), int(QDialog::Accepted));
+        QCOMPARE(Stored("e-mail"), std::string("me@example.org"));
+
+        showActive();
+        f.form->CopyCheck->setFocus();
+        test::PressKey(Qt::Key_Return);
+        QCOMPARE(f.form->result(), int(QDialog::Accepted));
+        QVERIFY(!f.form->isVisible());
+
+        showActive();
+        QVERIFY(test::TabTo(f.form->BtnOK));
+        test::PressKey(Qt::Key_Return);
+        QVERIFY(!f.form->isVisible());
+
+        showActive();
+        QVERIFY(test::TabTo(f.form->BtnBrowse));
+        test::PressKey(Qt::Key_Return);
+        QCOMPARE(f.requests.size(), std::size_t{1});
+        QVERIFY(f.form->isVisible());
+
+        const std::string config = ReadFile(ConfigStore::DefaultPath());
+        Fixture::Type(f.form->MailEdit, QStringLiteral("other@example.org"));
+        QTest::mouseClick(f.form->TimerAan, Qt::LeftButton);
+        test::PressKey(Qt::Key_Escape);
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(f.form->result(), int(QDialog::Rejected));
+        QCOMPARE(ReadFile(ConfigStore::DefaultPath()), config);
+        QCOMPARE(f.form->MailEdit->text(), QStringLiteral("me@example.org"));
+        QVERIFY(!f.form->TimerAan->isChecked());
     }
 
     // The calendar box and its Browse button choose the file, OK keeps it, and the box switched

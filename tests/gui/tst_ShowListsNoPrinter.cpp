@@ -1,8 +1,13 @@
 // The lists window where CUPS knows no printer at all: the message at the first paint, in the
-// interface language, and "Druk af" disabled for the rest of the run.
+// interface language with its whole caption, and "Druk af" disabled for the rest of the run.
 #include "ListsFixture.h"
+#include "ModalSteps.h"
 
+#include "gui/app/QtUserDialogs.h"
 #include "gui/editing/TClrBtn.h"
+
+#include <QFontMetrics>
+#include <QMessageBox>
 
 using namespace natalium;
 using namespace natalium::test;
@@ -45,6 +50,34 @@ private slots:
         w.form->show();
         QTest::qWait(50);
         QCOMPARE(w.dialogs.messages.size(), std::size_t(1));
+    }
+
+    // The message box as the program shows it: wide enough for its whole caption. A title bar
+    // centres the caption between its own controls, the window menu on one side and three
+    // buttons (some 90 pixels) on the other; a box only as wide as its short message has the
+    // caption cut short ("Prin… ror").
+    void theWholeCaptionOfTheMessageShows()
+    {
+        ListsWindow w;
+        QtUserDialogs dialogs([] { return std::string("ENU"); });
+        TShowListsForm form(w.session, dialogs, {});
+        QVERIFY(form.BuildList(ListKind::YearCalendar));
+        QString caption;
+        int width = 0;
+        int needed = 0;
+        test::WhenModal<QMessageBox>([&](QMessageBox& box) {
+            caption = box.windowTitle();
+            width = box.width();
+            QFont titleFont = box.font();
+            titleFont.setBold(true);
+            needed = QFontMetrics(titleFont).horizontalAdvance(caption) + 2 * 90;
+            box.button(QMessageBox::Ok)->click();
+        });
+        form.show();
+        QTRY_VERIFY(!form.PrintBtn->isEnabled());
+        QTRY_VERIFY(!caption.isEmpty());
+        QCOMPARE(caption, QStringLiteral("Print Error"));
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 };
 

@@ -10,9 +10,11 @@
 #include "gui/app/MainProgram.h"
 #include "gui/app/QtUserDialogs.h"
 #include "gui/app/TMainForm.h"
+#include "gui/editing/TClrBtn.h"
 #include "gui/editing/TEditForm.h"
 #include "gui/editing/TMessageForm.h"
 #include "gui/editing/TYesNoDlg.h"
+#include "gui/settings/TOptionsForm.h"
 #include "gui/support/WindowPlacement.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QIcon>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
@@ -31,15 +34,22 @@ using namespace natalium;
 
 namespace {
 
-// The test's screens, side by side (see main below): a 1366 x 768 laptop, a 1280 x 800 one and
-// a 1920 x 1080 screen at 150 %, which leaves 1280 x 720 to lay windows out in.
+// The test's screens, side by side (see main below): a 1366 x 768 laptop, a 1280 x 800 one, a
+// 1920 x 1080 screen at 150 %, which leaves 1280 x 720 to lay windows out in, and a 1366 x 768
+// and a 1280 x 720 screen that Qt scales by 1.5 (QT_SCALE_FACTOR=1.5 on such a laptop): 910 x 512
+// and 853 x 480 to lay windows out in.
 constexpr const char* kScreens = R"({"screens": [
   {"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
    "logicalDpi": 96, "logicalBpi": 96, "dpr": 1},
   {"name": "wide", "x": 1366, "y": 0, "width": 1280, "height": 800,
    "logicalDpi": 96, "logicalBpi": 96, "dpr": 1},
   {"name": "scaled", "x": 2646, "y": 0, "width": 1280, "height": 720,
-   "logicalDpi": 96, "logicalBpi": 96, "dpr": 1.5}]})";
+   "logicalDpi": 96, "logicalBpi": 96, "dpr": 1.5},
+  {"name": "laptop-1.5", "x": 3926, "y": 0, "width": 1366, "height": 768,
+   "logicalDpi": 96, "logicalBpi": 96, "dpr": 1},
+  {"name": "small-1.5", "x": 5292, "y": 0, "width": 1280, "height": 720,
+   "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})";
+constexpr const char* kScaleFactors = "laptop-1.5=1.5;small-1.5=1.5";
 
 QScreen* Screen(const QString& name)
 {
@@ -130,6 +140,8 @@ private slots:
         QTest::newRow("1366x768") << QStringLiteral("laptop");
         QTest::newRow("1280x800") << QStringLiteral("wide");
         QTest::newRow("1920x1080 at 150%") << QStringLiteral("scaled");
+        QTest::newRow("1366x768 at 1.5") << QStringLiteral("laptop-1.5");
+        QTest::newRow("1280x720 at 1.5") << QStringLiteral("small-1.5");
     }
 
     void listsWindowFitsEachScreenAndKeepsTheStoredPlaceAndHeight()
@@ -208,6 +220,60 @@ private slots:
         QCOMPARE(store.ReadInteger("Defaults", "EditHeight", 0), 900);
         QCOMPARE(store.ReadInteger("Defaults", "EditTop", 0), 60);
         QCOMPARE(store.ReadInteger("Defaults", "EditLeft", 0), left);
+    }
+
+    // The settings dialog as designed where the screen has room for it; on a screen too low,
+    // its body scrolls within the usable area, with OK and Cancel always in sight, and Tab
+    // brings each control into view.
+    void settingsDialogFitsEachScreen_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("1366x768") << QStringLiteral("laptop") << false;
+        QTest::newRow("1366x768 at 1.5") << QStringLiteral("laptop-1.5") << true;
+        QTest::newRow("1280x720 at 1.5") << QStringLiteral("small-1.5") << true;
+    }
+
+    void settingsDialogFitsEachScreen()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, scrolls);
+        const QScreen* target = Screen(screen);
+        QVERIFY(target != nullptr);
+        const QPoint stored = target->geometry().topLeft() + QPoint(100, 50);
+        ConfigStore store;
+        std::string error;
+        QVERIFY(store.WriteInteger("Defaults", "OptionsLeft", stored.x(), error));
+        QVERIFY(store.WriteInteger("Defaults", "OptionsTop", stored.y(), error));
+        test::MainWindowFixture<> window;
+        TOptionsForm form(window.session, window.dialogs, window.environment, {}, {});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Settle();
+        const QRect shown = form.frameGeometry();
+        QVERIFY2(target->availableGeometry().contains(shown), qPrintable(Text(shown)));
+        if (!scrolls)
+            QCOMPARE(form.size(), QSize(665, 636));
+        const auto inSight = [](const QWidget* control) {
+            return control->visibleRegion().boundingRect() == control->rect();
+        };
+        QVERIFY(inSight(form.BtnOK));
+        QVERIFY(inSight(form.BtnCancel));
+        // Tab reaches every control in sight, down to the mail address and back up.
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.PathEdit->setFocus();
+        QStringList outOfSight;
+        for (int step = 0; step < 30; ++step) {
+            QWidget* focus = QApplication::focusWidget();
+            if (!inSight(focus))
+                outOfSight << focus->objectName();
+            QTest::keyClick(focus, Qt::Key_Tab);
+            if (QApplication::focusWidget() == form.PathEdit)
+                break;
+        }
+        QCOMPARE(outOfSight.join(QStringLiteral(", ")), QString());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.PathEdit));
     }
 
     void mainWindowFitsItsScreenAndKeepsTheStoredSize()
@@ -351,6 +417,7 @@ int main(int argc, char** argv)
     const std::string config = qgetenv("NATALIUM_TEST_SCRATCH").toStdString() + "/screens.json";
     std::ofstream(config) << kScreens;
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
+    qputenv("QT_SCREEN_SCALE_FACTORS", kScaleFactors);
     QApplication application(argc, argv);
     tst_WindowPlacement test;
     return QTest::qExec(&test, argc, argv);

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QTimer>
 
 namespace natalium {
@@ -18,6 +20,26 @@ namespace {
 
 // The innermost DialogCaller's rectangle; the dialogs run on the GUI thread only.
 QRect currentCaller;
+
+// Room that a title bar's own controls take on each side of a caption centred between them:
+// the window menu on one side, three buttons on the other.
+constexpr int kTitleBarControls = 100;
+
+// A message box is as wide as its text needs, which for a short text leaves a title bar too
+// narrow for the caption: the window manager cuts it ("Prin… ror"). It is widened so that the
+// whole caption shows, in a bold title font.
+void ShowBox(QMessageBox::Icon icon, const std::string& caption, const QString& text)
+{
+    QMessageBox box(icon, Q(caption), text, QMessageBox::Ok, QApplication::activeWindow());
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int least =
+        QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 2 * kTitleBarControls;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(least, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    box.exec();
+}
 
 } // namespace
 
@@ -99,19 +121,17 @@ void QtUserDialogs::ShowMessage(const std::string& text)
 
 void QtUserDialogs::ShowCaptionedMessage(const std::string& text, const std::string& caption)
 {
-    QMessageBox box(QMessageBox::NoIcon, Q(caption), WithNewlines(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    ShowBox(QMessageBox::NoIcon, caption, WithNewlines(text));
 }
 
 void QtUserDialogs::ShowInformation(const std::string& text, const std::string& caption)
 {
-    QMessageBox::information(QApplication::activeWindow(), Q(caption), Q(text));
+    ShowBox(QMessageBox::Information, caption, Q(text));
 }
 
 void QtUserDialogs::ShowError(const std::string& text, const std::string& caption)
 {
-    QMessageBox::critical(QApplication::activeWindow(), Q(caption), Q(text));
+    ShowBox(QMessageBox::Critical, caption, Q(text));
 }
 
 std::string QtUserDialogs::ChooseOpenFile(const std::string& title, const std::string& folder,

@@ -81,6 +81,13 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(toolBar_);
     layout->addWidget(splitter_, 1);
 
+    // Escape and Ctrl+W close the window, from wherever in it the keyboard is.
+    auto* closeWindow = new QAction(this);
+    closeWindow->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    closeWindow->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeWindow);
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+
     connect(back_, &QAction::triggered, browser_, &QTextBrowser::backward);
     connect(forward_, &QAction::triggered, browser_, &QTextBrowser::forward);
     connect(home_, &QAction::triggered, this, &THelpViewer::ShowDefaultPage);

@@ -9,6 +9,7 @@
 #include "gui/support/WindowPlacement.h"
 #include "platform/SystemInfo.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 #include <ctime>
@@ -76,6 +77,17 @@ void TSchrijfBackupForm::BtnCancelClick()
     BackupContext context = ContextFor(session_, dialogs_);
     CancelBackup(context);
     hide();
+}
+
+void TSchrijfBackupForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is Cancel, and says so: without the message the user would not know whether the
+    // backup was made.
+    if (event->matches(QKeySequence::Cancel)) {
+        BtnCancel->click();
+        return;
+    }
+    TBackupConfirmForm::keyPressEvent(event);
 }
 
 void StartBackup(QWidget* mainWindow, ProgramSession& session, UserDialogs& dialogs)

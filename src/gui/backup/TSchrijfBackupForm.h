@@ -27,6 +27,9 @@ public:
 
     const std::string& TargetFolder() const { return target_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     ProgramSession& session_;
     CallerDialogs dialogs_; // over the main window

@@ -19,11 +19,14 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <vector>
 
@@ -35,6 +38,11 @@ constexpr int kClientWidth = 665;
 // Grown by one row for the notification box under the sound box, and by the calendar row with
 // the sound box reaching down beside it.
 constexpr int kClientHeight = 636;
+// Where the body scrolls: the row of OK and Cancel under it, and the least height that still
+// shows a few rows of the body above that row.
+constexpr int kButtonRowHeight = 50;
+constexpr int kLeastHeight = 220;
+constexpr int kButtonWidth = 120;
 const QColor kHoverYellow(255, 255, 0);
 
 QGroupBox* Group(QWidget* parent, const char* name, int left, int top, int width, int height)
@@ -91,6 +99,7 @@ TOptionsForm::TOptionsForm(ProgramSession& session, UserDialogs& dialogs,
     setFixedSize(kClientWidth, kClientHeight);
     SetHelpContext(this, 32050);
     CreateControls();
+    LayOut();
     SetCaptions();
     ShowControls();
 }
@@ -168,16 +177,20 @@ void TOptionsForm::SetTabOrder()
 
 void TOptionsForm::CreateControls()
 {
-    PathBox = Group(this, "PathBox", 14, 10, 637, 106);
+    // Everything but OK and Cancel stands on the body, at the designed places.
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("BodyWidget"));
+    body->setFixedSize(kClientWidth, kClientHeight);
+    PathBox = Group(body, "PathBox", 14, 10, 637, 106);
     PathLabel = Control<QLabel>(PathBox, "PathLabel", 26, 23, 460, 20);
     PathEdit = Control<QLineEdit>(PathBox, "PathEdit", 22, 46, 471, 24);
     BtnBrowse = Control<TClrBtn>(PathBox, "BtnBrowse", 506, 42, 120, 31);
     CopyCheck = Control<QCheckBox>(PathBox, "CopyCheck", 24, 80, 400, 22);
 
-    RadioOpstarten = Group(this, "RadioOpstarten", 14, 120, 637, 60);
+    RadioOpstarten = Group(body, "RadioOpstarten", 14, 120, 637, 60);
     CheckStartup = Control<QCheckBox>(RadioOpstarten, "CheckStartup", 36, 24, 580, 22);
 
-    TimerBox = Group(this, "TimerBox", 14, 187, 205, 77);
+    TimerBox = Group(body, "TimerBox", 14, 187, 205, 77);
     SetHelpContext(TimerBox, 32058);
     TimerAan = Control<QCheckBox>(TimerBox, "TimerAan", 23, 19, 170, 22);
     SetHelpContext(TimerAan, 32054);
@@ -185,18 +198,18 @@ void TOptionsForm::CreateControls()
     SetHelpContext(DuurEdit, 32055);
     DuurLabel = Control<QLabel>(TimerBox, "DuurLabel", 59, 45, 140, 20);
 
-    UpdateBox = Group(this, "UpdateBox", 228, 187, 232, 77);
+    UpdateBox = Group(body, "UpdateBox", 228, 187, 232, 77);
     SetHelpContext(UpdateBox, 32150);
     UpdateCheck = Control<QCheckBox>(UpdateBox, "UpdateCheck", 22, 19, 205, 22);
     SetHelpContext(UpdateCheck, 32150);
     BtnCheck = Control<TClrBtn>(UpdateBox, "BtnCheck", 72, 43, 106, 30);
     // The free row under the language and message boxes.
-    CheckStatus = Control<QLabel>(this, "CheckStatus", 24, 534, 470, 22);
+    CheckStatus = Control<QLabel>(body, "CheckStatus", 24, 534, 470, 22);
     CheckStatus->hide();
 
     // The sound box reaches down beside the calendar row: the option of notifying coming
     // birthdays stands under the notification option it goes with, on two lines.
-    SoundBox = Group(this, "SoundBox", 471, 187, 180, 161);
+    SoundBox = Group(body, "SoundBox", 471, 187, 180, 161);
     GeluidCheckBox = Control<QCheckBox>(SoundBox, "GeluidCheckBox", 22, 20, 150, 22);
     NotifyCheckBox = Control<QCheckBox>(SoundBox, "NotifyCheckBox", 22, 43, 150, 22);
     SetHelpContext(NotifyCheckBox, 32061);
@@ -204,17 +217,17 @@ void TOptionsForm::CreateControls()
     SetHelpContext(NotifyAheadCheckBox, 32061);
     // Under the timer and update boxes: a calendar file kept up to date, with a Browse button
     // and, on the line under them, the file's name.
-    CalendarBox = Group(this, "CalendarBox", 14, 268, 446, 80);
+    CalendarBox = Group(body, "CalendarBox", 14, 268, 446, 80);
     CalendarCheck = Control<QCheckBox>(CalendarBox, "CalendarCheck", 24, 24, 280, 22);
     BtnCalendar = Control<TClrBtn>(CalendarBox, "BtnCalendar", 312, 20, 120, 30);
     CalendarName = Control<QLabel>(CalendarBox, "CalendarName", 44, 52, 388, 20);
 
-    RadioDatum = Group(this, "RadioDatum", 471, 354, 181, 91);
+    RadioDatum = Group(body, "RadioDatum", 471, 354, 181, 91);
     SetHelpContext(RadioDatum, 32051);
-    RadioSorteer = Group(this, "RadioSorteer", 14, 360, 205, 81);
+    RadioSorteer = Group(body, "RadioSorteer", 14, 360, 205, 81);
     SetHelpContext(RadioSorteer, 32058);
 
-    TijdBox = Group(this, "TijdBox", 228, 360, 232, 81);
+    TijdBox = Group(body, "TijdBox", 228, 360, 232, 81);
     SetHelpContext(TijdBox, 32059);
     AchterafEdit = Control<QLineEdit>(TijdBox, "AchterafEdit", 22, 21, 33, 24);
     SetHelpContext(AchterafEdit, 32056);
@@ -223,23 +236,35 @@ void TOptionsForm::CreateControls()
     SetHelpContext(VoorafEdit, 32157);
     LabelVoor = Control<QLabel>(TijdBox, "LabelVoor", 60, 50, 170, 20);
 
-    RadioTaal = Group(this, "RadioTaal", 14, 448, 205, 81);
-    RadioMess = Group(this, "RadioMess", 228, 448, 232, 81);
+    RadioTaal = Group(body, "RadioTaal", 14, 448, 205, 81);
+    RadioMess = Group(body, "RadioMess", 228, 448, 232, 81);
 
     BtnOK = Control<TClrBtn>(this, "BtnOK", 513, 466, 120, 30);
     BtnCancel = Control<TClrBtn>(this, "BtnCancel", 513, 509, 120, 31);
 
-    MailBox = Group(this, "MailBox", 14, 561, 637, 65);
+    MailBox = Group(body, "MailBox", 14, 561, 637, 65);
     MailEdit = Control<QLineEdit>(MailBox, "MailEdit", 22, 24, 595, 24);
+
+    Body = new QScrollArea(this);
+    Body->setObjectName(QStringLiteral("Body"));
+    Body->setFrameShape(QFrame::NoFrame);
+    Body->setFocusPolicy(Qt::NoFocus); // a way to the controls, not a stop of its own
+    Body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Body->setWidget(body);
+    // The buttons stand on the dialog itself, above the body: where the body scrolls they stay.
+    BtnOK->raise();
+    BtnCancel->raise();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { ShowFocusInBody(now); });
     // Each field is named by the label beside it (a screen reader would otherwise take the
     // frame's title, which two fields share).
     PathLabel->setBuddy(PathEdit);
     DuurLabel->setBuddy(DuurEdit);
     LabelAchter->setBuddy(AchterafEdit);
     LabelVoor->setBuddy(VoorafEdit);
-    // Enter in a field must not press a button (it would open the folder browser).
-    for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel, BtnCalendar})
-        button->setAutoDefault(false);
+    // Return is OK, as in the other dialogs; on a button that has the focus it presses that
+    // button.
+    BtnOK->setDefault(true);
 
     DatumButtons = MakeRadioGroup(RadioDatum, &SettingsControls::RadioDatum);
     SorteerButtons = MakeRadioGroup(RadioSorteer, &SettingsControls::RadioSorteer);
@@ -394,6 +419,11 @@ void TOptionsForm::EnableDuration()
 
 void TOptionsForm::Place()
 {
+    // The designed size, with the height free to shrink to what the screen has.
+    scrolling_ = false;
+    setMinimumSize(kClientWidth, kLeastHeight);
+    setMaximumSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
     const SettingsControls& controls = session_.Controls();
     const QPoint stored(controls.OptionsLeft, controls.OptionsTop);
     if (!placed_ && QGuiApplication::screenAt(stored + QPoint(40, 10)) != nullptr)
@@ -402,6 +432,64 @@ void TOptionsForm::Place()
         CentreOnCaller(*this, mainWindow_.rectangle());
     placed_ = true;
     FitOnScreen(*this);
+    if (height() < kClientHeight) {
+        // Too low a screen (a small or scaled one): the body scrolls, widened by its scroll
+        // bar, and OK and Cancel go into a row under it.
+        scrolling_ = true;
+        const int width = kClientWidth + Body->verticalScrollBar()->sizeHint().width();
+        setMinimumWidth(width);
+        setMaximumSize(width, kClientHeight + kButtonRowHeight);
+        resize(width, height());
+        FitOnScreen(*this);
+    } else {
+        setFixedSize(kClientWidth, kClientHeight);
+    }
+    LayOut();
+}
+
+void TOptionsForm::LayOut()
+{
+    if (!scrolling_) {
+        Body->setGeometry(0, 0, kClientWidth, kClientHeight);
+        BtnOK->setGeometry(513, 466, kButtonWidth, 30);
+        BtnCancel->setGeometry(513, 509, kButtonWidth, 31);
+        return;
+    }
+    const int rowTop = height() - kButtonRowHeight;
+    Body->setGeometry(0, 0, width(), rowTop);
+    const int cancelLeft = width() - 14 - kButtonWidth;
+    BtnCancel->setGeometry(cancelLeft, rowTop + 10, kButtonWidth, 31);
+    BtnOK->setGeometry(cancelLeft - 12 - kButtonWidth, rowTop + 10, kButtonWidth, 31);
+}
+
+void TOptionsForm::ShowFocusInBody(QWidget* focus)
+{
+    // Tab, a mnemonic or a click may give the focus to a control scrolled out of sight: its
+    // group is brought into view, or as much of it as the control needs.
+    if (focus == nullptr || !Body->widget()->isAncestorOf(focus))
+        return;
+    QWidget* group = focus;
+    while (group->parentWidget() != Body->widget())
+        group = group->parentWidget();
+    Body->ensureWidgetVisible(group, 0, 0);
+    Body->ensureWidgetVisible(focus, 0, 8);
+}
+
+void TOptionsForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    LayOut();
+}
+
+void TOptionsForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is Cancel, as in the other dialogs: the stored options come back. Only the close
+    // box leaves the changes in the dialog.
+    if (event->matches(QKeySequence::Cancel)) {
+        BtnCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 int TOptionsForm::ShowModal()

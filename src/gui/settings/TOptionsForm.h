@@ -22,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QScrollArea;
 
 namespace natalium {
 
@@ -83,6 +84,8 @@ public:
     void CalendarCheckClick(bool on);
     void BtnCalendarClick();
 
+    // The groups, in a body that scrolls where the screen is too low for the whole dialog.
+    QScrollArea* Body = nullptr;
     // Controls, named as the help refers to them.
     QGroupBox* PathBox = nullptr;
     QLabel* PathLabel = nullptr;
@@ -131,6 +134,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls();
@@ -147,6 +152,8 @@ private:
     void EnableNotifyAhead();
     bool ChooseCalendarFile(); // true when a file was chosen
     void Place();
+    void LayOut();
+    void ShowFocusInBody(QWidget* focus);
 
     ProgramSession& session_;
     CallerDialogs dialogs_; // over this dialog
@@ -160,7 +167,8 @@ private:
     bool stopCheck_ = false;
     bool painted_ = false;
     bool placed_ = false;
-    bool filling_ = false; // the widgets are being filled: their signals change nothing
+    bool scrolling_ = false; // the screen is too low: the body scrolls, OK and Cancel under it
+    bool filling_ = false;   // the widgets are being filled: their signals change nothing
 };
 
 } // namespace natalium

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -164,7 +165,23 @@ void TCalendarDlg::CreateControls()
     DatumPanel = MakePanel(Panel, 146, 50, 100, 24);
     MakeSpinButton(Panel, 250, 50, 24, JaarSpinUp, JaarSpinDown);
     JaarLabel = MakeLabel(Panel, 270, 32, 60, 16);
-    JaarPanel = MakePanel(Panel, 270, 50, 52, 24);
+    // A panel like the others that also takes a typed year (shown once it is complete: on
+    // Return, Tab or leaving the field) and steps by the keys and the wheel.
+    JaarPanel = new QSpinBox(Panel);
+    JaarPanel->setGeometry(270, 50, 52, 24);
+    JaarPanel->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    JaarPanel->setAlignment(Qt::AlignCenter);
+    JaarPanel->setRange(CalendarLogic::kFirstYear, CalendarLogic::kLastYear);
+    JaarPanel->setKeyboardTracking(false);
+    JaarPanel->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    JaarPanel->setAutoFillBackground(true);
+    JaarPanel->setPalette(WindowPalette(Qt::white));
+    connect(JaarPanel, &QSpinBox::valueChanged, this, &TCalendarDlg::JaarPanelChanged);
+    // Each value is named by the label over or beside it.
+    WeekLabel->setBuddy(WeekPanel);
+    KwartaalLabel->setBuddy(KwartaalPanel);
+    MaandLabel->setBuddy(MaandPanel);
+    JaarLabel->setBuddy(JaarPanel);
 
     Calendar1 = new QTableWidget(7, 7, Panel);
     Calendar1->setGeometry(10, 80, 7 * kCellWidth + 2, 7 * kCellHeight + 2);
@@ -280,6 +297,10 @@ void TCalendarDlg::FillGrid()
         for (int col = 0; col < 7; ++col) {
             const int d = cells[static_cast<std::size_t>(week)][static_cast<std::size_t>(col)];
             auto* item = new QTableWidgetItem(d == 0 ? QString() : QString::number(d));
+            if (d != 0)
+                item->setData(Qt::AccessibleTextRole,
+                              DateInWords(year(shownYear_) / month(shownMonth_) /
+                                          day(static_cast<unsigned>(d))));
             item->setTextAlignment(Qt::AlignCenter);
             item->setFlags(d == 0 ? Qt::NoItemFlags : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             Calendar1->setItem(week + 1, col, item);
@@ -303,12 +324,41 @@ void TCalendarDlg::UpdateStep()
     if (filling_)
         return;
     const year_month_day date = Date();
-    JaarPanel->setText(QString::number(static_cast<int>(date.year())));
+    {
+        const QSignalBlocker quiet(JaarPanel);
+        JaarPanel->setValue(static_cast<int>(date.year()));
+    }
     KwartaalPanel->setText(QString::number(CalendarLogic::Quarter(date.month())));
     MaandPanel->setText(QLocale::system().standaloneMonthName(
         static_cast<int>(static_cast<unsigned>(date.month())), QLocale::LongFormat));
     WeekPanel->setText(QString::number(WeekNumber(dayNumber_)));
     DatumPanel->setText(QString::fromStdString(SelectedDateText()));
+    // A screen reader reads a panel by its name: the label with the value.
+    const auto named = [](QLabel* label, QLabel* panel) {
+        panel->setAccessibleName(label->text() + QLatin1Char(' ') + panel->text());
+    };
+    named(WeekLabel, WeekPanel);
+    named(KwartaalLabel, KwartaalPanel);
+    named(MaandLabel, MaandPanel);
+    DatumPanel->setAccessibleName(
+        QString::fromStdString(EnNl(languageCode_(), "Chosen date", "Gekozen datum")) +
+        QStringLiteral(": ") + DateInWords(date));
+}
+
+void TCalendarDlg::JaarPanelChanged(int year)
+{
+    // Typed or stepped: the same day in that year (29 February becomes 28 February).
+    SetCalendarDate(CalendarLogic::StepYears(Date(), year - static_cast<int>(Date().year())));
+}
+
+QString TCalendarDlg::DateInWords(year_month_day date) const
+{
+    const QLocale locale = IsDutch(languageCode_())
+                               ? QLocale(QLocale::Dutch, QLocale::Netherlands)
+                               : QLocale(QLocale::English, QLocale::UnitedKingdom);
+    const QDate shown(static_cast<int>(date.year()), static_cast<int>(unsigned(date.month())),
+                      static_cast<int>(unsigned(date.day())));
+    return locale.toString(shown, QStringLiteral("dddd d MMMM yyyy"));
 }
 
 std::string TCalendarDlg::SelectedDateText() const

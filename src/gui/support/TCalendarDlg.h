@@ -74,7 +74,8 @@ public:
     QToolButton* JaarSpinUp = nullptr;
     QToolButton* JaarSpinDown = nullptr;
     QLabel* JaarLabel = nullptr;
-    QLabel* JaarPanel = nullptr;
+    // The year: shown as a panel, and typed or stepped by Up/Down, Page Up/Down and the wheel.
+    QSpinBox* JaarPanel = nullptr;
     QTableWidget* Calendar1 = nullptr;
     QLabel* TijdLabel = nullptr;
     QSpinBox* SpinUur = nullptr;
@@ -94,6 +95,9 @@ private:
     void FillGrid();
     void UpdateStep(); // the panels follow the calendar date and the time fields
     void Calendar1CellChanged(int row, int column);
+    void JaarPanelChanged(int year);
+    // The date in words in the interface language, as a screen reader says it.
+    QString DateInWords(std::chrono::year_month_day date) const;
     void SetCaption();
     void SetAccessibleNames(const std::string& code);
 
