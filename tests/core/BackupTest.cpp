@@ -9,6 +9,7 @@
 #include "core/backup/RestoreReload.h"
 #include "core/support/DateHelpers.h"
 #include "platform/ConfigStore.h"
+#include "platform/InstanceLock.h"
 
 #include "../RecordingDialogs.h"
 #include "../TestSupport.h"
@@ -670,7 +671,8 @@ TEST_F(RestoreTest, BackupFilesThatAreLinksSpecialOrTooLargeAreRefused)
         SCOPED_TRACE(c.why);
         const fs::path from = NewFolder("refused backup");
         c.make(from / c.name);
-        const std::vector<std::string> before = NamesIn(data);
+        std::vector<std::string> before = NamesIn(data);
+        std::erase(before, "Natalium.lock");
         dialogs = {};
         RestoreContext context = Context();
         context.dataSizeLimit = c.limit;
@@ -681,7 +683,10 @@ TEST_F(RestoreTest, BackupFilesThatAreLinksSpecialOrTooLargeAreRefused)
         ASSERT_EQ(dialogs.timed.size(), 1u);
         EXPECT_EQ(dialogs.timed[0].firstLine, "No files have been restored");
         EXPECT_EQ(dialogs.timed[0].secondLine, "- " + line + ",\r\n");
-        EXPECT_EQ(NamesIn(data), before);
+        // Nothing added but the list's lock, which the restore takes as a save does.
+        std::vector<std::string> after = NamesIn(data);
+        std::erase(after, "Natalium.lock");
+        EXPECT_EQ(after, before);
         EXPECT_EQ(ReadAll(data / "Natalium.dat"), "content of Natalium.dat");
         EXPECT_EQ(ReadAll(data / "Natalium.ini"), "my words");
     }
@@ -731,6 +736,26 @@ TEST_F(RestoreTest, AStopBeforeTheCopyOrCancelCopiesNothing)
     ASSERT_EQ(dialogs.timed.size(), 2u);
     EXPECT_EQ(dialogs.timed[0].firstLine, "No files have been restored");
     EXPECT_EQ(dialogs.timed[1].firstLine, "No files have been restored");
+}
+
+TEST_F(RestoreTest, ARestoreWaitsForAnotherWriterOfTheListAndElseRestoresNothing)
+{
+    InstanceLock other;
+    ASSERT_EQ(other.TryTake(Slashed(data) + "Natalium.lock"), InstanceLock::Result::Taken);
+    RestoreContext context = Context();
+    context.lockWaitMilliseconds = 100;
+    EXPECT_FALSE(RunRestore(context, Slashed(backup), {"Natalium.dat"}).restored);
+    EXPECT_EQ(ReadAll(data / "Natalium.dat"), "content of Natalium.dat");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].find("is being saved by another run of Natalium"),
+              std::string::npos)
+        << dialogs.messages[0];
+    ASSERT_EQ(dialogs.timed.size(), 1u);
+    EXPECT_EQ(dialogs.timed[0].firstLine, "No files have been restored");
+
+    other.Release();
+    EXPECT_TRUE(RunRestore(context, Slashed(backup), {"Natalium.dat"}).restored);
+    EXPECT_EQ(ReadAll(data / "Natalium.dat"), "old list");
 }
 
 TEST_F(RestoreTest, ALinkInTheDataFolderStaysALink)

@@ -58,9 +58,10 @@ TEST(DataFileLimit, ASaveThatWouldPassTheLimitWritesNothing)
             EXPECT_EQ(fs::file_size(folder / "Natalium.dat"), kHundredLines);
             continue;
         }
-        // Nothing written, nothing moved: the file, no generation, and the edits still unsaved.
+        // Nothing written, nothing moved: the file, no generation (only the lock that lives with
+        // the list), and the edits still unsaved.
         EXPECT_EQ(ReadAll(folder / "Natalium.dat"), "15-06-1980 Anna\r\n");
-        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"Natalium.dat"});
+        EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"Natalium.dat", "Natalium.lock"}));
         EXPECT_TRUE(state.dataChanged);
         EXPECT_TRUE(state.saveEnabled);
         ASSERT_EQ(dialogs.messages.size(), 1U);

@@ -8,6 +8,7 @@
 #include "platform/Descriptor.h"
 #include "platform/FileCopies.h"
 #include "platform/IniFile.h"
+#include "platform/InstanceLock.h"
 #include "platform/Leftovers.h"
 
 #include <cerrno>
@@ -250,6 +251,15 @@ RestoreRun RunRestore(RestoreContext& context, const std::string& sourceFolder,
 {
     RestoreRun run;
     if (context.beforeCopy && !context.beforeCopy()) {
+        ShowNothingRestored(context);
+        return run;
+    }
+    // The restore writes the list as a save does: one writer at a time, also against an import
+    // started from elsewhere (after the question above, whose save takes the lock itself).
+    InstanceLock listLock;
+    if (listLock.Take(ListLockPath(context.dataFolder), context.lockWaitMilliseconds) ==
+        InstanceLock::Result::HeldElsewhere) {
+        context.dialogs.ShowMessage(ListBusyText(context.languageCode, context.dataFolder));
         ShowNothingRestored(context);
         return run;
     }

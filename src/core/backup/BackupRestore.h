@@ -66,6 +66,8 @@ struct RestoreContext {
     std::uint64_t dataSizeLimit = kDataFileSizeLimit;
     // Asked once the restore is confirmed, before anything is copied; false stops it.
     std::function<bool()> beforeCopy;
+    // How long the restore waits for another run (an import, a save) to let go of the list.
+    int lockWaitMilliseconds = 3000;
 };
 
 struct RestoreRun {
