@@ -10,6 +10,7 @@
 #include "gui/editing/TYesNoDlg.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/QtTranslations.h"
+#include "gui/support/WindowPlacement.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -61,6 +62,31 @@ void Prepare(TYesNoDlg& dlg, const QString& message, bool showCancel = true)
     dlg.PrepareQuestion(kCaller, showCancel, true, QStringLiteral("Cancel"), QStringLiteral("No"),
                         QStringLiteral("Yes"), message, QStringLiteral("Natalium - Changes"));
 }
+
+// The focus and window activation changes that reach any object, by kind and class.
+class FocusEvents : public QObject {
+public:
+    QStringList events;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            if (watched->isWidgetType())
+                events << QStringLiteral("%1 %2")
+                              .arg(int(event->type()))
+                              .arg(QString::fromLatin1(watched->metaObject()->className()));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
 
 QString LongText(int words)
 {
@@ -247,6 +273,30 @@ private slots:
         QCOMPARE(shownText, QStringLiteral("Kan niet opslaan\nregel twee"));
     }
 
+    void questionWithoutABoundCallerCentresOnTheWindowThatAsked()
+    {
+        // A window asks through the program's dialogs without binding them to itself (as the
+        // editor's import does): the question comes over that window, not in a screen corner.
+        QWidget editor;
+        editor.setGeometry(260, 220, 420, 320);
+        editor.show();
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QtUserDialogs dialogs([] { return std::string("ENU"); });
+        QRect placed;
+        WhenShown(dialogs.YesNoDlg(), [&] {
+            placed = dialogs.YesNoDlg().frameGeometry();
+            dialogs.YesNoDlg().BtnYes->click();
+        });
+        Question asked;
+        asked.caption = "Natalium - Import";
+        asked.message = "Take over 3 changes?";
+        asked.yesText = "Yes";
+        asked.noText = "No";
+        QCOMPARE(dialogs.AskQuestion(asked), Answer::Yes);
+        QCOMPARE(placed.center(), editor.frameGeometry().center());
+    }
+
     void askTextHandsBackTypedText_data()
     {
         QTest::addColumn<QString>("button");
@@ -385,6 +435,36 @@ private slots:
         // A new text while it is on screen names it anew.
         form.ShowTimedMessage(kCaller, 5000, QStringLiteral("Restored."), QString());
         QCOMPARE(alert->text(QAccessible::Name), QStringLiteral("Restored."));
+        form.close();
+    }
+
+    void timedMessageTakesNeitherTheFocusNorTheWindow()
+    {
+        // A screen reader cuts the message's alert short at the next focus event, and Qt tells
+        // it of one wherever the focus or the active window changes: showing the message (and
+        // giving it a new text) changes neither, not even for a moment.
+        QWidget owner;
+        auto* field = new QLineEdit(&owner);
+        owner.setGeometry(100, 150, 500, 300);
+        owner.show();
+        owner.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        field->setFocus();
+        QCOMPARE(QApplication::focusWidget(), field);
+
+        FocusEvents seen;
+        qApp->installEventFilter(&seen);
+        TMessageForm form;
+        form.ShowTimedMessage(OuterRectOf(owner), 5000, QStringLiteral("Saved."), QString());
+        QTest::qWait(100);
+        form.ShowTimedMessage(OuterRectOf(owner), 5000, QStringLiteral("Saved again."), QString());
+        QTest::qWait(100);
+        qApp->removeEventFilter(&seen);
+
+        QVERIFY(form.isVisible());
+        QVERIFY2(seen.events.isEmpty(), qPrintable(seen.events.join(QStringLiteral(", "))));
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(QApplication::activeWindow(), &owner);
         form.close();
     }
 

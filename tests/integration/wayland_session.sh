@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program on a Wayland desktop, under a headless weston of the test's own: a start whose
-# countdown closes it, a timed message tied to its window as a transient child, a second start
+# countdown closes it, a timed message shown as a pop-up over its window, a second start
 # that hands over (with its activation token) while the first runs, and closing that stores the
 # window's size but keeps its stored place, which a Wayland client cannot know.
 # Arguments: the natalium program, the test data folder. Runs in fresh XDG folders.
@@ -99,12 +99,27 @@ wait "$first" || status=$?
 first="" program=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
 
-# The main window is the first toplevel; the timed message is a toplevel with that parent.
-main=$(grep -o 'xdg_surface@[0-9]*\.get_toplevel(new id xdg_toplevel@[0-9]*)' "$log" |
-  head -n 1 | grep -o 'xdg_toplevel@[0-9]*)' | tr -d ')')
+# The timed message is a pop-up of the main window (the first toplevel), placed by the program
+# over the middle of that window: a toplevel, even one tied to the window, goes wherever the
+# compositor puts new windows (weston: anywhere on the screen).
+main=$(grep -o 'xdg_surface@[0-9]*\.get_toplevel' "$log" | head -n 1 | cut -d. -f1)
 [ -n "$main" ] || fail "no toplevel in the protocol log"
-grep -q "xdg_toplevel@[0-9]*\.set_parent($main)" "$log" ||
-  fail "no window was made a transient child of the main window"
+placed=$(awk -v main="$main" '
+  match($0, /xdg_surface@[0-9]+\.set_window_geometry\(/) {
+    split($0, a, /[@.(), ]+/)
+    for (i = 1; i < length(a); i++) if (a[i] == "xdg_surface" && "xdg_surface@" a[i + 1] == main) {
+      s = substr($0, RSTART + RLENGTH); gsub(/[^0-9,-]/, "", s); geometry = s }
+  }
+  /xdg_positioner@[0-9]+\.set_anchor_rect\(/ { s = $0; sub(/.*set_anchor_rect\(/, "", s); gsub(/[^0-9,-]/, "", s); anchor = s }
+  /xdg_positioner@[0-9]+\.set_size\(/ { s = $0; sub(/.*set_size\(/, "", s); gsub(/[^0-9,-]/, "", s); size = s }
+  /\.get_popup\(new id xdg_popup@[0-9]+, / && index($0, ", " main ", ") { print geometry ";" anchor ";" size; exit }
+' "$log")
+[ -n "$placed" ] || fail "the timed message is no pop-up of the main window"
+IFS=';,' read -r _ _ main_w main_h x y _ _ w h <<<"$placed"
+# Its middle near the window's middle (the window's title bar shifts the client area down).
+dx=$(( x + w / 2 - main_w / 2 )) dy=$(( y + h / 2 - main_h / 2 ))
+[ "${dx#-}" -le 40 ] && [ "${dy#-}" -le 40 ] ||
+  fail "the timed message ($w x $h at $x,$y) is not over the middle of its $main_w x $main_h window"
 
 grep -qx 'Top=123' "$config/Natalium.conf" || fail "the stored Top changed: $(grep -E '^(Top|Left)=' "$config/Natalium.conf" | tr '\n' ' ')"
 grep -qx 'Left=45' "$config/Natalium.conf" || fail "the stored Left changed: $(grep -E '^(Top|Left)=' "$config/Natalium.conf" | tr '\n' ' ')"

@@ -5,6 +5,7 @@
 #include "gui/editing/TMessageForm.h"
 #include "gui/editing/TYesNoDlg.h"
 #include "gui/support/QtText.h"
+#include "gui/support/WindowPlacement.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -154,7 +155,18 @@ DialogCaller::~DialogCaller()
 
 QRect DialogCaller::Current()
 {
-    return currentCaller;
+    if (!currentCaller.isEmpty())
+        return currentCaller;
+    // Dialogs that no window was bound to come over the window that asked: the one the user is
+    // working in (a window's own dialogs, as the editor's import asks them), or the modal window
+    // that the system has not made active again yet after a file dialog over it closed.
+    QWidget* window = QApplication::activeWindow();
+    if (window == nullptr)
+        window = QApplication::activeModalWidget();
+    if (window != nullptr && (window->windowType() == Qt::Popup ||
+                              window->windowType() == Qt::ToolTip || !window->isVisible()))
+        window = nullptr;
+    return OuterRectOf(window);
 }
 
 namespace {

@@ -53,8 +53,8 @@ private:
 
 // While one lives, the dialogs of QtUserDialogs centre on `caller`, the outer rectangle of the
 // window that asked (and, where the window system places windows itself, are tied to the window
-// there). They nest: the innermost one counts. Without one the dialogs centre on an empty
-// rectangle at the screen's corner.
+// there). They nest: the innermost one counts. Without one (or with an empty rectangle) the
+// dialogs centre on the active window, or failing that on the active modal window.
 class DialogCaller {
 public:
     explicit DialogCaller(const QRect& caller);

@@ -46,9 +46,14 @@ protected:
 } // namespace
 
 TMessageForm::TMessageForm(QWidget* parent, const TimerSource& timers)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus)
 {
+    // A tool tip's window is never activated, by no window system: any window that is, even for
+    // a moment with the keyboard handed straight back, makes Qt tell a screen reader of a focus
+    // change, which cuts the alert short. On Wayland it is also a pop-up of the window below it,
+    // so it appears where it is placed, over that window, instead of where the compositor puts
+    // new windows.
     setObjectName(QStringLiteral("TMessageForm"));
     // It never takes the focus, so a screen reader learns of it only as an alert, which it
     // reads out when it appears.
@@ -167,7 +172,7 @@ void TMessageForm::ShowNow()
         Timer->Start(
             interval_); // a message already on screen gets its new text and a full new time
     else
-        show();
+        ShowWithoutFocus();
     raise();
     repaint();
     // Told as an alert also where a new text comes into a message already on screen. (The
@@ -175,6 +180,15 @@ void TMessageForm::ShowNow()
     // announce it as well.)
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+}
+
+void TMessageForm::ShowWithoutFocus()
+{
+    show();
+    // Qt tells a screen reader of no tool tip's window appearing (a tool tip's text is read with
+    // the control it belongs to); the message is an alert of its own.
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void TMessageForm::changeEvent(QEvent* event)

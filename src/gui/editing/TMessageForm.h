@@ -38,6 +38,7 @@ protected:
 private:
     void TimerTimer();
     void ShowNow();
+    void ShowWithoutFocus();
     void WaitForRelease();
 
     QTimer releaseWatch_; // while a click is under way, the message waits for its end
