@@ -23,9 +23,12 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <fstream>
@@ -400,6 +403,28 @@ private slots:
         QVERIFY(CallerWindow(OuterRectOf(main)) != &main);
     }
 
+    void printMenuOpensAtItsButton()
+    {
+        // Also run under weston by the Wayland session test, which checks that the menu is a
+        // pop-up of the window there: only then does the compositor put it at its button.
+        test::MainWindowFixture<> window(test::MainWindowOptions().OnScreen({1366, 768}));
+        TMainForm& form = *window.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(window.Start());
+        QRect menuAt;
+        QWindow* owner = nullptr;
+        QTimer::singleShot(100, &form, [&] {
+            menuAt = form.PopupPrint->geometry();
+            owner = TransientParentOf(*form.PopupPrint);
+            form.PopupPrint->close(); // nothing chosen
+        });
+        form.SpeedPrintClick();
+        QCOMPARE(menuAt.topLeft(), form.SpeedPrint->mapToGlobal(QPoint(0, 0)));
+        QCOMPARE(owner, form.windowHandle());
+        QCOMPARE(form.PopupPrint->windowType(), Qt::Popup); // a menu again for the next time
+    }
+
     void programNamesItself()
     {
         // No icon theme has the icon (a run from the build tree): the program's own is used.
@@ -414,10 +439,13 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    const std::string config = qgetenv("NATALIUM_TEST_SCRATCH").toStdString() + "/screens.json";
-    std::ofstream(config) << kScreens;
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
-    qputenv("QT_SCREEN_SCALE_FACTORS", kScaleFactors);
+    // The test screens, except where a run under a Wayland compositor is asked for.
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("wayland")) {
+        const std::string config = qgetenv("NATALIUM_TEST_SCRATCH").toStdString() + "/screens.json";
+        std::ofstream(config) << kScreens;
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
+        qputenv("QT_SCREEN_SCALE_FACTORS", kScaleFactors);
+    }
     QApplication application(argc, argv);
     tst_WindowPlacement test;
     return QTest::qExec(&test, argc, argv);

@@ -2,7 +2,8 @@
 # The program on a Wayland desktop, under a headless weston of the test's own: a start whose
 # countdown closes it, a timed message shown as a pop-up over its window, a second start
 # that hands over (with its activation token) while the first runs, and closing that stores the
-# window's size but keeps its stored place, which a Wayland client cannot know.
+# window's size but keeps its stored place, which a Wayland client cannot know; and the Print
+# menu, opened by a window test under the same compositor, as a pop-up at its button.
 # Arguments: the natalium program, the test data folder. Runs in fresh XDG folders.
 set -euo pipefail
 natalium=$1
@@ -125,4 +126,19 @@ grep -qx 'Top=123' "$config/Natalium.conf" || fail "the stored Top changed: $(gr
 grep -qx 'Left=45' "$config/Natalium.conf" || fail "the stored Left changed: $(grep -E '^(Top|Left)=' "$config/Natalium.conf" | tr '\n' ' ')"
 grep -qE '^Width=[0-9]+$' "$config/Natalium.conf" || fail "no width stored"
 grep -qE '^Height=[0-9]+$' "$config/Natalium.conf" || fail "no height stored"
+# The tool bar's Print menu, opened by the window test under this compositor (which offers the
+# program no input device to hold a menu by): a pop-up of the main window, at its button.
+placement="$(dirname "$natalium")/../bin/tst_WindowPlacement"
+[ -x "$placement" ] || fail "no window test at $placement to open the Print menu with"
+log="$XDG_RUNTIME_DIR/menu.log"
+mkdir -p "$XDG_RUNTIME_DIR/menu-test/config" "$XDG_RUNTIME_DIR/menu-test/data" "$XDG_RUNTIME_DIR/menu-test/home"
+XDG_CONFIG_HOME="$XDG_RUNTIME_DIR/menu-test/config" XDG_DATA_HOME="$XDG_RUNTIME_DIR/menu-test/data" \
+  HOME="$XDG_RUNTIME_DIR/menu-test/home" NATALIUM_PROGRAM_FOLDER="$(dirname "$natalium")/" \
+  WAYLAND_DEBUG=client timeout 60 "$placement" printMenuOpensAtItsButton >"$log" 2>&1 ||
+  fail "the Print menu's window test failed under weston"
+main=$(grep -o 'xdg_surface@[0-9]*\.get_toplevel' "$log" | head -n 1 | cut -d. -f1)
+[ -n "$main" ] || fail "no toplevel in the Print menu test's protocol log"
+grep -q "\.get_popup(new id xdg_popup@[0-9]*, $main, " "$log" ||
+  fail "the Print menu is no pop-up of the main window"
+
 echo "wayland session: all checks passed"

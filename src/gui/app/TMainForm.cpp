@@ -30,6 +30,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QIcon>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -661,7 +662,19 @@ void TMainForm::ShowPopup(QMenu* menu, QPoint at)
         if (menu->isVisible() && menu->activeAction() == nullptr && !menu->actions().isEmpty())
             menu->setActiveAction(menu->actions().constFirst());
     });
+    // A Wayland compositor puts a menu beside its button only as a pop-up of the window, and Qt
+    // makes it one only with an input device to hold it by. Without any (a desktop worked by a
+    // screen reader's actions alone) the menu would be a window of its own, which the
+    // compositor puts anywhere; it is shown as a pop-up that holds no input then.
+    const Qt::WindowFlags flags = menu->windowFlags();
+    const bool withoutInput =
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        QInputDevice::devices().isEmpty();
+    if (withoutInput)
+        menu->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
     menu->exec(at);
+    if (withoutInput)
+        menu->setWindowFlags(flags);
 }
 
 void TMainForm::ShowList(bool yearCalendar)
