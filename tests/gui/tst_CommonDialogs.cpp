@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -275,26 +276,31 @@ private slots:
 
     void questionWithoutABoundCallerCentresOnTheWindowThatAsked()
     {
-        // A window asks through the program's dialogs without binding them to itself (as the
-        // editor's import does): the question comes over that window, not in a screen corner.
-        QWidget editor;
+        // A modal window asks through the program's dialogs without binding them to itself (as
+        // the editor's import does, once its file dialog has closed): each question comes over
+        // that window, not in a screen corner, also where the window system has not made the
+        // window active again after the question before.
+        QDialog editor;
+        editor.setModal(true);
         editor.setGeometry(260, 220, 420, 320);
         editor.show();
         editor.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
         QtUserDialogs dialogs([] { return std::string("ENU"); });
-        QRect placed;
-        WhenShown(dialogs.YesNoDlg(), [&] {
-            placed = dialogs.YesNoDlg().frameGeometry();
-            dialogs.YesNoDlg().BtnYes->click();
-        });
         Question asked;
         asked.caption = "Natalium - Import";
         asked.message = "Take over 3 changes?";
         asked.yesText = "Yes";
         asked.noText = "No";
-        QCOMPARE(dialogs.AskQuestion(asked), Answer::Yes);
-        QCOMPARE(placed.center(), editor.frameGeometry().center());
+        for (int question = 1; question <= 2; ++question) {
+            QRect placed;
+            WhenShown(dialogs.YesNoDlg(), [&] {
+                placed = dialogs.YesNoDlg().frameGeometry();
+                dialogs.YesNoDlg().BtnYes->click();
+            });
+            QCOMPARE(dialogs.AskQuestion(asked), Answer::Yes);
+            QCOMPARE(placed.center(), editor.frameGeometry().center());
+        }
     }
 
     void askTextHandsBackTypedText_data()
