@@ -58,11 +58,10 @@ protected:
         if (watched != canvas_ || event->type() != QEvent::Paint || painting_ ||
             !control_->hasFocus())
             return false;
-        // Let the control paint, then draw over it within the same paint event.
+        // Let the control paint (this filter passes the event on while it does), then draw over
+        // it within the same paint event.
         painting_ = true;
-        canvas_->removeEventFilter(this);
         QCoreApplication::sendEvent(canvas_, event);
-        canvas_->installEventFilter(this);
         painting_ = false;
         QPainter painter(canvas_);
         if (auto* view = qobject_cast<QAbstractItemView*>(control_.data()))
