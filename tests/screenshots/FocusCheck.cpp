@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QHash>
 #include <QHoverEvent>
 #include <QImage>
 #include <QLabel>
@@ -149,6 +150,7 @@ int CheckFocusFrames(QWidget& window, const QString& where, const QString& pictu
         LetPaint();
     while (!window.isActiveWindow() && waited.elapsed() < 2000);
     const QList<QWidget*> controls = window.findChildren<QWidget*>();
+    QHash<QString, int> pictures;
     for (QWidget* w : controls) {
         if (!Checked(*w))
             continue;
@@ -171,11 +173,15 @@ int CheckFocusFrames(QWidget& window, const QString& where, const QString& pictu
         const QRect focusedPart = FocusedPart(*w);
         const QImage focused = Picture(*w);
         w->clearFocus();
-        if (!pictureFolder.isEmpty())
+        if (!pictureFolder.isEmpty()) {
+            // Controls of one path (unnamed arrows of one panel) are numbered.
+            const int seen = pictures[path]++;
             SideBySide(rest, hovered, focused)
                 .save(pictureFolder + QLatin1Char('/') + where + QLatin1Char('-') +
                       QString(path).replace(QLatin1Char('/'), QLatin1Char('_')) +
+                      (seen > 0 ? QStringLiteral("-%1").arg(seen + 1) : QString()) +
                       QStringLiteral(".png"));
+        }
         // At least as many pixels as a one-pixel line round the focused part.
         const int wanted = 2 * (focusedPart.width() + focusedPart.height()) - 4;
         double weakRest = 0;
