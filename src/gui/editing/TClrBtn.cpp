@@ -4,7 +4,6 @@
 
 #include <QEnterEvent>
 #include <QPainter>
-#include <QPen>
 #include <qdrawutil.h>
 
 namespace natalium {
@@ -152,8 +151,10 @@ void TClrBtn::paintEvent(QPaintEvent* /*event*/)
     if (hasFocus()) {
         // Round the caption, on the face, in a colour that stands out from the face with the
         // pointer on it and without: the focus must not pass for the pointer.
-        const QColor restingFace =
-            hovered_ && savedBackColor_.isValid() ? savedBackColor_ : BackColor();
+        QColor restingFace = BackColor();
+        if (hovered_)
+            restingFace =
+                savedBackColor_.isValid() ? savedBackColor_ : palette().color(QPalette::Button);
         PaintFocusFrame(painter, full.adjusted(3, 3, -3, -3),
                         FocusFrameColour(palette(), {restingFace, HoverColor()}));
     }
