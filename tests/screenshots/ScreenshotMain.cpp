@@ -4,6 +4,8 @@
 // The same windows are checked instead of rendered with
 //     natalium_screenshots --check-contrast        every text readable in both styles
 //     natalium_screenshots --check-accessibility   every control named for a screen reader
+//     natalium_screenshots --check-focus [DIR]     every focus visible, unlike the hover look;
+//                                                  with DIR, each control's three looks saved
 // which print each fault and end with 1 when there is one.
 #include "DesktopPalettes.h"
 #include "ScreenshotRegistry.h"
@@ -27,7 +29,7 @@ namespace {
 
 using namespace natalium::shots;
 
-enum class Mode { Render, Contrast, Accessibility };
+enum class Mode { Render, Contrast, Accessibility, Focus };
 
 // The offscreen platform paints as the events come; a few rounds let what a shown window posts
 // (layouts, zero-time timers, and whatever those post in turn) run before the window is grabbed.
@@ -43,16 +45,20 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     Mode mode = Mode::Render;
-    QString outDir = QStringLiteral("screenshots");
+    QString outDir;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--check-contrast") == 0)
             mode = Mode::Contrast;
         else if (std::strcmp(argv[i], "--check-accessibility") == 0)
             mode = Mode::Accessibility;
+        else if (std::strcmp(argv[i], "--check-focus") == 0)
+            mode = Mode::Focus;
         else
             outDir = QString::fromLocal8Bit(argv[i]);
     }
-    if (mode == Mode::Render)
+    if (mode == Mode::Render && outDir.isEmpty())
+        outDir = QStringLiteral("screenshots");
+    if (!outDir.isEmpty())
         QDir().mkpath(outDir);
 
     std::vector<DesktopStyle> styles = DesktopStyles();
@@ -81,6 +87,8 @@ int main(int argc, char** argv)
                     failures += CheckContrast(*window, name);
                 } else if (mode == Mode::Accessibility) {
                     failures += CheckAccessibleNames(*window, name);
+                } else if (mode == Mode::Focus) {
+                    failures += CheckFocusFrames(*window, name, outDir);
                 } else {
                     const QString file = outDir + QLatin1Char('/') + name + QStringLiteral(".png");
                     if (!window->grab().save(file)) {

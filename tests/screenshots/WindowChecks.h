@@ -14,6 +14,13 @@ int CheckContrast(const QWidget& window, const QString& where);
 // value) has an accessible name.
 int CheckAccessibleNames(const QWidget& window, const QString& where);
 
+// Every button, list, tree, grid and word position a keyboard user tabs to shows its focus: taking
+// the focus changes at least a one-pixel line's worth of the control (of a view's current item) by
+// 3:1 or more, and the focused control differs as much from the control under the pointer. With
+// `pictureFolder`, each control is saved there as it rests, under the pointer and focused, side by
+// side.
+int CheckFocusFrames(QWidget& window, const QString& where, const QString& pictureFolder);
+
 // How a fault names a control: its object name, or its class where it has none, after those of
 // its parents inside the window ("SpeedPanel/SpeedOpen").
 QString ControlPath(const QObject* control, const QWidget& window);

@@ -4,6 +4,7 @@
 #include "gui/app/THelpBrowser.h"
 #include "gui/support/AccessibleRole.h"
 #include "gui/support/Colours.h"
+#include "gui/support/FocusFrame.h"
 #include "gui/support/WindowPlacement.h"
 
 #include <QAction>
@@ -57,6 +58,7 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     for (QAction* action : {back_, forward_, home_}) {
         QWidget* button = toolBar_->widgetForAction(action);
         button->setFocusPolicy(Qt::TabFocus);
+        ShowFocusFrame(*button);
         if (previous != nullptr)
             setTabOrder(previous, button);
         previous = button;
@@ -66,6 +68,7 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     contents_ = new QTreeWidget(splitter_);
     contents_->setHeaderHidden(true);
     contents_->setColumnCount(1);
+    ShowFocusFrame(*contents_);
     browser_ = new THelpBrowser(splitter_);
     // Paper in the pages' own colour: the list bullets take the text colour chosen for it.
     browser_->setPalette(WindowPalette(desktop.color(QPalette::Window), kWindowColour));

@@ -16,6 +16,7 @@
 #include "gui/settings/OptionsCommand.h"
 #include "gui/support/AccessibleRole.h"
 #include "gui/support/FirstDrawing.h"
+#include "gui/support/FocusFrame.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/QtText.h"
 #include "gui/support/QtTranslations.h"
@@ -122,6 +123,19 @@ protected:
             return;
         }
         QToolButton::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QToolButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        // The style marks the focus as it marks the pointer over the button; a frame of our own
+        // tells them apart, against the bar and against the raised face alike.
+        QPainter painter(this);
+        PaintFocusFrame(painter, rect(),
+                        FocusFrameColour(palette(), {palette().color(QPalette::Window),
+                                                     palette().color(QPalette::Button)}));
     }
 };
 

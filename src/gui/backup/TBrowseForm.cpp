@@ -8,6 +8,7 @@
 #include "gui/backup/TBoom.h"
 #include "gui/editing/TClrBtn.h"
 #include "gui/support/Colours.h"
+#include "gui/support/FocusFrame.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
@@ -143,11 +144,14 @@ void TBrowseForm::CreateControls()
     SpeedNew->setIcon(QIcon::fromTheme(QStringLiteral("folder-new"),
                                        style()->standardIcon(QStyle::SP_FileDialogNewFolder)));
     SpeedNew->setAutoRaise(true);
+    ShowFocusFrame(*SpeedNew);
     Tree = new TBoom(LeftPanel);
     new LeftPanelLayout(LeftPanel, DriveList, SpeedNew, Tree);
 
     FileListBox = new QListWidget(Splitter);
     FileListBox->setObjectName(QStringLiteral("FileListBox"));
+    ShowFocusFrame(*Tree);
+    ShowFocusFrame(*FileListBox);
     Splitter->addWidget(LeftPanel);
     Splitter->addWidget(FileListBox);
     Splitter->setStretchFactor(0, 0);

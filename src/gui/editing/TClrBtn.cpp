@@ -1,8 +1,9 @@
 #include "gui/editing/TClrBtn.h"
 
+#include "gui/support/FocusFrame.h"
+
 #include <QEnterEvent>
 #include <QPainter>
-#include <QPen>
 #include <qdrawutil.h>
 
 namespace natalium {
@@ -148,11 +149,14 @@ void TClrBtn::paintEvent(QPaintEvent* /*event*/)
     }
 
     if (hasFocus()) {
-        // A dotted focus rectangle, drawn here because not every style draws one.
-        QPen dotted(ForeColor(), 1, Qt::DotLine);
-        painter.setPen(dotted);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(full.adjusted(4, 4, -5, -5));
+        // Round the caption, on the face, in a colour that stands out from the face with the
+        // pointer on it and without: the focus must not pass for the pointer.
+        QColor restingFace = BackColor();
+        if (hovered_)
+            restingFace =
+                savedBackColor_.isValid() ? savedBackColor_ : palette().color(QPalette::Button);
+        PaintFocusFrame(painter, full.adjusted(3, 3, -3, -3),
+                        FocusFrameColour(palette(), {restingFace, HoverColor()}));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "gui/app/QtUserDialogs.h"
 #include "gui/editing/BirthdayTableModel.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/support/FocusFrame.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/QtText.h"
 #include "gui/support/TCalendarDlg.h"
@@ -163,6 +164,8 @@ void TEditForm::CreateControls()
     // A click imports a file or a folder; the arrow (or Alt+Down) also offers the desktop's
     // address book.
     SpeedImport->setPopupMode(QToolButton::MenuButtonPopup);
+    for (QToolButton* button : {SpeedAdd, SpeedDelete, SpeedImport})
+        ShowFocusFrame(*button);
     auto* importMenu = new QMenu(SpeedImport);
     importMenu->setObjectName(QStringLiteral("ImportMenu"));
     ImportFileAction = importMenu->addAction(QString(), this, &TEditForm::SpeedImportClick);
@@ -209,6 +212,7 @@ void TEditForm::CreateControls()
     BirthdayGrid->setShowGrid(true);
     BirthdayGrid->setWordWrap(false);
     BirthdayGrid->setPalette(WindowPalette(kWindowColour, kCellColor));
+    ShowFocusFrame(*BirthdayGrid);
 
     QHeaderView* header = BirthdayGrid->horizontalHeader();
     header->setSectionsClickable(true);

@@ -1,11 +1,12 @@
 #include "gui/messages/TPositionWord.h"
 
+#include "gui/support/FocusFrame.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 namespace natalium {
 
@@ -112,10 +113,8 @@ void TPositionWord::paintEvent(QPaintEvent* event)
         return;
     // A keyboard user must see where the focus is.
     QPainter painter(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect();
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    PaintFocusFrame(painter, rect(),
+                    FocusFrameColour(palette(), {palette().color(backgroundRole())}));
 }
 
 } // namespace natalium

@@ -6,6 +6,7 @@
 #include "core/support/Language.h"
 #include "gui/app/HelpHook.h"
 #include "gui/editing/TClrBtn.h"
+#include "gui/support/FocusFrame.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/WindowPlacement.h"
 
@@ -83,6 +84,8 @@ void MakeSpinButton(QWidget* parent, int x, int y, int h, QToolButton*& up, QToo
     down->setArrowType(Qt::DownArrow);
     down->setGeometry(x, y + h / 2, 18, h - h / 2);
     down->setAutoRepeat(true);
+    ShowFocusFrame(*up);
+    ShowFocusFrame(*down);
 }
 
 QSpinBox* MakeTimeSpin(QWidget* parent, int x, int y, int maximum)
@@ -198,6 +201,9 @@ void TCalendarDlg::CreateControls()
     Calendar1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Calendar1->setSelectionMode(QAbstractItemView::SingleSelection);
     Calendar1->setTabKeyNavigation(false);
+    // The chosen day is the current and the selected cell at once: the style's focus mark
+    // vanishes on the selection's colour.
+    ShowFocusFrame(*Calendar1);
     // Row 0: the locale's short day names, Sunday first.
     const QLocale locale = QLocale::system();
     for (int col = 0; col < 7; ++col) {
