@@ -14,6 +14,12 @@
 #include "gui/editing/TYesNoDlg.h"
 #include "platform/ConfigStore.h"
 
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -47,6 +53,7 @@ shots::Registration preview("ImportPreview", [](const QString& code) {
         data.entries.InsertRow(data.entries.RowCount() - 1, row);
     }
     data.state.editEnabled = true;
+    data.state.productName = "Natalium";
     data.state.shortDateFormat = "dd-mm-yyyy";
     data.state.personUids.Bind("uid-anna", "Anna Smit");
     data.settings.LanguageCode = language;
@@ -68,22 +75,57 @@ shots::Registration preview("ImportPreview", [](const QString& code) {
                             "Bad Date: '2023-02-29' is geen geldige datum")};
     const ImportPlan plan =
         PlanImport(data.entries, data.state.personUids, reading, "dd-mm-yyyy", language);
-    const Question question =
-        ImportPreviewQuestion(plan, "/home/anna/.contacts/personal", language, "Natalium - Edit");
+    const Question question = ImportPreviewQuestion(plan, "/home/anna/.contacts/personal", language,
+                                                    "Natalium - Edit"); // the editor's caption
 
-    // Both windows in one picture: the editor fills it, the question lies centred over it.
+    // Both windows in one picture, as on a desktop: the editor with the question centred over
+    // it, each under a title bar of its own (child widgets get no frame from a window manager).
     auto host = std::make_unique<QWidget>();
+    host->setAutoFillBackground(true);
+    host->setBackgroundRole(QPalette::Mid);
     auto* editor = new TEditForm(
         ListEditing(data.entries, data.state, data.settings, data.controls), ConfigStore());
-    editor->setParent(host.get(), Qt::Widget);
-    editor->setGeometry(0, 0, 760, 560);
     auto* dlg = new TYesNoDlg(host.get());
-    dlg->setWindowFlags(Qt::Widget);
     dlg->PrepareQuestion(
-        editor->geometry(), false, question.defaultYes, {}, QString::fromStdString(question.noText),
+        QRect(), false, question.defaultYes, {}, QString::fromStdString(question.noText),
         QString::fromStdString(question.yesText), QString::fromStdString(question.message),
         QString::fromStdString(question.caption));
-    host->resize(editor->size());
+    constexpr int kTitle = 24;
+    constexpr int kMargin = 30;
+    const QSize dialogSize = dlg->size();
+    const QRect editorPlace(kMargin + std::max(0, (dialogSize.width() - editor->width()) / 2),
+                            kMargin + kTitle, editor->width(), 520);
+    editor->setParent(host.get(), Qt::Widget);
+    editor->setGeometry(editorPlace);
+    // Where the question is placed on the editor it belongs to: its centre on the editor's.
+    const QRect dialogPlace(
+        editorPlace.center() - QPoint(dialogSize.width(), dialogSize.height()) / 2, dialogSize);
+    dlg->setWindowFlags(Qt::Widget);
+    dlg->PrepareQuestion(
+        dialogPlace, false, question.defaultYes, {}, QString::fromStdString(question.noText),
+        QString::fromStdString(question.yesText), QString::fromStdString(question.message),
+        QString::fromStdString(question.caption));
+    dlg->setGeometry(dialogPlace);
+    const auto titleBar = [&host](const QRect& window, const QString& title) {
+        auto* frame = new QFrame(host.get());
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setGeometry(window.adjusted(-1, -kTitle - 1, 1, 1));
+        auto* bar = new QLabel(QStringLiteral(" ") + title, host.get());
+        bar->setAutoFillBackground(true);
+        bar->setBackgroundRole(QPalette::Button);
+        bar->setForegroundRole(QPalette::ButtonText);
+        QFont bold = bar->font();
+        bold.setBold(true);
+        bar->setFont(bold);
+        bar->setGeometry(window.left(), window.top() - kTitle, window.width(), kTitle);
+        frame->lower();
+        return bar;
+    };
+    titleBar(editorPlace, editor->windowTitle());
+    titleBar(dialogPlace, dlg->windowTitle())->raise();
+    dlg->raise();
+    host->resize(std::max(editorPlace.right(), dialogPlace.right()) + kMargin,
+                 std::max(editorPlace.bottom(), dialogPlace.bottom()) + kMargin);
     return host;
 });
 
