@@ -423,13 +423,32 @@ private slots:
         QVERIFY2(preview.message.startsWith(QStringLiteral("Import from ") + contacts),
                  qPrintable(preview.message));
 
+        // The re-sync: the dialog opens on the folder, in folder mode; Return takes it.
+        Opened resync;
+        QTimer::singleShot(0, [&resync] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            resync = {dialog->directory().absolutePath(), dialog->fileMode(),
+                      dialog->selectedNameFilter(), dialog->selectedFiles()};
+            QVERIFY(dialog->focusWidget() != nullptr);
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        preview = {};
+        QTest::keyClick(e.form->SpeedImport, Qt::Key_Space);
+        QCOMPARE(resync.folder, contacts);
+        QCOMPARE(resync.mode, QFileDialog::Directory);
+        QCOMPARE(resync.type, folderType);
+        QTRY_VERIFY(preview.asked);
+        QVERIFY2(preview.message.startsWith(QStringLiteral("Import from ") + contacts),
+                 qPrintable(preview.message));
+
         Opened again;
         chooseWithKeys(again, file, false);
         preview = {};
         QTest::keyClick(e.form->SpeedImport, Qt::Key_Space);
         QCOMPARE(again.folder, contacts);
-        QCOMPARE(again.mode, QFileDialog::Directory);
-        QCOMPARE(again.type, folderType);
         QTRY_VERIFY(preview.asked);
         QVERIFY2(preview.message.startsWith(QStringLiteral("Import from ") + file),
                  qPrintable(preview.message));
