@@ -285,7 +285,9 @@ private slots:
     // A folder of contacts is one of the file types: choosing it makes the dialog pick folders.
     void theImportDialogChoosesAFolderThroughItsFileType()
     {
-        FreeEditor e;
+        QTemporaryDir settings; // no earlier import decides the mode the dialog opens in
+        FreeEditor e("ENU", {},
+                     ConfigStore(settings.filePath(QStringLiteral("n.conf")).toStdString()));
         QVERIFY(e.Show());
 
         QStringList types;
