@@ -252,8 +252,10 @@ TEST(BirthdayImport, ReportAndListGetNoControlCharactersAndNoEndlessLines)
     report.reasons = {"Name\x1b[2J: bad", std::string(300, 'r'), "short"};
     const std::string text = ImportReportText(report, "ENU");
     EXPECT_TRUE(Printable(text)) << text;
-    EXPECT_EQ(text, "1 new, 0 changed, 0 unchanged, 0 unreadable\nName" + kReplacement +
-                        "[2J: bad\n" + std::string(200, 'r') + "\xE2\x80\xA6\nshort");
+    EXPECT_EQ(text, "1 new, 0 changed, 0 unchanged, 0 unreadable\nNew: Esc" + kReplacement + "[2J" +
+                        kReplacement + kReplacement + "]0,title" + kReplacement +
+                        " (02-01-1980)\nName" + kReplacement + "[2J: bad\n" +
+                        std::string(200, 'r') + "\xE2\x80\xA6\nshort");
 }
 
 TEST(BirthdayImport, ReportTextInBothLanguages)

@@ -261,9 +261,11 @@ TEST(ImportSync, CardsSharingAUidGiveOneListWhateverTheirOrder)
             EXPECT_EQ(plan.conflicting, 2U);
             EXPECT_EQ(plan.conflicts, std::vector<std::string>{conflict});
             EXPECT_EQ(ImportReportText(plan, "ENU"),
-                      "1 new, 0 changed, 0 unchanged, 0 unreadable\n" + conflict);
+                      "1 new, 0 changed, 0 unchanged, 0 unreadable\nNew: Carol (06-05-1970)\n" +
+                          conflict);
             EXPECT_EQ(ImportReportText(PlanImport(list, uids, reading, "dd-mm-yyyy", "NLD"), "NLD"),
                       "1 nieuw, 0 gewijzigd, 0 ongewijzigd, 0 onleesbaar\n"
+                      "Nieuw: Carol (06-05-1970)\n"
                       "Alice (02-01-1980) en Bob (04-03-1990) hebben dezelfde UID (dup-1); geen "
                       "van beide wordt geïmporteerd");
             ApplyImport(list, uids, plan);
@@ -478,6 +480,7 @@ TEST(ImportCommandLine, TheSameSourceAgainWritesNothingAndChangesAreUpdates)
     CommandRun run = RunImport(folder.path.string());
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.out, "1 new, 0 changed, 1 unchanged, 1 unreadable\n"
+                       "New: Peter de Vries (14-12-1986)\n"
                        "No Date: 'soon' is not a valid date\n");
     const std::string first = ReadAll(data / "Natalium.dat");
     EXPECT_LT(first.find("Existing One"), first.find("Peter de Vries")) << first;

@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -86,7 +87,7 @@ struct FreeEditor {
     std::unique_ptr<TEditForm> form;
 
     explicit FreeEditor(const std::string& languageCode = "ENU",
-                        const std::vector<EntryRow>& rows = {})
+                        const std::vector<EntryRow>& rows = {}, ConfigStore store = ConfigStore())
     {
         entries.Reset(ProgramSession::ColumnTitlesFor(languageCode));
         for (const EntryRow& row : rows)
@@ -94,7 +95,7 @@ struct FreeEditor {
         state.editEnabled = true;
         settings.LanguageCode = languageCode;
         form = std::make_unique<TEditForm>(ListEditing(entries, state, settings, controls),
-                                           ConfigStore());
+                                           std::move(store));
     }
 
     bool Show()
@@ -177,7 +178,8 @@ private slots:
         qputenv("HOME", home.path().toUtf8());
         const QString usual = home.filePath(QStringLiteral(".birthdays"));
         QVERIFY(std::ofstream(usual.toStdString()) << "Joe Blow=17/05/1974\n");
-        FreeEditor e;
+        // Settings of its own: no earlier import decides where the dialog opens.
+        FreeEditor e("ENU", {}, ConfigStore(home.filePath(QStringLiteral("n.conf")).toStdString()));
         QVERIFY(e.Show());
 
         QStringList selected;
@@ -283,11 +285,16 @@ private slots:
     // A folder of contacts is one of the file types: choosing it makes the dialog pick folders.
     void theImportDialogChoosesAFolderThroughItsFileType()
     {
-        FreeEditor e;
+        QTemporaryDir settings; // no earlier import decides the mode the dialog opens in
+        FreeEditor e("ENU", {},
+                     ConfigStore(settings.filePath(QStringLiteral("n.conf")).toStdString()));
         QVERIFY(e.Show());
 
         QStringList types;
         bool folders = false;
+        bool focusKept = false;
+        bool typesKept = false;
+        bool filesAgain = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog != nullptr);
@@ -298,11 +305,163 @@ private slots:
             type->setFocus();
             QTest::keyClick(type, Qt::Key_Down); // as a user picks the next type
             folders = dialog->fileMode() == QFileDialog::Directory;
+            // The focus stays in the type list, which still offers every type: Up goes back.
+            focusKept = dialog->focusWidget() == type;
+            typesKept = type->count() == 3 && type->currentIndex() == 1;
+            QTest::keyClick(type, Qt::Key_Up);
+            filesAgain = dialog->fileMode() == QFileDialog::ExistingFile &&
+                         dialog->focusWidget() == type && type->currentIndex() == 0;
             dialog->reject();
         });
         QTest::mouseClick(e.form->SpeedImport, Qt::LeftButton);
         QCOMPARE(types.value(1), QStringLiteral("A folder of contacts (*.vcf)"));
         QVERIFY(folders);
+        QVERIFY(focusKept);
+        QVERIFY(typesKept);
+        QVERIFY(filesAgain);
+    }
+
+    // Alt+Down on Import... opens its menu on the first item, so that Return takes it.
+    void altDownThenReturnImportsFromAFile()
+    {
+        QTemporaryDir settings;
+        FreeEditor e("ENU", {},
+                     ConfigStore(settings.filePath(QStringLiteral("n.conf")).toStdString()));
+        QVERIFY(e.Show());
+        e.form->SpeedImport->setFocus();
+
+        bool dialogOpened = false;
+        QTimer watch; // the file dialog opens from within the menu's key press
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialogOpened = true;
+                watch.stop();
+                dialog->reject();
+            }
+        });
+        watch.start();
+        QString menuShown;
+        QTimer::singleShot(0, [&menuShown] {
+            QMenu* menu = nullptr;
+            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+            menuShown = menu->objectName();
+            QTest::qWait(50); // the user sees the menu, then presses Return
+            QTest::keyClick(menu, Qt::Key_Return);
+            if (menu->isVisible()) // Return did nothing
+                menu->close();
+        });
+        QTest::keyClick(e.form->SpeedImport, Qt::Key_Down, Qt::AltModifier);
+        QTRY_COMPARE(menuShown, QStringLiteral("ImportMenu"));
+        QVERIFY(dialogOpened);
+        watch.stop();
+    }
+
+    // A re-sync starts where the last import was taken from, in the same mode: a folder of
+    // contacts opens in that folder, picking folders; a file opens in its folder, chosen.
+    void theImportDialogOpensWhereTheLastImportWasTakenFrom()
+    {
+        QTemporaryDir place;
+        const QString contacts = place.filePath(QStringLiteral("contacts"));
+        const QString other = place.filePath(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(contacts) && QDir().mkpath(other));
+        WriteCard(contacts + QStringLiteral("/anna.vcf"), "uid-anna", "Anna Smit", "1980-03-12");
+        const QString file = other + QStringLiteral("/joe.vcf");
+        WriteCard(file, "uid-joe", "Joe Blow", "1974-05-17");
+        FreeEditor e("ENU", {},
+                     ConfigStore(place.filePath(QStringLiteral("n.conf")).toStdString()));
+        QVERIFY(e.Show());
+        const QString folderType = QStringLiteral("A folder of contacts (*.vcf)");
+
+        // What the dialog showed as it opened, then the path typed and Return.
+        struct Opened {
+            QString folder;
+            QFileDialog::FileMode mode = QFileDialog::AnyFile;
+            QString type;
+            QStringList selected;
+        };
+        const auto chooseWithKeys = [](Opened& opened, const QString& path, bool folder) {
+            QTimer::singleShot(0, [&opened, path, folder] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog != nullptr);
+                opened = {dialog->directory().absolutePath(), dialog->fileMode(),
+                          dialog->selectedNameFilter(), dialog->selectedFiles()};
+                if (path.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                auto* type = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(type != nullptr && name != nullptr);
+                type->setFocus();
+                QTest::keyClick(type, folder ? Qt::Key_Down : Qt::Key_Up);
+                QCOMPARE(dialog->fileMode(),
+                         folder ? QFileDialog::Directory : QFileDialog::ExistingFile);
+                name->setFocus();
+                name->setText(path); // as pasted: typing would open the completer's list
+                QTest::keyClick(name, Qt::Key_Return);
+                if (dialog->isVisible()) // Return did not take the path
+                    dialog->reject();
+            });
+        };
+
+        // The preview comes after the file dialog has closed: No, whenever it is there.
+        QuestionAnswer preview;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, [&preview] {
+            if (auto* dialog = qobject_cast<TYesNoDlg*>(QApplication::activeModalWidget())) {
+                preview.asked = true;
+                preview.message = dialog->Message();
+                dialog->BtnNo->click();
+            }
+        });
+        answer.start();
+
+        Opened first;
+        chooseWithKeys(first, contacts, true);
+        QTest::keyClick(e.form->SpeedImport, Qt::Key_Space);
+        QTRY_VERIFY(preview.asked);
+        QVERIFY2(preview.message.startsWith(QStringLiteral("Import from ") + contacts),
+                 qPrintable(preview.message));
+
+        // The re-sync: the dialog opens on the folder, in folder mode; Return takes it.
+        Opened resync;
+        QTimer::singleShot(0, [&resync] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            resync = {dialog->directory().absolutePath(), dialog->fileMode(),
+                      dialog->selectedNameFilter(), dialog->selectedFiles()};
+            QVERIFY(dialog->focusWidget() != nullptr);
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        preview = {};
+        QTest::keyClick(e.form->SpeedImport, Qt::Key_Space);
+        QCOMPARE(resync.folder, contacts);
+        QCOMPARE(resync.mode, QFileDialog::Directory);
+        QCOMPARE(resync.type, folderType);
+        QTRY_VERIFY(preview.asked);
+        QVERIFY2(preview.message.startsWith(QStringLiteral("Import from ") + contacts),
+                 qPrintable(preview.message));
+
+        Opened again;
+        chooseWithKeys(again, file, false);
+        preview = {};
+        QTest::keyClick(e.form->SpeedImport, Qt::Key_Space);
+        QCOMPARE(again.folder, contacts);
+        QTRY_VERIFY(preview.asked);
+        QVERIFY2(preview.message.startsWith(QStringLiteral("Import from ") + file),
+                 qPrintable(preview.message));
+
+        Opened last;
+        chooseWithKeys(last, QString(), false);
+        QTest::keyClick(e.form->SpeedImport, Qt::Key_Space);
+        QCOMPARE(last.folder, other);
+        QCOMPARE(last.mode, QFileDialog::ExistingFile);
+        QCOMPARE(last.selected, QStringList{file});
+        answer.stop();
     }
 
     // The arrow beside Import... (or Alt+Down) offers the desktop's address book too. Without

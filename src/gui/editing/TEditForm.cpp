@@ -9,6 +9,7 @@
 #include "core/editing/EditorCommands.h"
 #include "core/editing/SortGrid.h"
 #include "core/integration/import/AddressBookImport.h"
+#include "core/integration/import/ImportPlace.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
 #include "core/support/DateHelpers.h"
@@ -23,6 +24,7 @@
 #include "gui/support/TCalendarDlg.h"
 #include "gui/support/WindowPlacement.h"
 #include "platform/DesktopAddressBook.h"
+#include "platform/SystemInfo.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
@@ -172,6 +174,16 @@ void TEditForm::CreateControls()
     ImportAddressBookAction =
         importMenu->addAction(QString(), this, &TEditForm::ImportFromAddressBookClick);
     SpeedImport->setMenu(importMenu);
+    // The first item is highlighted as the menu opens, as the main window's menus do, so that
+    // Return after Alt+Down takes it (and a screen reader starts on an item). The menu sets its
+    // own active action while it is shown, so this waits until it is.
+    connect(importMenu, &QMenu::aboutToShow, importMenu, [importMenu] {
+        QTimer::singleShot(0, importMenu, [importMenu] {
+            if (importMenu->isVisible() && importMenu->activeAction() == nullptr &&
+                !importMenu->actions().isEmpty())
+                importMenu->setActiveAction(importMenu->actions().constFirst());
+        });
+    });
     SpeedImport->installEventFilter(this);
     SetHelpContext(SpeedAdd, kAddHelp);
     SetHelpContext(SpeedDelete, kDeleteHelp);
@@ -705,34 +717,52 @@ void TEditForm::SpeedImportClick()
         EnNl(code, "A folder of contacts (*.vcf)", "Een map met contacten (*.vcf)"));
     const QString allFiles =
         QString::fromStdString(EnNl(code, "All files (*)", "Alle bestanden (*)"));
+    const QStringList types{contactsAndBirthdays, contactFolder, allFiles};
+    // Where the last import was taken from, in the same mode: an import is mostly a sync
+    // repeated from the same place.
+    const ImportPlace place = ReadImportPlace(store_, HomeFolder());
     QFileDialog dialog(
         this, QString::fromStdString(EnNl(code, "Import birthdays", "Verjaardagen importeren")),
-        QDir::homePath(),
-        contactsAndBirthdays + QStringLiteral(";;") + contactFolder + QStringLiteral(";;") +
-            allFiles);
+        QString::fromStdString(place.folder));
+    dialog.setNameFilters(types);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontResolveSymlinks);
     // Desktop dialogs cannot switch between files and folders while shown.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* typeList = dialog.findChild<QWidget*>(QStringLiteral("fileTypeCombo"));
     // The usual birthday file, ~/.birthdays, is hidden: it is offered at once, and hidden files
     // are listed while the filter naming birthday files is chosen.
-    const auto filterChosen = [&dialog, contactsAndBirthdays,
+    const auto filterChosen = [&dialog, &types, typeList, contactsAndBirthdays,
                                contactFolder](const QString& filter) {
         const QDir::Filters shown = dialog.filter();
         dialog.setFilter(filter == contactsAndBirthdays ? shown | QDir::Hidden
                                                         : shown & ~QDir::Hidden);
-        dialog.setFileMode(filter == contactFolder ? QFileDialog::Directory
-                                                   : QFileDialog::ExistingFile);
+        const bool folders = filter == contactFolder;
+        if (folders == (dialog.fileMode() == QFileDialog::Directory))
+            return;
+        const bool typeListFocused = typeList != nullptr && dialog.focusWidget() == typeList;
+        dialog.setFileMode(folders ? QFileDialog::Directory : QFileDialog::ExistingFile);
+        // Folder mode makes the type list a single "Directories" entry (and passes the focus
+        // on while it does): the types stay, so that the user can go back to files, and the
+        // focus stays where the user chose.
+        dialog.setNameFilters(types);
+        dialog.selectNameFilter(filter);
+        if (typeListFocused)
+            typeList->setFocus(Qt::OtherFocusReason);
     };
-    filterChosen(contactsAndBirthdays);
+    const QString firstType = place.folderMode ? contactFolder : contactsAndBirthdays;
+    dialog.selectNameFilter(firstType);
+    filterChosen(firstType);
     connect(&dialog, &QFileDialog::filterSelected, &dialog, filterChosen);
-    const QString usual = QDir::home().filePath(QStringLiteral(".birthdays"));
-    if (QFileInfo(usual).isFile())
-        dialog.selectFile(usual);
+    if (!place.selected.empty())
+        dialog.selectFile(QString::fromStdString(place.selected));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    ImportFromFile(dialog.selectedFiles().constFirst().toStdString());
+    const std::string chosen = dialog.selectedFiles().constFirst().toStdString();
+    std::string error; // where the dialog opens is not worth a message
+    StoreImportPlace(store_, chosen, dialog.fileMode() == QFileDialog::Directory, error);
+    ImportFromFile(chosen);
 }
 
 void TEditForm::ImportFromFile(const std::string& path)

@@ -420,6 +420,8 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
             take(in, *person);
             continue;
         }
+        plan.additions.push_back(EnNl(languageCode, "New: " + in.savedName + " (" + in.date + ")",
+                                      "Nieuw: " + in.savedName + " (" + in.date + ")"));
         EntryRow row{};
         row[kNameColumn] = in.name;
         row[kDateColumn] = in.date;
@@ -480,7 +482,8 @@ std::string ImportReportText(const ImportPlan& plan, std::string_view languageCo
         text +=
             "\n" + CutWithEllipsis(ReplaceControlCharacters(line), ImportReading::kMaxReasonLength);
     };
-    for (const std::vector<std::string>* lines : {&plan.changes, &plan.conflicts}) {
+    for (const std::vector<std::string>* lines :
+         {&plan.additions, &plan.changes, &plan.conflicts}) {
         const std::size_t named = std::min(shown, lines->size());
         for (std::size_t i = 0; i < named; ++i)
             addLine((*lines)[i]);

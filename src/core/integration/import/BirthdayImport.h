@@ -67,6 +67,7 @@ struct ImportPlan {
     std::size_t conflicting = 0;
     // UIDs of the source that the UID store does not hold yet as they are: (UID, saved name).
     std::vector<std::pair<std::string, std::string>> bindings;
+    std::vector<std::string> additions; // every new person in words
     std::vector<std::string> changes;   // every update in words
     std::vector<std::string> conflicts; // each UID whose cards differ, naming them, in words
     std::vector<std::string> reasons;   // the first few things the readers could not take
@@ -99,10 +100,10 @@ std::string ImportCountsText(const ImportPlan& plan, std::string_view languageCo
 inline constexpr std::size_t kReportedChanges = ImportReading::kMaxReasons;
 inline constexpr std::size_t kWholeReport = static_cast<std::size_t>(-1);
 
-// The counts, then how many contacts had no birthday (when any), the changes, the conflicts and
-// the reasons, one a line, each cut to ImportReading::kMaxReasonLength characters and free of
-// control characters. Of the changes and of the conflicts the first `shown` are named, then
-// "… and 1,930 more".
+// The counts, then how many contacts had no birthday (when any), the new people, the changes, the
+// conflicts and the reasons, one a line, each cut to ImportReading::kMaxReasonLength characters
+// and free of control characters. Of the new people, of the changes and of the conflicts the
+// first `shown` are named, then "… and 1,930 more".
 std::string ImportReportText(const ImportPlan& plan, std::string_view languageCode,
                              std::size_t shown = kReportedChanges);
 
