@@ -21,18 +21,12 @@ double Luminance(const QColor& colour)
            0.0722 * linear(colour.blueF());
 }
 
-double Contrast(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // Black or white, whichever stands out more; on any surface that is at least 4.58:1.
 QColor TextOn(const QColor& surface)
 {
-    return Contrast(Qt::black, surface) >= Contrast(Qt::white, surface) ? QColor(Qt::black)
-                                                                        : QColor(Qt::white);
+    return ContrastRatio(Qt::black, surface) >= ContrastRatio(Qt::white, surface)
+               ? QColor(Qt::black)
+               : QColor(Qt::white);
 }
 
 bool IsLight(const QColor& surface)
@@ -44,10 +38,17 @@ bool IsLight(const QColor& surface)
 QColor SoftenedOn(const QColor& surface, const QColor& onLight, const QColor& onDark)
 {
     const QColor wanted = IsLight(surface) ? onLight : onDark;
-    return Contrast(wanted, surface) >= kTextContrast ? wanted : TextOn(surface);
+    return ContrastRatio(wanted, surface) >= kTextContrast ? wanted : TextOn(surface);
 }
 
 } // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 QPalette WindowPalette(const QColor& background, const QColor& paper)
 {
@@ -55,7 +56,7 @@ QPalette WindowPalette(const QColor& background, const QColor& paper)
     // Every other row of a list: a shade off the paper, kept only while the text stays as
     // readable on it.
     QColor alternate = IsLight(paper) ? paper.darker(106) : paper.lighter(130);
-    if (Contrast(TextOn(paper), alternate) < kTextContrast)
+    if (ContrastRatio(TextOn(paper), alternate) < kTextContrast)
         alternate = paper;
     // Selections in navy with white text, as Windows drew them and as the editor's table has
     // them: the same on light and dark paper.

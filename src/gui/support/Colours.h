@@ -15,4 +15,7 @@ inline const QColor kButtonHoverColour{255, 255, 136};
 // under a dark desktop style that would keep light text on the light yellow.
 QPalette WindowPalette(const QColor& background, const QColor& paper = QColor(Qt::white));
 
+// The contrast of two colours as WCAG reckons it, from 1 (the same) to 21 (black and white).
+double ContrastRatio(const QColor& a, const QColor& b);
+
 } // namespace natalium

@@ -1,5 +1,7 @@
 #include "gui/support/FocusFrame.h"
 
+#include "gui/support/Colours.h"
+
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,23 +15,6 @@
 namespace natalium {
 
 namespace {
-
-// Contrast of two colours as WCAG reckons it.
-double Luminance(const QColor& colour)
-{
-    const auto linear = [](double c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-           0.0722 * linear(colour.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // What a focus indicator needs against its surroundings (WCAG's non-text contrast), with a
 // little to spare for the rounding of colours.
@@ -112,7 +97,7 @@ QColor FocusFrameColour(const QPalette& palette, std::initializer_list<QColor> b
     for (const QColor& candidate : candidates) {
         double weakest = 21;
         for (const QColor& background : backgrounds)
-            weakest = std::min(weakest, Contrast(candidate, background));
+            weakest = std::min(weakest, ContrastRatio(candidate, background));
         if (weakest >= kWantedContrast)
             return candidate;
         if (weakest > bestContrast) {

@@ -4,6 +4,7 @@
 #include "core/app/OwnFiles.h"
 #include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
+#include "core/integration/calendar/CalendarExport.h"
 #include "core/support/Language.h"
 
 #include <cstdint>
@@ -16,17 +17,6 @@ namespace {
 // Raised whenever what a calendar holds for the same list changes, so that every calendar
 // written before is written anew once.
 constexpr int kCalendarFormat = 1;
-
-// FNV-1a: small, and the same on every machine.
-std::uint64_t Fingerprint(std::string_view text)
-{
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
 
 // The record of the list in memory of `session`: none when it is not what the data file holds
 // (edits not saved, another file opened, a new list), as a later start could not tell.

@@ -16,6 +16,17 @@
 #include <unistd.h>
 
 namespace natalium {
+
+std::uint64_t Fingerprint(std::string_view text)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
 namespace {
 
 constexpr std::string_view kRecordProperty = "X-NATALIUM-LIST:";
@@ -29,17 +40,6 @@ std::string TrimmedName(std::string_view name)
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
         name.remove_suffix(1);
     return std::string(name);
-}
-
-// FNV-1a: small, fixed for ever, and the same on every machine.
-std::uint64_t Fingerprint(std::string_view text)
-{
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
 }
 
 // What the calendar program shows when it reminds.

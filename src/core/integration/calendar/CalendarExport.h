@@ -4,6 +4,7 @@
 #include "core/app/OwnFiles.h"
 #include "platform/IcsCalendar.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ struct CalendarExport {
 // 3000 (unknown) gives no year in the description and a first occurrence in 2000. Each event
 // reminds `daysAhead` days before (the reminder view's days ahead, so the calendar program
 // speaks up on the day Natalium would first show the birthday); none when negative.
+// FNV-1a of `text`: small, fixed for ever, and the same on every machine (event UIDs, the
+// calendar file's record of its list).
+std::uint64_t Fingerprint(std::string_view text);
+
 CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDateFormat,
                               std::string_view languageCode, int daysAhead);
 
