@@ -106,6 +106,8 @@ TOptionsForm::TOptionsForm(ProgramSession& session, UserDialogs& dialogs,
 
 TOptionsForm::~TOptionsForm()
 {
+    // The focus moves while the controls are taken down, after this part of the dialog is gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // What a small screen made of the place is not stored: only what the user did.
     const QPoint place =
         placed_ ? PlaceToStore(*this)
