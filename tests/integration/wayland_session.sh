@@ -129,16 +129,22 @@ grep -qE '^Height=[0-9]+$' "$config/Natalium.conf" || fail "no height stored"
 # The tool bar's Print menu, opened by the window test under this compositor (which offers the
 # program no input device to hold a menu by): a pop-up of the main window, at its button.
 placement="$(dirname "$natalium")/../bin/tst_WindowPlacement"
-[ -x "$placement" ] || fail "no window test at $placement to open the Print menu with"
-log="$XDG_RUNTIME_DIR/menu.log"
-mkdir -p "$XDG_RUNTIME_DIR/menu-test/config" "$XDG_RUNTIME_DIR/menu-test/data" "$XDG_RUNTIME_DIR/menu-test/home"
-XDG_CONFIG_HOME="$XDG_RUNTIME_DIR/menu-test/config" XDG_DATA_HOME="$XDG_RUNTIME_DIR/menu-test/data" \
-  HOME="$XDG_RUNTIME_DIR/menu-test/home" NATALIUM_PROGRAM_FOLDER="$(dirname "$natalium")/" \
-  WAYLAND_DEBUG=client timeout 60 "$placement" printMenuOpensAtItsButton >"$log" 2>&1 ||
-  fail "the Print menu's window test failed under weston"
-main=$(grep -o 'xdg_surface@[0-9]*\.get_toplevel' "$log" | head -n 1 | cut -d. -f1)
-[ -n "$main" ] || fail "no toplevel in the Print menu test's protocol log"
-grep -q "\.get_popup(new id xdg_popup@[0-9]*, $main, " "$log" ||
-  fail "the Print menu is no pop-up of the main window"
+# The window tests come with a build, not with an installed program (the package check runs
+# this script on /usr/bin/natalium): there the menu is not checked. In a build it must be.
+if [ -f "$(dirname "$natalium")/../CMakeCache.txt" ] || [ -x "$placement" ]; then
+  [ -x "$placement" ] || fail "no window test at $placement to open the Print menu with"
+  log="$XDG_RUNTIME_DIR/menu.log"
+  mkdir -p "$XDG_RUNTIME_DIR/menu-test/config" "$XDG_RUNTIME_DIR/menu-test/data" "$XDG_RUNTIME_DIR/menu-test/home"
+  XDG_CONFIG_HOME="$XDG_RUNTIME_DIR/menu-test/config" XDG_DATA_HOME="$XDG_RUNTIME_DIR/menu-test/data" \
+    HOME="$XDG_RUNTIME_DIR/menu-test/home" NATALIUM_PROGRAM_FOLDER="$(dirname "$natalium")/" \
+    WAYLAND_DEBUG=client timeout 60 "$placement" printMenuOpensAtItsButton >"$log" 2>&1 ||
+    fail "the Print menu's window test failed under weston"
+  main=$(grep -o 'xdg_surface@[0-9]*\.get_toplevel' "$log" | head -n 1 | cut -d. -f1)
+  [ -n "$main" ] || fail "no toplevel in the Print menu test's protocol log"
+  grep -q "\.get_popup(new id xdg_popup@[0-9]*, $main, " "$log" ||
+    fail "the Print menu is no pop-up of the main window"
+else
+  echo "wayland session: no window test beside $natalium; the Print menu is not checked"
+fi
 
 echo "wayland session: all checks passed"
