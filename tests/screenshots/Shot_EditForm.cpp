@@ -1,4 +1,5 @@
 // The birthday editor with a few people.
+#include "EditorShotData.h"
 #include "ScreenshotRegistry.h"
 
 #include "core/app/AppState.h"
@@ -15,17 +16,8 @@ namespace {
 
 using namespace natalium;
 
-// What the window shows must outlive it; one set per rendering.
-struct EditorData {
-    EntryList entries;
-    AppState state;
-    TSettings settings;
-    SettingsControls controls;
-};
-
 shots::Registration editor("TEditForm", [](const QString& code) {
-    static std::vector<std::unique_ptr<EditorData>> kept;
-    auto& data = *kept.emplace_back(std::make_unique<EditorData>());
+    auto& data = shots::KeptEditorData();
     const bool dutch = code == QStringLiteral("NLD");
     data.entries.Reset(dutch ? std::array<std::string, 3>{"Naam", "Datum", "Leeftijd"}
                              : std::array<std::string, 3>{"Name", "Date", "Age"});

@@ -1,5 +1,6 @@
 // The question an import asks before it changes the list, as the user meets it: over the editor
 // it was started from, centred on it. Where from, the counts, who is new, what changes.
+#include "EditorShotData.h"
 #include "ScreenshotRegistry.h"
 
 #include "core/app/AppState.h"
@@ -28,17 +29,8 @@ namespace {
 
 using namespace natalium;
 
-// What the editor shows must outlive it; one set per rendering.
-struct EditorData {
-    EntryList entries;
-    AppState state;
-    TSettings settings;
-    SettingsControls controls;
-};
-
 shots::Registration preview("ImportPreview", [](const QString& code) {
-    static std::vector<std::unique_ptr<EditorData>> kept;
-    auto& data = *kept.emplace_back(std::make_unique<EditorData>());
+    auto& data = shots::KeptEditorData();
     const std::string language = code.toStdString();
     data.entries.Reset(language == "NLD" ? std::array<std::string, 3>{"Naam", "Datum", "Leeftijd"}
                                          : std::array<std::string, 3>{"Name", "Date", "Age"});
