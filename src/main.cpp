@@ -2,13 +2,13 @@
 // there is no display, and otherwise makes sure one instance runs, creates the windows once and
 // runs the event loop.
 #include "core/app/CommandLine.h"
-#include "core/app/ProgramIdentity.h"
+#include "core/app/ImportExportCommands.h"
 #include "core/app/ProgramSession.h"
 #include "core/app/TextMode.h"
 #include "core/app/WindowsEntry.h"
-#include "core/integration/commandline/ListCommands.h"
 #include "core/integration/update/CheckUpdateCommand.h"
 #include "core/integration/update/UpdateCheck.h"
+#include "core/model/ProgramIdentity.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"

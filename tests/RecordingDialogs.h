@@ -3,7 +3,7 @@
 // texts, and answers from scripted queues. Without a scripted answer a question gets
 // `unscripted` (No unless set) and a text request is cancelled, leaving the text as it was.
 // Plain standard C++ (no test framework), so the fuzz targets can use it as well.
-#include "core/app/UserDialogs.h"
+#include "core/support/UserDialogs.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,12 +1,12 @@
 // Backups into dated folders and restores into the data folder, on scratch folders: the folder
 // choice, the copy runs and their reports, the list file, failing targets, the restore with its
 // report, links and an interrupted copy, and reading the restored files again.
-#include "core/app/DataFile.h"
 #include "core/app/ProgramSession.h"
 #include "core/app/StartupFiles.h"
 #include "core/backup/BackupRestore.h"
 #include "core/backup/BackupWriter.h"
 #include "core/backup/RestoreReload.h"
+#include "core/model/DataFile.h"
 #include "core/support/DateHelpers.h"
 #include "platform/ConfigStore.h"
 #include "platform/InstanceLock.h"

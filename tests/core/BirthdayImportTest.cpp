@@ -1,9 +1,9 @@
 #include "core/integration/import/BirthdayImport.h"
-#include "core/app/DataFileFormat.h"
-#include "core/app/EntryList.h"
-#include "core/app/PersonUids.h"
 #include "core/integration/import/BirthdayFileReader.h"
 #include "core/integration/import/VCardReader.h"
+#include "core/model/DataFileFormat.h"
+#include "core/model/EntryList.h"
+#include "core/model/PersonUids.h"
 #include "core/support/DateHelpers.h"
 #include "platform/Utf8Text.h"
 

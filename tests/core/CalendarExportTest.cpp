@@ -1,6 +1,6 @@
 #include "core/integration/calendar/CalendarExport.h"
-#include "core/app/EntryList.h"
-#include "core/app/ReminderView.h"
+#include "core/model/EntryList.h"
+#include "core/model/ReminderView.h"
 #include "core/support/DateHelpers.h"
 
 #include "../RecordingDialogs.h"

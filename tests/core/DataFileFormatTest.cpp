@@ -1,6 +1,6 @@
-#include "core/app/DataFileFormat.h"
+#include "core/model/DataFileFormat.h"
 
-#include "core/app/EntryList.h"
+#include "core/model/EntryList.h"
 #include "platform/Utf8Text.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // No save and no import leaves a data file that the reader would refuse: a list past the size
 // limit is refused before anything is written, and an import source is read only within a bound
 // that follows from that limit.
-#include "core/app/AppState.h"
-#include "core/app/DataFile.h"
-#include "core/app/EntryList.h"
 #include "core/integration/import/BirthdayImport.h"
 #include "core/integration/import/ImportCommand.h"
+#include "core/model/AppState.h"
+#include "core/model/DataFile.h"
+#include "core/model/EntryList.h"
 #include "core/support/DateHelpers.h"
 
 #include "../RecordingDialogs.h"

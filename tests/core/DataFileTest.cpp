@@ -1,9 +1,9 @@
-#include "core/app/DataFile.h"
+#include "core/model/DataFile.h"
 
 #include "../RecordingDialogs.h"
 #include "../TestSupport.h"
-#include "core/app/AppState.h"
-#include "core/app/EntryList.h"
+#include "core/model/AppState.h"
+#include "core/model/EntryList.h"
 #include "core/support/DateHelpers.h"
 #include "platform/BoundedFile.h"
 #include "platform/InstanceLock.h"

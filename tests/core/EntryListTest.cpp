@@ -1,4 +1,4 @@
-#include "core/app/EntryList.h"
+#include "core/model/EntryList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // An import is a sync: the same source twice changes and writes nothing, a changed birthday or a
 // renamed contact updates its person, and the UIDs that make the second possible live beside the
 // data file.
-#include "core/app/DataFile.h"
-#include "core/app/PersonUids.h"
+#include "core/app/ImportExportCommands.h"
 #include "core/app/ProgramSession.h"
-#include "core/integration/commandline/ListCommands.h"
 #include "core/integration/import/BirthdayImport.h"
+#include "core/model/DataFile.h"
+#include "core/model/PersonUids.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"

@@ -2,11 +2,11 @@
 // 2300: the leap century 2000 and the common centuries 2100, 2200 and 2300 included), for
 // people born on the days that calendars get wrong. The expectations come from a calendar
 // walked here day by day with its own leap rule, not from the date functions under test.
-#include "core/app/EntryList.h"
-#include "core/app/ReminderView.h"
 #include "core/messages/MessageComposer.h"
 #include "core/messages/MessageWords.h"
 #include "core/messages/WordOrder.h"
+#include "core/model/EntryList.h"
+#include "core/model/ReminderView.h"
 #include "core/support/DateHelpers.h"
 
 #include "../RecordingDialogs.h"

@@ -1,8 +1,8 @@
-#include "core/app/ReminderView.h"
-#include "core/app/Countdown.h"
-#include "core/app/EntryList.h"
+#include "core/model/ReminderView.h"
 #include "core/messages/MessageWords.h"
 #include "core/messages/WordOrder.h"
+#include "core/model/Countdown.h"
+#include "core/model/EntryList.h"
 #include "core/support/DateHelpers.h"
 
 #include "../RecordingDialogs.h"

@@ -3,9 +3,9 @@
 // settings, vocabulary and data files, a vocabulary without the sections in use, and the modes
 // of the files and folders it creates.
 #include "core/app/StartupFiles.h"
+#include "core/app/ImportExportCommands.h"
 #include "core/app/ProgramSession.h"
 #include "core/app/TextMode.h"
-#include "core/integration/commandline/ListCommands.h"
 #include "core/integration/desktop/StartupEntry.h"
 #include "core/support/DateHelpers.h"
 #include "platform/ConfigStore.h"

@@ -4,10 +4,10 @@
 // the same.
 #include "../RecordingDialogs.h"
 #include "FuzzCheck.h"
-#include "core/app/AppState.h"
-#include "core/app/DataFile.h"
-#include "core/app/DataFileFormat.h"
-#include "core/app/EntryList.h"
+#include "core/model/AppState.h"
+#include "core/model/DataFile.h"
+#include "core/model/DataFileFormat.h"
+#include "core/model/EntryList.h"
 #include "core/support/DateHelpers.h"
 #include "platform/Utf8Text.h"
 

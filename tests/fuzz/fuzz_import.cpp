@@ -3,11 +3,11 @@
 // birthday, changes no entry it does not name, and a second sync of the same cards changes
 // nothing, in their order or the other way round (cards that share a UID must not take turns).
 #include "FuzzCheck.h"
-#include "core/app/EntryList.h"
-#include "core/app/PersonUids.h"
 #include "core/integration/import/BirthdayFileReader.h"
 #include "core/integration/import/BirthdayImport.h"
 #include "core/integration/import/VCardReader.h"
+#include "core/model/EntryList.h"
+#include "core/model/PersonUids.h"
 #include "core/support/DateHelpers.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // The lists window on a real session: a data file in the test's data folder, the settings
 // applied, the list read as at start-up, the editor for sorting, and recorded dialogs.
 #include "../RecordingDialogs.h"
-#include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
+#include "core/model/ProgramIdentity.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
 #include "gui/editing/TEditForm.h"

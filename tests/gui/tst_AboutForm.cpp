@@ -11,7 +11,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
 #include "gui/app/TMainForm.h"
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 #include "gui/integration/AboutWindows.h"
 #include "gui/integration/TAboutForm.h"
 #include "gui/integration/TBerichtForm.h"

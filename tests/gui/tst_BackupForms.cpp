@@ -13,7 +13,7 @@
 #include "gui/backup/TBrowseForm.h"
 #include "gui/backup/TLeesBackupForm.h"
 #include "gui/backup/TSchrijfBackupForm.h"
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 
 #include "../RecordingDialogs.h"
 #include "platform/ConfigStore.h"

@@ -5,7 +5,7 @@
 #include "KeyboardWalk.h"
 #include "gui/backup/TBoom.h"
 #include "gui/backup/TBrowseForm.h"
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 
 #include "../RecordingDialogs.h"
 #include "../SessionSteps.h"

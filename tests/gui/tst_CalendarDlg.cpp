@@ -3,8 +3,8 @@
 // screen reader says.
 #include "KeyboardWalk.h"
 #include "core/support/DateHelpers.h"
-#include "gui/editing/TClrBtn.h"
-#include "gui/support/TCalendarDlg.h"
+#include "gui/dialogs/TCalendarDlg.h"
+#include "gui/dialogs/TClrBtn.h"
 
 #include <QAccessible>
 #include <QDate>

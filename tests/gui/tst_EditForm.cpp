@@ -3,16 +3,16 @@
 // and the whole window from the keyboard alone.
 #include "KeyboardWalk.h"
 #include "ModalSteps.h"
-#include "core/app/AppState.h"
-#include "core/app/EntryList.h"
+#include "core/model/AppState.h"
+#include "core/model/EntryList.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
 #include "core/support/DateHelpers.h"
+#include "gui/dialogs/TCalendarDlg.h"
+#include "gui/dialogs/TClrBtn.h"
+#include "gui/dialogs/TYesNoDlg.h"
 #include "gui/editing/BirthdayTableModel.h"
-#include "gui/editing/TClrBtn.h"
 #include "gui/editing/TEditForm.h"
-#include "gui/editing/TYesNoDlg.h"
-#include "gui/support/TCalendarDlg.h"
 #include "platform/ConfigStore.h"
 
 #include <QAccessible>

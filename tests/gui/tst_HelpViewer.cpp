@@ -2,9 +2,9 @@
 // a file lacks shows the default page, the hook answers only its two commands, F1 finds the
 // nearest number, right-click help replaces the click, and help stays usable under a modal
 // dialog.
-#include "gui/app/HelpHook.h"
-#include "gui/app/THelpBrowser.h"
-#include "gui/app/THelpViewer.h"
+#include "gui/help/HelpHook.h"
+#include "gui/help/THelpBrowser.h"
+#include "gui/help/THelpViewer.h"
 #include "platform/ChmFile.h"
 
 #include <QAccessible>

@@ -7,8 +7,8 @@
 #include "core/lists/ListActions.h"
 #include "core/lists/RtfWriter.h"
 #include "gui/app/TMainForm.h"
+#include "gui/dialogs/TClrBtn.h"
 #include "gui/editing/BirthdayTableModel.h"
-#include "gui/editing/TClrBtn.h"
 #include "platform/AtomicWrite.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 #include "ListsFixture.h"
 #include "ModalSteps.h"
 
-#include "gui/app/QtUserDialogs.h"
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/QtUserDialogs.h"
+#include "gui/dialogs/TClrBtn.h"
 
 #include <QFontMetrics>
 #include <QMessageBox>

@@ -4,7 +4,7 @@
 #include "ListsFixture.h"
 #include "ModalSteps.h"
 
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
 #include "gui/app/TMainForm.h"
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 #include "gui/integration/TVersionsForm.h"
 #include "gui/settings/OptionsCommand.h"
 #include "gui/settings/TOptionsForm.h"

@@ -2,7 +2,7 @@
 // the program's own backgrounds and for a desktop's face colour, light or dark; and the coloured
 // button, whose default text colour comes from the palette in effect when it is drawn.
 #include "../WcagContrast.h"
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 #include "gui/support/Colours.h"
 
 #include <QApplication>

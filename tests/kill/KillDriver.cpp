@@ -12,7 +12,6 @@
 // word-order, log, autostart, tmp-rtf, backup. WORK is the test's own folder; the data and
 // settings folders are the XDG folders of the environment. The program folder (the shipped
 // templates) is NATALIUM_PROGRAM_FOLDER.
-#include "core/app/PersonUids.h"
 #include "core/app/ProgramSession.h"
 #include "core/backup/BackupRestore.h"
 #include "core/backup/BackupWriter.h"
@@ -20,6 +19,7 @@
 #include "core/lists/ListActions.h"
 #include "core/lists/RtfWriter.h"
 #include "core/messages/WordOrderEditor.h"
+#include "core/model/PersonUids.h"
 #include "core/settings/InteractiveApply.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"

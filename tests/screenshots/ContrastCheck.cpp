@@ -4,7 +4,7 @@
 
 #include "../WcagContrast.h"
 
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
 #pragma once
 // What an editor drawn for a screenshot shows. The editor keeps references to it, so it must
 // outlive the window: each rendering takes a new set from KeptEditorData.
-#include "core/app/AppState.h"
-#include "core/app/EntryList.h"
+#include "core/model/AppState.h"
+#include "core/model/EntryList.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
 

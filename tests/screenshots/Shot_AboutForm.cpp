@@ -2,7 +2,7 @@
 #include "ScreenshotRegistry.h"
 
 #include "../RecordingDialogs.h"
-#include "core/app/ProgramIdentity.h"
+#include "core/model/ProgramIdentity.h"
 #include "gui/integration/TAboutForm.h"
 #include "gui/integration/TBerichtForm.h"
 #include "platform/SystemInfo.h"

@@ -7,7 +7,7 @@
 #include "core/support/Language.h"
 #include "gui/backup/TLeesBackupForm.h"
 #include "gui/backup/TSchrijfBackupForm.h"
-#include "gui/editing/TMessageForm.h"
+#include "gui/dialogs/TMessageForm.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
 

@@ -2,7 +2,7 @@
 #include "ScreenshotRegistry.h"
 
 #include "core/support/DateHelpers.h"
-#include "gui/support/TCalendarDlg.h"
+#include "gui/dialogs/TCalendarDlg.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The question, input and timed message dialogs as the user meets them.
 #include "ScreenshotRegistry.h"
 
-#include "core/app/ProgramIdentity.h"
+#include "core/model/ProgramIdentity.h"
 #include "core/support/Language.h"
-#include "gui/editing/TAskDlg.h"
-#include "gui/editing/TMessageForm.h"
-#include "gui/editing/TYesNoDlg.h"
+#include "gui/dialogs/TAskDlg.h"
+#include "gui/dialogs/TMessageForm.h"
+#include "gui/dialogs/TYesNoDlg.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "EditorShotData.h"
 #include "ScreenshotRegistry.h"
 
-#include "core/app/AppState.h"
-#include "core/app/EntryList.h"
+#include "core/model/AppState.h"
+#include "core/model/EntryList.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
 #include "gui/editing/TEditForm.h"

@@ -1,8 +1,8 @@
 // The help window at its first page (topic 1000), as F1 in the main window opens it.
 #include "ScreenshotRegistry.h"
 
-#include "gui/app/HelpHook.h"
-#include "gui/app/THelpViewer.h"
+#include "gui/help/HelpHook.h"
+#include "gui/help/THelpViewer.h"
 
 #include <QByteArray>
 

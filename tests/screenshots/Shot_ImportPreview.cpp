@@ -3,16 +3,16 @@
 #include "EditorShotData.h"
 #include "ScreenshotRegistry.h"
 
-#include "core/app/AppState.h"
-#include "core/app/EntryList.h"
-#include "core/app/PersonUids.h"
 #include "core/integration/import/BirthdayImport.h"
 #include "core/integration/import/ImportCommand.h"
+#include "core/model/AppState.h"
+#include "core/model/EntryList.h"
+#include "core/model/PersonUids.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
 #include "core/support/Language.h"
+#include "gui/dialogs/TYesNoDlg.h"
 #include "gui/editing/TEditForm.h"
-#include "gui/editing/TYesNoDlg.h"
 #include "platform/ConfigStore.h"
 
 #include <QFont>

@@ -4,8 +4,8 @@
 
 #include "../RecordingDialogs.h"
 
-#include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
+#include "core/model/ProgramIdentity.h"
 #include "core/support/DateHelpers.h"
 #include "gui/lists/TShowListsForm.h"
 #include "platform/ConfigStore.h"

@@ -4,7 +4,7 @@
 
 #include "../HttpsTestServer.h"
 
-#include "core/app/ProgramIdentity.h"
+#include "core/model/ProgramIdentity.h"
 #include "gui/integration/TVersionsForm.h"
 
 #include <QCryptographicHash>

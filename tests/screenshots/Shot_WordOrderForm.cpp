@@ -7,7 +7,7 @@
 #include "core/app/ProgramSession.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
-#include "gui/app/QtUserDialogs.h"
+#include "gui/dialogs/QtUserDialogs.h"
 #include "gui/messages/TTranslateForm.h"
 #include "gui/messages/TWordOrderForm.h"
 #include "platform/ConfigStore.h"

@@ -4,11 +4,11 @@
 // 29 February and unknown years included, and whatever days ahead the settings file holds. The
 // calendar is written by the program's own path (the services module, loaded as the program loads
 // it); libical is linked here only to read.
-#include "core/app/EntryList.h"
 #include "core/app/ProgramSession.h"
-#include "core/app/ReminderView.h"
 #include "core/integration/calendar/CalendarCommand.h"
 #include "core/integration/calendar/CalendarExport.h"
+#include "core/model/EntryList.h"
+#include "core/model/ReminderView.h"
 #include "core/support/DateHelpers.h"
 
 #include "../RecordingDialogs.h"

@@ -1,6 +1,6 @@
 #include "core/app/CommandLine.h"
 
-#include "core/app/ProgramIdentity.h"
+#include "core/model/ProgramIdentity.h"
 
 namespace natalium {
 namespace {

@@ -9,7 +9,7 @@
 //
 // Pauses nest: a pop-up menu and the command chosen from it each keep what they found, so a
 // command chosen from a menu resumes exactly as the menu does.
-#include "core/app/Countdown.h"
+#include "core/model/Countdown.h"
 
 namespace natalium {
 

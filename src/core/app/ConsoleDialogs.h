@@ -2,7 +2,7 @@
 // Dialogs of the text mode: every message a window would show goes to standard error, and
 // every question is answered with No (or Cancel where offered), so the text mode never
 // waits for a user and never changes a file on its own.
-#include "core/app/UserDialogs.h"
+#include "core/support/UserDialogs.h"
 
 #include <ostream>
 

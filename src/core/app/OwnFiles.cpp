@@ -1,10 +1,10 @@
 #include "core/app/OwnFiles.h"
 
-#include "core/app/DataFile.h"
-#include "core/app/PersonUids.h"
 #include "core/app/ProgramSession.h"
 #include "core/lists/ListActions.h"
 #include "core/messages/Vocabulary.h"
+#include "core/model/DataFile.h"
+#include "core/model/PersonUids.h"
 #include "core/support/Language.h"
 #include "platform/AtomicWrite.h"
 #include "platform/SameFile.h"

@@ -1,13 +1,13 @@
 #include "core/app/ProgramSession.h"
 
-#include "core/app/ProgramIdentity.h"
-#include "core/app/QuietDialogs.h"
 #include "core/app/StartupFiles.h"
 #include "core/editing/SortGrid.h"
 #include "core/integration/calendar/CalendarCommand.h"
+#include "core/model/ProgramIdentity.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
+#include "core/support/QuietDialogs.h"
 #include "platform/FileOps.h"
 
 #include <ctime>

@@ -3,21 +3,21 @@
 // settings and their working copy, the countdown, the birthday list, the vocabulary and the
 // reminder view. The main window and the text mode both drive the start-up through it, so the
 // two show the same reminders.
-#include "core/app/AppState.h"
-#include "core/app/Countdown.h"
-#include "core/app/DataFile.h"
-#include "core/app/EntryList.h"
-#include "core/app/ReminderView.h"
 #include "core/app/SessionObserver.h"
-#include "core/app/UserDialogs.h"
 #include "core/editing/ListEditing.h"
 #include "core/lists/ListPreparation.h"
 #include "core/messages/Vocabulary.h"
 #include "core/messages/WordOrderEditor.h"
+#include "core/model/AppState.h"
+#include "core/model/Countdown.h"
+#include "core/model/DataFile.h"
+#include "core/model/EntryList.h"
+#include "core/model/ReminderView.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/settings/TSettings.h"
 #include "core/settings/WindowGeometry.h"
+#include "core/support/UserDialogs.h"
 #include "platform/ConfigStore.h"
 
 #include <functional>
@@ -28,7 +28,7 @@
 namespace natalium {
 
 struct InteractiveApply;
-struct ListCommand;
+struct ListDocumentCommand;
 struct RestoreRun;
 
 // The birthday editor the session's commands open (none in the text mode): shown modally on the
@@ -222,8 +222,10 @@ private:
     friend bool KeepChangesBeforeRestore(ProgramSession& session, UserDialogs& dialogs);
     friend void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs,
                                    const RestoreRun& run);
-    friend int RunListCommand(ProgramSession& session, const SettingsEnvironment& environment,
-                              const ListCommand& command, std::ostream& out, std::ostream& errors);
+    friend int RunListDocumentCommand(ProgramSession& session,
+                                      const SettingsEnvironment& environment,
+                                      const ListDocumentCommand& command, std::ostream& out,
+                                      std::ostream& errors);
     friend int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environment,
                                 const std::string& file, std::ostream& out, std::ostream& errors,
                                 int lockWaitMilliseconds);

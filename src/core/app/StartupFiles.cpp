@@ -1,9 +1,9 @@
 #include "core/app/StartupFiles.h"
 
-#include "core/app/DataFile.h"
 #include "core/integration/desktop/StartupEntry.h"
 #include "core/lists/ListActions.h"
 #include "core/messages/Vocabulary.h"
+#include "core/model/DataFile.h"
 #include "core/support/Language.h"
 #include "platform/AtomicWrite.h"
 #include "platform/IniFile.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Restoring files from a backup folder into the data folder. The windows choose the files and
 // ask for the confirmation; the copies and the report are here.
-#include "core/app/DataFile.h"
-#include "core/app/UserDialogs.h"
+#include "core/model/DataFile.h"
+#include "core/support/UserDialogs.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // Writing a backup: the data files that are new or newer than their copies go into
 // <base folder>/Natalium/<yyyy-mm-dd>/, with a list of what was copied. The windows ask for the
 // base folder and the confirmation; the rules are here.
-#include "core/app/UserDialogs.h"
+#include "core/support/UserDialogs.h"
 #include "platform/ConfigStore.h"
 
 #include <ctime>

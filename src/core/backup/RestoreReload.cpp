@@ -1,8 +1,8 @@
 #include "core/backup/RestoreReload.h"
 
-#include "core/app/DataFile.h"
 #include "core/app/ProgramSession.h"
 #include "core/messages/Vocabulary.h"
+#include "core/model/DataFile.h"
 #include "core/support/Language.h"
 #include "platform/FileOps.h"
 

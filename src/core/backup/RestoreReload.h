@@ -1,8 +1,8 @@
 #pragma once
 // What the program does around a restore: the keep-changes question before anything is copied,
 // and reading the restored files again afterwards.
-#include "core/app/UserDialogs.h"
 #include "core/backup/BackupRestore.h"
+#include "core/support/UserDialogs.h"
 
 namespace natalium {
 

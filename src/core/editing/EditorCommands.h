@@ -1,11 +1,11 @@
 #pragma once
 // The birthday editor's rules: what a change to the list, a click on a column title and the
 // editor's layout do to the program's state and settings. The window only shows the result.
-#include "core/app/AppState.h"
-#include "core/app/EntryList.h"
-#include "core/app/UserDialogs.h"
+#include "core/model/AppState.h"
+#include "core/model/EntryList.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
+#include "core/support/UserDialogs.h"
 #include "platform/ConfigStore.h"
 
 #include <array>

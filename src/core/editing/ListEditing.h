@@ -3,12 +3,12 @@
 // the list as it is and changes it only through these: cells, rows, the sort and the import.
 // Changes act on the list at once, so Cancel keeps the edits made; the session compares the
 // list before and after and sets the edit flags when the editor closes.
-#include "core/app/AppState.h"
-#include "core/app/EntryList.h"
-#include "core/app/UserDialogs.h"
 #include "core/editing/SortGrid.h"
+#include "core/model/AppState.h"
+#include "core/model/EntryList.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
+#include "core/support/UserDialogs.h"
 
 #include <cstddef>
 #include <functional>

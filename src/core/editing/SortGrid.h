@@ -1,7 +1,7 @@
 #pragma once
 // Orders the entries of the birthday list by the sort setting: by name, by month and day of
 // birth, or by age. Used by the editor's header click, by Save before writing and by the lists.
-#include "core/app/EntryList.h"
+#include "core/model/EntryList.h"
 
 #include <cstddef>
 #include <string>

@@ -2,9 +2,9 @@
 // The two documents of the lists window, built from the birthday list as it stands: the year
 // calendar (every birthday in calendar order under month headings) and the list of all names.
 // The texts of both documents are Dutch whatever the interface language.
-#include "core/app/EntryList.h"
 #include "core/lists/DotLeader.h"
 #include "core/lists/RichText.h"
+#include "core/model/EntryList.h"
 #include "core/support/DateHelpers.h"
 
 #include <string>

@@ -3,12 +3,12 @@
 // unsaved edits are to be saved first, the sort the document needs, and putting the list back
 // in the order the settings ask for. Only a save changes the unsaved state: the sorts are the
 // window's own, not edits.
-#include "core/app/AppState.h"
-#include "core/app/EntryList.h"
-#include "core/app/UserDialogs.h"
 #include "core/lists/ListDocument.h"
+#include "core/model/AppState.h"
+#include "core/model/EntryList.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
+#include "core/support/UserDialogs.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "core/messages/Vocabulary.h"
 
-#include "core/app/UserDialogs.h"
 #include "core/support/Language.h"
+#include "core/support/UserDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/TextHelpers.h"
 

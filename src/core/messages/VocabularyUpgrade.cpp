@@ -1,6 +1,6 @@
-#include "core/app/UserDialogs.h"
 #include "core/messages/Vocabulary.h"
 #include "core/support/Language.h"
+#include "core/support/UserDialogs.h"
 #include "platform/AtomicWrite.h"
 
 #include <cstdint>

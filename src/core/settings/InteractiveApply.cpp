@@ -2,8 +2,8 @@
 
 #include "core/integration/calendar/CalendarCommand.h"
 
-#include "core/app/DataFile.h"
 #include "core/integration/desktop/StartupEntry.h"
+#include "core/model/DataFile.h"
 #include "core/settings/FieldChecks.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"

@@ -4,8 +4,8 @@
 // entry, the interface language and the vocabulary, converts the list's dates to a new format
 // and saves the list. Cancel reloads the stored values and applies them as at start-up.
 #include "core/app/ProgramSession.h"
-#include "core/app/UserDialogs.h"
 #include "core/settings/SettingsEnvironment.h"
+#include "core/support/UserDialogs.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "core/settings/SettingsEnvironment.h"
 
-#include "core/app/AppState.h"
+#include "core/model/AppState.h"
 #include "platform/SystemInfo.h"
 
 namespace natalium {

@@ -8,16 +8,16 @@
 // it only carries the values into memory; ApplySettingsAtStartup does that. The dialog's OK
 // applies interactively (copying files, switching languages and vocabularies, converting dates);
 // that mode is built by the dialog from the same steps below.
-#include "core/app/AppState.h"
-#include "core/app/Countdown.h"
-#include "core/app/DataFile.h"
-#include "core/app/UserDialogs.h"
+#include "core/model/AppState.h"
+#include "core/model/Countdown.h"
+#include "core/model/DataFile.h"
 #include "core/settings/FieldChecks.h"
 #include "core/settings/ScreenSize.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/settings/TSettings.h"
 #include "core/settings/WindowGeometry.h"
+#include "core/support/UserDialogs.h"
 #include "platform/ConfigStore.h"
 
 #include <string>

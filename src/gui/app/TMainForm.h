@@ -4,8 +4,8 @@
 #include "core/app/CommandPause.h"
 #include "core/app/ProgramSession.h"
 #include "core/integration/desktop/StartAlerts.h"
-#include "gui/app/QtUserDialogs.h"
 #include "gui/app/SessionSignals.h"
+#include "gui/dialogs/QtUserDialogs.h"
 #include "gui/integration/QtDesktopAlerts.h"
 
 #include <QWidget>

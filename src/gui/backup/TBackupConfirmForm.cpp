@@ -1,7 +1,7 @@
 #include "gui/backup/TBackupConfirmForm.h"
 
 #include "core/support/Language.h"
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/WindowPlacement.h"

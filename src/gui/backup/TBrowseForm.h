@@ -3,7 +3,7 @@
 // folder. The settings dialog chooses the data folder with it, the backup its base folder and
 // the restore the files to bring back.
 #include "core/backup/DrivePlaces.h"
-#include "gui/app/QtUserDialogs.h"
+#include "gui/dialogs/QtUserDialogs.h"
 
 #include <QDialog>
 

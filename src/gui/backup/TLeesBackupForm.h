@@ -2,8 +2,8 @@
 // Confirmation of a restore: names the backup files chosen. Modal; OK copies them into the data
 // folder, Cancel says that nothing was restored.
 #include "core/backup/BackupRestore.h"
-#include "gui/app/QtUserDialogs.h"
 #include "gui/backup/TBackupConfirmForm.h"
+#include "gui/dialogs/QtUserDialogs.h"
 
 #include <string>
 #include <vector>

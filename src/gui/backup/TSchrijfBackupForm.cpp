@@ -4,7 +4,7 @@
 #include "core/backup/BackupWriter.h"
 #include "core/support/Language.h"
 #include "gui/backup/TBrowseForm.h"
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 #include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 #include "platform/SystemInfo.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Confirmation of a backup: names the date folder the files will go to. It is not modal; OK
 // runs the copy, Cancel says that nothing was backed up.
-#include "gui/app/QtUserDialogs.h"
 #include "gui/backup/TBackupConfirmForm.h"
+#include "gui/dialogs/QtUserDialogs.h"
 
 #include <string>
 

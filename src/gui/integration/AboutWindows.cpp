@@ -1,7 +1,7 @@
 #include "gui/integration/AboutWindows.h"
 
-#include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
+#include "core/model/ProgramIdentity.h"
 #include "gui/app/TMainForm.h"
 #include "gui/integration/TAboutForm.h"
 #include "gui/integration/TBerichtForm.h"

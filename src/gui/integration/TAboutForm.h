@@ -4,7 +4,7 @@
 // the news.
 #include "core/integration/about/MakerInfo.h"
 #include "core/integration/desktop/RemarkMail.h"
-#include "gui/app/QtUserDialogs.h"
+#include "gui/dialogs/QtUserDialogs.h"
 
 #include <QCoreApplication>
 #include <QDialog>

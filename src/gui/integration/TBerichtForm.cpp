@@ -3,7 +3,7 @@
 #include "core/integration/about/NewsLayout.h"
 #include "core/lists/RtfReader.h"
 #include "core/support/Language.h"
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 #include "gui/lists/RichTextConversion.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"

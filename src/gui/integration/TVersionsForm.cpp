@@ -5,7 +5,7 @@
 #include "core/app/ProgramSession.h"
 #include "core/support/Language.h"
 #include "gui/app/TMainForm.h"
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/QtText.h"

@@ -2,8 +2,8 @@
 // The update window: the answer of the update check, and on request the installer's download
 // with a progress bar and its start. Created when first needed and reused; every check starts
 // afresh.
-#include "core/app/UserDialogs.h"
 #include "core/integration/update/UpdateCheck.h"
+#include "core/support/UserDialogs.h"
 
 #include <QDialog>
 #include <QRect>

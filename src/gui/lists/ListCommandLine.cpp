@@ -1,8 +1,8 @@
 #include "gui/lists/ListCommandLine.h"
 
-#include "core/app/ProgramIdentity.h"
+#include "core/app/ListDocumentCommand.h"
 #include "core/app/ProgramSession.h"
-#include "core/lists/ListCommand.h"
+#include "core/model/ProgramIdentity.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "gui/lists/TShowListsForm.h"
 #include "platform/ConfigStore.h"
@@ -25,14 +25,14 @@ int WriteListFromCommandLine(int& argc, char** argv, bool yearCalendar, const ch
     session.Create(false, SystemShortDateFormat(), environment.defaultDataFolder);
     session.SetToday(today());
 
-    ListCommand command;
+    ListDocumentCommand command;
     command.kind = yearCalendar ? ListKind::YearCalendar : ListKind::NameList;
     command.file = file;
     command.longMonthNames = TShowListsForm::LongMonthNames();
     command.textWidth = TShowListsForm::ListTextWidth();
     // The main window's caption follows the system language.
     command.mainCaption = MainCaption(SystemLanguageCode());
-    return RunListCommand(session, environment, command, std::cout, std::cerr);
+    return RunListDocumentCommand(session, environment, command, std::cout, std::cerr);
 }
 
 } // namespace natalium

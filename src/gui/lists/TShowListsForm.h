@@ -2,10 +2,10 @@
 // The lists window: the year calendar or the list of all names as an editable document, with
 // buttons that print it, open it in the user's word processor or mail it. What the user types
 // into the document is what these actions use.
-#include "core/app/UserDialogs.h"
 #include "core/lists/ListDocument.h"
 #include "core/lists/RichText.h"
-#include "gui/app/QtUserDialogs.h"
+#include "core/support/UserDialogs.h"
+#include "gui/dialogs/QtUserDialogs.h"
 
 #include <QDialog>
 

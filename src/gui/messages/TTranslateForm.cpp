@@ -1,8 +1,8 @@
 #include "gui/messages/TTranslateForm.h"
 
 #include "core/support/Language.h"
-#include "gui/app/HelpHook.h"
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
+#include "gui/help/HelpHook.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/QtText.h"

@@ -2,8 +2,8 @@
 
 #include "core/app/ProgramSession.h"
 #include "core/support/Language.h"
-#include "gui/app/HelpHook.h"
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
+#include "gui/help/HelpHook.h"
 #include "gui/messages/TPositionWord.h"
 #include "gui/messages/TTranslateForm.h"
 #include "gui/support/Colours.h"

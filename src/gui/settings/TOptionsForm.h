@@ -4,12 +4,12 @@
 // it again, with whatever the editor or the data file reader set meanwhile. OK applies the
 // options interactively and stores them, Cancel reloads the stored ones, the close box leaves
 // the changes in the controls for the next showing and applies nothing.
-#include "core/app/UserDialogs.h"
 #include "core/settings/FieldChecks.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/settings/WindowGeometry.h"
-#include "gui/app/QtUserDialogs.h"
+#include "core/support/UserDialogs.h"
+#include "gui/dialogs/QtUserDialogs.h"
 
 #include <QDialog>
 

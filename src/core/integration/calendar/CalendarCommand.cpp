@@ -1,10 +1,10 @@
 #include "core/integration/calendar/CalendarCommand.h"
 
-#include "core/app/DataFile.h"
 #include "core/app/OwnFiles.h"
-#include "core/app/ProgramIdentity.h"
 #include "core/app/ProgramSession.h"
 #include "core/integration/calendar/CalendarExport.h"
+#include "core/model/DataFile.h"
+#include "core/model/ProgramIdentity.h"
 #include "core/support/Language.h"
 
 #include <cstdint>

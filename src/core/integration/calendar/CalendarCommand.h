@@ -3,8 +3,8 @@
 // and a report of what was written (or why nothing was) to the user. And the calendar file the
 // settings name, which follows the list: written anew after each save of the list, and at
 // start-up and after a restore whenever it is not in step with the data file.
-#include "core/app/UserDialogs.h"
 #include "core/integration/calendar/CalendarExport.h"
+#include "core/support/UserDialogs.h"
 #include "platform/FileStamp.h"
 
 #include <string>

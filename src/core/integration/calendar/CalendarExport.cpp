@@ -1,7 +1,7 @@
 #include "core/integration/calendar/CalendarExport.h"
 
-#include "core/app/EntryList.h"
 #include "core/integration/import/ImportReading.h"
+#include "core/model/EntryList.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/AtomicWrite.h"

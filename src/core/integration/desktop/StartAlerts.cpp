@@ -2,7 +2,7 @@
 
 #include "platform/TextHelpers.h"
 
-#include "core/app/AppState.h"
+#include "core/model/AppState.h"
 #include "core/support/Language.h"
 
 namespace natalium {

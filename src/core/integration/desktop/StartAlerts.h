@@ -3,7 +3,7 @@
 // today, and, at a start at log-on, a desktop notification with today's sentences, which stays
 // in the notification list after the window has closed. With the option for coming birthdays,
 // the first such start of a day also notifies the birthdays ahead, so there is time to act.
-#include "core/app/ReminderView.h"
+#include "core/model/ReminderView.h"
 #include "core/settings/TSettings.h"
 #include "platform/ConfigStore.h"
 

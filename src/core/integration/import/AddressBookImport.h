@@ -1,8 +1,8 @@
 #pragma once
 // The desktop's address book as a source of the editor's import.
-#include "core/app/UserDialogs.h"
 #include "core/integration/import/BirthdayImport.h"
 #include "core/integration/import/ImportCommand.h"
+#include "core/support/UserDialogs.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "core/integration/import/BirthdayFileReader.h"
 
-#include "core/app/DataFileFormat.h"
+#include "core/model/DataFileFormat.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/PrintableText.h"

@@ -1,9 +1,9 @@
 #include "core/integration/import/BirthdayImport.h"
 
-#include "core/app/PersonUids.h"
 #include "core/integration/import/BirthdayFileReader.h"
 #include "core/integration/import/ImportLimit.h"
 #include "core/integration/import/VCardReader.h"
+#include "core/model/PersonUids.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/BoundedFile.h"

@@ -3,8 +3,8 @@
 // vCard files or a birthday(1) file is read; who is new is added, whose birthday or name changed
 // is updated, and who is there already is left alone, so that importing the same source again
 // changes nothing. The user gets the counts before anything changes.
-#include "core/app/EntryList.h"
 #include "core/integration/import/ImportReading.h"
+#include "core/model/EntryList.h"
 
 #include <cstddef>
 #include <string>

@@ -1,11 +1,11 @@
 #include "core/integration/import/ImportCommand.h"
 
-#include "core/app/QuietDialogs.h"
-#include "core/app/ReminderView.h"
 #include "core/editing/EditorCommands.h"
 #include "core/integration/import/BirthdayImport.h"
 #include "core/integration/import/ImportLimit.h"
+#include "core/model/ReminderView.h"
 #include "core/support/Language.h"
+#include "core/support/QuietDialogs.h"
 
 namespace natalium {
 

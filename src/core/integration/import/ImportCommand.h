@@ -1,10 +1,10 @@
 #pragma once
 // The editor's import: the birthdays of a file, a folder of vCard files or an address book
 // brought into the list as edits, after the user has seen what would change and agreed.
-#include "core/app/AppState.h"
-#include "core/app/DataFile.h"
-#include "core/app/EntryList.h"
-#include "core/app/UserDialogs.h"
+#include "core/model/AppState.h"
+#include "core/model/DataFile.h"
+#include "core/model/EntryList.h"
+#include "core/support/UserDialogs.h"
 
 #include <functional>
 #include <string>

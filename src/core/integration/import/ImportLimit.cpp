@@ -1,9 +1,9 @@
 #include "core/integration/import/ImportLimit.h"
 
-#include "core/app/DataFileFormat.h"
-#include "core/app/DataFileLimit.h"
-#include "core/app/EntryList.h"
 #include "core/integration/import/BirthdayImport.h"
+#include "core/model/DataFileFormat.h"
+#include "core/model/DataFileLimit.h"
+#include "core/model/EntryList.h"
 
 namespace natalium {
 

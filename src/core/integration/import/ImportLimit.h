@@ -1,7 +1,7 @@
 #pragma once
 // How much an import may bring in: the list it leaves must still be a data file that Natalium
 // reads (DataFileLimit.h), and its source is read only up to a bound that follows from that.
-#include "core/app/DataFile.h"
+#include "core/model/DataFile.h"
 
 #include <cstdint>
 #include <string>

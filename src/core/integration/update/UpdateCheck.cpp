@@ -1,11 +1,11 @@
 #include "core/integration/update/UpdateCheck.h"
 
-#include "core/app/AppState.h"
-#include "core/app/ProgramIdentity.h"
 #include "core/integration/about/MakerInfo.h"
 #include "core/integration/update/PingReply.h"
 #include "core/integration/update/TThread1.h"
 #include "core/integration/update/UpdateServer.h"
+#include "core/model/AppState.h"
+#include "core/model/ProgramIdentity.h"
 #include "core/support/Language.h"
 #include "platform/ConfigStore.h"
 #include "platform/FileOps.h"

@@ -1,4 +1,4 @@
-#include "gui/app/THelpBrowser.h"
+#include "gui/help/THelpBrowser.h"
 
 #include "core/support/Language.h"
 #include "platform/ChmFile.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The reminder scan: from today and the birthday list, the day offset and age of every entry,
 // and one coloured sentence for every birthday inside the reminder window.
-#include "core/app/UserDialogs.h"
 #include "core/messages/MessageComposer.h"
+#include "core/support/UserDialogs.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "core/app/PersonUids.h"
+#include "core/model/PersonUids.h"
 
-#include "core/app/DataFileFormat.h"
-#include "core/app/EntryList.h"
+#include "core/model/DataFileFormat.h"
+#include "core/model/EntryList.h"
 #include "platform/AtomicWrite.h"
 #include "platform/BoundedFile.h"
 #include "platform/Utf8Text.h"

@@ -1,12 +1,12 @@
-#include "core/lists/ListCommand.h"
+#include "core/app/ListDocumentCommand.h"
 
 #include "core/app/ConsoleDialogs.h"
-#include "core/app/DataFile.h"
 #include "core/app/OwnFiles.h"
 #include "core/app/ProgramSession.h"
 #include "core/editing/SortGrid.h"
 #include "core/lists/ListPreparation.h"
 #include "core/lists/RtfWriter.h"
+#include "core/model/DataFile.h"
 #include "core/support/Language.h"
 #include "platform/AtomicWrite.h"
 
@@ -43,8 +43,9 @@ std::string WriteFailureReason(const std::string& file, int code, const std::str
 
 } // namespace
 
-int RunListCommand(ProgramSession& session, const SettingsEnvironment& environment,
-                   const ListCommand& command, std::ostream& out, std::ostream& errors)
+int RunListDocumentCommand(ProgramSession& session, const SettingsEnvironment& environment,
+                           const ListDocumentCommand& command, std::ostream& out,
+                           std::ostream& errors)
 {
     ConsoleDialogs dialogs(errors);
     session.ApplyStartupSettings(environment);

@@ -2,7 +2,7 @@
 // Dialogs that say nothing and change nothing (No to every question, Cancel to every request
 // for text), for work whose messages come again later, where they belong. They note whether
 // anything would have been said.
-#include "core/app/UserDialogs.h"
+#include "core/support/UserDialogs.h"
 
 namespace natalium {
 

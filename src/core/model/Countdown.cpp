@@ -1,4 +1,4 @@
-#include "core/app/Countdown.h"
+#include "core/model/Countdown.h"
 
 #include "core/support/Language.h"
 

@@ -1,9 +1,9 @@
-#include "gui/app/QtUserDialogs.h"
+#include "gui/dialogs/QtUserDialogs.h"
 
-#include "core/app/AppState.h"
-#include "gui/editing/TAskDlg.h"
-#include "gui/editing/TMessageForm.h"
-#include "gui/editing/TYesNoDlg.h"
+#include "core/model/AppState.h"
+#include "gui/dialogs/TAskDlg.h"
+#include "gui/dialogs/TMessageForm.h"
+#include "gui/dialogs/TYesNoDlg.h"
 #include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
 

@@ -1,8 +1,8 @@
-#include "core/app/ReminderView.h"
+#include "core/model/ReminderView.h"
 
-#include "core/app/EntryList.h"
 #include "core/messages/MessageWords.h"
 #include "core/messages/WordOrder.h"
+#include "core/model/EntryList.h"
 #include "core/support/DateHelpers.h"
 #include "platform/TextHelpers.h"
 #include "platform/Utf8Text.h"

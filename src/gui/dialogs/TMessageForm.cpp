@@ -1,4 +1,4 @@
-#include "gui/editing/TMessageForm.h"
+#include "gui/dialogs/TMessageForm.h"
 
 #include "gui/support/AccessibleRole.h"
 #include "gui/support/Colours.h"

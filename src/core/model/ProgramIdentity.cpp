@@ -1,6 +1,6 @@
-#include "core/app/ProgramIdentity.h"
+#include "core/model/ProgramIdentity.h"
 
-#include "core/app/AppState.h"
+#include "core/model/AppState.h"
 #include "core/support/Language.h"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
-#include "gui/editing/TAskDlg.h"
+#include "gui/dialogs/TAskDlg.h"
 #include "gui/support/Colours.h"
 
-#include "core/app/AppState.h"
+#include "core/model/AppState.h"
 #include "core/support/Language.h"
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/WindowPlacement.h"
 

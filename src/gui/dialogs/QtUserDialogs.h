@@ -3,7 +3,7 @@
 // dialogs, each created once when first needed and reused, a plain message box and the file
 // dialog. The dialogs centre on the window that asked: each window hands the core its dialogs
 // bound to itself (CallerDialogs), so the core never deals in windows or rectangles.
-#include "core/app/UserDialogs.h"
+#include "core/support/UserDialogs.h"
 
 #include <QRect>
 

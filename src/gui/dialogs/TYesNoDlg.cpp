@@ -1,7 +1,7 @@
-#include "gui/editing/TYesNoDlg.h"
+#include "gui/dialogs/TYesNoDlg.h"
 #include "gui/support/Colours.h"
 
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/WindowPlacement.h"
 

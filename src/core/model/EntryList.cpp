@@ -1,4 +1,4 @@
-#include "core/app/EntryList.h"
+#include "core/model/EntryList.h"
 
 #include "platform/MemoryAdvice.h"
 

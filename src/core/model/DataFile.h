@@ -5,7 +5,7 @@
 //
 // The file dialog, the editor, the countdown and the reminder view are windows; the operations
 // reach them through the hooks in DataFileContext. Dialog answers go through UserDialogs.
-#include "core/app/UserDialogs.h"
+#include "core/support/UserDialogs.h"
 #include "platform/BoundedFile.h"
 
 #include <cstddef>

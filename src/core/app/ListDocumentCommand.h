@@ -12,7 +12,7 @@ namespace natalium {
 class ProgramSession;
 struct SettingsEnvironment;
 
-struct ListCommand {
+struct ListDocumentCommand {
     ListKind kind = ListKind::YearCalendar;
     std::string file;        // "-" for standard output
     std::string mainCaption; // the header line's caption, as the main window shows it
@@ -22,7 +22,8 @@ struct ListCommand {
 
 // Returns the exit status: 0 when the document was written, 1 when the list could not be read,
 // a date could not be understood or the file could not be written (the reason on `errors`).
-int RunListCommand(ProgramSession& session, const SettingsEnvironment& environment,
-                   const ListCommand& command, std::ostream& out, std::ostream& errors);
+int RunListDocumentCommand(ProgramSession& session, const SettingsEnvironment& environment,
+                           const ListDocumentCommand& command, std::ostream& out,
+                           std::ostream& errors);
 
 } // namespace natalium

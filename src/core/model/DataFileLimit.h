@@ -2,7 +2,7 @@
 // What the data file may hold: the reader refuses a file larger than its size limit or with more
 // entries than a file of that size holds (DataFile.h), so a save, an import or a restore that
 // would pass those limits writes nothing; every later start would otherwise refuse the list.
-#include "core/app/DataFile.h"
+#include "core/model/DataFile.h"
 
 #include <cstddef>
 #include <cstdint>

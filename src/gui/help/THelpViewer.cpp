@@ -1,7 +1,7 @@
-#include "gui/app/THelpViewer.h"
+#include "gui/help/THelpViewer.h"
 
 #include "core/support/Language.h"
-#include "gui/app/THelpBrowser.h"
+#include "gui/help/THelpBrowser.h"
 #include "gui/support/AccessibleRole.h"
 #include "gui/support/Colours.h"
 #include "gui/support/FocusFrame.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The state the main window keeps for every other window: program identity, which data file is
 // loaded, whether it was changed, and the process-wide short date format.
-#include "core/app/PersonUids.h"
+#include "core/model/PersonUids.h"
 #include "platform/FileStamp.h"
 
 #include <array>

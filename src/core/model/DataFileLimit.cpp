@@ -1,4 +1,4 @@
-#include "core/app/DataFileLimit.h"
+#include "core/model/DataFileLimit.h"
 
 #include "core/support/Language.h"
 #include "platform/BoundedFile.h"

@@ -1,4 +1,4 @@
-#include "gui/editing/TClrBtn.h"
+#include "gui/dialogs/TClrBtn.h"
 
 #include "gui/support/FocusFrame.h"
 

@@ -1,9 +1,9 @@
-#include "gui/app/HelpHook.h"
+#include "gui/help/HelpHook.h"
 
-#include "core/app/ProgramIdentity.h"
+#include "core/model/ProgramIdentity.h"
 #include "core/support/Language.h"
-#include "gui/app/RightClickHelp.h"
-#include "gui/app/THelpViewer.h"
+#include "gui/help/RightClickHelp.h"
+#include "gui/help/THelpViewer.h"
 
 #include <QAbstractButton>
 #include <QAction>

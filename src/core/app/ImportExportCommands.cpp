@@ -1,12 +1,12 @@
-#include "core/integration/commandline/ListCommands.h"
+#include "core/app/ImportExportCommands.h"
 
 #include "core/app/ConsoleDialogs.h"
 #include "core/app/OwnFiles.h"
-#include "core/app/PersonUids.h"
 #include "core/app/ProgramSession.h"
 #include "core/integration/calendar/CalendarCommand.h"
 #include "core/integration/import/BirthdayImport.h"
 #include "core/integration/import/ImportLimit.h"
+#include "core/model/PersonUids.h"
 #include "core/support/Language.h"
 #include "platform/InstanceLock.h"
 

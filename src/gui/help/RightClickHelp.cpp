@@ -1,6 +1,6 @@
-#include "gui/app/RightClickHelp.h"
+#include "gui/help/RightClickHelp.h"
 
-#include "gui/app/HelpHook.h"
+#include "gui/help/HelpHook.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>
