@@ -351,9 +351,15 @@ private slots:
         QVERIFY(main.session.Timer().Running());
         QCOMPARE(main.session.Store().ReadString(kDefaultsSection, "Versie", ""),
                  std::string("version 2.34a beta"));
-        // The next start: the same version, no news.
+        // The next start: the same version, no news. News would show modally within the call,
+        // so a watch that counts and closes it is set before, and the count read after.
+        auto* news = main.form->findChild<TBerichtForm*>();
+        QVERIFY(news != nullptr);
+        WhenShown(*news, [&shown, news] {
+            ++shown;
+            news->BtnOK->click();
+        });
         ShowNewsAtStart(*main.form, main.session, main.dialogs);
-        QTest::qWait(50);
         QCOMPARE(shown, 1);
         QVERIFY(main.dialogs.messages.empty());
     }

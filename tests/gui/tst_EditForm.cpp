@@ -3,6 +3,7 @@
 // and the whole window from the keyboard alone.
 #include "KeyboardWalk.h"
 #include "ModalSteps.h"
+#include "QueuedEvents.h"
 #include "core/model/AppState.h"
 #include "core/model/EntryList.h"
 #include "core/settings/SettingsControls.h"
@@ -339,24 +340,25 @@ void EditFormTest::escapeOnAnEmptyCellKeepsTheEditorOpen()
     QTimer::singleShot(0, [&] {
         f.form->activateWindow();
         static_cast<void>(QTest::qWaitForWindowActive(f.form.get()));
+        // Open means: not closed by the key, nor by anything the key queued.
+        QSignalSpy closed(f.form.get(), &QDialog::finished);
+        const auto stillOpen = [&] {
+            return test::DeliverQueuedEvents() && closed.isEmpty() && f.form->isVisible();
+        };
         f.form->SetCurrentCell(0, 2); // the empty entry row
         f.Grid()->setFocus();
         QTest::keyClick(f.Grid(), Qt::Key_Escape); // no cell editor open
-        QTest::qWait(20);
-        openAfterGridEscape = f.form->isVisible();
+        openAfterGridEscape = stillOpen();
         if (openAfterGridEscape) {
             f.DoubleClickCell(0, 2); // a cell editor on the empty cell
-            QTest::qWait(20);
-            auto* editor = f.Grid()->viewport()->findChild<QLineEdit*>();
-            cellEditorOpened = editor != nullptr;
-            if (editor != nullptr)
-                QTest::keyClick(editor, Qt::Key_Escape);
-            QTest::qWait(20);
-            openAfterCellEscape = f.form->isVisible();
+            const auto openEditor = [&f] { return f.Grid()->viewport()->findChild<QLineEdit*>(); };
+            cellEditorOpened = QTest::qWaitFor([&] { return openEditor() != nullptr; });
+            if (cellEditorOpened)
+                QTest::keyClick(openEditor(), Qt::Key_Escape);
+            openAfterCellEscape = stillOpen();
             QTest::keyClick(f.form->BtnOK, Qt::Key_Escape); // focus outside the grid
             QTest::keyClick(f.form.get(), Qt::Key_Escape);
-            QTest::qWait(20);
-            openAfterCellEscape = openAfterCellEscape && f.form->isVisible();
+            openAfterCellEscape = openAfterCellEscape && stillOpen();
         }
         if (f.form->isVisible())
             f.form->reject();
@@ -766,7 +768,7 @@ void EditFormTest::calendarKeysOnANameCellDoNothing()
     test::PressKey(Qt::Key_F4);
     QTimer::singleShot(0, f.form.get(), closeCalendar);
     test::PressKey(Qt::Key_Down, Qt::AltModifier);
-    QTest::qWait(20);
+    QVERIFY(test::DeliverQueuedEvents()); // both answers have run: a calendar was closed by now
     QVERIFY(!calendarOpened);
     QCOMPARE(f.entries.Cell(kDateColumn, 1), std::string("01-02-1980"));
 }

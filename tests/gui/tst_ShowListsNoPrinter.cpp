@@ -2,6 +2,7 @@
 // interface language with its whole caption, and "Druk af" disabled for the rest of the run.
 #include "ListsFixture.h"
 #include "ModalSteps.h"
+#include "QueuedEvents.h"
 
 #include "gui/dialogs/QtUserDialogs.h"
 #include "gui/dialogs/TClrBtn.h"
@@ -48,7 +49,8 @@ private slots:
         // Only on the first paint.
         w.form->hide();
         w.form->show();
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        QVERIFY(DeliverQueuedEvents()); // a check this showing started has run by now
         QCOMPARE(w.dialogs.messages.size(), std::size_t(1));
     }
 

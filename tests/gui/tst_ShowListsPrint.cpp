@@ -3,6 +3,7 @@
 #include "CupsPdfPrinter.h"
 #include "ListsFixture.h"
 #include "ModalSteps.h"
+#include "QueuedEvents.h"
 
 #include "gui/dialogs/TClrBtn.h"
 
@@ -277,7 +278,7 @@ private slots:
         QVERIFY(w.form->BuildList(ListKind::NameList));
         w.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-        QTest::qWait(50);
+        QVERIFY(DeliverQueuedEvents()); // the check of the first drawing has run by now
         QVERIFY(w.form->PrintBtn->isEnabled());
         QVERIFY(w.dialogs.messages.empty());
     }
