@@ -103,64 +103,69 @@ private slots:
         }
     }
 
+    void textsPagesAndSizeInBothLanguages_data()
+    {
+        QTest::addColumn<QString>("languageCode");
+        QTest::newRow("ENU") << QStringLiteral("ENU");
+        QTest::newRow("NLD") << QStringLiteral("NLD");
+    }
+
     void textsPagesAndSizeInBothLanguages()
     {
-        for (const std::string language : {"ENU", "NLD"}) {
-            const bool dutch = language == "NLD";
-            RecordingDialogs dialogs;
-            TAboutForm about(
-                ProgramFolder(), [language] { return language; },
-                [] { return std::string("Natalium, version 2.34a"); }, dialogs, {});
-            about.FormShow(QRect(100, 100, 700, 400));
-            QCOMPARE(about.size(), QSize(425, 283));
-            QCOMPARE(about.windowTitle(),
-                     dutch ? QStringLiteral("Natalium, version 2.34a - Informatie")
-                           : QStringLiteral("Natalium, version 2.34a - Information"));
-            QCOMPARE(about.VersionLabel->text(),
-                     dutch ? QStringLiteral("versie 2.34a") : QStringLiteral("version 2.34a"));
-            QCOMPARE(about.DescriptionLabel->text(),
-                     dutch ? QStringLiteral("Natalium herinnert u op tijd aan verjaardagen.\nVul "
-                                            "als jaar 3000 in als "
-                                            "de leeftijd onbekend is.")
-                           : QStringLiteral("Natalium reminds you in time of Birthdays."));
-            QCOMPARE(about.BtnMail->toolTip(),
-                     dutch ? QStringLiteral("Stuur uw opmerkingen naar de auteur van Natalium")
-                           : QStringLiteral("Send you remaks to the author of Natalium"));
-            QCOMPARE(about.BtnOK->toolTip(), dutch ? QStringLiteral("Terug naar de verjaardagen")
-                                                   : QStringLiteral("Back to the Messages"));
-            QCOMPARE(about.AutorBtn->toolTip(), QStringLiteral("Toon auteur"));
-            // A screen reader is told what "..." does, and what the contact page is.
-            QCOMPARE(QAccessible::queryAccessibleInterface(about.AutorBtn)->text(QAccessible::Name),
-                     dutch ? QStringLiteral("Toon auteur") : QStringLiteral("Show author"));
-            QCOMPARE(
-                QAccessible::queryAccessibleInterface(about.ContactMemo)->text(QAccessible::Name),
-                dutch ? QStringLiteral("Auteur") : QStringLiteral("Author"));
-            QCOMPARE(about.CreditsLabel->text(), QString::fromStdString(about.Maker().Credits));
-            QVERIFY(!about.CreditsLabel->text().isEmpty());
-            QCOMPARE(about.CreditsFrame->width(), 385);
-            QCOMPARE(about.CreditsFrame->x(), 20);
-            QCOMPARE(about.pos(), QPoint(100 + (700 - 425) / 2, 100 + (400 - 283) / 2));
+        QFETCH(QString, languageCode);
+        const std::string language = languageCode.toStdString();
+        const bool dutch = language == "NLD";
+        RecordingDialogs dialogs;
+        TAboutForm about(
+            ProgramFolder(), [language] { return language; },
+            [] { return std::string("Natalium, version 2.34a"); }, dialogs, {});
+        about.FormShow(QRect(100, 100, 700, 400));
+        QCOMPARE(about.size(), QSize(425, 283));
+        QCOMPARE(about.windowTitle(),
+                 dutch ? QStringLiteral("Natalium, version 2.34a - Informatie")
+                       : QStringLiteral("Natalium, version 2.34a - Information"));
+        QCOMPARE(about.VersionLabel->text(),
+                 dutch ? QStringLiteral("versie 2.34a") : QStringLiteral("version 2.34a"));
+        QCOMPARE(about.DescriptionLabel->text(),
+                 dutch ? QStringLiteral("Natalium herinnert u op tijd aan verjaardagen.\nVul "
+                                        "als jaar 3000 in als "
+                                        "de leeftijd onbekend is.")
+                       : QStringLiteral("Natalium reminds you in time of Birthdays."));
+        QCOMPARE(about.BtnMail->toolTip(),
+                 dutch ? QStringLiteral("Stuur uw opmerkingen naar de auteur van Natalium")
+                       : QStringLiteral("Send you remaks to the author of Natalium"));
+        QCOMPARE(about.BtnOK->toolTip(), dutch ? QStringLiteral("Terug naar de verjaardagen")
+                                               : QStringLiteral("Back to the Messages"));
+        QCOMPARE(about.AutorBtn->toolTip(), QStringLiteral("Toon auteur"));
+        // A screen reader is told what "..." does, and what the contact page is.
+        QCOMPARE(QAccessible::queryAccessibleInterface(about.AutorBtn)->text(QAccessible::Name),
+                 dutch ? QStringLiteral("Toon auteur") : QStringLiteral("Show author"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(about.ContactMemo)->text(QAccessible::Name),
+                 dutch ? QStringLiteral("Auteur") : QStringLiteral("Author"));
+        QCOMPARE(about.CreditsLabel->text(), QString::fromStdString(about.Maker().Credits));
+        QVERIFY(!about.CreditsLabel->text().isEmpty());
+        QCOMPARE(about.CreditsFrame->width(), 385);
+        QCOMPARE(about.CreditsFrame->x(), 20);
+        QCOMPARE(about.pos(), QPoint(100 + (700 - 425) / 2, 100 + (400 - 283) / 2));
 
-            about.show();
-            about.AutorBtn->click();
-            QVERIFY(about.Page2->isVisible() && !about.Page1->isVisible());
-            QCOMPARE(about.windowTitle(), dutch ? QStringLiteral("Natalium - Auteur")
-                                                : QStringLiteral("Natalium - Author"));
-            const QStringList lines = BodyText(about.ContactMemo).split(QLatin1Char('\n'));
-            QCOMPARE(lines.value(1),
-                     dutch ? QStringLiteral("Het programma Natalium is geschreven door")
-                           : QStringLiteral("Natalium has been written by:"));
-            QCOMPARE(lines.value(3), QStringLiteral("The Natalium team"));
-            QVERIFY(lines.contains(QStringLiteral("team@natalium.example")));
-            QCOMPARE(lines.last(),
-                     dutch ? QStringLiteral("Schrijf, bel of mail voor nadere informatie!")
-                           : QStringLiteral("Write, Phone or Mail for more information."));
-            about.BtnOK1->click();
-            QVERIFY(about.Page1->isVisible() && !about.Page2->isVisible());
-            QVERIFY(about.windowTitle().endsWith(dutch ? QStringLiteral(" - Informatie")
-                                                       : QStringLiteral(" - Information")));
-            about.hide();
-        }
+        about.show();
+        about.AutorBtn->click();
+        QVERIFY(about.Page2->isVisible() && !about.Page1->isVisible());
+        QCOMPARE(about.windowTitle(),
+                 dutch ? QStringLiteral("Natalium - Auteur") : QStringLiteral("Natalium - Author"));
+        const QStringList lines = BodyText(about.ContactMemo).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(1), dutch ? QStringLiteral("Het programma Natalium is geschreven door")
+                                       : QStringLiteral("Natalium has been written by:"));
+        QCOMPARE(lines.value(3), QStringLiteral("The Natalium team"));
+        QVERIFY(lines.contains(QStringLiteral("team@natalium.example")));
+        QCOMPARE(lines.last(), dutch
+                                   ? QStringLiteral("Schrijf, bel of mail voor nadere informatie!")
+                                   : QStringLiteral("Write, Phone or Mail for more information."));
+        about.BtnOK1->click();
+        QVERIFY(about.Page1->isVisible() && !about.Page2->isVisible());
+        QVERIFY(about.windowTitle().endsWith(dutch ? QStringLiteral(" - Informatie")
+                                                   : QStringLiteral(" - Information")));
+        about.hide();
     }
 
     void mailAndHomeWithTheirErrors()
@@ -257,27 +262,33 @@ private slots:
         QCOMPARE(dialogs.timed[1].firstLine, std::string("Sending mail didn't succeed (Error 1)."));
     }
 
+    void newsFilesByLanguage_data()
+    {
+        QTest::addColumn<QString>("languageCode");
+        QTest::newRow("ENU") << QStringLiteral("ENU");
+        QTest::newRow("NLD") << QStringLiteral("NLD");
+    }
+
     void newsFilesByLanguage()
     {
-        for (const std::string language : {"ENU", "NLD"}) {
-            test::ManualTimers timers;
-            TBerichtForm news(
-                ProgramFolder(), [language] { return language; }, nullptr, timers.Source());
-            news.FormShow(QRect(100, 100, 700, 400));
-            QVERIFY(!timers.AnyActive()); // read at the first try
-            QCOMPARE(news.windowTitle(), QStringLiteral("Bericht"));
-            QCOMPARE(news.width(), 631 + 2 * 17);
-            QCOMPARE(news.RichEdit->geometry(),
-                     QRect(17, 17, 631, news.height() - 2 * 17 - 2 * 35));
-            QCOMPARE(news.BtnOK->size(), QSize(100, 35));
-            QCOMPARE(news.BtnOK->y(), news.RichEdit->geometry().bottom() + 1 + 35);
-            QCOMPARE(news.RichEdit->accessibleName(),
-                     language == "NLD" ? QStringLiteral("Nieuws") : QStringLiteral("News"));
-            const QString text = news.RichEdit->toPlainText();
-            QVERIFY(text.contains(language == "NLD" ? QStringLiteral("verjaardagen")
-                                                    : QStringLiteral("birthdays")));
-            QVERIFY(text.contains(QStringLiteral("2.34a")));
-        }
+        QFETCH(QString, languageCode);
+        const std::string language = languageCode.toStdString();
+        test::ManualTimers timers;
+        TBerichtForm news(
+            ProgramFolder(), [language] { return language; }, nullptr, timers.Source());
+        news.FormShow(QRect(100, 100, 700, 400));
+        QVERIFY(!timers.AnyActive()); // read at the first try
+        QCOMPARE(news.windowTitle(), QStringLiteral("Bericht"));
+        QCOMPARE(news.width(), 631 + 2 * 17);
+        QCOMPARE(news.RichEdit->geometry(), QRect(17, 17, 631, news.height() - 2 * 17 - 2 * 35));
+        QCOMPARE(news.BtnOK->size(), QSize(100, 35));
+        QCOMPARE(news.BtnOK->y(), news.RichEdit->geometry().bottom() + 1 + 35);
+        QCOMPARE(news.RichEdit->accessibleName(),
+                 language == "NLD" ? QStringLiteral("Nieuws") : QStringLiteral("News"));
+        const QString text = news.RichEdit->toPlainText();
+        QVERIFY(text.contains(language == "NLD" ? QStringLiteral("verjaardagen")
+                                                : QStringLiteral("birthdays")));
+        QVERIFY(text.contains(QStringLiteral("2.34a")));
     }
 
     void damagedNewsFilesShowWhatCanBeRead()

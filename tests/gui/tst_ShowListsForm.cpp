@@ -227,8 +227,22 @@ private slots:
         QCOMPARE(helperless.dialogs.timed[0].milliseconds, 5000);
     }
 
+    void withoutAMailProgramTheRealXdgEmailFailsAndTheUserIsTold_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("English")
+            << "English"
+            << "No mail program could take the list: none is set up for e-mail.";
+        QTest::newRow("Dutch")
+            << "Dutch"
+            << "Geen mailprogramma kon de lijst overnemen: er is er geen ingesteld.";
+    }
+
     void withoutAMailProgramTheRealXdgEmailFailsAndTheUserIsTold()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, reason);
         // The shipped helper and the real xdg-email, on a desktop where nothing is set up for
         // mail: no handler for mailto links in the XDG folders, no browser to fall back on.
         QTemporaryDir desktop;
@@ -250,27 +264,18 @@ private slots:
             else
                 qputenv(name, value);
         }
-        const struct {
-            const char* language;
-            const char* reason;
-        } cases[] = {
-            {"English", "No mail program could take the list: none is set up for e-mail."},
-            {"Dutch", "Geen mailprogramma kon de lijst overnemen: er is er geen ingesteld."},
-        };
-        for (const auto& c : cases) {
-            ListsWindow w(c.language);
-            QVERIFY(w.form->BuildList(ListKind::NameList));
-            w.form->show();
-            QTest::mouseClick(w.form->MailBtn, Qt::LeftButton);
-            QVERIFY(w.dialogs.timed.empty()); // the window does not wait for the mail program
-            QTRY_COMPARE_WITH_TIMEOUT(w.dialogs.timed.size(), std::size_t(1), 20000);
-            QCOMPARE(w.dialogs.timed[0].firstLine, std::string(kMailFailedMessage));
-            QCOMPARE(w.dialogs.timed[0].secondLine, std::string(c.reason));
-            QCOMPARE(w.dialogs.timed[0].milliseconds, 5000);
-            // What xdg-email said goes to the log beside the list, not to a terminal.
-            const std::string log = ReadFile(HelperLogPath(w.session.Settings().DataFolder));
-            QVERIFY2(log.find("xdg-email: no method available") != std::string::npos, log.c_str());
-        }
+        ListsWindow w(language.toStdString());
+        QVERIFY(w.form->BuildList(ListKind::NameList));
+        w.form->show();
+        QTest::mouseClick(w.form->MailBtn, Qt::LeftButton);
+        QVERIFY(w.dialogs.timed.empty()); // the window does not wait for the mail program
+        QTRY_COMPARE_WITH_TIMEOUT(w.dialogs.timed.size(), std::size_t(1), 20000);
+        QCOMPARE(w.dialogs.timed[0].firstLine, std::string(kMailFailedMessage));
+        QCOMPARE(w.dialogs.timed[0].secondLine, reason.toStdString());
+        QCOMPARE(w.dialogs.timed[0].milliseconds, 5000);
+        // What xdg-email said goes to the log beside the list, not to a terminal.
+        const std::string log = ReadFile(HelperLogPath(w.session.Settings().DataFolder));
+        QVERIFY2(log.find("xdg-email: no method available") != std::string::npos, log.c_str());
         for (const auto& [name, value] : saved) {
             if (value.isNull())
                 qunsetenv(name);
