@@ -169,6 +169,7 @@ private slots:
     void tabOrderAndNames_data();
     void tabOrderAndNames();
     void tabLeavesTheGridOnlyAtItsEnds();
+    void aScreenReaderMeetsOnlyTheColumnsShown_data();
     void aScreenReaderMeetsOnlyTheColumnsShown();
 };
 
@@ -869,25 +870,31 @@ void EditFormTest::tabLeavesTheGridOnlyAtItsEnds()
 
 // The list's bookkeeping columns (a day offset, a sort key) are neither shown nor read out; a
 // date cell tells the keys that open the calendar.
+void EditFormTest::aScreenReaderMeetsOnlyTheColumnsShown_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("ENU") << QStringLiteral("ENU");
+    QTest::newRow("NLD") << QStringLiteral("NLD");
+}
+
 void EditFormTest::aScreenReaderMeetsOnlyTheColumnsShown()
 {
-    for (const char* language : {"ENU", "NLD"}) {
-        Fixture f({{"Anna", "15-06-1980", " 46"}}, language);
-        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(f.form->BirthdayGrid);
-        QVERIFY(grid != nullptr && grid->tableInterface() != nullptr);
-        QAccessibleTableInterface* table = grid->tableInterface();
-        QCOMPARE(table->columnCount(), 3);
-        // (The header cells a cell hands out are new objects nobody keeps; the table's own
-        // column descriptions are its headers.)
-        for (int column = 0; column < table->columnCount(); ++column)
-            QVERIFY(!table->columnDescription(column).isEmpty());
-        QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("Anna"));
-        const QString hint =
-            f.form->BirthdayGrid->model()->index(0, kDateColumn).data(Qt::ToolTipRole).toString();
-        QCOMPARE(hint, QString::fromLatin1(std::string(language) == "ENU"
-                                               ? "Doubleclick, F4 or Alt+Down for Calendar"
-                                               : "Dubbelklik, F4 of Alt+Omlaag voor Kalender"));
-    }
+    QFETCH(QString, language);
+    Fixture f({{"Anna", "15-06-1980", " 46"}}, language.toStdString());
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(f.form->BirthdayGrid);
+    QVERIFY(grid != nullptr && grid->tableInterface() != nullptr);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    QCOMPARE(table->columnCount(), 3);
+    // (The header cells a cell hands out are new objects nobody keeps; the table's own
+    // column descriptions are its headers.)
+    for (int column = 0; column < table->columnCount(); ++column)
+        QVERIFY(!table->columnDescription(column).isEmpty());
+    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("Anna"));
+    const QString hint =
+        f.form->BirthdayGrid->model()->index(0, kDateColumn).data(Qt::ToolTipRole).toString();
+    QCOMPARE(hint, QString::fromLatin1(language == QStringLiteral("ENU")
+                                           ? "Doubleclick, F4 or Alt+Down for Calendar"
+                                           : "Dubbelklik, F4 of Alt+Omlaag voor Kalender"));
 }
 
 QTEST_MAIN(EditFormTest)

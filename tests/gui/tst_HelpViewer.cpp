@@ -56,6 +56,7 @@ private slots:
     void missingTopicShowsTheDefaultPage();
     void pagesLinksPicturesAndContents();
     void hookAnswersOnlyTheShowCommands();
+    void hookWithoutHelpFileShowsNothing_data();
     void hookWithoutHelpFileShowsNothing();
     void hooksNestAndPutBackThePreviousOne();
     void helpFilePathFollowsTheLanguage();
@@ -203,13 +204,20 @@ void TestHelpViewer::hookAnswersOnlyTheShowCommands()
     QCOMPARE(hook.Viewer()->PageTitle(), QStringLiteral("Lees de verjaardagen"));
 }
 
+void TestHelpViewer::hookWithoutHelpFileShowsNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("none named") << QString();
+    QTest::newRow("in a missing folder")
+        << QString::fromStdString(HelpFilePath("/nonexistent/folder/", "ENU"));
+}
+
 void TestHelpViewer::hookWithoutHelpFileShowsNothing()
 {
-    for (const std::string& path : {std::string(), HelpFilePath("/nonexistent/folder/", "ENU")}) {
-        HelpHook hook(path);
-        QVERIFY(hook.HelpCommand(kHelpCommandContext, 1000));
-        QVERIFY(hook.Viewer() == nullptr);
-    }
+    QFETCH(QString, path);
+    HelpHook hook(path.toStdString());
+    QVERIFY(hook.HelpCommand(kHelpCommandContext, 1000));
+    QVERIFY(hook.Viewer() == nullptr);
 }
 
 void TestHelpViewer::hooksNestAndPutBackThePreviousOne()
