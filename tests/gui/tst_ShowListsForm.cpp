@@ -403,21 +403,27 @@ private slots:
         QCOMPARE(ReadFile(log), "--subject\nNatalium\n--attach\n" + file.toStdString() + "\n");
     }
 
+    void theCommandLineWritesWhatTheWindowWrites_data()
+    {
+        QTest::addColumn<bool>("yearCalendar");
+        QTest::newRow("year calendar") << true;
+        QTest::newRow("name list") << false;
+    }
+
     void theCommandLineWritesWhatTheWindowWrites()
     {
-        for (const ListKind kind : {ListKind::YearCalendar, ListKind::NameList}) {
-            ListsWindow w;
-            QVERIFY(w.form->BuildList(kind));
-            QVERIFY(w.form->SaveListToTemp());
-            QProcess natalium;
-            natalium.start(QStringLiteral(NATALIUM_PROGRAM_DIR "/natalium"),
-                           {kind == ListKind::YearCalendar ? QStringLiteral("--year-calendar")
-                                                           : QStringLiteral("--name-list"),
-                            QStringLiteral("-")});
-            QVERIFY(natalium.waitForFinished(60000));
-            QCOMPARE(natalium.exitCode(), 0);
-            QCOMPARE(natalium.readAllStandardOutput().toStdString(), ReadFile(WorkingFile(w)));
-        }
+        QFETCH(bool, yearCalendar);
+        ListsWindow w;
+        QVERIFY(w.form->BuildList(yearCalendar ? ListKind::YearCalendar : ListKind::NameList));
+        QVERIFY(w.form->SaveListToTemp());
+        QProcess natalium;
+        natalium.start(
+            QStringLiteral(NATALIUM_PROGRAM_DIR "/natalium"),
+            {yearCalendar ? QStringLiteral("--year-calendar") : QStringLiteral("--name-list"),
+             QStringLiteral("-")});
+        QVERIFY(natalium.waitForFinished(60000));
+        QCOMPARE(natalium.exitCode(), 0);
+        QCOMPARE(natalium.readAllStandardOutput().toStdString(), ReadFile(WorkingFile(w)));
     }
 
     void theCommandLineReportsABadDateAndAnUnwritableFile()
