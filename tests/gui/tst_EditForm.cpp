@@ -769,7 +769,7 @@ void EditFormTest::calendarKeysOnANameCellDoNothing()
     test::PressKey(Qt::Key_F4);
     QTimer::singleShot(0, f.form.get(), closeCalendar);
     test::PressKey(Qt::Key_Down, Qt::AltModifier);
-    QVERIFY(test::DeliverQueuedEvents()); // both answers have run: a calendar was closed by now
+    QVERIFY(test::DeliverQueuedEvents()); // both closers have run: an opened calendar was seen
     QVERIFY(!calendarOpened);
     QCOMPARE(f.entries.Cell(kDateColumn, 1), std::string("01-02-1980"));
 }
