@@ -6,7 +6,7 @@
 // it). Prints one line "what milliseconds" for each step.
 #include "core/app/ConsoleDialogs.h"
 #include "core/app/ProgramSession.h"
-#include "core/editing/SortGrid.h"
+#include "core/model/SortGrid.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/DateHelpers.h"
 #include "gui/editing/TEditForm.h"
@@ -105,7 +105,6 @@ int main(int argc, char** argv)
     }
 
     TShowListsForm::MainWindowHooks hooks;
-    hooks.sortEntries = [&editor] { editor.SortList(false); };
     TShowListsForm lists(session, dialogs, hooks);
     const std::pair<ListKind, const char*> kinds[] = {{ListKind::YearCalendar, "year-calendar"},
                                                       {ListKind::NameList, "name-list"}};

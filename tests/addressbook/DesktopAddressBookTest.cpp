@@ -4,6 +4,7 @@
 // libebook, into the built-in personal address book.
 #include "platform/DesktopAddressBook.h"
 #include "core/integration/import/AddressBookImport.h"
+#include "core/model/EditState.h"
 #include "core/support/DateHelpers.h"
 
 #include "../RecordingDialogs.h"
@@ -93,18 +94,20 @@ TEST(AddressBookImport, TakesTheContactsInOnceAndThenHasNothingToChange)
     using namespace natalium;
     EntryList entries;
     AppState state;
+    EditState edits;
     entries.Reset({"Name", "Date", "Age"});
     entries.EnsureEmptyLastRow();
-    state.editEnabled = true;
+    edits.ListRead();
     state.shortDateFormat = "dd-mm-yyyy";
-    ImportTarget target{entries, state};
-    target.languageCode = "ENU";
-    target.today = DayNumberFromCivil(2026, 12, 13);
-    target.caption = "Natalium - Edit";
+    TSettings settings;
+    settings.LanguageCode = "ENU";
+    SettingsControls controls;
+    ListEditing list(entries, state, edits, settings, controls);
+    const int today = DayNumberFromCivil(2026, 12, 13);
 
     test::RecordingDialogs dialogs;
     dialogs.answers = {Answer::Yes};
-    ASSERT_TRUE(ImportFromAddressBook(target, dialogs));
+    ASSERT_TRUE(ImportFromAddressBook(list, dialogs, "Natalium - Edit", today));
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_TRUE(dialogs.questions[0].message.starts_with(
         "Import from the desktop's address book:\n\n2 new, 0 changed, 0 unchanged, 0 unreadable"))
@@ -115,9 +118,9 @@ TEST(AddressBookImport, TakesTheContactsInOnceAndThenHasNothingToChange)
     std::sort(people.begin(), people.end());
     EXPECT_EQ(people,
               (std::vector<std::string>{"Anna Jansen 29-02-2000", "Peter de Vries 10-12-1986"}));
-    EXPECT_TRUE(state.dataChanged);
+    EXPECT_TRUE(edits.Changed());
 
-    ASSERT_TRUE(ImportFromAddressBook(target, dialogs));
+    ASSERT_TRUE(ImportFromAddressBook(list, dialogs, "Natalium - Edit", today));
     EXPECT_EQ(dialogs.questions.size(), 1u); // nothing new to ask about
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].starts_with(
@@ -132,12 +135,15 @@ TEST(DesktopAddressBook, NoServiceIsReported)
     // The editor's import tells the user why, in the interface language, and changes nothing.
     natalium::EntryList entries;
     natalium::AppState state;
+    natalium::EditState edits;
+    natalium::TSettings settings;
+    settings.LanguageCode = "NLD";
+    natalium::SettingsControls controls;
+    natalium::ListEditing list(entries, state, edits, settings, controls);
     entries.Reset({"Naam", "Datum", "Leeftijd"});
     entries.EnsureEmptyLastRow();
-    natalium::ImportTarget target{entries, state};
-    target.languageCode = "NLD";
     natalium::test::RecordingDialogs dialogs;
-    EXPECT_FALSE(natalium::ImportFromAddressBook(target, dialogs));
+    EXPECT_FALSE(natalium::ImportFromAddressBook(list, dialogs, "Natalium - Edit", 0));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].starts_with("Het adresboek van de desktop kon niet worden "
                                                 "gelezen:\nNo address-book service answered: "))

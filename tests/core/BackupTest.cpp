@@ -5,7 +5,6 @@
 #include "core/app/StartupFiles.h"
 #include "core/backup/BackupRestore.h"
 #include "core/backup/BackupWriter.h"
-#include "core/backup/RestoreReload.h"
 #include "core/model/DataFile.h"
 #include "core/support/DateHelpers.h"
 #include "platform/ConfigStore.h"
@@ -852,8 +851,8 @@ protected:
         });
         RecordingDialogs editDialogs;
         session->Edit(editDialogs);
-        ASSERT_TRUE(session->App().saveEnabled);
-        ASSERT_TRUE(session->App().dataChanged);
+        ASSERT_TRUE(session->EditFlags().SaveEnabled());
+        ASSERT_TRUE(session->EditFlags().Changed());
     }
 
     std::unique_ptr<ProgramSession> session;
@@ -861,7 +860,7 @@ protected:
 
 TEST_F(ReloadTest, TheKeepChangesQuestionComesFirstAndCancelStopsTheRestore)
 {
-    EXPECT_TRUE(KeepChangesBeforeRestore(*session, dialogs)); // nothing changed: no question
+    EXPECT_TRUE(session->KeepChangesBeforeRestore(dialogs)); // nothing changed: no question
     EXPECT_TRUE(dialogs.questions.empty());
 
     EditFirstName("Anna Edited");
@@ -871,14 +870,14 @@ TEST_F(ReloadTest, TheKeepChangesQuestionComesFirstAndCancelStopsTheRestore)
     };
     for (const Case c : {Case{Answer::Cancel, false}, Case{Answer::No, true}}) {
         dialogs.answers = {c.answer};
-        EXPECT_EQ(KeepChangesBeforeRestore(*session, dialogs), c.goOn);
+        EXPECT_EQ(session->KeepChangesBeforeRestore(dialogs), c.goOn);
     }
     ASSERT_EQ(dialogs.questions.size(), 2u);
     EXPECT_TRUE(dialogs.questions[0].cancelShown);
 
     // Yes saves the list before anything is copied over it, and the restore keeps that file.
     dialogs.answers = {Answer::Yes};
-    EXPECT_TRUE(KeepChangesBeforeRestore(*session, dialogs));
+    EXPECT_TRUE(session->KeepChangesBeforeRestore(dialogs));
     EXPECT_NE(ReadAll(data / "Natalium.dat").find("Anna Edited"), std::string::npos);
     RestoreContext context = Context();
     ASSERT_TRUE(RunRestore(context, Slashed(backup), {"Natalium.dat"}).restored);
@@ -900,11 +899,11 @@ TEST_F(ReloadTest, RestoredFilesAreReadAgain)
 
     RestoreContext context = Context();
     const RestoreRun run = RunRestore(context, Slashed(backup), {"Natalium.dat", "Natalium.ini"});
-    ReloadAfterRestore(*session, dialogs, run);
+    session->ReloadAfterRestore(dialogs, run);
     ASSERT_EQ(session->Entries().EntryCount(), 1u);
     EXPECT_EQ(session->Entries().Row(1)[0], "Carla");
     EXPECT_EQ(session->Words().words[Word::Today], "this very day");
-    EXPECT_FALSE(session->App().saveEnabled);
+    EXPECT_FALSE(session->EditFlags().SaveEnabled());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -922,7 +921,7 @@ TEST_F(ReloadTest, TheUidFileIsBackedUpAndRestoredWithTheList)
 
     WriteAll(data / "Natalium.uid", "uid-anna\tBert\n");
     RestoreContext context = Context();
-    ReloadAfterRestore(*session, dialogs, RunRestore(context, target, {"Natalium.uid"}));
+    session->ReloadAfterRestore(dialogs, RunRestore(context, target, {"Natalium.uid"}));
     EXPECT_EQ(ReadAll(data / "Natalium.uid"), "uid-anna\tAnna\n");
     const std::string* name = session->App().personUids.NameOf("uid-anna");
     ASSERT_NE(name, nullptr);
@@ -937,11 +936,11 @@ TEST_F(ReloadTest, ARestoredFileThatIsNoListKeepsTheListShown)
     WriteAll(backup / "Natalium.dat", binary);
     RestoreContext context = Context();
     const RestoreRun run = RunRestore(context, Slashed(backup), {"Natalium.dat"});
-    ReloadAfterRestore(*session, dialogs, run);
+    session->ReloadAfterRestore(dialogs, run);
     EXPECT_EQ(session->Entries().EntryCount(), 2u);
     EXPECT_EQ(session->Entries().Row(1)[0], "Anna");
     EXPECT_EQ(ReadAll(data / "Natalium.dat"), binary);
-    EXPECT_FALSE(session->App().editEnabled); // no save can write over the restored file
+    EXPECT_FALSE(session->EditFlags().EditEnabled()); // no save can write over the restored file
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_NE(dialogs.messages.back().find("The list shown is kept"), std::string::npos);
 }

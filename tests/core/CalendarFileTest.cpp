@@ -3,7 +3,6 @@
 // never costs the list its save.
 #include "core/app/ProgramSession.h"
 #include "core/backup/BackupRestore.h"
-#include "core/backup/RestoreReload.h"
 #include "core/settings/InteractiveApply.h"
 #include "core/support/DateHelpers.h"
 #include "platform/FileStamp.h"
@@ -73,7 +72,7 @@ struct Session {
         });
         RecordingDialogs editDialogs;
         session.Edit(editDialogs);
-        EXPECT_TRUE(session.App().saveEnabled);
+        EXPECT_TRUE(session.EditFlags().SaveEnabled());
     }
 };
 
@@ -177,7 +176,7 @@ TEST(CalendarFile, AFileThatCannotBeWrittenIsReportedAndTheListIsStillSaved)
         const std::string saved = ReadAll(s.folder + "Natalium.dat");
         EXPECT_NE(saved.find("Carla"), std::string::npos) << c.what << ":\n" << saved;
         EXPECT_NE(saved.find("Anna"), std::string::npos) << c.what;
-        EXPECT_FALSE(s.session.App().saveEnabled) << c.what;
+        EXPECT_FALSE(s.session.EditFlags().SaveEnabled()) << c.what;
         ASSERT_EQ(s.dialogs.messages.size(), 1U) << c.what;
         const std::string& message = s.dialogs.messages[0];
         EXPECT_EQ(message.find("The birthday list was saved, but the calendar file could not be "
@@ -310,8 +309,8 @@ TEST(CalendarFile, ARestoreWritesItAnew)
     context.dataFolder = s.folder;
     const RestoreRun run = RunRestore(context, Slashed(backup), {"Natalium.dat"});
     ASSERT_TRUE(run.restored);
-    ReloadAfterRestore(s.session, s.dialogs, run);
-    EXPECT_FALSE(s.session.App().saveEnabled);
+    s.session.ReloadAfterRestore(s.dialogs, run);
+    EXPECT_FALSE(s.session.EditFlags().SaveEnabled());
     EXPECT_EQ(SummariesIn(calendar), std::vector<std::string>{"Carla"});
 }
 

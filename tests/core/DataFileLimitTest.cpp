@@ -5,6 +5,7 @@
 #include "core/integration/import/ImportCommand.h"
 #include "core/model/AppState.h"
 #include "core/model/DataFile.h"
+#include "core/model/EditState.h"
 #include "core/model/EntryList.h"
 #include "core/support/DateHelpers.h"
 
@@ -40,15 +41,16 @@ TEST(DataFileLimit, ASaveThatWouldPassTheLimitWritesNothing)
         const fs::path folder = NewFolder("save" + std::to_string(c.entries));
         WriteAll(folder / "Natalium.dat", "15-06-1980 Anna\r\n");
         AppState state;
+        EditState edits;
         state.columnTitles = {"Name", "Date", "Age"};
         EntryList entries;
         entries.ResetToHeading(state.columnTitles);
         for (std::size_t i = 0; i < c.entries; ++i)
             entries.AppendRow({Numbered(i), "15-06-1980"});
         entries.AppendRow();
-        state.dataChanged = state.saveEnabled = true;
+        edits.Edited();
         RecordingDialogs dialogs;
-        DataFileContext context(state, entries, dialogs);
+        DataFileContext context(state, edits, entries, dialogs);
         context.languageCode = "NLD";
         context.dataFolder = Slashed(folder);
         context.sizeLimit = kHundredLines;
@@ -62,8 +64,8 @@ TEST(DataFileLimit, ASaveThatWouldPassTheLimitWritesNothing)
         // the list), and the edits still unsaved.
         EXPECT_EQ(ReadAll(folder / "Natalium.dat"), "15-06-1980 Anna\r\n");
         EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"Natalium.dat", "Natalium.lock"}));
-        EXPECT_TRUE(state.dataChanged);
-        EXPECT_TRUE(state.saveEnabled);
+        EXPECT_TRUE(edits.Changed());
+        EXPECT_TRUE(edits.SaveEnabled());
         ASSERT_EQ(dialogs.messages.size(), 1U);
         EXPECT_NE(dialogs.messages[0].find("De verjaardagslijst kon niet worden bewaard."),
                   std::string::npos)
@@ -85,15 +87,15 @@ TEST(DataFileLimit, AnImportThatWouldPassTheLimitChangesNothing)
     for (const Case c : {Case{99, true}, Case{100, false}}) {
         SCOPED_TRACE(c.newPeople);
         AppState state;
-        state.editEnabled = true;
+        EditState edits;
+        edits.ListRead();
         state.shortDateFormat = "dd-mm-yyyy";
         EntryList entries;
         entries.Reset({"Name", "Date", "Age"});
         entries.InsertRow(1, EntryRow{"Peter de Vries", "14-12-1986"});
-        ImportTarget target{entries, state};
-        target.today = DayNumberFromCivil(2026, 6, 15);
-        target.caption = "Natalium - Edit";
-        target.sizeLimit = kHundredLines;
+        TSettings settings;
+        SettingsControls controls;
+        ListEditing list(entries, state, edits, settings, controls);
         ImportSource source;
         source.displayName = "contacts.vcf";
         std::string cards;
@@ -104,10 +106,13 @@ TEST(DataFileLimit, AnImportThatWouldPassTheLimitChangesNothing)
         RecordingDialogs dialogs;
         dialogs.answers = {Answer::No};
 
-        EXPECT_FALSE(ImportFromSource(target, dialogs, source));
+        ImportInDialogs conversation(dialogs, settings.LanguageCode, "Natalium - Edit");
+        ImportCommand command(list, conversation, DayNumberFromCivil(2026, 6, 15));
+        command.SetSizeLimit(kHundredLines);
+        EXPECT_EQ(command.Run(source), c.asked ? ImportOutcome::Declined : ImportOutcome::Refused);
         EXPECT_EQ(dialogs.questions.size(), c.asked ? 1U : 0U);
         EXPECT_EQ(entries.EntryCount(), 1U);
-        EXPECT_FALSE(state.dataChanged);
+        EXPECT_FALSE(edits.Changed());
         if (c.asked)
             continue;
         ASSERT_EQ(dialogs.messages.size(), 1U);

@@ -3,7 +3,9 @@
 #include "../RecordingDialogs.h"
 #include "../TestSupport.h"
 #include "core/model/AppState.h"
+#include "core/model/EditState.h"
 #include "core/model/EntryList.h"
+#include "core/model/SortGrid.h"
 #include "core/support/DateHelpers.h"
 #include "platform/BoundedFile.h"
 #include "platform/InstanceLock.h"
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -38,12 +41,11 @@ std::string Line40(const std::string& date, const std::string& name)
 
 struct Fixture {
     AppState state;
+    EditState edits;
     EntryList entries;
     RecordingDialogs dialogs;
     std::string folder;
-    std::vector<std::string> editorCaptions;
-    int countdownStops = 0;
-    int sorts = 0;
+    std::optional<int> sortOrder; // what a save sorts by first
     std::uint64_t sizeLimit = kDataFileSizeLimit;
     int lockWait = kSaveLockWaitMilliseconds;
 
@@ -55,15 +57,11 @@ struct Fixture {
 
     DataFileContext Context()
     {
-        DataFileContext context(state, entries, dialogs);
+        DataFileContext context(state, edits, entries, dialogs);
         context.languageCode = language_;
         context.dataFolder = folder;
         context.mainCaption = "Natalium, version 2.34a";
-        context.stopCountdown = [this] { ++countdownStops; };
-        context.openEditor = [this](const std::string& caption) {
-            editorCaptions.push_back(caption);
-        };
-        context.sortEntries = [this] { ++sorts; };
+        context.sortOrder = sortOrder;
         context.sizeLimit = sizeLimit;
         context.lockWaitMilliseconds = lockWait;
         return context;
@@ -104,8 +102,8 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 TEST(DataFile, ReadsEntriesByTheLenientRules)
 {
     Fixture f("read");
-    f.state.dataChanged = true;
-    f.state.foreignFileLoaded = true;
+    f.edits.Edited();
+    f.edits.FileOpened(false, true);
     const std::string before = ReadAll(kFixtures + "mixed.dat");
     const ReadOutcome outcome = f.Read(kFixtures + "mixed.dat");
 
@@ -128,11 +126,11 @@ TEST(DataFile, ReadsEntriesByTheLenientRules)
     EXPECT_EQ(DateFormatLabelText("ENU", pattern), "Date Format: jjjj-mm-dd");
     EXPECT_EQ(DateFormatLabelText("NLD", pattern), "Datumformaat: jjjj-mm-dd");
 
-    EXPECT_TRUE(f.state.dataLoaded);
-    EXPECT_TRUE(f.state.editEnabled);
-    EXPECT_FALSE(f.state.dataChanged);
-    EXPECT_FALSE(f.state.saveEnabled);
-    EXPECT_FALSE(f.state.foreignFileLoaded);
+    EXPECT_TRUE(f.edits.Loaded());
+    EXPECT_TRUE(f.edits.EditEnabled());
+    EXPECT_FALSE(f.edits.Changed());
+    EXPECT_FALSE(f.edits.SaveEnabled());
+    EXPECT_FALSE(f.edits.ForeignFile());
     // The first entry makes the format year-first; the dates written otherwise cannot be read
     // with it, and are named together, once.
     EXPECT_EQ(outcome.unreadableDates, 5U);
@@ -175,7 +173,7 @@ TEST(DataFile, LineEndingsAndEncodings)
     EXPECT_EQ(f.Entries(), (Pairs{{"Ren\xC3\xA9 M\xC3\xBCller", "25-03-1965"},
                                   {"\xE2\x82\xACuro Man", "12-03-1970"}}));
     EXPECT_EQ(ReadAll(path), before);
-    f.state.dataChanged = f.state.saveEnabled = true;
+    f.edits.Edited();
     ASSERT_TRUE(f.Save());
     // 40 characters each, more bytes than that.
     EXPECT_EQ(ReadAll(path), "25-03-1965 Ren\xC3\xA9 M\xC3\xBCller" + std::string(18, ' ') +
@@ -220,7 +218,7 @@ TEST(DataFile, UnreadableDateDoesNotCutTheListShort)
                   "reminders; the file is not changed.");
 
     // Saving the list keeps every entry, the unreadable one included.
-    f.state.dataChanged = f.state.saveEnabled = true;
+    f.edits.Edited();
     ASSERT_TRUE(f.Save());
     const std::string saved = ReadAll(path);
     EXPECT_NE(saved.find("1x-05-1970 Kees"), std::string::npos);
@@ -260,21 +258,22 @@ TEST(DataFile, BadInputIsReadWithoutHarm)
 TEST(DataFile, MissingFileStartsANewList)
 {
     Fixture f("missing", "NLD");
-    f.state.dataChanged = true;
+    f.edits.Edited();
     const ReadOutcome outcome = f.ReadDefault();
 
     EXPECT_FALSE(outcome.found);
     ASSERT_EQ(f.dialogs.timed.size(), 1U);
     EXPECT_EQ(f.dialogs.timed[0].firstLine, "Natalium-gegevens niet gevonden.");
     EXPECT_EQ(f.dialogs.timed[0].secondLine, "U kunt nu een nieuw bestand aanmaken.");
-    EXPECT_EQ(f.countdownStops, 1);
-    EXPECT_EQ(f.editorCaptions, std::vector<std::string>{"Natalium - Aanmaken nieuw bestand"});
+    EXPECT_TRUE(outcome.newList); // for the editor to open on
+    EXPECT_EQ(NewListEditorCaption("NLD", f.state.productName),
+              "Natalium - Aanmaken nieuw bestand");
     EXPECT_EQ(f.entries.RowCount(), 2U);
     EXPECT_EQ(f.entries.Row(0), (EntryRow{"Name", "Date", "Age"}));
-    EXPECT_TRUE(f.state.newFileCreated);
-    EXPECT_TRUE(f.state.saveEnabled);
-    EXPECT_TRUE(f.state.editEnabled);
-    EXPECT_TRUE(f.state.dataChanged); // unchanged
+    EXPECT_TRUE(f.edits.NewFile());
+    EXPECT_TRUE(f.edits.SaveEnabled());
+    EXPECT_TRUE(f.edits.EditEnabled());
+    EXPECT_TRUE(f.edits.Changed()); // unchanged
 }
 
 TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
@@ -286,17 +285,18 @@ TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
 
     // A new list: the first save makes no backups.
     f.ReadDefault();
-    ASSERT_TRUE(f.state.newFileCreated);
-    f.SetEntries({{"Bartholomeus Alexander van den Berg", "12-03-1965"}, {"Jan", "25-12-1990"}});
+    ASSERT_TRUE(f.edits.NewFile());
+    // Saved in the order of the sort setting.
+    f.SetEntries({{"Jan", "25-12-1990"}, {"Bartholomeus Alexander van den Berg", "12-03-1965"}});
+    f.sortOrder = kSortByName;
     ASSERT_TRUE(f.Save());
-    EXPECT_EQ(f.sorts, 1);
     const std::string v1 = ReadAll(data);
     EXPECT_EQ(v1, Line40("12-03-1965", "Bartholomeus Alexander van den Berg") +
                       Line40("25-12-1990", "Jan"));
     EXPECT_FALSE(fs::exists(first));
     EXPECT_FALSE(fs::exists(second));
-    EXPECT_FALSE(f.state.newFileCreated);
-    EXPECT_FALSE(f.state.saveEnabled);
+    EXPECT_FALSE(f.edits.NewFile());
+    EXPECT_FALSE(f.edits.SaveEnabled());
     const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
     EXPECT_EQ(PermissionsOf(data), ownerOnly);
 
@@ -380,7 +380,7 @@ TEST(DataFile, SaveCreatesAPrivateDataFolder)
     Fixture f("folder");
     f.folder += "sub/Natalium/";
     f.SetEntries({{"Jan", "12-03-1965"}});
-    f.state.newFileCreated = true;
+    f.edits.NewListStarted();
     ASSERT_TRUE(f.Save());
     EXPECT_EQ(PermissionsOf(f.folder), fs::perms::owner_all);
     EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("12-03-1965", "Jan"));
@@ -415,7 +415,7 @@ TEST(DataFile, FailedSaveLosesNothing)
         WriteAll(f.folder + "Natalium!!.dat", Line40("01-01-2000", "Oldest"));
         f.ReadDefault();
         f.SetEntries({{"New", "02-02-2002"}});
-        f.state.dataChanged = f.state.saveEnabled = true;
+        f.edits.Edited();
         // The list's lock is made once and holds no data: a failed save may have made it.
         WriteAll(f.folder + "Natalium.lock", "");
         c.breakIt(f.folder);
@@ -439,8 +439,8 @@ TEST(DataFile, FailedSaveLosesNothing)
         ASSERT_EQ(f.dialogs.messages.size(), 1U) << c.what;
         EXPECT_EQ(f.dialogs.messages[0].rfind("The birthday list could not be saved.\r", 0), 0U)
             << f.dialogs.messages[0];
-        EXPECT_TRUE(f.state.dataChanged) << c.what;
-        EXPECT_TRUE(f.state.saveEnabled) << c.what;
+        EXPECT_TRUE(f.edits.Changed()) << c.what;
+        EXPECT_TRUE(f.edits.SaveEnabled()) << c.what;
         EXPECT_EQ(f.Entries(), (Pairs{{"New", "02-02-2002"}})) << c.what;
         std::error_code ignored;
         fs::permissions(original, fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -461,8 +461,8 @@ TEST(DataFile, OverwritingTheDefaultFileFromAnotherFileAsksFirst)
         auto context = f.Context();
         OpenChosenFile(context, f.folder + "other/list.dat");
     }
-    EXPECT_TRUE(f.state.foreignFileLoaded);
-    EXPECT_TRUE(f.state.saveEnabled);
+    EXPECT_TRUE(f.edits.ForeignFile());
+    EXPECT_TRUE(f.edits.SaveEnabled());
     f.dialogs.answers = {Answer::No};
     EXPECT_FALSE(f.Save());
     ASSERT_EQ(f.dialogs.questions.size(), 1U);
@@ -470,20 +470,20 @@ TEST(DataFile, OverwritingTheDefaultFileFromAnotherFileAsksFirst)
     EXPECT_EQ(f.dialogs.questions[0].message, question);
     EXPECT_FALSE(f.dialogs.questions[0].cancelShown);
     EXPECT_EQ(ReadAll(data), Line40("01-01-2000", "Default"));
-    EXPECT_FALSE(f.state.saveEnabled);
-    EXPECT_TRUE(f.state.foreignFileLoaded);
+    EXPECT_FALSE(f.edits.SaveEnabled());
+    EXPECT_TRUE(f.edits.ForeignFile());
 
     f.dialogs.answers = {Answer::Yes};
     ASSERT_TRUE(f.Save());
     EXPECT_EQ(ReadAll(data), Line40("12-03-1965", "Other"));
     EXPECT_EQ(ReadAll(f.folder + "Natalium!.dat"), Line40("01-01-2000", "Default"));
-    EXPECT_FALSE(f.state.foreignFileLoaded);
+    EXPECT_FALSE(f.edits.ForeignFile());
 
     // An empty default file is overwritten without a question.
     WriteAll(data, "");
     f.ReadDefault();
     f.dialogs.questions.clear();
-    f.state.foreignFileLoaded = true;
+    f.edits.FileOpened(false, true);
     ASSERT_TRUE(f.Save());
     EXPECT_TRUE(f.dialogs.questions.empty());
 }
@@ -498,7 +498,7 @@ TEST(DataFile, AskKeepChanges)
     EXPECT_EQ(AskKeepChanges(context, true), KeepChanges::NotAsked); // nothing changed
     EXPECT_TRUE(f.dialogs.questions.empty());
 
-    f.state.dataChanged = f.state.saveEnabled = true;
+    f.edits.Edited();
     f.SetEntries({{"New", "02-02-2002"}});
     f.dialogs.answers = {Answer::Cancel, Answer::No, Answer::Yes};
     EXPECT_EQ(AskKeepChanges(context, true), KeepChanges::Cancelled);
@@ -509,18 +509,18 @@ TEST(DataFile, AskKeepChanges)
     EXPECT_EQ(AskKeepChanges(context, false), KeepChanges::Dropped);
     EXPECT_FALSE(f.dialogs.questions.at(1).cancelShown);
     EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("01-01-2000", "Old"));
-    EXPECT_TRUE(f.state.saveEnabled);
+    EXPECT_TRUE(f.edits.SaveEnabled());
 
     EXPECT_EQ(AskKeepChanges(context, false), KeepChanges::Saved);
     EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("02-02-2002", "New"));
-    EXPECT_FALSE(f.state.dataChanged);
-    EXPECT_FALSE(f.state.saveEnabled);
+    EXPECT_FALSE(f.edits.Changed());
+    EXPECT_FALSE(f.edits.SaveEnabled());
 }
 
 TEST(DataFile, KeepChangesCaptionNamesTheProgram)
 {
     Fixture f("keepcaption", "ENU");
-    f.state.dataChanged = f.state.saveEnabled = true;
+    f.edits.Edited();
     auto context = f.Context();
     f.dialogs.answers = {Answer::No};
     AskKeepChanges(context, false);
@@ -545,19 +545,19 @@ TEST(DataFile, OpenTellsTheDefaultFileFromOthers)
     };
     for (const auto& c : cases) {
         f.dialogs.timed.clear();
-        f.state.dataChanged = true;
-        f.state.saveEnabled = false;
+        f.edits.Edited();
+        f.edits.ReadAgain();
         auto context = f.Context();
         BeginOpen(context);
-        EXPECT_FALSE(f.state.dataLoaded);
+        EXPECT_FALSE(f.edits.Loaded());
         const ReadOutcome outcome = OpenChosenFile(context, c.path);
         EXPECT_EQ(outcome.found, c.found) << c.path;
         EXPECT_EQ(f.dialogs.timed.size(), c.found ? 0U : 1U) << c.path;
-        EXPECT_EQ(f.state.foreignFileLoaded, c.foreign) << c.path;
-        EXPECT_EQ(f.state.saveEnabled, c.foreign) << c.path;
+        EXPECT_EQ(f.edits.ForeignFile(), c.foreign) << c.path;
+        EXPECT_EQ(f.edits.SaveEnabled(), c.foreign) << c.path;
         if (c.found) {
             EXPECT_EQ(f.Entries(), (Pairs{{"Jan", "12-03-1965"}})) << c.path;
-            EXPECT_FALSE(f.state.dataChanged);
+            EXPECT_FALSE(f.edits.Changed());
         }
     }
 }
@@ -568,14 +568,15 @@ TEST(DataFile, OpenAsksToKeepEditsFirst)
     WriteAll(f.folder + "Natalium.dat", Line40("01-01-2000", "Old"));
     f.ReadDefault();
     f.SetEntries({{"Edited", "02-02-2002"}});
-    f.state.dataChanged = f.state.saveEnabled = f.state.newFileCreated = true;
+    f.edits.NewListStarted();
+    f.edits.Edited();
     f.dialogs.answers = {Answer::Yes};
     auto context = f.Context();
     BeginOpen(context);
     EXPECT_EQ(f.dialogs.questions.size(), 1U);
     EXPECT_FALSE(f.dialogs.questions.at(0).cancelShown);
     EXPECT_EQ(ReadAll(f.folder + "Natalium.dat"), Line40("02-02-2002", "Edited"));
-    EXPECT_FALSE(f.state.newFileCreated);
+    EXPECT_FALSE(f.edits.NewFile());
 }
 
 // What a refused file must leave behind: no list, nothing to edit or save, the file as it was.
@@ -585,9 +586,9 @@ void ExpectLeftAlone(const Fixture& f, const ReadOutcome& outcome, const std::st
     EXPECT_TRUE(outcome.unreadable);
     EXPECT_FALSE(outcome.found);
     EXPECT_EQ(f.entries.EntryCount(), 0U);
-    EXPECT_FALSE(f.state.editEnabled);
-    EXPECT_FALSE(f.state.saveEnabled);
-    EXPECT_TRUE(f.editorCaptions.empty()); // no new list was started over it
+    EXPECT_FALSE(f.edits.EditEnabled());
+    EXPECT_FALSE(f.edits.SaveEnabled());
+    EXPECT_FALSE(outcome.newList); // no new list was started over it
     EXPECT_EQ(ReadAll(path), contentBefore);
 }
 
@@ -626,12 +627,12 @@ TEST(DataFile, AFileOverTheSizeLimitIsRefusedUnreadAndNeverSavedOver)
         // replace the refused file: it stays in memory with Save enabled.
         auto context = f.Context();
         OpenChosenFile(context, f.folder + "other.dat");
-        ASSERT_TRUE(f.state.saveEnabled);
+        ASSERT_TRUE(f.edits.SaveEnabled());
         f.dialogs.answers = {Answer::Yes, Answer::Yes};
         EXPECT_FALSE(f.Save());
         EXPECT_EQ(ReadAll(path), before);
         EXPECT_FALSE(fs::exists(f.folder + "Natalium!.dat"));
-        EXPECT_TRUE(f.state.saveEnabled);
+        EXPECT_TRUE(f.edits.SaveEnabled());
         EXPECT_EQ(f.Entries(), (Pairs{{"Piet", "25-12-1990"}}));
         EXPECT_NE(f.dialogs.messages.back().find(path), std::string::npos);
     }
@@ -669,7 +670,7 @@ TEST(DataFile, MoreEntriesThanAFileOfTheLimitHoldsIsRefused)
         lines += "1\n";
     WriteAll(path, lines);
     EXPECT_EQ(f.ReadDefault().entryCount, 100U);
-    EXPECT_TRUE(f.state.editEnabled);
+    EXPECT_TRUE(f.edits.EditEnabled());
 
     WriteAll(path, lines + "2\n");
     const ReadOutcome outcome = f.ReadDefault();
@@ -698,8 +699,8 @@ TEST(DataFile, SixtyFourMebibytesAreReadAndOneByteMoreIsRefused)
     EXPECT_TRUE(outcome.unreadable);
     EXPECT_FALSE(outcome.found);
     EXPECT_EQ(f.entries.EntryCount(), 0U);
-    EXPECT_FALSE(f.state.editEnabled);
-    EXPECT_FALSE(f.state.saveEnabled);
+    EXPECT_FALSE(f.edits.EditEnabled());
+    EXPECT_FALSE(f.edits.SaveEnabled());
     ASSERT_EQ(f.dialogs.messages.size(), 1U);
     EXPECT_NE(f.dialogs.messages[0].find(path + " is larger than 64 MiB (67108865 bytes)."),
               std::string::npos)
@@ -751,7 +752,7 @@ TEST_P(SaveOverAFileChangedSinceItWasRead, AsksFirstAndKeepsTheOtherVersion)
     WriteAll(path, Line40("12-03-1965", "Jan"));
     f.ReadDefault();
     f.SetEntries({{"Jan", "12-03-1965"}, {"Edited", "02-02-2002"}});
-    f.state.dataChanged = f.state.saveEnabled = true;
+    f.edits.Edited();
     GetParam().change(path);
     const bool existed = fs::exists(path);
     const std::string changed = existed ? ReadAll(path) : "";
@@ -770,8 +771,8 @@ TEST_P(SaveOverAFileChangedSinceItWasRead, AsksFirstAndKeepsTheOtherVersion)
     if (existed) {
         EXPECT_EQ(ReadAll(path), changed);
     }
-    EXPECT_TRUE(f.state.saveEnabled);
-    EXPECT_TRUE(f.state.dataChanged);
+    EXPECT_TRUE(f.edits.SaveEnabled());
+    EXPECT_TRUE(f.edits.Changed());
     EXPECT_EQ(f.Entries(), (Pairs{{"Jan", "12-03-1965"}, {"Edited", "02-02-2002"}}));
 
     f.dialogs.answers = {Answer::Yes};
@@ -780,11 +781,11 @@ TEST_P(SaveOverAFileChangedSinceItWasRead, AsksFirstAndKeepsTheOtherVersion)
     if (existed) {
         EXPECT_EQ(ReadAll(f.folder + "Natalium!.dat"), changed);
     }
-    EXPECT_FALSE(f.state.saveEnabled);
+    EXPECT_FALSE(f.edits.SaveEnabled());
 
     // Its own save is what it knows now: the next one asks nothing.
     f.dialogs.questions.clear();
-    f.state.dataChanged = f.state.saveEnabled = true;
+    f.edits.Edited();
     EXPECT_TRUE(f.Save());
     EXPECT_TRUE(f.dialogs.questions.empty());
 }
@@ -798,7 +799,7 @@ INSTANTIATE_TEST_SUITE_P(
                              other.folder = fs::path(path).parent_path().string() + "/";
                              other.ReadDefault();
                              other.SetEntries({{"Jan", "12-03-1965"}, {"Imported", "03-03-2003"}});
-                             other.state.dataChanged = other.state.saveEnabled = true;
+                             other.edits.Edited();
                              ASSERT_TRUE(other.Save());
                          }},
         ChangedSinceRead{"written in place, same size, other time",
@@ -825,7 +826,7 @@ TEST(DataFile, ASaveWaitsForAnotherWriterAndGivesUpWithNothingLost)
     WriteAll(path, Line40("12-03-1965", "Jan"));
     f.ReadDefault();
     f.SetEntries({{"Jan", "12-03-1965"}, {"Edited", "02-02-2002"}});
-    f.state.dataChanged = f.state.saveEnabled = true;
+    f.edits.Edited();
 
     InstanceLock other;
     ASSERT_EQ(other.TryTake(f.folder + "Natalium.lock"), InstanceLock::Result::Taken);
@@ -839,8 +840,8 @@ TEST(DataFile, ASaveWaitsForAnotherWriterAndGivesUpWithNothingLost)
                   "moment."});
     EXPECT_EQ(ReadAll(path), Line40("12-03-1965", "Jan"));
     EXPECT_FALSE(fs::exists(f.folder + "Natalium!.dat"));
-    EXPECT_TRUE(f.state.saveEnabled);
-    EXPECT_TRUE(f.state.dataChanged);
+    EXPECT_TRUE(f.edits.SaveEnabled());
+    EXPECT_TRUE(f.edits.Changed());
 
     // A holder that lets go within the wait: the save goes on.
     f.lockWait = kSaveLockWaitMilliseconds;
@@ -877,7 +878,7 @@ TEST(DataFile, AQuestionLeavesTheListFreeAndTheAnswerCoversOnlyWhatItWasAbout)
     WriteAll(path, Line40("12-03-1965", "Jan"));
     f.ReadDefault();
     f.SetEntries({{"Jan", "12-03-1965"}, {"Edited", "02-02-2002"}});
-    f.state.dataChanged = f.state.saveEnabled = true;
+    f.edits.Edited();
     WriteAll(path, Line40("03-03-2003", "Imported"));
 
     DialogsWithAnAction dialogs;
@@ -890,7 +891,7 @@ TEST(DataFile, AQuestionLeavesTheListFreeAndTheAnswerCoversOnlyWhatItWasAbout)
     };
     dialogs.answers = {Answer::Yes, Answer::Yes};
     DataFileContext context = f.Context();
-    DataFileContext asked(f.state, f.entries, dialogs);
+    DataFileContext asked(f.state, f.edits, f.entries, dialogs);
     asked.languageCode = context.languageCode;
     asked.dataFolder = context.dataFolder;
     asked.mainCaption = context.mainCaption;
@@ -923,13 +924,13 @@ TEST(DataFile, ANewListAsksWhenAFileAppearedMeanwhile)
     EXPECT_EQ(f.dialogs.questions[0].yesText, "Ja");
     EXPECT_EQ(f.dialogs.questions[0].noText, "Nee");
     EXPECT_EQ(ReadAll(path), Line40("03-03-2003", "Imported"));
-    EXPECT_TRUE(f.state.saveEnabled);
+    EXPECT_TRUE(f.edits.SaveEnabled());
 
     // Unchanged since the read, a save asks nothing.
     Fixture quiet("unchanged");
     WriteAll(quiet.folder + "Natalium.dat", Line40("03-03-2003", "Kept"));
     quiet.ReadDefault();
-    quiet.state.dataChanged = quiet.state.saveEnabled = true;
+    quiet.edits.Edited();
     EXPECT_TRUE(quiet.Save());
     EXPECT_TRUE(quiet.dialogs.questions.empty());
 }

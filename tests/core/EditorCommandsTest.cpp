@@ -1,4 +1,5 @@
 #include "core/editing/EditorCommands.h"
+#include "core/model/EditState.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,11 @@ namespace {
 TEST(EditorCommands, AColumnTitleSortsOnlyAListThatMayBeEdited)
 {
     for (const bool editable : {false, true}) {
-        AppState state;
-        state.editEnabled = editable;
         TSettings settings;
         settings.SortOrder = 0;
         SettingsControls controls;
         int sorts = 0;
-        SortByColumn(2, state, settings, controls, [&] { ++sorts; });
+        SortByColumn(2, editable, settings, controls, [&] { ++sorts; });
         EXPECT_EQ(controls.RadioSorteer, 2) << editable;
         EXPECT_EQ(settings.SortOrder, editable ? 2 : 0) << editable;
         EXPECT_EQ(sorts, editable ? 1 : 0) << editable;

@@ -1,7 +1,10 @@
 #include "core/integration/import/ImportCommand.h"
+#include "core/model/EditState.h"
 
 #include "core/integration/import/BirthdayImport.h"
 #include "core/integration/import/ImportPlace.h"
+#include "core/settings/SettingsControls.h"
+#include "core/settings/TSettings.h"
 #include "core/support/DateHelpers.h"
 #include "platform/ConfigStore.h"
 
@@ -20,21 +23,46 @@ namespace {
 struct Editor {
     EntryList entries;
     AppState state;
-    ImportTarget target{entries, state};
-    std::string steps; // the order the editor's hooks ran in
+    EditState edits;
+    TSettings settings;
+    SettingsControls controls;
+    ListEditing list{entries, state, edits, settings, controls};
+    std::string steps; // the order the editor's grid was told of the change in
+
+    // The editor's dialogs, with its grid told of the change.
+    struct Conversation : ImportInDialogs {
+        Conversation(Editor& editor, UserDialogs& dialogs)
+            : ImportInDialogs(dialogs, "NLD", "Natalium - Edit"), editor_(editor)
+        {
+        }
+        void RowsChanging() override { editor_.steps += "before "; }
+        void RowsChanged() override { editor_.steps += "after "; }
+        Editor& editor_;
+    };
 
     Editor()
     {
         entries.Reset({"Naam", "Datum", "Leeftijd"});
         entries.InsertRow(1, EntryRow{"Peter de Vries", "14-12-1986"});
-        state.editEnabled = true;
+        edits.ListRead();
         state.shortDateFormat = "dd-mm-yyyy";
-        target.languageCode = "NLD";
-        target.today = DayNumberFromCivil(2026, 6, 15);
-        target.caption = "Natalium - Edit";
-        target.beforeChange = [this] { steps += "before "; };
-        target.afterChange = [this] { steps += "after "; };
-        target.sort = [this] { steps += "sort "; };
+        settings.LanguageCode = "NLD";
+    }
+
+    template <typename Source> bool Import(UserDialogs& dialogs, const Source& source)
+    {
+        Conversation conversation(*this, dialogs);
+        return ImportBirthdaysOrSource(conversation, source);
+    }
+
+private:
+    bool ImportBirthdaysOrSource(ImportConversation& conversation, const std::string& path)
+    {
+        return ImportBirthdays(list, conversation, DayNumberFromCivil(2026, 6, 15), path);
+    }
+    bool ImportBirthdaysOrSource(ImportConversation& conversation, const ImportSource& source)
+    {
+        return ImportFromSource(list, conversation, DayNumberFromCivil(2026, 6, 15), source);
     }
 };
 
@@ -45,7 +73,7 @@ TEST(ImportCommand, ThePreviewIsAskedAndOnlyYesChangesTheList)
     Editor editor;
     RecordingDialogs dialogs;
     dialogs.answers = {Answer::No};
-    EXPECT_FALSE(ImportBirthdays(editor.target, dialogs, file));
+    EXPECT_FALSE(editor.Import(dialogs, file));
     ASSERT_EQ(dialogs.questions.size(), 1U);
     const RecordedQuestion& asked = dialogs.questions[0];
     EXPECT_EQ(asked.caption, "Natalium - Edit");
@@ -59,28 +87,28 @@ TEST(ImportCommand, ThePreviewIsAskedAndOnlyYesChangesTheList)
     EXPECT_EQ(asked.noText, "Nee");
     EXPECT_FALSE(asked.cancelShown);
     EXPECT_EQ(editor.entries.EntryCount(), 1U);
-    EXPECT_FALSE(editor.state.dataChanged);
+    EXPECT_FALSE(editor.edits.Changed());
     EXPECT_EQ(editor.steps, "");
 
     dialogs.answers = {Answer::Yes};
-    EXPECT_TRUE(ImportBirthdays(editor.target, dialogs, file));
+    EXPECT_TRUE(editor.Import(dialogs, file));
     EXPECT_EQ(dialogs.questions.size(), 2U);
     EXPECT_EQ(editor.entries.EntryCount(), 2U);
-    EXPECT_TRUE(editor.state.saveEnabled);
-    EXPECT_TRUE(editor.state.dataChanged);
-    EXPECT_EQ(editor.steps, "before after sort ");
+    EXPECT_TRUE(editor.edits.SaveEnabled());
+    EXPECT_TRUE(editor.edits.Changed());
+    EXPECT_EQ(editor.steps, "before after ");
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Once taken in, the same file has nothing to ask: the counts are told, nothing changes.
-    editor.state.dataChanged = editor.state.saveEnabled = false;
+    editor.edits.Saved();
     editor.steps.clear();
-    EXPECT_TRUE(ImportBirthdays(editor.target, dialogs, file));
+    EXPECT_TRUE(editor.Import(dialogs, file));
     EXPECT_EQ(dialogs.questions.size(), 2U);
     ASSERT_EQ(dialogs.messages.size(), 1U);
     EXPECT_TRUE(dialogs.messages[0].starts_with(
         "Importeren uit " + file + ":\n\n0 nieuw, 0 gewijzigd, 2 ongewijzigd, 1 onleesbaar\n"))
         << dialogs.messages[0];
-    EXPECT_FALSE(editor.state.dataChanged);
+    EXPECT_FALSE(editor.edits.Changed());
     EXPECT_EQ(editor.steps, "");
 }
 
@@ -100,7 +128,7 @@ TEST(ImportCommand, ThePreviewNamesCardsThatShareAUid)
     Editor editor;
     RecordingDialogs dialogs;
     dialogs.answers = {Answer::Yes};
-    EXPECT_TRUE(ImportFromSource(editor.target, dialogs, source));
+    EXPECT_TRUE(editor.Import(dialogs, source));
     ASSERT_EQ(dialogs.questions.size(), 1U);
     EXPECT_EQ(dialogs.questions[0].message,
               "Importeren uit Adresboek:\n\n1 nieuw, 0 gewijzigd, 0 ongewijzigd, 0 onleesbaar\n"
@@ -116,9 +144,9 @@ TEST(ImportCommand, AFileThatCannotBeReadChangesNothingAndSaysWhy)
 {
     Editor editor;
     RecordingDialogs dialogs;
-    EXPECT_FALSE(ImportBirthdays(editor.target, dialogs, "/no/such/contacts.vcf"));
+    EXPECT_FALSE(editor.Import(dialogs, "/no/such/contacts.vcf"));
     EXPECT_EQ(editor.entries.EntryCount(), 1U);
-    EXPECT_FALSE(editor.state.saveEnabled);
+    EXPECT_FALSE(editor.edits.SaveEnabled());
     EXPECT_EQ(editor.steps, "");
     ASSERT_EQ(dialogs.messages.size(), 1U);
     EXPECT_NE(dialogs.messages[0].find("/no/such/contacts.vcf"), std::string::npos);

@@ -4,7 +4,9 @@
 #include "core/app/ImportExportCommands.h"
 #include "core/app/ProgramSession.h"
 #include "core/integration/import/BirthdayImport.h"
+#include "core/integration/import/ImportCommand.h"
 #include "core/model/DataFile.h"
+#include "core/model/EditState.h"
 #include "core/model/PersonUids.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/settings/SettingsStore.h"
@@ -354,13 +356,13 @@ TEST(PersonUids, SavedWithTheListReadWithItAndUntouchedWhenTheSame)
     const std::string dataFolder = Slashed(folder);
     EntryList entries = ListOf({{"Anna", "12-03-1980"}, {"Bert", "01-01-1970"}});
     AppState state;
+    EditState edits;
     state.shortDateFormat = "dd-mm-yyyy";
-    state.editEnabled = true;
-    state.dataChanged = true;
-    state.saveEnabled = true;
-    state.newFileCreated = true;
+    edits.ListRead();
+    edits.Edited();
+    edits.NewListStarted();
     RecordingDialogs dialogs;
-    DataFileContext context(state, entries, dialogs);
+    DataFileContext context(state, edits, entries, dialogs);
     context.dataFolder = dataFolder;
 
     // Nothing to keep: no file.
@@ -369,13 +371,13 @@ TEST(PersonUids, SavedWithTheListReadWithItAndUntouchedWhenTheSame)
 
     // Only the people the saved list holds keep their UID.
     state.personUids = UidsOf({{"uid-anna", "Anna"}, {"uid-gone", "Deleted Person"}});
-    state.dataChanged = state.saveEnabled = true;
+    edits.Edited();
     ASSERT_TRUE(SpeedSaveClick(context));
     EXPECT_EQ(ReadAll(folder / kUidFileName), "uid-anna\tAnna\n");
     const FileStamp written = StampOf(UidFilePath(dataFolder));
 
     // A save that changes nothing of them leaves the file as it is.
-    state.dataChanged = state.saveEnabled = true;
+    edits.Edited();
     ASSERT_TRUE(SpeedSaveClick(context));
     EXPECT_EQ(StampOf(UidFilePath(dataFolder)), written);
     EXPECT_TRUE(dialogs.Silent());
@@ -383,8 +385,9 @@ TEST(PersonUids, SavedWithTheListReadWithItAndUntouchedWhenTheSame)
     // Reading the list reads them; a broken line of the file is passed over.
     WriteAll(folder / kUidFileName, "uid-anna\tAnna\nbroken\nuid-bert\tBert\n");
     AppState reader;
+    EditState readerEdits;
     EntryList read;
-    DataFileContext readContext(reader, read, dialogs);
+    DataFileContext readContext(reader, readerEdits, read, dialogs);
     readContext.dataFolder = dataFolder;
     ASSERT_TRUE(ReadDataFile(readContext, DataFilePath(dataFolder)).found);
     EXPECT_EQ(reader.personUids, UidsOf({{"uid-anna", "Anna"}, {"uid-bert", "Bert"}}));
@@ -466,6 +469,55 @@ CommandRun RunImport(const std::string& source,
     run.out = out.str();
     run.errors = errors.str();
     return run;
+}
+
+// The editor and the command line import through one command: the same source brought into
+// the same list leaves the same list and the same UIDs once saved, and the command line's
+// printed counts are the editor's question.
+TEST(ImportCommandLine, TheEditorAndTheCommandLineImportThroughTheSameCommand)
+{
+    const fs::path data = DataFolderFor("Natalium");
+    const std::string start = "01-02-1970 Existing One\r\n14-12-1986 Peter de Vries\r\n";
+    AddressFolder folder;
+    folder.Card("existing.vcf", "uid-existing", "Existing One", "1970-02-11");
+    folder.Card("anna.vcf", "uid-anna", "Anna Smit", "1990-05-06");
+    const std::string source = folder.path.string();
+
+    // The editor: the preview asked and answered Yes, then saved with Save.
+    WriteAll(data / "Natalium.dat", start);
+    SettingsEnvironment environment;
+    environment.defaultDataFolder = data.string() + "/";
+    ProgramSession session(std::string(NATALIUM_PROGRAM_DIR) + "/", ConfigStore());
+    session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
+    session.SetToday(DayNumberFromCivil(2026, 6, 15));
+    session.ApplyStartupSettings(environment);
+    RecordingDialogs dialogs;
+    ASSERT_EQ(session.RunStartupWork(dialogs), StartupOutcome::Shown);
+    dialogs.answers = {Answer::Yes};
+    session.SetEditor([&](const std::string&) {
+        ListEditing list = session.EditorContext();
+        ImportInDialogs conversation(dialogs, "ENU", "Natalium - Edit");
+        return ImportBirthdays(list, conversation, session.Today(), source);
+    });
+    session.Edit(dialogs);
+    ASSERT_EQ(dialogs.questions.size(), 1U);
+    const std::string asked = dialogs.questions[0].message;
+    EXPECT_TRUE(session.EditFlags().Changed());
+    ASSERT_TRUE(session.Save(dialogs));
+    const std::string editorList = ReadAll(data / "Natalium.dat");
+    const std::string editorUids = ReadAll(data / kUidFileName);
+
+    // The command line, on the list as it was.
+    WriteAll(data / "Natalium.dat", start);
+    fs::remove(data / kUidFileName);
+    const CommandRun run = RunImport(source);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(ReadAll(data / "Natalium.dat"), editorList);
+    EXPECT_EQ(ReadAll(data / kUidFileName), editorUids);
+    EXPECT_NE(editorList.find("11-02-1970 Existing One"), std::string::npos) << editorList;
+    EXPECT_NE(editorList.find("Anna Smit"), std::string::npos) << editorList;
+    EXPECT_NE(asked.find(run.out.substr(0, run.out.find('\n'))), std::string::npos) << asked << "\n"
+                                                                                    << run.out;
 }
 
 TEST(ImportCommandLine, TheSameSourceAgainWritesNothingAndChangesAreUpdates)

@@ -3,10 +3,11 @@
 #include "../TestSupport.h"
 
 #include "../RecordingDialogs.h"
-#include "core/editing/EditorCommands.h"
-#include "core/editing/SortGrid.h"
 #include "core/lists/AgeColumnText.h"
 #include "core/lists/ListPreparation.h"
+#include "core/model/AppState.h"
+#include "core/model/EditState.h"
+#include "core/model/SortGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -223,13 +224,10 @@ namespace {
 
 struct PreparationFixture {
     AppState app;
+    EditState edits;
     EntryList entries;
     TSettings settings;
     SettingsControls controls;
-    RecordingDialogs dialogs;
-    int saves = 0;
-    bool saveWrites = true; // whether the save hook writes the list, as a real save does
-    std::vector<int> sortModes;
 
     explicit PreparationFixture(std::vector<ListEntry> list = {{"Ann", "20-12-1970"},
                                                                {"Bob", "05-03-1980"},
@@ -238,27 +236,15 @@ struct PreparationFixture {
         entries.Reset({"Name", "Date", "Age"});
         for (const ListEntry& e : list)
             entries.InsertRow(entries.RowCount() - 1, EntryRow{e.name, e.dateText});
-        app.editEnabled = true;
+        edits.ListRead();
         app.shortDateFormat = "dd-mm-yyyy";
     }
 
     ListBuild Build(ListKind kind)
     {
-        ListPreparation p(app, entries, settings, controls, dialogs);
-        p.listsCaption = "Natalium - Toon/Mail/Print Lijsten";
-        p.save = [this] {
-            ++saves;
-            if (saveWrites)
-                app.saveEnabled = app.dataChanged = false;
-        };
-        // As the editor's sort: an order that changed counts as a change of the list.
-        p.sortEntries = [this] {
-            sortModes.push_back(settings.SortOrder);
-            const EntryList::Content before = entries.NamesAndDates();
-            SortGrid(entries, settings.SortOrder, 1, app.editEnabled, app.shortDateFormat, "ENU");
-            if (entries.NamesAndDates() != before)
-                MarkListChanged(app);
-        };
+        ListPreparation p(entries, settings, controls);
+        p.editable = edits.EditEnabled();
+        p.shortDateFormat = app.shortDateFormat;
         return PrepareAndBuildList(p, kind, SourceOf({}));
     }
 
@@ -280,39 +266,6 @@ struct PreparationFixture {
 
 } // namespace
 
-TEST(ListPreparation, OnlyASaveThatWroteTheListClearsTheUnsavedState)
-{
-    struct Case {
-        Answer answer;
-        bool saveWrites;
-        int saves;
-        bool unsavedAfter;
-    };
-    for (const Case c : {Case{Answer::No, true, 0, true}, Case{Answer::Yes, true, 1, false},
-                         Case{Answer::Yes, false, 1, true}}) {
-        SCOPED_TRACE(testing::Message()
-                     << "Yes: " << (c.answer == Answer::Yes) << ", save writes: " << c.saveWrites);
-        PreparationFixture f;
-        f.app.saveEnabled = f.app.dataChanged = true;
-        f.saveWrites = c.saveWrites;
-        f.dialogs.answers.push_back(c.answer);
-        // The year calendar sorts twice; neither sort decides the state.
-        f.Build(ListKind::YearCalendar);
-        ASSERT_EQ(f.dialogs.questions.size(), 1u);
-        const RecordedQuestion& q = f.dialogs.questions[0];
-        EXPECT_EQ(q.caption, "Natalium - Toon/Mail/Print Lijsten - Changes");
-        EXPECT_EQ(q.message, "The birthday data have been changed. Save Changes ?");
-        EXPECT_FALSE(q.cancelShown);
-        EXPECT_TRUE(q.defaultYes);
-        EXPECT_EQ(f.saves, c.saves);
-        EXPECT_EQ(f.app.saveEnabled, c.unsavedAfter);
-        EXPECT_EQ(f.app.dataChanged, c.unsavedAfter);
-    }
-    PreparationFixture unchanged;
-    unchanged.Build(ListKind::NameList);
-    EXPECT_TRUE(unchanged.dialogs.questions.empty());
-}
-
 TEST(ListPreparation, TheWindowsOwnSortIsNoEditAndKeepsTheUsersOrder)
 {
     // In name order, the two Anns in the order the user gave them; a sort by date puts them the
@@ -320,17 +273,17 @@ TEST(ListPreparation, TheWindowsOwnSortIsNoEditAndKeepsTheUsersOrder)
     PreparationFixture f({{"Ann", "20-12-1970"}, {"Ann", "17-07-1990"}, {"Bob", "05-03-1980"}});
     f.controls.RadioSorteer = kSortByName;
     f.Build(ListKind::YearCalendar);
-    EXPECT_EQ(f.sortModes, (std::vector<int>{kSortByDate, kSortByName}));
+    EXPECT_EQ(f.settings.SortOrder, kSortByName);
     EXPECT_EQ(f.Dates(), (std::vector<std::string>{"20-12-1970", "17-07-1990", "05-03-1980"}));
-    EXPECT_FALSE(f.app.saveEnabled);
-    EXPECT_FALSE(f.app.dataChanged);
+    EXPECT_FALSE(f.edits.SaveEnabled());
+    EXPECT_FALSE(f.edits.Changed());
 
     // A list out of the settings' order is left in it, still without counting as an edit.
     PreparationFixture unsorted({{"Cor", "17-07-1990"}, {"Ann", "20-12-1970"}});
     unsorted.controls.RadioSorteer = kSortByName;
     unsorted.Build(ListKind::NameList);
     EXPECT_EQ(unsorted.Names(), (std::vector<std::string>{"Ann", "Cor"}));
-    EXPECT_FALSE(unsorted.app.saveEnabled);
+    EXPECT_FALSE(unsorted.edits.SaveEnabled());
 }
 
 TEST(ListPreparation, TheDocumentsOrderAndTheSortRestoredToTheSettingsOption)
@@ -339,25 +292,24 @@ TEST(ListPreparation, TheDocumentsOrderAndTheSortRestoredToTheSettingsOption)
     f.controls.RadioSorteer = kSortByName;
     const ListBuild calendar = f.Build(ListKind::YearCalendar);
     // Built in calendar order, then put back in name order.
-    EXPECT_EQ(f.sortModes, (std::vector<int>{kSortByDate, kSortByName}));
     EXPECT_EQ(f.Names(), (std::vector<std::string>{"Ann", "Bob", "Cor"}));
     EXPECT_EQ(f.settings.SortOrder, kSortByName);
-    EXPECT_FALSE(f.app.saveEnabled);
+    EXPECT_FALSE(f.edits.SaveEnabled());
     const std::vector<std::string> lines = Lines(calendar.document);
     EXPECT_EQ(lines[4], "");
     EXPECT_EQ(lines[5], "\tMaart");
     EXPECT_EQ(lines.back().substr(0, 6), "20\tAnn");
 
-    // The name list with the option by name needs no second sort.
-    f.sortModes.clear();
+    // The name list with the option by name leaves the list in name order.
     f.Build(ListKind::NameList);
-    EXPECT_EQ(f.sortModes, std::vector<int>{kSortByName});
+    EXPECT_EQ(f.Names(), (std::vector<std::string>{"Ann", "Bob", "Cor"}));
+    EXPECT_EQ(f.settings.SortOrder, kSortByName);
 
     // With the option by date the year calendar leaves the list in calendar order.
     PreparationFixture byDate;
     byDate.controls.RadioSorteer = kSortByDate;
     byDate.Build(ListKind::YearCalendar);
-    EXPECT_EQ(byDate.sortModes, std::vector<int>{kSortByDate});
+    EXPECT_EQ(byDate.settings.SortOrder, kSortByDate);
     EXPECT_EQ(byDate.Names(), (std::vector<std::string>{"Bob", "Cor", "Ann"}));
 }
 

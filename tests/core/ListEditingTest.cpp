@@ -2,6 +2,7 @@
 // list, the edit flags and the sort options.
 #include "core/editing/ListEditing.h"
 #include "core/editing/EditorCommands.h"
+#include "core/model/EditState.h"
 
 #include "../RecordingDialogs.h"
 
@@ -20,6 +21,7 @@ using People = std::vector<std::pair<std::string, std::string>>; // name, date
 struct Editor {
     EntryList entries;
     AppState state;
+    EditState edits;
     TSettings settings;
     SettingsControls controls;
 
@@ -32,14 +34,15 @@ struct Editor {
             row[kDateColumn] = date;
             entries.InsertRow(entries.RowCount() - 1, row);
         }
-        state.editEnabled = editEnabled;
+        if (editEnabled)
+            edits.ListRead();
         state.shortDateFormat = "dd-mm-yyyy";
         settings.LanguageCode = "ENU";
         settings.SortOrder = sortOrder;
         controls.RadioSorteer = sortOrder;
     }
 
-    ListEditing Editing() { return ListEditing(entries, state, settings, controls); }
+    ListEditing Editing() { return ListEditing(entries, state, edits, settings, controls); }
 
     std::vector<std::string> Names() const
     {
@@ -101,15 +104,15 @@ TEST(ListEditing, ASortMarksTheListChangedOnlyWhenTheOrderChanged)
         EXPECT_EQ(editor.Names(), c.namesAfter) << c.what;
         EXPECT_EQ(outcome.sorted, c.sorted) << c.what;
         EXPECT_EQ(!outcome.error.empty(), c.error) << c.what;
-        EXPECT_EQ(editor.state.dataChanged, c.changed) << c.what;
-        EXPECT_EQ(editor.state.saveEnabled, c.changed) << c.what;
+        EXPECT_EQ(editor.edits.Changed(), c.changed) << c.what;
+        EXPECT_EQ(editor.edits.SaveEnabled(), c.changed) << c.what;
     }
 
     // The day numbers were written by the date sort that changed nothing.
     Editor editor(byDate, true, kSortByDate);
     editor.Editing().Sort(1);
     EXPECT_FALSE(editor.entries.Cell(kDayNumberColumn, 1).empty());
-    EXPECT_FALSE(editor.state.saveEnabled);
+    EXPECT_FALSE(editor.edits.SaveEnabled());
 }
 
 // A click on a column title: the settings dialog's sort option always follows it; only a list
@@ -143,7 +146,7 @@ TEST(ListEditing, AColumnTitleWithEditingOffOnlyMovesTheSortOption)
         EXPECT_EQ(editor.settings.SortOrder, c.sortOrderAfter) << c.what;
         EXPECT_EQ(sorts, c.editEnabled ? 1 : 0) << c.what;
         EXPECT_EQ(editor.Names(), c.namesAfter) << c.what;
-        EXPECT_EQ(editor.state.saveEnabled, c.changed) << c.what;
+        EXPECT_EQ(editor.edits.SaveEnabled(), c.changed) << c.what;
     }
 }
 

@@ -1,6 +1,6 @@
 // The program's own files are recognised under every name a write could reach them by, and
 // nothing else is taken for one.
-#include "core/app/OwnFiles.h"
+#include "core/model/OwnFiles.h"
 #include "core/integration/calendar/CalendarExport.h"
 #include "platform/SameFile.h"
 

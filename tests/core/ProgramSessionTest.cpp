@@ -2,6 +2,8 @@
 // the close protocol, Open, the edit flags and the date watch.
 #include "core/app/ProgramSession.h"
 #include "core/app/CommandPause.h"
+#include "core/backup/BackupRestore.h"
+#include "core/model/EditState.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
 
@@ -53,7 +55,7 @@ struct Session {
         });
         EXPECT_EQ(session.RunStartupWork(dialogs), StartupOutcome::Shown);
         EXPECT_EQ(session.LanguageCode(), "ENU");
-        EXPECT_TRUE(session.Timer().Running());
+        EXPECT_TRUE(session.AutoCloseCountdown().Running());
     }
 
     // The editor changes the first name to "Anne" and is closed with OK.
@@ -101,12 +103,12 @@ TEST(CommandPause, WhatEachKindOfCommandLeavesBehind)
         StoreCountdownOn();
         ProgramSession session("", ConfigStore());
         session.ApplyStartupSettings(environment);
-        ASSERT_TRUE(session.Timer().Running()) << c.command;
+        ASSERT_TRUE(session.AutoCloseCountdown().Running()) << c.command;
         if (!c.runningBefore)
             session.StopCountdown();
         {
             const CommandPause pause(session, c.after);
-            EXPECT_FALSE(session.Timer().Running()) << c.command;
+            EXPECT_FALSE(session.AutoCloseCountdown().Running()) << c.command;
             if (c.settingAfter != session.Settings().TimerOn) {
                 // The settings dialog's OK switches the countdown setting.
                 RecordingDialogs dialogs;
@@ -117,8 +119,8 @@ TEST(CommandPause, WhatEachKindOfCommandLeavesBehind)
                 EXPECT_TRUE(dialogs.Silent()) << c.command;
             }
         }
-        EXPECT_EQ(session.Timer().Running(), c.runningAfter) << c.command;
-        EXPECT_EQ(session.Timer().PauseCaption(), c.caption) << c.command;
+        EXPECT_EQ(session.AutoCloseCountdown().Running(), c.runningAfter) << c.command;
+        EXPECT_EQ(session.AutoCloseCountdown().PauseCaption(), c.caption) << c.command;
         // The setting is the user's: no command keeps its scratch state there.
         EXPECT_EQ(session.Settings().TimerOn, c.settingAfter) << c.command;
     }
@@ -131,7 +133,7 @@ TEST(CommandPause, ACommandChosenFromAMenuRunsTheCountdownOnAfterwards)
     SettingsEnvironment environment;
     environment.defaultDataFolder = Slashed(NewFolder("data"));
     session.ApplyStartupSettings(environment);
-    ASSERT_TRUE(session.Timer().Running());
+    ASSERT_TRUE(session.AutoCloseCountdown().Running());
     struct Counter : SessionObserver {
         int changes = 0;
         void SessionChanged(SessionChange what) override
@@ -146,10 +148,11 @@ TEST(CommandPause, ACommandChosenFromAMenuRunsTheCountdownOnAfterwards)
         {
             const CommandPause help(session, AfterCommand::Resume); // Help chosen from it
         }
-        EXPECT_FALSE(session.Timer().Running()); // still stopped while the menu is open
+        EXPECT_FALSE(
+            session.AutoCloseCountdown().Running()); // still stopped while the menu is open
     }
-    EXPECT_TRUE(session.Timer().Running());
-    EXPECT_EQ(session.Timer().PauseCaption(), "Pause");
+    EXPECT_TRUE(session.AutoCloseCountdown().Running());
+    EXPECT_EQ(session.AutoCloseCountdown().PauseCaption(), "Pause");
     EXPECT_GT(counter.changes, 0); // the window showing the countdown hears of every change
 }
 
@@ -180,8 +183,8 @@ TEST(ProgramSession, CloseProtocol)
             WriteAll(s.folder + "family.dat", "16-06-1950 Grandma\r\n");
             s.dialogs.filesToOpen = {s.folder + "family.dat"};
             ASSERT_EQ(s.session.Open(s.dialogs), ViewUpdate::Rebuilt) << c.what;
-            ASSERT_TRUE(s.session.App().foreignFileLoaded) << c.what;
-            ASSERT_TRUE(s.session.App().saveEnabled) << c.what;
+            ASSERT_TRUE(s.session.EditFlags().ForeignFile()) << c.what;
+            ASSERT_TRUE(s.session.EditFlags().SaveEnabled()) << c.what;
         }
         ASSERT_EQ(s.session.App().shortDateFormat, "dd-mm-yyyy") << c.what; // as found in the file
         s.dialogs.answers = c.answers;
@@ -212,8 +215,8 @@ TEST(ProgramSession, AFailedSaveKeepsTheProgramOpenWithTheEdits)
     ASSERT_EQ(s.dialogs.messages.size(), 1U);
     EXPECT_NE(s.dialogs.messages[0].find("could not be saved"), std::string::npos);
     EXPECT_EQ(s.session.Entries().Cell(kNameColumn, 1), "Anne");
-    EXPECT_TRUE(s.session.App().saveEnabled);
-    EXPECT_TRUE(s.session.App().dataChanged);
+    EXPECT_TRUE(s.session.EditFlags().SaveEnabled());
+    EXPECT_TRUE(s.session.EditFlags().Changed());
 }
 
 // An import (another run of the program) saved the list while the window had it open with
@@ -225,9 +228,10 @@ TEST(ProgramSession, AListChangedByAnotherRunIsNotOverwrittenWithoutAsking)
     s.EditFirstName();
 
     AppState importState;
+    EditState importEdits;
     EntryList imported;
     RecordingDialogs importDialogs;
-    DataFileContext import(importState, imported, importDialogs);
+    DataFileContext import(importState, importEdits, imported, importDialogs);
     import.dataFolder = s.folder;
     ReadDataFile(import, DataFilePath(s.folder));
     imported.InsertRow(imported.RowCount() - 1, {"Imported", "1970-01-01"});
@@ -241,7 +245,7 @@ TEST(ProgramSession, AListChangedByAnotherRunIsNotOverwrittenWithoutAsking)
               std::string::npos);
     EXPECT_EQ(ReadAll(s.folder + "Natalium.dat"), afterImport);
     EXPECT_EQ(s.session.Entries().Cell(kNameColumn, 1), "Anne");
-    EXPECT_TRUE(s.session.App().saveEnabled);
+    EXPECT_TRUE(s.session.EditFlags().SaveEnabled());
 
     s.dialogs.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
     EXPECT_TRUE(s.Close());
@@ -277,8 +281,8 @@ TEST(ProgramSession, Open)
         EXPECT_EQ(s.session.Open(s.dialogs), c.update) << c.what;
         ASSERT_EQ(s.dialogs.offeredFiles.size(), 1U) << c.what;
         EXPECT_EQ(s.dialogs.offeredFiles[0], s.folder + c.offered) << c.what;
-        EXPECT_EQ(s.session.App().foreignFileLoaded, c.foreign) << c.what;
-        EXPECT_EQ(s.session.App().saveEnabled, c.foreign) << c.what;
+        EXPECT_EQ(s.session.EditFlags().ForeignFile(), c.foreign) << c.what;
+        EXPECT_EQ(s.session.EditFlags().SaveEnabled(), c.foreign) << c.what;
         EXPECT_EQ(s.session.Entries().Cell(kNameColumn, 1), c.firstName) << c.what;
         // The date format of the file is the program's, and the settings dialog shows it.
         EXPECT_EQ(s.session.App().shortDateFormat, c.dateFormat) << c.what;
@@ -345,8 +349,8 @@ TEST(ProgramSession, OnlyARealChangeInTheEditorMarksTheListChanged)
             return c.ok;
         };
         EXPECT_EQ(s.session.Edit(s.dialogs), c.update) << c.what;
-        EXPECT_EQ(s.session.App().dataChanged, c.changed) << c.what;
-        EXPECT_EQ(s.session.App().saveEnabled, c.changed) << c.what;
+        EXPECT_EQ(s.session.EditFlags().Changed(), c.changed) << c.what;
+        EXPECT_EQ(s.session.EditFlags().SaveEnabled(), c.changed) << c.what;
         // Nothing to keep: closing asks nothing.
         EXPECT_EQ(s.Close(), true) << c.what;
         EXPECT_EQ(s.dialogs.questions.size(), c.changed ? 1U : 0U) << c.what;
@@ -412,9 +416,9 @@ TEST(ProgramSession, CommandsAnnounceTheStateTheyLeave)
         std::vector<std::string> heard;
         void SessionChanged(SessionChange what) override
         {
-            heard.push_back(what == SessionChange::View  ? "view"
-                            : session->App().saveEnabled ? "save on"
-                                                         : "save off");
+            heard.push_back(what == SessionChange::View          ? "view"
+                            : session->EditFlags().SaveEnabled() ? "save on"
+                                                                 : "save off");
         }
     };
     Session s;
@@ -435,6 +439,145 @@ TEST(ProgramSession, CommandsAnnounceTheStateTheyLeave)
     s.session.SetObserver(nullptr);
     EXPECT_TRUE(s.session.Save(s.dialogs));
     EXPECT_EQ(listener.heard.size(), 4U);
+}
+
+// Each transition of the edit state says what happened to the list and leaves the flags the
+// Save and Edit commands show.
+TEST(EditState, EachTransitionLeavesTheFlagsOfWhatHappened)
+{
+    struct Case {
+        const char* what;
+        std::function<void(EditState&)> transitions;
+        bool changed, save, edit, foreign, newFile;
+    };
+    const Case cases[] = {
+        {"read", [](EditState& e) { e.ListRead(); }, false, false, true, false, false},
+        {"read, edited", [](EditState& e) { e.ListRead(), e.Edited(); }, true, true, true, false,
+         false},
+        {"edited, saved", [](EditState& e) { e.ListRead(), e.Edited(), e.Saved(); }, false, false,
+         true, false, false},
+        {"left unread", [](EditState& e) { e.Edited(), e.ListLeftUnread(); }, false, false, false,
+         false, false},
+        {"new list", [](EditState& e) { e.NewListStarted(); }, false, true, true, false, true},
+        {"new list saved", [](EditState& e) { e.NewListStarted(), e.Saved(); }, false, false, true,
+         false, false},
+        {"other file opened", [](EditState& e) { e.ListRead(), e.FileOpened(false, true); }, false,
+         true, true, true, false},
+        {"unreadable other file", [](EditState& e) { e.FileOpened(false, false); }, false, false,
+         false, true, false},
+        {"default file opened", [](EditState& e) { e.ListRead(), e.FileOpened(true, true); }, false,
+         false, true, false, false},
+        {"overwrite declined",
+         [](EditState& e) { e.ListRead(), e.FileOpened(false, true), e.OverwriteDeclined(); },
+         false, false, true, true, false},
+        {"start-up, nothing changed", [](EditState& e) { e.NewListStarted(), e.StartupShown(); },
+         false, false, true, false, true},
+        {"read again", [](EditState& e) { e.Edited(), e.ReadAgain(); }, true, false, false, false,
+         false},
+        {"restored", [](EditState& e) { e.ListRead(), e.Edited(), e.Restored(); }, false, false,
+         true, false, false},
+        {"shown list kept",
+         [](EditState& e) {
+             EditState shown;
+             shown.ListRead();
+             shown.Edited();
+             e.ShownListKept(shown);
+         },
+         true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EditState edits;
+        c.transitions(edits);
+        EXPECT_EQ(edits.Changed(), c.changed) << c.what;
+        EXPECT_EQ(edits.SaveEnabled(), c.save) << c.what;
+        EXPECT_EQ(edits.EditEnabled(), c.edit) << c.what;
+        EXPECT_EQ(edits.ForeignFile(), c.foreign) << c.what;
+        EXPECT_EQ(edits.NewFile(), c.newFile) << c.what;
+    }
+}
+
+// Whatever changes the edit state tells the session's listener: also a change that no command
+// of the main window made, as the editor's sort or import of the list while it is open, and a
+// reload after a restore; a command tells once, when it is done.
+TEST(ProgramSession, EveryChangeOfTheEditStateIsAnnounced)
+{
+    struct Listener : SessionObserver {
+        ProgramSession* session = nullptr;
+        std::vector<bool> saveEnabled;
+        void SessionChanged(SessionChange what) override
+        {
+            if (what == SessionChange::EditState)
+                saveEnabled.push_back(session->EditFlags().SaveEnabled());
+        }
+    };
+    Session s;
+    Listener listener;
+    listener.session = &s.session;
+    s.session.SetObserver(&listener);
+
+    ListEditing editing = s.session.EditorContext();
+    editing.MarkChanged();
+    EXPECT_EQ(listener.saveEnabled, std::vector<bool>{true});
+
+    listener.saveEnabled.clear();
+    RestoreRun run;
+    run.restored = true;
+    s.session.ReloadAfterRestore(s.dialogs, run);
+    EXPECT_EQ(listener.saveEnabled, std::vector<bool>{false}); // once, as the command ends
+    s.session.SetObserver(nullptr);
+}
+
+// What the lists window gives a document to be built of the session's list.
+ListSource SourceFor(const ProgramSession& session)
+{
+    ListSource source;
+    source.today = kToday;
+    source.shortDateFormat = session.App().shortDateFormat;
+    source.languageCode = "ENU";
+    for (int month = 1; month <= 12; ++month)
+        source.longMonthNames[static_cast<std::size_t>(month - 1)] = std::to_string(month);
+    source.textWidth = [](const std::string& text) { return static_cast<double>(text.size()) * 6; };
+    return source;
+}
+
+// The lists ask whether unsaved edits are to be saved first, and a Yes saves them as Save
+// does, with no window in between; only a save that wrote the list clears the unsaved state.
+TEST(ProgramSession, TheListsSaveUnsavedEditsThroughTheSession)
+{
+    struct Case {
+        Answer answer;
+        bool saveBlocked;
+        bool written;
+    };
+    for (const Case c : {Case{Answer::No, false, false}, Case{Answer::Yes, false, true},
+                         Case{Answer::Yes, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "Yes: " << (c.answer == Answer::Yes)
+                                        << ", save blocked: " << c.saveBlocked);
+        Session s;
+        s.EditFirstName();
+        if (c.saveBlocked)
+            s.BlockTheSave();
+        const std::string before = ReadAll(s.folder + "Natalium.dat");
+        s.dialogs.answers = {c.answer};
+        const ListSource source = SourceFor(s.session);
+        // The year calendar sorts twice; neither sort decides the state.
+        const ListBuild build = s.session.BuildList(ListKind::YearCalendar, source, s.dialogs,
+                                                    "Natalium - Toon/Mail/Print Lijsten");
+        EXPECT_TRUE(build.error.empty()) << build.error;
+        ASSERT_EQ(s.dialogs.questions.size(), 1u);
+        const RecordedQuestion& q = s.dialogs.questions[0];
+        EXPECT_EQ(q.caption, "Natalium - Toon/Mail/Print Lijsten - Changes");
+        EXPECT_EQ(q.message, "The birthday data have been changed. Save Changes ?");
+        EXPECT_FALSE(q.cancelShown);
+        EXPECT_TRUE(q.defaultYes);
+        EXPECT_EQ(ReadAll(s.folder + "Natalium.dat") != before, c.written);
+        EXPECT_EQ(s.session.EditFlags().SaveEnabled(), !c.written);
+        EXPECT_EQ(s.session.EditFlags().Changed(), !c.written);
+    }
+    Session unchanged;
+    unchanged.session.BuildList(ListKind::NameList, SourceFor(unchanged.session), unchanged.dialogs,
+                                "Lists");
+    EXPECT_TRUE(unchanged.dialogs.questions.empty());
 }
 
 } // namespace

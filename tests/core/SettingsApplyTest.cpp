@@ -146,8 +146,8 @@ TEST(SettingsApply, OutOfRangeDurationIsStillAppliedAndStored)
     s.Controls().DuurEdit = "300";
     ASSERT_TRUE(s.Ok());
     EXPECT_EQ(s.Stored("Duur"), "300");
-    EXPECT_EQ(s.session->Timer().GaugeMaximum(), 2700);
-    EXPECT_TRUE(s.session->Timer().Running());
+    EXPECT_EQ(s.session->AutoCloseCountdown().GaugeMaximum(), 2700);
+    EXPECT_TRUE(s.session->AutoCloseCountdown().Running());
 }
 
 // The reminder view keeps to 1..30 days ahead and 1..10 days back, so a day count beyond them
@@ -199,7 +199,7 @@ TEST(SettingsApply, AnEmptyNumberFieldKeepsItsPreviousValue)
         EXPECT_EQ(s.Settings().CountdownSeconds, 45);
         EXPECT_EQ(s.Settings().DaysBefore, 12);
         EXPECT_EQ(s.Settings().DaysAfter, 4);
-        EXPECT_EQ(s.session->Timer().GaugeMaximum(), 405);
+        EXPECT_EQ(s.session->AutoCloseCountdown().GaugeMaximum(), 405);
     }
 }
 
@@ -260,7 +260,7 @@ TEST(SettingsApply, ANewDateFormatRewritesEveryDateAndSavesTheList)
     const std::string after = s.DataFile();
     EXPECT_NE(after, before);
     EXPECT_NE(after.find("1990-05-17 Anna"), std::string::npos) << after;
-    EXPECT_FALSE(s.session->App().dataChanged);
+    EXPECT_FALSE(s.session->EditFlags().Changed());
     EXPECT_TRUE(fs::exists(s.dataFolder + "Natalium!.dat")); // the previous version is kept
     EXPECT_EQ(s.Stored("ShortDate"), "0");
 }
@@ -500,7 +500,7 @@ TEST(SettingsApply, CancelPutsEveryControlBackAndLeavesTheFilesAlone)
     EXPECT_EQ(s.DataFile(), data);
     EXPECT_EQ(ReadAll(ConfigStore().FilePath()), config);
     EXPECT_EQ(s.Settings().LanguageCode, "ENU");
-    EXPECT_TRUE(s.session->Timer().Running()); // the stored timer runs again
+    EXPECT_TRUE(s.session->AutoCloseCountdown().Running()); // the stored timer runs again
 }
 
 TEST(SettingsApply, CancelKeepsTheDateFormatTheListIsWrittenIn)

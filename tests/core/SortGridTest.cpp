@@ -1,4 +1,4 @@
-#include "core/editing/SortGrid.h"
+#include "core/model/SortGrid.h"
 
 #include "core/support/DateHelpers.h"
 

@@ -7,6 +7,7 @@
 #include "core/app/ProgramSession.h"
 #include "core/app/TextMode.h"
 #include "core/integration/desktop/StartupEntry.h"
+#include "core/model/EditState.h"
 #include "core/support/DateHelpers.h"
 #include "platform/ConfigStore.h"
 #include "platform/SystemInfo.h"
@@ -166,8 +167,8 @@ TEST(StartupFiles, FilesOverTheirLimitAreRefusedAndLeftAsTheyAre)
         EXPECT_EQ(start.Run(), c.status);
         const std::string errors = start.errors.str();
         EXPECT_NE(errors.find(big.string() + c.named), std::string::npos) << errors;
-        EXPECT_EQ(start.session.App().editEnabled, c.status == 0);
-        EXPECT_FALSE(start.session.App().saveEnabled);
+        EXPECT_EQ(start.session.EditFlags().EditEnabled(), c.status == 0);
+        EXPECT_FALSE(start.session.EditFlags().SaveEnabled());
 
         // Nothing later in the run writes over it: the window's geometry at the end, the word
         // order's OK, a save of the list.
@@ -209,8 +210,8 @@ TEST(StartupFiles, DanglingDataFileLinkIsReportedAndLeftAlone)
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), target);
     EXPECT_FALSE(fs::exists(target)); // no template copied through the link either
-    EXPECT_FALSE(start.session.App().editEnabled);
-    EXPECT_FALSE(start.session.App().saveEnabled);
+    EXPECT_FALSE(start.session.EditFlags().EditEnabled());
+    EXPECT_FALSE(start.session.EditFlags().SaveEnabled());
 }
 
 TEST(StartupFiles, CreatedFilesAndTheDefaultDataFolderArePrivate)
@@ -279,8 +280,8 @@ TEST(StartupFiles, AMissingDataFolderOfTheSettingsIsReportedAndNothingIsMadeTher
             start.session.ApplyStartupSettings(start.environment);
             start.session.RunStartupWork(dialogs);
             EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message}) << c.language;
-            EXPECT_FALSE(start.session.App().editEnabled);
-            EXPECT_FALSE(start.session.App().saveEnabled);
+            EXPECT_FALSE(start.session.EditFlags().EditEnabled());
+            EXPECT_FALSE(start.session.EditFlags().SaveEnabled());
         }
         EXPECT_FALSE(fs::exists(share)) << c.language;
     }
@@ -316,6 +317,7 @@ TEST(StartupFiles, LeftoversOfKilledWritersGoAtTheNextStartAndTheListSurvives)
         const pid_t child = ::fork();
         if (child == 0) {
             AppState state;
+            EditState edits;
             state.columnTitles = {"Name", "Date", "Age"};
             EntryList entries[2];
             for (int which = 0; which < 2; ++which) {
@@ -331,7 +333,7 @@ TEST(StartupFiles, LeftoversOfKilledWritersGoAtTheNextStartAndTheListSurvives)
             }
             RecordingDialogs dialogs;
             for (int save = 0;; ++save) {
-                DataFileContext context(state, entries[save % 2], dialogs);
+                DataFileContext context(state, edits, entries[save % 2], dialogs);
                 context.dataFolder = data;
                 SpeedSaveClick(context);
                 if (save == 0)

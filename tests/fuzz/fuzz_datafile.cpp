@@ -7,6 +7,7 @@
 #include "core/model/AppState.h"
 #include "core/model/DataFile.h"
 #include "core/model/DataFileFormat.h"
+#include "core/model/EditState.h"
 #include "core/model/EntryList.h"
 #include "core/support/DateHelpers.h"
 #include "platform/Utf8Text.h"
@@ -139,6 +140,7 @@ std::vector<std::pair<std::string, std::string>> Entries(const EntryList& entrie
 struct Reading {
     ReadOutcome outcome;
     AppState state;
+    EditState edits;
     EntryList entries;
     test::RecordingDialogs dialogs;
 };
@@ -146,11 +148,8 @@ struct Reading {
 void Read(Reading& r)
 {
     r.state.columnTitles = {"Name", "Date", "Age"};
-    DataFileContext context(r.state, r.entries, r.dialogs);
+    DataFileContext context(r.state, r.edits, r.entries, r.dialogs);
     context.dataFolder = Folder();
-    context.stopCountdown = [] {};
-    context.openEditor = [](const std::string&) {};
-    context.sortEntries = [] {};
     r.outcome = ReadDataFile(context, Folder() + "Natalium.dat");
 }
 

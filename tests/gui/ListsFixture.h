@@ -39,7 +39,6 @@ struct ListsWindow {
     ProgramSession session;
     std::unique_ptr<TEditForm> editor;
     std::unique_ptr<TShowListsForm> form;
-    int saves = 0;
 
     // `programFolder`: where the program's own files are, the mail helper among them.
     explicit ListsWindow(const std::string& language = "English",
@@ -60,8 +59,6 @@ struct ListsWindow {
         dialogs.questions.clear();
         editor = std::make_unique<TEditForm>(session.EditorContext(), session.Store());
         TShowListsForm::MainWindowHooks hooks;
-        hooks.save = [this] { ++saves; };
-        hooks.sortEntries = [this] { editor->SortList(false); };
         hooks.caption = [] { return MainCaption(SystemLanguageCode()); };
         form = std::make_unique<TShowListsForm>(session, dialogs, std::move(hooks));
     }

@@ -103,7 +103,7 @@ template <class Dialogs = RecordingDialogs> struct MainWindowFixture {
         RecordingDialogs editDialogs;
         session.Edit(editDialogs);
         session.SetEditor({});
-        if (!session.App().saveEnabled)
+        if (!session.EditFlags().SaveEnabled())
             qFatal("Renaming entry %zu to %s left nothing to save", row, name.c_str());
     }
 };

@@ -77,7 +77,7 @@ private slots:
     void aboutEntryOpensTheWindowCreatedAtFirstUse()
     {
         MainWindow main(CountingDown());
-        QVERIFY(main.session.Timer().Running());
+        QVERIFY(main.session.AutoCloseCountdown().Running());
         main.form->SyncCommandState();
         QVERIFY(main.form->findChild<TAboutForm*>() == nullptr);
         for (int round = 0; round < 2; ++round) {
@@ -88,7 +88,7 @@ private slots:
                 QVERIFY(about != nullptr);
                 WhenShown(*about, [&, about] {
                     shown = true;
-                    countdownWaited = !main.session.Timer().Running();
+                    countdownWaited = !main.session.AutoCloseCountdown().Running();
                     QCOMPARE(about->windowTitle(),
                              main.form->windowTitle() + QStringLiteral(" - Information"));
                     QVERIFY(about->BtnOK->hasFocus());
@@ -98,7 +98,7 @@ private slots:
             main.form->AboutClick();
             QVERIFY(shown);
             QVERIFY(countdownWaited);
-            QVERIFY(main.session.Timer().Running());
+            QVERIFY(main.session.AutoCloseCountdown().Running());
             QCOMPARE(main.form->findChildren<TAboutForm*>().size(), 1);
         }
     }
@@ -342,7 +342,7 @@ private slots:
         std::string error;
         QVERIFY(main.session.Store().WriteString(kDefaultsSection, "Versie", "versie 2.33a beta",
                                                  error));
-        QVERIFY(main.session.Timer().Running());
+        QVERIFY(main.session.AutoCloseCountdown().Running());
         int shown = 0;
         const auto closeWhenShown = [&] {
             QTimer::singleShot(0, [&] {
@@ -350,7 +350,7 @@ private slots:
                 QVERIFY(news != nullptr);
                 WhenShown(*news, [&, news] {
                     ++shown;
-                    QVERIFY(!main.session.Timer().Running());
+                    QVERIFY(!main.session.AutoCloseCountdown().Running());
                     QVERIFY(news->RichEdit->toPlainText().contains(QStringLiteral("birthdays")));
                     news->BtnOK->click();
                 });
@@ -359,7 +359,7 @@ private slots:
         closeWhenShown();
         ShowNewsAtStart(*main.form, main.session, main.dialogs);
         QCOMPARE(shown, 1);
-        QVERIFY(main.session.Timer().Running());
+        QVERIFY(main.session.AutoCloseCountdown().Running());
         QCOMPARE(main.session.Store().ReadString(kDefaultsSection, "Versie", ""),
                  std::string("version 2.34a beta"));
         // The next start: the same version, no news. News would show modally within the call,

@@ -124,7 +124,7 @@ private slots:
         QVERIFY(confirm != nullptr);
         QVERIFY(confirm->isVisible());
         QVERIFY(!confirm->isModal());
-        QVERIFY(!w.session.Timer().Running());
+        QVERIFY(!w.session.AutoCloseCountdown().Running());
         const std::string target = base_ + "Natalium/2026-12-06/";
         QCOMPARE(confirm->Path().toStdString(), target);
         QCOMPARE(confirm->windowTitle(), QStringLiteral("Natalium - Create Backup"));
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(fs::exists(target + "Natalium.lst"));
         QCOMPARE(w.dialogs.timed.back().firstLine,
                  "Next files have been Backed Up in the folder " + target + ":");
-        QVERIFY(!w.session.Timer().Running()); // stays stopped
+        QVERIFY(!w.session.AutoCloseCountdown().Running()); // stays stopped
     }
 
     // Escape on the backup's confirmation is Cancel, with Cancel's message; the date folder,
@@ -187,7 +187,7 @@ private slots:
                  "- " + data + "Natalium.dat (the file it replaced is kept as " + data +
                      "Natalium.dat.before-restore-2026-12-06),\r\n- " + data + "Natalium.log,\r\n");
         QVERIFY(!w.form->SpeedSave->isEnabled());
-        QVERIFY(!w.session.Timer().Running());
+        QVERIFY(!w.session.AutoCloseCountdown().Running());
     }
 
     // Edits kept at the question before a restore are saved, and the restore then keeps that

@@ -5,6 +5,7 @@
 #include "ModalSteps.h"
 #include "QueuedEvents.h"
 #include "core/model/AppState.h"
+#include "core/model/EditState.h"
 #include "core/model/EntryList.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
@@ -47,6 +48,7 @@ struct Person {
 struct Fixture {
     EntryList entries;
     AppState state;
+    EditState edits;
     TSettings settings;
     SettingsControls controls;
     std::unique_ptr<TEditForm> form;
@@ -65,12 +67,12 @@ struct Fixture {
             row[kDayNumberColumn] = "1234";
             entries.InsertRow(entries.RowCount() - 1, row);
         }
-        state.editEnabled = true;
+        edits.ListRead();
         state.shortDateFormat = "dd-mm-yyyy";
         settings.LanguageCode = language;
         settings.SortOrder = 0;
         controls.RadioSorteer = 0;
-        form = std::make_unique<TEditForm>(ListEditing(entries, state, settings, controls),
+        form = std::make_unique<TEditForm>(ListEditing(entries, state, edits, settings, controls),
                                            ConfigStore());
         if (!shown)
             return;
@@ -251,7 +253,7 @@ void EditFormTest::headerSortsByName()
     QCOMPARE(f.form->CurrentRow(), std::size_t{3});
     QCOMPARE(f.form->CurrentColumn(), 1);
     QCOMPARE(f.settings.SortOrder, 0);
-    QVERIFY(f.state.saveEnabled);
+    QVERIFY(f.edits.SaveEnabled());
 }
 
 void EditFormTest::headerSortsByDateKeepingEqualDates()
@@ -280,12 +282,12 @@ void EditFormTest::headerAgeSetsSortOption()
 void EditFormTest::headerSortsNothingBeforeAListExists()
 {
     Fixture f({{"b", "", ""}, {"a", "", ""}});
-    f.state.editEnabled = false;
+    f.edits.ListLeftUnread();
     f.ClickHeader(2);
     QCOMPARE(f.Names(), (Names{"b", "a", ""}));
     QCOMPARE(f.controls.RadioSorteer, 2); // the option follows the click all the same
     QCOMPARE(f.settings.SortOrder, 0);
-    QVERIFY(!f.state.saveEnabled);
+    QVERIFY(!f.edits.SaveEnabled());
 }
 
 void EditFormTest::badDateStopsSortWithError()
@@ -453,7 +455,7 @@ void EditFormTest::badDateDoubleClickShowsErrorOnly()
     QCOMPARE(*message, QStringLiteral("'31-02-1980' is not a valid date"));
     QVERIFY(!f.form->Calendar->isVisible());
     QCOMPARE(f.entries.Cell(kDateColumn, 1), std::string("31-02-1980"));
-    QVERIFY(!f.state.saveEnabled);
+    QVERIFY(!f.edits.SaveEnabled());
 }
 
 void EditFormTest::hintsAndLabels_data()
@@ -551,8 +553,9 @@ void EditFormTest::geometryKeptInDefaults()
     // A place on no screen gives way to the default one.
     std::string error;
     QVERIFY(store.WriteInteger("Defaults", "EditLeft", -5000, error));
-    TEditForm offScreen(ListEditing(again.entries, again.state, again.settings, again.controls),
-                        store);
+    TEditForm offScreen(
+        ListEditing(again.entries, again.state, again.edits, again.settings, again.controls),
+        store);
     QCOMPARE(offScreen.frameGeometry().topLeft(), QPoint(100, 100));
 }
 

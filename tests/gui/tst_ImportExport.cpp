@@ -5,6 +5,7 @@
 #include "core/app/ProgramSession.h"
 #include "core/model/AppState.h"
 #include "core/model/DataFile.h"
+#include "core/model/EditState.h"
 #include "core/model/EntryList.h"
 #include "core/model/PersonUids.h"
 #include "core/settings/SettingsControls.h"
@@ -82,6 +83,7 @@ void WriteCard(const QString& file, const std::string& uid, const std::string& n
 struct FreeEditor {
     EntryList entries;
     AppState state;
+    EditState edits;
     TSettings settings;
     SettingsControls controls;
     std::unique_ptr<TEditForm> form;
@@ -92,9 +94,9 @@ struct FreeEditor {
         entries.Reset(ProgramSession::ColumnTitlesFor(languageCode));
         for (const EntryRow& row : rows)
             entries.InsertRow(entries.RowCount() - 1, row);
-        state.editEnabled = true;
+        edits.ListRead();
         settings.LanguageCode = languageCode;
-        form = std::make_unique<TEditForm>(ListEditing(entries, state, settings, controls),
+        form = std::make_unique<TEditForm>(ListEditing(entries, state, edits, settings, controls),
                                            std::move(store));
     }
 
@@ -129,11 +131,11 @@ private slots:
         QCOMPARE(e.entries.Cell(kNameColumn, 1), std::string("Anna, the neighbour"));
         QCOMPARE(e.entries.Cell(kDateColumn, 1), std::string("29-02-3000"));
         QCOMPARE(e.entries.Cell(kNameColumn, 2), std::string("Peter de Vries"));
-        QVERIFY(e.state.saveEnabled);
-        QVERIFY(e.state.dataChanged);
+        QVERIFY(e.edits.SaveEnabled());
+        QVERIFY(e.edits.Changed());
 
         // A file that cannot be read changes nothing and says why.
-        e.state.saveEnabled = false;
+        e.edits.ReadAgain();
         QString report;
         QTimer::singleShot(0, [&report] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -144,7 +146,7 @@ private slots:
         e.form->ImportFromFile("/no/such/contacts.vcf");
         QVERIFY(report.contains(QStringLiteral("/no/such/contacts.vcf")));
         QCOMPARE(e.entries.EntryCount(), std::size_t{2});
-        QVERIFY(!e.state.saveEnabled);
+        QVERIFY(!e.edits.SaveEnabled());
     }
 
     // Imported rows show their age before the editor is closed, as the rows read from the file.
@@ -246,15 +248,15 @@ private slots:
         QVERIFY(preview.message.endsWith(QStringLiteral("Do you want to make these changes?")));
         QCOMPARE(session.Entries().EntryCount(), std::size_t{2});
         QCOMPARE(session.Entries().Cell(kDateColumn, 1), std::string("14-12-1986"));
-        QVERIFY(!session.App().dataChanged);
+        QVERIFY(!session.EditFlags().Changed());
 
         preview = {};
         AnswerNextQuestion(true, preview);
         form.ImportFromFile(folder);
         QVERIFY(preview.asked);
         QCOMPARE(session.Entries().EntryCount(), std::size_t{3});
-        QVERIFY(session.App().dataChanged);
-        QVERIFY(session.App().saveEnabled);
+        QVERIFY(session.EditFlags().Changed());
+        QVERIFY(session.EditFlags().SaveEnabled());
         const EntryList::Content content = session.Entries().NamesAndDates();
         QVERIFY(std::count(content.begin(), content.end(),
                            std::pair<std::string, std::string>{"Peter de Vries", "15-12-1986"}) ==
@@ -277,7 +279,7 @@ private slots:
         form.ImportFromFile(folder);
         QVERIFY2(report.contains(QStringLiteral("0 new, 0 changed, 3 unchanged, 1 unreadable")),
                  qPrintable(report));
-        QVERIFY(!session.App().dataChanged);
+        QVERIFY(!session.EditFlags().Changed());
         QVERIFY(StampOf(dataFile) == savedList);
         QVERIFY(StampOf(UidFilePath(session.Settings().DataFolder)) == savedUids);
     }
@@ -505,7 +507,7 @@ private slots:
                      QStringLiteral("Het adresboek van de desktop kon niet worden gelezen:")),
                  qPrintable(told));
         QCOMPARE(e.entries.EntryCount(), std::size_t{1});
-        QVERIFY(!e.state.dataChanged);
+        QVERIFY(!e.edits.Changed());
     }
 
     void thePrintMenuExportsTheCalendar()

@@ -312,7 +312,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Grandma")) && !text.contains(QStringLiteral("Anna")),
                  qPrintable(text));
         QCOMPARE(w.form->AantalLabel->text(), QStringLiteral("3 Names read"));
-        QVERIFY(w.session.App().foreignFileLoaded);
+        QVERIFY(w.session.EditFlags().ForeignFile());
         QVERIFY(w.form->SpeedSave->isEnabled()); // a foreign list may be saved as the default one
         QVERIFY(w.form->Timer->isActive());      // the countdown goes on as before
 
@@ -425,7 +425,7 @@ private slots:
         QVERIFY(w.form->close());
         QCOMPARE(w.dialogs.questions.size(), std::size_t(3));
         QCOMPARE(w.session.App().shortDateFormat, std::string("yyyy-mm-dd")); // put back
-        QVERIFY(!w.session.App().dataChanged);
+        QVERIFY(!w.session.EditFlags().Changed());
         const std::string saved =
             IniFile::Load(DataFolderFor("Natalium") + "Natalium.dat").ToText();
         QVERIFY(saved.find("Anna") != std::string::npos);
@@ -506,7 +506,7 @@ private slots:
         QVERIFY(test::SettingsOk(
             w.session, w.environment, [](SettingsControls& controls) { controls.TimerAan = false; },
             settingsDialogs));
-        QVERIFY(!w.session.Timer().Running());
+        QVERIFY(!w.session.AutoCloseCountdown().Running());
         QVERIFY(!w.form->GaugePanel->isVisible());
         QVERIFY(viewFills());
     }
@@ -578,7 +578,7 @@ private slots:
                 QStringList now = happened;
                 if (!w.dialogs.offeredFiles.empty())
                     now << QStringLiteral("file dialog");
-                if (unsaved && !w.session.App().saveEnabled)
+                if (unsaved && !w.session.EditFlags().SaveEnabled())
                     now << QStringLiteral("saved");
                 if (!w.dialogs.questions.empty())
                     now << QStringLiteral("close question");

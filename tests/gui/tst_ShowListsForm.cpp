@@ -71,7 +71,7 @@ private slots:
         });
         RecordingDialogs editDialogs;
         w.session.Edit(editDialogs);
-        QVERIFY(w.session.App().saveEnabled);
+        QVERIFY(w.session.EditFlags().SaveEnabled());
         w.dialogs.answers.push_back(Answer::No);
 
         // The year calendar sorts the list by date and back to name order on its own.
@@ -79,12 +79,11 @@ private slots:
         QCOMPARE(w.dialogs.questions.size(), std::size_t(1));
         QCOMPARE(w.dialogs.questions[0].caption,
                  std::string("Natalium - Toon/Mail/Print Lijsten - Changes"));
-        QCOMPARE(w.saves, 0);
         QVERIFY(w.form->RichEdit->toPlainText().contains(QStringLiteral("Bert Gewijzigd  .")));
         QCOMPARE(ReadFile(dataFile), before);
         // Still unsaved, and Save still possible.
-        QVERIFY(w.session.App().saveEnabled);
-        QVERIFY(w.session.App().dataChanged);
+        QVERIFY(w.session.EditFlags().SaveEnabled());
+        QVERIFY(w.session.EditFlags().Changed());
 
         // Closing offers to keep them, and Yes writes them.
         RecordingDialogs closeDialogs;
@@ -102,8 +101,8 @@ private slots:
         ListsWindow w;
         QVERIFY(w.form->BuildList(ListKind::YearCalendar));
         QVERIFY(w.dialogs.questions.empty());
-        QVERIFY(!w.session.App().saveEnabled);
-        QVERIFY(!w.session.App().dataChanged);
+        QVERIFY(!w.session.EditFlags().SaveEnabled());
+        QVERIFY(!w.session.EditFlags().Changed());
         QCOMPARE(w.session.Entries().Cell(kDateColumn, 1), std::string("20-12-1970"));
         QCOMPARE(w.editor->Model()->IndexOf(kDateColumn, 1).data().toString(),
                  QStringLiteral("20-12-1970"));
@@ -119,7 +118,7 @@ private slots:
         // The editor's grid shows that order too.
         QCOMPARE(w.editor->Model()->IndexOf(kNameColumn, 1).data().toString(),
                  QStringLiteral("Anna"));
-        QVERIFY(!w.session.App().saveEnabled);
+        QVERIFY(!w.session.EditFlags().SaveEnabled());
 
         const QStringList lines = w.form->RichEdit->toPlainText().split(QChar('\n'));
         const auto at = [&lines](const char* start) {
@@ -149,7 +148,7 @@ private slots:
         QCOMPARE(w.dialogs.messages.size(), std::size_t(1));
         QVERIFY2(w.dialogs.messages[0].find("31-02-1990") != std::string::npos,
                  w.dialogs.messages[0].c_str());
-        QVERIFY(!w.session.App().saveEnabled);
+        QVERIFY(!w.session.EditFlags().SaveEnabled());
     }
 
     void theActionsUseTheEditedDocument()
@@ -512,9 +511,9 @@ private slots:
         bool ranMeanwhile = false;
         main.SetListsWindow([&](bool yearCalendar) {
             shown.push_back(yearCalendar);
-            ranMeanwhile = ranMeanwhile || w.session.Timer().Running();
+            ranMeanwhile = ranMeanwhile || w.session.AutoCloseCountdown().Running();
         });
-        QVERIFY(w.session.Timer().Running());
+        QVERIFY(w.session.AutoCloseCountdown().Running());
         main.SyncCommandState();
         for (const char* item : {"ToonKalender", "ToonNamen"}) {
             QAction* action = main.PopupPrint->findChild<QAction*>(QLatin1String(item));
@@ -524,7 +523,7 @@ private slots:
         QCoreApplication::processEvents(); // the items' commands run from the event loop
         QCOMPARE(shown, (std::vector<bool>{true, false}));
         QVERIFY(!ranMeanwhile);
-        QVERIFY(w.session.Timer().Running());
+        QVERIFY(w.session.AutoCloseCountdown().Running());
     }
 
     void tabLeavesTheDocumentWhichIsNamedByItsList()

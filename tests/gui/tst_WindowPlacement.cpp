@@ -6,6 +6,7 @@
 #include "ListsFixture.h"
 #include "MainWindowFixture.h"
 #include "core/app/ProgramSession.h"
+#include "core/model/EditState.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "gui/app/MainProgram.h"
 #include "gui/app/TMainForm.h"
@@ -207,11 +208,12 @@ private slots:
         EntryList entries;
         entries.Reset({"Name", "Date", "Age"});
         AppState state;
-        state.editEnabled = true;
+        EditState edits;
+        edits.ListRead();
         TSettings settings;
         SettingsControls controls;
         {
-            TEditForm form(ListEditing(entries, state, settings, controls), ConfigStore());
+            TEditForm form(ListEditing(entries, state, edits, settings, controls), ConfigStore());
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             Settle(); // fitted again once its frame is known

@@ -98,7 +98,7 @@ private slots:
         bool seen = false;
         WhenOpen<TWordOrderForm>([&](TWordOrderForm& dialog) {
             seen = true;
-            QVERIFY(!s.session.Timer().Running());
+            QVERIFY(!s.session.AutoCloseCountdown().Running());
             QVERIFY(!s.form->Timer->isActive());
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Natalium - Word Order - English"));
             QVERIFY(PaneText(dialog).startsWith(QStringLiteral("Examples:\nEight days ago")));
@@ -122,7 +122,7 @@ private slots:
         QVERIFY2(view.contains(QStringLiteral("(Monday) turns 46")), qPrintable(view));
         QVERIFY(!view.contains(QStringLiteral("Anna")));
         QCOMPARE(ReadFile(VocabularyPath()), fileBefore);
-        QVERIFY(s.session.Timer().Running());
+        QVERIFY(s.session.AutoCloseCountdown().Running());
         QVERIFY(s.form->Timer->isActive());
 
         // The same dialog comes back, showing the order and the words in use now (as after a

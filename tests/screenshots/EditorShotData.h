@@ -2,6 +2,7 @@
 // What an editor drawn for a screenshot shows. The editor keeps references to it, so it must
 // outlive the window: each rendering takes a new set from KeptEditorData.
 #include "core/model/AppState.h"
+#include "core/model/EditState.h"
 #include "core/model/EntryList.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
@@ -14,6 +15,7 @@ namespace natalium::shots {
 struct EditorData {
     EntryList entries;
     AppState state;
+    EditState edits;
     TSettings settings;
     SettingsControls controls;
 };

@@ -37,11 +37,12 @@ shots::Registration editor("TEditForm", [](const QString& code) {
         row[kAgeColumn] = p.age;
         data.entries.InsertRow(data.entries.RowCount() - 1, row);
     }
-    data.state.editEnabled = true;
+    data.edits.ListRead();
     data.state.shortDateFormat = "dd-mm-yyyy";
     data.settings.LanguageCode = code.toStdString();
     auto form = std::make_unique<TEditForm>(
-        ListEditing(data.entries, data.state, data.settings, data.controls), ConfigStore());
+        ListEditing(data.entries, data.state, data.edits, data.settings, data.controls),
+        ConfigStore());
     form->resize(form->width(), 300);
     return std::unique_ptr<QWidget>(std::move(form));
 });

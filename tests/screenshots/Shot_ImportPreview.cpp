@@ -44,7 +44,7 @@ shots::Registration preview("ImportPreview", [](const QString& code) {
         row[kAgeColumn] = age;
         data.entries.InsertRow(data.entries.RowCount() - 1, row);
     }
-    data.state.editEnabled = true;
+    data.edits.ListRead();
     data.state.productName = "Natalium";
     data.state.shortDateFormat = "dd-mm-yyyy";
     data.state.personUids.Bind("uid-anna", "Anna Smit");
@@ -76,7 +76,8 @@ shots::Registration preview("ImportPreview", [](const QString& code) {
     host->setAutoFillBackground(true);
     host->setBackgroundRole(QPalette::Mid);
     auto* editor = new TEditForm(
-        ListEditing(data.entries, data.state, data.settings, data.controls), ConfigStore());
+        ListEditing(data.entries, data.state, data.edits, data.settings, data.controls),
+        ConfigStore());
     auto* dlg = new TYesNoDlg(host.get());
     dlg->PrepareQuestion(
         QRect(), false, question.defaultYes, {}, QString::fromStdString(question.noText),

@@ -53,7 +53,6 @@ std::unique_ptr<QWidget> MakeLists(const QString& code, ListKind kind)
         qFatal("The list of the picture was not read as written");
     TShowListsForm::MainWindowHooks hooks;
     hooks.caption = [language = code.toStdString()] { return MainCaption(language); };
-    hooks.sortEntries = [&session] { session.EditorContext().Sort(1); };
     auto form = std::make_unique<TShowListsForm>(session, data.dialogs, std::move(hooks));
     form->resize(form->width(), 720);
     form->BuildList(kind);

@@ -1,16 +1,14 @@
 #include "core/app/ImportExportCommands.h"
 
 #include "core/app/ConsoleDialogs.h"
-#include "core/app/OwnFiles.h"
 #include "core/app/ProgramSession.h"
 #include "core/integration/calendar/CalendarCommand.h"
 #include "core/integration/import/BirthdayImport.h"
-#include "core/integration/import/ImportLimit.h"
-#include "core/model/PersonUids.h"
+#include "core/integration/import/ImportCommand.h"
+#include "core/model/OwnFiles.h"
 #include "core/support/Language.h"
 #include "platform/InstanceLock.h"
 
-#include <functional>
 #include <string>
 
 namespace natalium {
@@ -20,12 +18,10 @@ namespace {
 // there is none.
 bool ReadLoadedList(ProgramSession& session, ConsoleDialogs& dialogs, std::ostream& errors)
 {
-    session.RunStartupWork(dialogs);
-    if (!session.App().editEnabled) {
-        errors << "natalium: the birthday list could not be read\n";
-        return false;
-    }
-    return true;
+    if (session.ReadListForCommand(dialogs))
+        return true;
+    errors << "natalium: the birthday list could not be read\n";
+    return false;
 }
 
 // The list as the windows would have it after their start-up; false when there is none.
@@ -35,6 +31,39 @@ bool LoadList(ProgramSession& session, const SettingsEnvironment& environment,
     session.ApplyStartupSettings(environment);
     return ReadLoadedList(session, dialogs, errors);
 }
+
+// The command line's side of the import: what the editor shows in its message boxes is
+// written, the whole report on the standard output and a refusal on the errors; nothing is
+// asked, as the command itself was the user's yes.
+class ImportOnConsole : public ImportConversation {
+public:
+    ImportOnConsole(std::ostream& out, std::ostream& errors, std::string languageCode)
+        : out_(out), errors_(errors), languageCode_(std::move(languageCode))
+    {
+    }
+
+    void CannotRead(const std::string& error) override { errors_ << "natalium: " << error << '\n'; }
+    void TooLarge(const std::string&, const std::string& problem) override
+    {
+        errors_ << "natalium: " << problem << ' '
+                << EnNl(languageCode_, "Nothing was imported.", "Er is niets geïmporteerd.")
+                << '\n';
+    }
+    bool Agree(const ImportPlan& plan, const std::string&) override
+    {
+        out_ << ImportReportText(plan, languageCode_, kWholeReport) << '\n';
+        return true;
+    }
+    void NothingToChange(const ImportPlan& plan, const std::string&) override
+    {
+        out_ << ImportReportText(plan, languageCode_, kWholeReport) << '\n';
+    }
+
+private:
+    std::ostream& out_;
+    std::ostream& errors_;
+    std::string languageCode_;
+};
 
 } // namespace
 
@@ -67,50 +96,26 @@ int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environ
     }
     if (!ReadLoadedList(session, dialogs, errors))
         return 1;
-    ImportReading reading;
+    ImportOnConsole console(out, errors, language);
+    ListEditing list = session.EditorContext();
+    ImportCommand command(list, console, session.Today());
+    switch (command.Run(file)) {
+    case ImportOutcome::Refused:
+    case ImportOutcome::Declined:
+        return 1;
+    case ImportOutcome::UidsOnly:
+        break;
+    case ImportOutcome::ListChanged:
+        // What follows the saved list (the calendar file) says so when it fails; a script
+        // learns it from the status, while the saved list stays saved.
+        return session.SaveImportedList(dialogs) == ProgramSession::ImportSave::Complete ? 0 : 1;
+    }
+    // The list stays as it is on disk; only UIDs met for the first time are kept.
     std::string error;
-    if (!ReadImportFile(file, language, session.Today(), reading, error)) {
-        errors << "natalium: " << error << '\n';
-        return 1;
-    }
-    const ImportPlan plan = PlanImport(session.entries_, session.app_.personUids, reading,
-                                       session.app_.shortDateFormat, language);
-    // Refused before anything changes: a save would refuse the list as well.
-    if (plan.ChangesList()) {
-        const std::string problem = ImportLimitProblem(session.entries_, plan, language);
-        if (!problem.empty()) {
-            errors << "natalium: " << problem << ' '
-                   << EnNl(language, "Nothing was imported.", "Er is niets geïmporteerd.") << '\n';
-            return 1;
-        }
-    }
-    out << ImportReportText(plan, language, kWholeReport) << '\n';
-    ApplyImport(session.entries_, session.app_.personUids, plan);
-    if (!plan.ChangesList()) {
-        // The list stays as it is on disk; only UIDs met for the first time are kept.
-        if (!plan.ChangesUids() ||
-            WritePersonUids(session.settings_.DataFolder, session.app_.personUids, error))
-            return 0;
-        errors << "natalium: " << error << '\n';
-        return 1;
-    }
-    session.app_.dataChanged = true;
-    session.app_.saveEnabled = true;
-    DataFileContext context = session.DataContext(dialogs);
-    context.listLocked = true;
-    // What follows the saved list (the calendar file) says so when it fails; a script learns
-    // it from the status, while the saved list stays saved.
-    bool followed = true;
-    const std::function<void()> saved = context.saved;
-    context.saved = [&] {
-        const int before = dialogs.MessagesShown();
-        if (saved)
-            saved();
-        followed = dialogs.MessagesShown() == before;
-    };
-    if (!SpeedSaveClick(context))
-        return 1;
-    return followed && !context.uidsUnsaved ? 0 : 1;
+    if (!command.ChangesUids() || session.KeepListUids(error))
+        return 0;
+    errors << "natalium: " << error << '\n';
+    return 1;
 }
 
 int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& environment,

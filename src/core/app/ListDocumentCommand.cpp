@@ -1,12 +1,10 @@
 #include "core/app/ListDocumentCommand.h"
 
 #include "core/app/ConsoleDialogs.h"
-#include "core/app/OwnFiles.h"
 #include "core/app/ProgramSession.h"
-#include "core/editing/SortGrid.h"
-#include "core/lists/ListPreparation.h"
 #include "core/lists/RtfWriter.h"
 #include "core/model/DataFile.h"
+#include "core/model/OwnFiles.h"
 #include "core/support/Language.h"
 #include "platform/AtomicWrite.h"
 
@@ -49,7 +47,6 @@ int RunListDocumentCommand(ProgramSession& session, const SettingsEnvironment& e
 {
     ConsoleDialogs dialogs(errors);
     session.ApplyStartupSettings(environment);
-    session.app_.columnTitles = ProgramSession::ColumnTitlesFor(session.LanguageCode());
     // Refused before anything is read: the file named may be the very list to be read.
     if (command.file != "-") {
         const std::string refusal =
@@ -60,32 +57,21 @@ int RunListDocumentCommand(ProgramSession& session, const SettingsEnvironment& e
         }
     }
 
-    DataFileContext context = session.DataContext(dialogs);
-    const ReadOutcome read = ReadDataFile(context, DataFilePath(session.settings_.DataFolder));
-    if (!read.found) {
+    if (!session.ReadListForDocument(dialogs)) {
         errors << "natalium: no list to write\n";
         return 1;
     }
 
-    ListPreparation preparation(session.app_, session.entries_, session.settings_,
-                                session.controls_, dialogs);
-    std::string sortError;
-    preparation.sortEntries = [&session, &sortError] {
-        const SortOutcome sorted =
-            SortGrid(session.entries_, session.settings_.SortOrder, 1, session.app_.editEnabled,
-                     session.app_.shortDateFormat, session.LanguageCode());
-        if (sortError.empty())
-            sortError = sorted.error;
-    };
-
     ListSource source;
     source.mainCaption = command.mainCaption;
     source.today = session.Today();
-    source.shortDateFormat = session.app_.shortDateFormat;
+    source.shortDateFormat = session.App().shortDateFormat;
     source.languageCode = session.LanguageCode();
     source.longMonthNames = command.longMonthNames;
     source.textWidth = command.textWidth;
-    const ListBuild build = PrepareAndBuildList(preparation, command.kind, std::move(source));
+    std::string sortError;
+    const ListBuild build = session.BuildList(command.kind, std::move(source), dialogs,
+                                              command.mainCaption, &sortError);
     if (!build.error.empty() || !sortError.empty()) {
         errors << "natalium: " << (build.error.empty() ? sortError : build.error) << '\n';
         return 1;

@@ -1,15 +1,19 @@
 #include "core/app/ProgramSession.h"
 
 #include "core/app/StartupFiles.h"
-#include "core/editing/SortGrid.h"
+#include "core/backup/BackupRestore.h"
 #include "core/integration/calendar/CalendarCommand.h"
+#include "core/messages/Vocabulary.h"
 #include "core/model/ProgramIdentity.h"
+#include "core/model/SortGrid.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "core/support/QuietDialogs.h"
 #include "platform/FileOps.h"
+#include "platform/SystemInfo.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -40,9 +44,7 @@ void ProgramSession::Create(bool autoMode, const std::string& systemDateFormat,
     app_.savedDateFormat = app_.shortDateFormat.substr(0, 10);
     settings_.DataFolder = defaultDataFolder;
     defaultDataFolder_ = defaultDataFolder;
-    app_.foreignFileLoaded = false;
-    app_.newFileCreated = false;
-    app_.dataChanged = false;
+    edit_.Created();
     app_.autoMode = autoMode;
 }
 
@@ -78,29 +80,58 @@ std::array<std::string, 3> ProgramSession::ColumnTitlesFor(std::string_view lang
 
 DataFileContext ProgramSession::DataContext(UserDialogs& dialogs)
 {
-    DataFileContext context{app_, entries_, dialogs};
+    DataFileContext context{app_, edit_, entries_, dialogs};
     context.languageCode = settings_.LanguageCode;
     context.dataFolder = settings_.DataFolder;
     context.mainCaption = MainCaption(settings_.LanguageCode);
-    context.stopCountdown = [this] { countdown_.SetRunning(false); };
+    context.sortOrder = settings_.SortOrder;
+    return context;
+}
+
+ReadOutcome ProgramSession::ReadList(DataFileContext& context, const std::string& path)
+{
+    const ReadOutcome read = ReadDataFile(context, path);
+    EditNewList(read, context.dialogs);
+    return read;
+}
+
+void ProgramSession::EditNewList(const ReadOutcome& read, UserDialogs& dialogs)
+{
+    if (!read.newList)
+        return;
     // A new list opens the editor as Edit does; the caller rebuilds the view afterwards.
     // The message that the file was not found comes first, then the editor.
-    context.openEditor = [this, &dialogs](const std::string& caption) {
-        dialogs.WaitForTimedMessages();
-        ShowEditor(caption);
-    };
-    context.sortEntries = [this, &dialogs] {
-        const SortOutcome sorted = SortGrid(entries_, settings_.SortOrder, 1, app_.editEnabled,
-                                            app_.shortDateFormat, settings_.LanguageCode);
-        if (!sorted.error.empty())
-            dialogs.ShowMessage(sorted.error); // the list is saved in its current order
-    };
-    context.saved = [this, &dialogs] { KeepCalendarFile(*this, dialogs, std::time(nullptr)); };
-    return context;
+    countdown_.SetRunning(false);
+    dialogs.WaitForTimedMessages();
+    ShowEditor(NewListEditorCaption(settings_.LanguageCode, app_.productName));
+}
+
+bool ProgramSession::FollowSave(UserDialogs& dialogs)
+{
+    return KeepCalendarFile(*this, dialogs, std::time(nullptr));
+}
+
+bool ProgramSession::SaveList(DataFileContext& context, bool* followed)
+{
+    if (!SpeedSaveClick(context))
+        return false;
+    const bool calendarWritten = FollowSave(context.dialogs);
+    if (followed != nullptr)
+        *followed = calendarWritten;
+    return true;
+}
+
+KeepChanges ProgramSession::KeepChangesAsked(DataFileContext& context, bool showCancel)
+{
+    const KeepChanges kept = AskKeepChanges(context, showCancel);
+    if (kept == KeepChanges::Saved)
+        FollowSave(context.dialogs);
+    return kept;
 }
 
 StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
 {
+    const Announcing announcing(*this, SessionChange::EditState);
     app_.firstPaintDone = true;
     watchedDay_ = today_;
 
@@ -136,7 +167,7 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
     }
     if (remindersOnly_)
         context.reminderDay = today_;
-    startupRead_ = ReadDataFile(context, DataFilePath(settings_.DataFolder));
+    startupRead_ = ReadList(context, DataFilePath(settings_.DataFolder));
     KeepCalendarInStep(dialogs);
 
     switch (Refresh(dialogs)) {
@@ -147,7 +178,7 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
     case RefreshOutcome::Shown:
         break;
     }
-    app_.saveEnabled = app_.dataChanged;
+    edit_.StartupShown();
     return StartupOutcome::Shown;
 }
 
@@ -172,7 +203,7 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
                             silent);
     app_.columnTitles = ColumnTitlesFor(settings_.LanguageCode);
     DataFileContext context = DataContext(silent);
-    const ReadOutcome read = ReadDataFile(context, DataFilePath(settings_.DataFolder));
+    const ReadOutcome read = ReadList(context, DataFilePath(settings_.DataFolder));
     if (!read.found || silent.Spoke())
         return false;
     if (Refresh(silent) != RefreshOutcome::EndProgram || silent.Spoke())
@@ -191,8 +222,8 @@ bool ProgramSession::KeepCalendarInStep(UserDialogs& dialogs)
         // Only the list as the data file holds it: edits not saved yet, or a list from another
         // file, reach the calendar when they are saved.
         const AppState::KnownDataFile& known = app_.knownDataFile;
-        if (!app_.editEnabled || app_.dataChanged || app_.foreignFileLoaded ||
-            app_.newFileCreated || known.leftAlone || known.path != dataFile)
+        if (!edit_.EditEnabled() || edit_.Changed() || edit_.ForeignFile() || edit_.NewFile() ||
+            known.leftAlone || known.path != dataFile)
             return true;
         return WriteCalendarFileFrom(*this, entries_, app_.shortDateFormat, known.stamp, dialogs,
                                      now);
@@ -200,9 +231,10 @@ bool ProgramSession::KeepCalendarInStep(UserDialogs& dialogs)
     // The list in memory holds only the coming reminders. Whatever reading the whole file might
     // say, reading it for the view has said already.
     AppState state = app_;
+    EditState edits;
     EntryList whole;
     QuietDialogs quiet;
-    DataFileContext context{state, whole, quiet};
+    DataFileContext context{state, edits, whole, quiet};
     context.languageCode = settings_.LanguageCode;
     context.dataFolder = settings_.DataFolder;
     const ReadOutcome read = ReadDataFile(context, dataFile);
@@ -245,7 +277,10 @@ ViewUpdate ProgramSession::Open(UserDialogs& dialogs)
 {
     const Announcing announcing(*this, SessionChange::EditState);
     DataFileContext context = DataContext(dialogs);
-    if (!BeginOpen(context))
+    const KeepChanges kept = BeginOpen(context);
+    if (kept == KeepChanges::Saved)
+        FollowSave(dialogs);
+    if (kept == KeepChanges::SaveFailed)
         return ViewUpdate::Unchanged;
     const std::string offered =
         lastChosenFile_.empty() ? std::string(kDataFileName) : lastChosenFile_;
@@ -255,7 +290,9 @@ ViewUpdate ProgramSession::Open(UserDialogs& dialogs)
     if (chosen.empty())
         return ViewUpdate::Unchanged;
     lastChosenFile_ = chosen.substr(chosen.find_last_of('/') + 1);
-    OpenChosenFile(context, chosen);
+    const ReadOutcome read = ReadDataFile(context, OpenedFilePath(chosen));
+    EditNewList(read, dialogs);
+    NoteFileOpened(context, chosen, read);
     return ToViewUpdate(Refresh(dialogs));
 }
 
@@ -268,10 +305,8 @@ bool ProgramSession::ShowEditor(const std::string& caption)
     // Opening the editor, or the calendar from it, and leaving without a change changes
     // nothing. A real change counts also after Cancel: the edits stay in the list, and closing
     // must offer to keep them.
-    if (entries_.NamesAndDates() != before) {
-        app_.dataChanged = true;
-        app_.saveEnabled = true;
-    }
+    if (entries_.NamesAndDates() != before)
+        edit_.Edited();
     return ok;
 }
 
@@ -287,17 +322,112 @@ bool ProgramSession::Save(UserDialogs& dialogs)
 {
     const Announcing announcing(*this, SessionChange::EditState);
     DataFileContext context = DataContext(dialogs);
-    return SpeedSaveClick(context);
+    return SaveList(context);
+}
+
+bool ProgramSession::SaveConvertedList(UserDialogs& dialogs)
+{
+    const Announcing announcing(*this, SessionChange::EditState);
+    edit_.Edited();
+    return Save(dialogs);
 }
 
 ViewUpdate ProgramSession::ReadDefaultDataFile(UserDialogs& dialogs)
 {
     const Announcing announcing(*this, SessionChange::EditState);
     DataFileContext context = DataContext(dialogs);
-    ReadDataFile(context, DataFilePath(settings_.DataFolder));
+    ReadList(context, DataFilePath(settings_.DataFolder));
     const ViewUpdate update = ToViewUpdate(Refresh(dialogs));
-    app_.saveEnabled = false;
+    edit_.ReadAgain();
     return update;
+}
+
+bool ProgramSession::ReadListForCommand(UserDialogs& dialogs)
+{
+    RunStartupWork(dialogs);
+    return edit_.EditEnabled();
+}
+
+bool ProgramSession::ReadListForDocument(UserDialogs& dialogs)
+{
+    app_.columnTitles = ColumnTitlesFor(settings_.LanguageCode);
+    DataFileContext context = DataContext(dialogs);
+    return ReadList(context, DataFilePath(settings_.DataFolder)).found;
+}
+
+ProgramSession::ImportSave ProgramSession::SaveImportedList(UserDialogs& dialogs)
+{
+    const Announcing announcing(*this, SessionChange::EditState);
+    DataFileContext context = DataContext(dialogs);
+    context.listLocked = true;
+    bool followed = true;
+    if (!SaveList(context, &followed))
+        return ImportSave::Failed;
+    return followed && !context.uidsUnsaved ? ImportSave::Complete : ImportSave::Incomplete;
+}
+
+bool ProgramSession::KeepListUids(std::string& error)
+{
+    return WritePersonUids(settings_.DataFolder, app_.personUids, error);
+}
+
+bool ProgramSession::KeepChangesBeforeRestore(UserDialogs& dialogs)
+{
+    const Announcing announcing(*this, SessionChange::EditState);
+    DataFileContext context = DataContext(dialogs);
+    const KeepChanges answer = KeepChangesAsked(context, true);
+    // A failed save leaves the edits only in memory, so nothing may replace the file now.
+    return answer != KeepChanges::Cancelled && answer != KeepChanges::SaveFailed;
+}
+
+namespace {
+
+bool EndsWithName(const std::string& path, std::string_view name)
+{
+    return path.size() > name.size() && path.ends_with(name) &&
+           path[path.size() - name.size() - 1] == '/';
+}
+
+} // namespace
+
+void ProgramSession::ReloadAfterRestore(UserDialogs& dialogs, const RestoreRun& run)
+{
+    if (!run.restored)
+        return;
+    const Announcing announcing(*this, SessionChange::EditState);
+    const std::string& code = settings_.LanguageCode;
+    if (std::any_of(run.targets.begin(), run.targets.end(), [](const std::string& target) {
+            return EndsWithName(target, kVocabularyFileName);
+        })) {
+        vocabulary_.SetDataFolder(settings_.DataFolder);
+        vocabulary_.LoadWordOrder(settings_.WordOrderSection);
+        vocabulary_.LoadMessageWords(settings_.VocabularySection);
+    }
+
+    const std::string dataFile = DataFilePath(settings_.DataFolder);
+    const EntryList shownEntries = entries_;
+    const AppState shownState = app_;
+    const EditState shownEdits = edit_;
+    DataFileContext context = DataContext(dialogs);
+    const ReadOutcome read = ReadList(context, dataFile);
+    if (read.found && !read.unreadable && read.entryCount == 0 && FileSizeOf(dataFile) > 0 &&
+        shownEntries.EntryCount() > 0) {
+        // Text without a single entry is no list: keep showing the one there was, but with
+        // editing off, so that no save can write over the restored file.
+        entries_ = shownEntries;
+        app_ = shownState;
+        edit_.ShownListKept(shownEdits);
+        dialogs.ShowMessage(
+            EnNl(code, "The restored data file holds no birthdays that can be read:\r",
+                 "Het herstelde gegevensbestand bevat geen verjaardagen die gelezen kunnen "
+                 "worden:\r") +
+            dataFile + "\r" +
+            EnNl(code, "The list shown is kept; the file is left as it is.",
+                 "De getoonde lijst blijft staan; het bestand blijft zoals het is."));
+    }
+    edit_.Restored();
+    if (edit_.EditEnabled())
+        KeepCalendarInStep(dialogs);
 }
 
 bool ProgramSession::CloseRequest(UserDialogs& dialogs, const std::string& caption,
@@ -306,7 +436,7 @@ bool ProgramSession::CloseRequest(UserDialogs& dialogs, const std::string& capti
     const Announcing announcing(*this, SessionChange::EditState);
     const std::string& code = settings_.LanguageCode;
     bool stay = false;
-    if (app_.saveEnabled) {
+    if (edit_.SaveEnabled()) {
         Question question;
         question.caption = caption + " - Changes";
         question.message = EnNl(code, "The birthday data have been changed. Save Changes?",
@@ -317,10 +447,10 @@ bool ProgramSession::CloseRequest(UserDialogs& dialogs, const std::string& capti
         question.offerCancel = true;
         const Answer answer = dialogs.AskQuestion(question);
         stay = answer == Answer::Cancel;
-        if (answer == Answer::Yes && app_.saveEnabled) {
+        if (answer == Answer::Yes && edit_.SaveEnabled()) {
             DataFileContext context = DataContext(dialogs);
             // A save that fails keeps the program, and the edits, open; the user was told why.
-            stay = AskKeepChanges(context, false) == KeepChanges::SaveFailed;
+            stay = KeepChangesAsked(context, false) == KeepChanges::SaveFailed;
         }
     }
     if (!stay)
@@ -382,9 +512,32 @@ void ProgramSession::StopCountdown()
     countdown_.SetRunning(false);
 }
 
+Countdown::Suspension ProgramSession::SuspendCountdown(bool paused)
+{
+    const Countdown::Suspension suspension = countdown_.Suspend();
+    if (paused)
+        countdown_.SetPauseCaption(Countdown::PausedCaption(settings_.LanguageCode));
+    return suspension;
+}
+
+void ProgramSession::ResumeCountdown(const Countdown::Suspension& suspension)
+{
+    countdown_.Resume(suspension);
+}
+
+void ProgramSession::RestartCountdownFromSettings()
+{
+    // Closing the settings, with OK or Cancel, applies them: the countdown starts afresh when it
+    // is switched on, with the running word on the pause button.
+    if (settings_.TimerOn)
+        countdown_.StartFromSettings(settings_.LanguageCode);
+    else
+        countdown_.SetRunning(false);
+}
+
 ListEditing ProgramSession::EditorContext()
 {
-    return ListEditing(entries_, app_, settings_, controls_);
+    return ListEditing(entries_, app_, edit_, settings_, controls_);
 }
 
 WordOrderEditor ProgramSession::WordOrderContext()
@@ -393,15 +546,34 @@ WordOrderEditor ProgramSession::WordOrderContext()
 }
 
 ListBuild ProgramSession::BuildList(ListKind kind, ListSource source, UserDialogs& dialogs,
-                                    const std::string& listsCaption, std::function<void()> save,
-                                    std::function<void()> sortEntries)
+                                    const std::string& listsCaption, std::string* sortError)
 {
     const Announcing announcing(*this, SessionChange::EditState);
-    ListPreparation preparation(app_, entries_, settings_, controls_, dialogs);
-    preparation.listsCaption = listsCaption;
-    preparation.save = std::move(save);
-    preparation.sortEntries = std::move(sortEntries);
-    return PrepareAndBuildList(preparation, kind, std::move(source));
+    // A save that succeeds clears the unsaved state itself. After No, or a save that failed,
+    // the edits stay unsaved: they are in the document, and closing the program still offers
+    // to keep them.
+    if (edit_.SaveEnabled() &&
+        dialogs.AskQuestion(SaveBeforeListQuestion(listsCaption)) == Answer::Yes)
+        Save(dialogs);
+    ListPreparation preparation(entries_, settings_, controls_);
+    preparation.editable = edit_.EditEnabled();
+    preparation.shortDateFormat = app_.shortDateFormat;
+    const ListBuild build = PrepareAndBuildList(preparation, kind, std::move(source));
+    if (sortError != nullptr)
+        *sortError = preparation.sortError;
+    return build;
+}
+
+OwnFilePlaces ProgramSession::OwnPlaces() const
+{
+    OwnFilePlaces places;
+    places.dataFolders.push_back(settings_.DataFolder);
+    const std::string defaultFolder = DataFolderFor(app_.productName);
+    if (defaultFolder != settings_.DataFolder)
+        places.dataFolders.push_back(defaultFolder);
+    places.programFolder = app_.programFolder;
+    places.settingsFile = store_.FilePath();
+    return places;
 }
 
 bool ProgramSession::StoreMainWindowGeometry(std::string& error) const

@@ -3,16 +3,19 @@
 // settings and their working copy, the countdown, the birthday list, the vocabulary and the
 // reminder view. The main window and the text mode both drive the start-up through it, so the
 // two show the same reminders.
-#include "core/app/SessionObserver.h"
 #include "core/editing/ListEditing.h"
+#include "core/integration/calendar/CalendarCommand.h"
 #include "core/lists/ListPreparation.h"
 #include "core/messages/Vocabulary.h"
 #include "core/messages/WordOrderEditor.h"
 #include "core/model/AppState.h"
 #include "core/model/Countdown.h"
 #include "core/model/DataFile.h"
+#include "core/model/EditState.h"
 #include "core/model/EntryList.h"
+#include "core/model/OwnFiles.h"
 #include "core/model/ReminderView.h"
+#include "core/model/SessionObserver.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/settings/TSettings.h"
@@ -28,7 +31,6 @@
 namespace natalium {
 
 struct InteractiveApply;
-struct ListDocumentCommand;
 struct RestoreRun;
 
 // The birthday editor the session's commands open (none in the text mode): shown modally on the
@@ -53,20 +55,23 @@ enum class StartupOutcome {
 
 ViewUpdate ToViewUpdate(RefreshOutcome outcome);
 
-class ProgramSession {
+// The session is what the calendar commands read (CalendarSubject).
+class ProgramSession final : public CalendarSubject {
 public:
     ProgramSession(std::string programFolder, ConfigStore store);
-    ~ProgramSession();
+    virtual ~ProgramSession();
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
 
-    // The state, as windows and reports read it. It changes only through the commands below and
-    // the session's commands kept in files of their own subject (see the friends at the end).
-    const AppState& App() const { return app_; }
-    const TSettings& Settings() const { return settings_; }
+    // The state, as windows and reports read it. It changes only through the commands below.
+    // The program's identity, folders and what it knows of the data file:
+    const AppState& App() const override { return app_; }
+    // The list's edit state, which Save and Edit show (changed by its transitions only):
+    const EditState& EditFlags() const override { return edit_; }
+    const TSettings& Settings() const override { return settings_; }
     const SettingsControls& Controls() const { return controls_; }
-    const Countdown& Timer() const { return countdown_; }
-    const EntryList& Entries() const { return entries_; }
+    const Countdown& AutoCloseCountdown() const { return countdown_; }
+    const EntryList& Entries() const override { return entries_; }
     const Vocabulary& Words() const { return vocabulary_; }
     const ConfigStore& Store() const { return store_; }
 
@@ -95,7 +100,11 @@ public:
 
     // Who is told of changes made by the commands below (none: nobody). One at a time; the
     // windows' side passes it on to whoever listens.
-    void SetObserver(SessionObserver* observer) { observer_ = observer; }
+    void SetObserver(SessionObserver* observer)
+    {
+        observer_ = observer;
+        edit_.SetObserver(observer);
+    }
 
     // Creation of the main window: the program identity, the window geometry from "Defaults",
     // the start-up date format and the default data folder.
@@ -142,9 +151,48 @@ public:
     ViewUpdate Edit(UserDialogs& dialogs);
     // Save, from the tool bar. True when written.
     bool Save(UserDialogs& dialogs);
+    // The settings converted the list's dates to another format: the list differs from its
+    // file and is saved as Save does. Save stays enabled when the save fails, so that the close
+    // asks again.
+    bool SaveConvertedList(UserDialogs& dialogs);
     // Reads the default data file again, as after a restore from a backup, and rebuilds the view;
     // Save is disabled afterwards.
     ViewUpdate ReadDefaultDataFile(UserDialogs& dialogs);
+
+    // The command line's read of the list as the windows' start-up reads it, the settings
+    // applied. False when no list was read that could be edited.
+    bool ReadListForCommand(UserDialogs& dialogs);
+    // The list as read for the lists of the command line, the settings applied: the column
+    // titles of their language and the data file, but none of the start-up's other work. False
+    // when no list was found.
+    bool ReadListForDocument(UserDialogs& dialogs);
+
+    // The command line's import was applied to the list (core/integration/import/
+    // ImportCommand.h): saved as Save does, the list's lock already held by the caller.
+    // Complete when the list, its UIDs and what follows a save (the calendar file) were all
+    // written; the user was told of what failed.
+    enum class ImportSave { Complete, Incomplete, Failed };
+    ImportSave SaveImportedList(UserDialogs& dialogs);
+    // An import changed no line but met UIDs for the first time: they are kept beside the list
+    // as it is on disk. False with the reason in `error` when they could not be written.
+    bool KeepListUids(std::string& error);
+
+    // Before a restore copies anything: when the list has unsaved changes, asks whether to keep
+    // them (Yes saves). False when the user cancels or the save fails: the restore must not go
+    // on.
+    bool KeepChangesBeforeRestore(UserDialogs& dialogs);
+    // After a restore that copied files: the vocabulary is read again when its file came back,
+    // and the data file is read again. A data file that holds text but no entry that can be read
+    // leaves the list shown as it was (and says so) with editing off, so the restored file is not
+    // written over. Save ends up disabled. The caller rebuilds the reminder view.
+    void ReloadAfterRestore(UserDialogs& dialogs, const RestoreRun& run);
+
+    // The countdown around a command of the main window (CommandPause): suspended while the
+    // command's window is open, then resumed as it was, stopped for good (`paused`: its button
+    // offering to continue), or started anew when the countdown setting is on.
+    Countdown::Suspension SuspendCountdown(bool paused);
+    void ResumeCountdown(const Countdown::Suspension& suspension);
+    void RestartCountdownFromSettings();
 
     // The close request: the close question ("<caption> - Changes") when Save is enabled, and
     // after Yes the keep-changes question and the save. True when the program is to end. A
@@ -188,12 +236,13 @@ public:
     // The word-order window's editor of the words and their order.
     WordOrderEditor WordOrderContext();
 
-    // The lists window's document: the save prompt (`save` is the main window's Save), the sort
-    // for `kind` (`sortEntries` the editor's), the document, and the sort put back. Announced as
+    // The lists' document: with unsaved edits first the question whether to save them (asked
+    // through `dialogs`, a Yes saves as Save does), then the sort for `kind`, the document, and
+    // the sort put back; the sorts are no edits. A date that stopped a sort is told in
+    // `sortError` (when given), not shown: the list reports it itself. Announced as
     // SessionChange::EditState.
     ListBuild BuildList(ListKind kind, ListSource source, UserDialogs& dialogs,
-                        const std::string& listsCaption, std::function<void()> save,
-                        std::function<void()> sortEntries);
+                        const std::string& listsCaption, std::string* sortError = nullptr);
 
     // The main window shows the countdown bar exactly while the countdown setting is on,
     // whether the countdown runs or is paused.
@@ -211,27 +260,34 @@ public:
     // The main window's geometry, kept in "Defaults" between runs.
     bool StoreMainWindowGeometry(std::string& error) const;
 
+    // The places of this session: the data folder of the settings (where Save writes, also when
+    // the list was opened from another file), the user's default data folder, the program
+    // folder and the settings file.
+    OwnFilePlaces OwnPlaces() const override;
+
 private:
-    // The session's commands kept in files of their own subject: the settings dialog's OK and
-    // Cancel, the reload after a restore, the countdown around a command and the command-line
-    // list commands. They change the state as the members do and announce what they changed.
-    friend class CommandPause;
+    // The settings dialog's OK and Cancel, kept with the settings. They change the state as the
+    // members do and announce what they changed.
     friend bool ApplySettingsInteractive(InteractiveApply& apply);
     friend bool AcceptSettings(InteractiveApply& apply);
     friend void CancelSettings(ProgramSession& session, const SettingsEnvironment& environment);
-    friend bool KeepChangesBeforeRestore(ProgramSession& session, UserDialogs& dialogs);
-    friend void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs,
-                                   const RestoreRun& run);
-    friend int RunListDocumentCommand(ProgramSession& session,
-                                      const SettingsEnvironment& environment,
-                                      const ListDocumentCommand& command, std::ostream& out,
-                                      std::ostream& errors);
-    friend int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environment,
-                                const std::string& file, std::ostream& out, std::ostream& errors,
-                                int lockWaitMilliseconds);
 
     // The context of the data file operations for the current state.
     DataFileContext DataContext(UserDialogs& dialogs);
+    // Reads `path` into the list; a missing file starts a new list, which the editor then opens
+    // on, with the countdown stopped.
+    ReadOutcome ReadList(DataFileContext& context, const std::string& path);
+    // The new list of a missing file: the countdown stops and the editor opens on it, after the
+    // message that the file was not found.
+    void EditNewList(const ReadOutcome& read, UserDialogs& dialogs);
+    // What follows every save of the list: the calendar file of the settings. False when that
+    // could not be written (the user was told); the save stays done.
+    bool FollowSave(UserDialogs& dialogs);
+    // Save through `context`, and what follows it. `followed` (when given) tells whether that
+    // went without a word.
+    bool SaveList(DataFileContext& context, bool* followed = nullptr);
+    // The keep-changes question (AskKeepChanges), and what follows a save it made.
+    KeepChanges KeepChangesAsked(DataFileContext& context, bool showCancel);
 
     void Announce(SessionChange what) const
     {
@@ -242,8 +298,9 @@ private:
     // Tells the observer of `what` when the command that made it ends, however it ends.
     class Announcing {
     public:
-        Announcing(const ProgramSession& session, SessionChange what)
-            : session_(session), what_(what)
+        // The edit state's transitions are held until then, and told once.
+        Announcing(ProgramSession& session, SessionChange what)
+            : session_(session), what_(what), holding_(session.edit_)
         {
         }
         ~Announcing() { session_.Announce(what_); }
@@ -253,12 +310,14 @@ private:
     private:
         const ProgramSession& session_;
         SessionChange what_;
+        EditState::Holding holding_;
     };
 
     // Shows the editor and sets the edit flags from what really changed; true for OK.
     bool ShowEditor(const std::string& caption);
 
     AppState app_;
+    EditState edit_;
     TSettings settings_;
     SettingsControls controls_;
     Countdown countdown_;
@@ -278,5 +337,11 @@ private:
     // when it is missing; one the user named is reported instead (a share not mounted).
     std::string defaultDataFolder_;
 };
+
+// The own files of `session` (ProgramSession::OwnPlaces).
+inline OwnFilePlaces OwnFilePlacesOf(const ProgramSession& session)
+{
+    return session.OwnPlaces();
+}
 
 } // namespace natalium

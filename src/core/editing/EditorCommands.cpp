@@ -14,17 +14,11 @@ constexpr std::size_t kNamedRows = 10;
 
 } // namespace
 
-void MarkListChanged(AppState& state)
-{
-    state.saveEnabled = true;
-    state.dataChanged = true;
-}
-
-void SortByColumn(int column, const AppState& state, TSettings& settings,
-                  SettingsControls& controls, const std::function<void()>& sort)
+void SortByColumn(int column, bool editEnabled, TSettings& settings, SettingsControls& controls,
+                  const std::function<void()>& sort)
 {
     controls.RadioSorteer = column;
-    if (!state.editEnabled)
+    if (!editEnabled)
         return;
     settings.SortOrder = column;
     if (sort)

@@ -1,7 +1,6 @@
 #pragma once
 // The birthday editor's rules: what a change to the list, a click on a column title and the
 // editor's layout do to the program's state and settings. The window only shows the result.
-#include "core/model/AppState.h"
 #include "core/model/EntryList.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
@@ -17,13 +16,10 @@
 
 namespace natalium {
 
-// The list in memory now differs from the file: Save is enabled and closing offers to keep it.
-void MarkListChanged(AppState& state);
-
 // A click on the title of `column`: the settings dialog's sort option follows it, and when the
-// list may be edited it becomes the sort order and `sort` sorts the list by it.
-void SortByColumn(int column, const AppState& state, TSettings& settings,
-                  SettingsControls& controls, const std::function<void()>& sort);
+// list may be edited (`editEnabled`) it becomes the sort order and `sort` sorts the list by it.
+void SortByColumn(int column, bool editEnabled, TSettings& settings, SettingsControls& controls,
+                  const std::function<void()>& sort);
 
 // An entry the rest of the program cannot use as it stands: its date does not read in the
 // current short date format, or it has a name and no date. The reminders and the lists pass it

@@ -1,7 +1,6 @@
 #include "core/editing/ListEditing.h"
 
 #include "core/editing/EditorCommands.h"
-#include "core/integration/import/ImportCommand.h"
 
 namespace natalium {
 
@@ -28,7 +27,7 @@ void ListEditing::EnsureEmptyLastRow()
 SortOutcome ListEditing::Sort(std::size_t currentRow)
 {
     const EntryList::Content before = entries_.NamesAndDates();
-    SortOutcome outcome = SortGrid(entries_, settings_.SortOrder, currentRow, state_.editEnabled,
+    SortOutcome outcome = SortGrid(entries_, settings_.SortOrder, currentRow, edits_.EditEnabled(),
                                    state_.shortDateFormat, settings_.LanguageCode);
     if (outcome.sorted && entries_.NamesAndDates() != before)
         MarkChanged();
@@ -37,7 +36,7 @@ SortOutcome ListEditing::Sort(std::size_t currentRow)
 
 void ListEditing::SortByColumn(int column, const std::function<void()>& sort)
 {
-    natalium::SortByColumn(column, state_, settings_, controls_, sort);
+    natalium::SortByColumn(column, edits_.EditEnabled(), settings_, controls_, sort);
 }
 
 bool ListEditing::ConfirmOk(UserDialogs& dialogs, const std::string& caption,
@@ -56,31 +55,7 @@ bool ListEditing::ConfirmOk(UserDialogs& dialogs, const std::string& caption,
 
 void ListEditing::MarkChanged()
 {
-    MarkListChanged(state_);
-}
-
-ImportTarget ListEditing::TargetFor(const ImportRun& run)
-{
-    ImportTarget target(entries_, state_);
-    target.languageCode = settings_.LanguageCode;
-    target.today = run.today;
-    target.caption = run.caption;
-    target.beforeChange = run.beforeChange;
-    target.afterChange = run.afterChange;
-    target.sort = run.sort;
-    return target;
-}
-
-bool ListEditing::Import(const ImportRun& run, UserDialogs& dialogs, const std::string& path)
-{
-    ImportTarget target = TargetFor(run);
-    return ImportBirthdays(target, dialogs, path);
-}
-
-bool ListEditing::Import(const ImportRun& run, UserDialogs& dialogs, const ImportSource& source)
-{
-    ImportTarget target = TargetFor(run);
-    return ImportFromSource(target, dialogs, source);
+    edits_.Edited();
 }
 
 } // namespace natalium

@@ -1,11 +1,13 @@
 #pragma once
 // The birthday editor's commands on the list, for the time the editor is open. The editor shows
-// the list as it is and changes it only through these: cells, rows, the sort and the import.
-// Changes act on the list at once, so Cancel keeps the edits made; the session compares the
-// list before and after and sets the edit flags when the editor closes.
-#include "core/editing/SortGrid.h"
+// the list as it is and changes it only through these: cells, rows, the sort and the import
+// (core/integration/import/ImportCommand.h). Changes act on the list at once, so Cancel keeps
+// the edits made; the session compares the list before and after and marks it edited when the
+// editor closes.
 #include "core/model/AppState.h"
+#include "core/model/EditState.h"
 #include "core/model/EntryList.h"
+#include "core/model/SortGrid.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
 #include "core/support/UserDialogs.h"
@@ -16,19 +18,17 @@
 
 namespace natalium {
 
-struct ImportSource;
-struct ImportTarget;
-
 class ListEditing {
 public:
-    ListEditing(EntryList& entries, AppState& state, TSettings& settings,
+    ListEditing(EntryList& entries, AppState& state, EditState& edits, TSettings& settings,
                 SettingsControls& controls)
-        : entries_(entries), state_(state), settings_(settings), controls_(controls)
+        : entries_(entries), state_(state), edits_(edits), settings_(settings), controls_(controls)
     {
     }
 
     const EntryList& Entries() const { return entries_; }
     const AppState& State() const { return state_; }
+    const EditState& Edits() const { return edits_; }
     const TSettings& Settings() const { return settings_; }
     const SettingsControls& Controls() const { return controls_; }
 
@@ -50,29 +50,18 @@ public:
     // first of them; No, or no such entry, lets it close (true).
     bool ConfirmOk(UserDialogs& dialogs, const std::string& caption, std::size_t& firstRow) const;
 
-    // A sort asked for by another window changed the order: the list differs from the file.
+    // A sort asked for by another window, or an import, changed the list: it differs from the
+    // file.
     void MarkChanged();
 
-    // The editor's import: reads `path` and merges what is new into the list, as edits, with
-    // the report (or the reason nothing came in) shown. `beforeChange` and `afterChange` go
-    // around the change of the rows, `sort` sorts as the editor does. True when the file was
-    // read.
-    struct ImportRun {
-        int today = 0;
-        std::string caption;
-        std::function<void()> beforeChange;
-        std::function<void()> afterChange;
-        std::function<void()> sort;
-    };
-    bool Import(const ImportRun& run, UserDialogs& dialogs, const std::string& path);
-    // The same for a source already read (the desktop's address book).
-    bool Import(const ImportRun& run, UserDialogs& dialogs, const ImportSource& source);
+    // What an import changes, as an edit: the rows, and the address-book UIDs beside them.
+    EntryList& EntriesToChange() { return entries_; }
+    PersonUids& UidsToChange() { return state_.personUids; }
 
 private:
-    ImportTarget TargetFor(const ImportRun& run);
-
     EntryList& entries_;
     AppState& state_;
+    EditState& edits_;
     TSettings& settings_;
     SettingsControls& controls_;
 };

@@ -12,11 +12,6 @@
 
 namespace natalium {
 
-std::string WorkingFilePath(const std::string& dataFolder)
-{
-    return dataFolder + "Temp/Tmp.rtf";
-}
-
 bool SaveListToTemp(const std::string& dataFolder, const RichDocument& document,
                     std::string_view languageCode, std::string& error)
 {

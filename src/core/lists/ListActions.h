@@ -2,6 +2,7 @@
 // What the lists window's three actions do with its document outside the window: the working
 // file they all write first, the printer choice, the word processor and the mail program.
 #include "core/lists/RichText.h"
+#include "core/model/OwnFiles.h"
 #include "platform/ChildProcess.h"
 
 #include <functional>
@@ -11,8 +12,7 @@
 
 namespace natalium {
 
-// data folder + "Temp/Tmp.rtf".
-std::string WorkingFilePath(const std::string& dataFolder);
+// The working file is WorkingFilePath (core/model/OwnFiles.h).
 
 // Writes `document` as RTF to the working file, replacing the earlier one; the folder Temp is
 // created when missing, private to the user like the data folder. On failure returns false

@@ -1,6 +1,7 @@
 #pragma once
-// The state the main window keeps for every other window: program identity, which data file is
-// loaded, whether it was changed, and the process-wide short date format.
+// What one run knows besides the list's edit state (EditState.h): the program's identity and
+// folder, the default data file as last read or written, the column titles, the count of names
+// read, the help file and the process-wide short date format.
 #include "core/model/PersonUids.h"
 #include "platform/FileStamp.h"
 
@@ -17,19 +18,8 @@ struct AppState {
     std::string productName = kProductName;
     std::string programFolder; // ends in "/"
 
-    // The data file is always DataFilePath(settings.DataFolder) (core/app/DataFile.h); Open
-    // reads another file by its own path and only notes that it did.
-    bool foreignFileLoaded = false;
-    bool newFileCreated = false;
     bool autoMode = false;
-
     bool firstPaintDone = false;
-    bool dataLoaded = false;
-    // The edit flags. ProgramSession's commands (Open, Edit, Save, the close request) are the
-    // only ones that change them; the main window shows them on its Edit and Save buttons.
-    bool dataChanged = false;
-    bool saveEnabled = false; // Save can be chosen
-    bool editEnabled = false; // Edit can be chosen: a list was read or started
 
     // The default data file as this run last read or wrote it, so that a save can tell whether
     // another program (or another Natalium) changed it since. `path` is empty while nothing is
@@ -60,7 +50,7 @@ struct AppState {
     // written with each save of it.
     PersonUids personUids;
 
-    // The countdown and its tick count live in Countdown (core/app/Countdown.h).
+    // The countdown and its tick count live in Countdown (core/model/Countdown.h).
 };
 
 } // namespace natalium

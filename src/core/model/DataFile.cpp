@@ -3,8 +3,10 @@
 #include "core/model/AppState.h"
 #include "core/model/DataFileFormat.h"
 #include "core/model/DataFileLimit.h"
+#include "core/model/EditState.h"
 #include "core/model/EntryList.h"
 #include "core/model/ReminderView.h"
+#include "core/model/SortGrid.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/AtomicWrite.h"
@@ -92,11 +94,7 @@ ReadOutcome LeaveUnread(DataFileContext& context, const std::string& path, const
 {
     AppState& state = context.state;
     context.entries.Reset(state.columnTitles);
-    state.dataLoaded = false;
-    state.editEnabled = false;
-    state.dataChanged = false;
-    state.saveEnabled = false;
-    state.foreignFileLoaded = false;
+    context.edit.ListLeftUnread();
     if (IsDefaultDataFile(context, path, nullptr) ||
         (stamp.exists && StampOf(DataFilePath(context.dataFolder)) == stamp))
         NoteDataFile(context, stamp, true);
@@ -238,7 +236,9 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
             EnNl(language, "You may now create a new file.",
                  "U kunt nu een nieuw bestand aanmaken."));
         MakeNewFile(context);
-        return {};
+        ReadOutcome started;
+        started.newList = true;
+        return started;
     }
     const FileStamp stamp = StampOf(file.Info());
     if (opened == BoundedFile::Status::NotRegular)
@@ -298,7 +298,6 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
 
     ReadOutcome outcome;
     outcome.found = true;
-    state.dataLoaded = true;
     EntryList& entries = context.entries;
     entries.ResetToHeading(state.columnTitles);
     if (wholeList)
@@ -385,10 +384,7 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
     state.shortDateFormat = dateFormat;
 
     entries.AppendRow();
-    state.editEnabled = true;
-    state.dataChanged = false;
-    state.saveEnabled = false;
-    state.foreignFileLoaded = false;
+    context.edit.ListRead();
     outcome.entryCount = entriesRead;
     state.namesRead = outcome.entryCount;
 
@@ -403,16 +399,14 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
 void MakeNewFile(DataFileContext& context)
 {
     AppState& state = context.state;
-    if (context.stopCountdown)
-        context.stopCountdown();
-    state.newFileCreated = true;
-    state.editEnabled = true;
-    state.saveEnabled = true;
+    context.edit.NewListStarted();
     context.entries.Reset(state.columnTitles);
     state.namesRead = 0;
-    if (context.openEditor)
-        context.openEditor(state.productName + EnNl(context.languageCode, " - Creating New File",
-                                                    " - Aanmaken nieuw bestand"));
+}
+
+std::string NewListEditorCaption(std::string_view languageCode, const std::string& productName)
+{
+    return productName + EnNl(languageCode, " - Creating New File", " - Aanmaken nieuw bestand");
 }
 
 bool SpeedSaveClick(DataFileContext& context)
@@ -453,7 +447,7 @@ bool SpeedSaveClick(DataFileContext& context)
         std::error_code code;
         const bool defaultFileHasData =
             fs::is_regular_file(dataPath, code) && fs::file_size(dataPath, code) > 0 && !code;
-        if (state.foreignFileLoaded && defaultFileHasData && !overwriteAgreed) {
+        if (context.edit.ForeignFile() && defaultFileHasData && !overwriteAgreed) {
             lock.Release();
             Question question;
             question.caption =
@@ -467,7 +461,7 @@ bool SpeedSaveClick(DataFileContext& context)
             question.yesText = EnNl(language, "Yes", "Ja");
             question.noText = EnNl(language, "No", "Nee");
             if (context.dialogs.AskQuestion(question) != Answer::Yes) {
-                state.saveEnabled = false;
+                context.edit.OverwriteDeclined();
                 return false;
             }
             overwriteAgreed = true;
@@ -503,13 +497,19 @@ bool SpeedSaveClick(DataFileContext& context)
         break;
     }
 
-    if (context.sortEntries)
-        context.sortEntries();
+    if (context.sortOrder) {
+        const SortOutcome sorted =
+            SortGrid(context.entries, *context.sortOrder, 1, context.edit.EditEnabled(),
+                     state.shortDateFormat, language);
+        if (!sorted.error.empty())
+            context.dialogs.ShowMessage(sorted.error); // the list is saved in its current order
+    }
 
     // A new list makes no backups, as there is nothing to keep; but when a data file does exist
     // (it could not be read at start-up, or an Open failed) it is kept like any other.
     std::error_code ignored;
-    const bool rotate = !state.newFileCreated || fs::exists(fs::symlink_status(dataPath, ignored));
+    const bool rotate =
+        !context.edit.NewFile() || fs::exists(fs::symlink_status(dataPath, ignored));
     // Never a file that the next start would refuse to read.
     const std::string text = DataFileText(context.entries);
     if (!SaveFitsDataFile(context, text))
@@ -531,19 +531,14 @@ bool SpeedSaveClick(DataFileContext& context)
             EnNl(language, "The birthday list was saved, but not the address-book UIDs beside it.",
                  "De verjaardagslijst is bewaard, maar niet de adresboek-UID's ernaast.") +
             "\r" + error);
-    state.dataChanged = false;
-    state.newFileCreated = false;
-    state.foreignFileLoaded = false;
-    state.saveEnabled = false;
-    if (context.saved)
-        context.saved();
+    context.edit.Saved();
     return true;
 }
 
 KeepChanges AskKeepChanges(DataFileContext& context, bool showCancel)
 {
-    AppState& state = context.state;
-    if (!state.dataChanged || !state.saveEnabled)
+    const AppState& state = context.state;
+    if (!context.edit.Changed() || !context.edit.SaveEnabled())
         return KeepChanges::NotAsked;
     const std::string& language = context.languageCode;
     Question question;
@@ -563,36 +558,63 @@ KeepChanges AskKeepChanges(DataFileContext& context, bool showCancel)
     return SpeedSaveClick(context) ? KeepChanges::Saved : KeepChanges::SaveFailed;
 }
 
-bool BeginOpen(DataFileContext& context)
+KeepChanges BeginOpen(DataFileContext& context)
 {
     // Edits that the user wants kept but that could not be saved are not thrown away by
     // reading another list over them.
-    if (context.state.saveEnabled && AskKeepChanges(context, false) == KeepChanges::SaveFailed)
-        return false;
-    context.state.dataLoaded = false;
-    context.state.newFileCreated = false;
-    return true;
+    const KeepChanges kept =
+        context.edit.SaveEnabled() ? AskKeepChanges(context, false) : KeepChanges::NotAsked;
+    if (kept == KeepChanges::SaveFailed)
+        return kept;
+    context.edit.OpenBegun();
+    return kept;
+}
+
+namespace {
+
+// The chosen path taken apart as the Open command reads it.
+struct ChosenFile {
+    std::string folder;
+    std::string baseName;
+    std::string extension;
+};
+
+ChosenFile TakeApart(const std::string& chosenPath)
+{
+    const std::size_t slash = chosenPath.rfind('/');
+    ChosenFile chosen;
+    chosen.folder = slash == std::string::npos ? std::string() : chosenPath.substr(0, slash + 1);
+    // The name is taken apart at its first dot, as the file is then read by its base name and
+    // extension: a name without a dot reads "folder/." and so takes the missing-file path.
+    const std::string name = TextAfterLastChar('/', "/" + chosenPath);
+    chosen.extension = TextAfterChar('.', name);
+    chosen.baseName = TextBeforeChar('.', name);
+    return chosen;
+}
+
+} // namespace
+
+std::string OpenedFilePath(const std::string& chosenPath)
+{
+    const ChosenFile chosen = TakeApart(chosenPath);
+    return chosen.folder + chosen.baseName + "." + chosen.extension;
+}
+
+void NoteFileOpened(DataFileContext& context, const std::string& chosenPath,
+                    const ReadOutcome& outcome)
+{
+    const ChosenFile chosen = TakeApart(chosenPath);
+    const bool defaultFile = chosen.folder == context.dataFolder &&
+                             EqualNoCase(chosen.baseName, kProductName) &&
+                             EqualNoCase(chosen.extension, "dat");
+    // A file that was refused or could not be read gave no list worth saving.
+    context.edit.FileOpened(defaultFile, !outcome.unreadable);
 }
 
 ReadOutcome OpenChosenFile(DataFileContext& context, const std::string& chosenPath)
 {
-    AppState& state = context.state;
-    const std::size_t slash = chosenPath.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : chosenPath.substr(0, slash + 1);
-    // The name is taken apart at its first dot, as the file is then read by its base name and
-    // extension: a name without a dot reads "folder/." and so takes the missing-file path.
-    const std::string name = TextAfterLastChar('/', "/" + chosenPath);
-    const std::string extension = TextAfterChar('.', name);
-    const std::string baseName = TextBeforeChar('.', name);
-
-    const ReadOutcome outcome = ReadDataFile(context, folder + baseName + "." + extension);
-
-    const bool defaultFile = folder == context.dataFolder && EqualNoCase(baseName, kProductName) &&
-                             EqualNoCase(extension, "dat");
-    state.foreignFileLoaded = !defaultFile;
-    // A file that was refused or could not be read gave no list worth saving.
-    state.saveEnabled = state.foreignFileLoaded && !outcome.unreadable;
+    const ReadOutcome outcome = ReadDataFile(context, OpenedFilePath(chosenPath));
+    NoteFileOpened(context, chosenPath, outcome);
     return outcome;
 }
 

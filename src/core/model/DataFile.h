@@ -3,14 +3,14 @@
 // (with its date format detected), starting a new list, saving with two backup generations,
 // the keep-changes question and the Open command once a file has been chosen.
 //
-// The file dialog, the editor, the countdown and the reminder view are windows; the operations
-// reach them through the hooks in DataFileContext. Dialog answers go through UserDialogs.
+// The edit state they leave is EditState's (its transitions: the list was read, started, saved);
+// the state beside it is AppState's. Dialog answers go through UserDialogs; the editor and the
+// calendar file that follow a new list or a save are the session's (core/app/ProgramSession.h).
 #include "core/support/UserDialogs.h"
 #include "platform/BoundedFile.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +18,7 @@
 namespace natalium {
 
 struct AppState;
+class EditState;
 class EntryList;
 
 inline constexpr const char* kDataFileName = "Natalium.dat";
@@ -41,12 +42,14 @@ std::size_t MostDataFileEntries(std::uint64_t sizeLimit);
 // What the data file operations work on. Build one for each call from the main window's current
 // state; the references must outlive the call.
 struct DataFileContext {
-    DataFileContext(AppState& appState, EntryList& entryList, UserDialogs& userDialogs)
-        : state(appState), entries(entryList), dialogs(userDialogs)
+    DataFileContext(AppState& appState, EditState& editState, EntryList& entryList,
+                    UserDialogs& userDialogs)
+        : state(appState), edit(editState), entries(entryList), dialogs(userDialogs)
     {
     }
 
     AppState& state;
+    EditState& edit;
     EntryList& entries;
     UserDialogs& dialogs;
     std::string languageCode = "ENU";
@@ -66,17 +69,8 @@ struct DataFileContext {
     // the same rules and reported in the same way as the whole list. Such a list is for that
     // view only, never to be edited or saved.
     std::optional<int> reminderDay;
-
-    // Stops the auto-close countdown (a new list is about to be edited).
-    std::function<void()> stopCountdown;
-    // Shows the editor modally with the given caption for this showing; returns when closed.
-    // Afterwards the editor's caption goes back to ProductName + " - Edit".
-    std::function<void(const std::string& caption)> openEditor;
-    // Sorts the birthday list by the sort setting (the editor's SortGrid).
-    std::function<void()> sortEntries;
-    // Runs after every save that wrote the file, for what follows the saved list elsewhere.
-    // What it does cannot fail or undo the save.
-    std::function<void()> saved;
+    // The sort setting a save puts the list in first (SortGrid); none: as it stands.
+    std::optional<int> sortOrder;
 };
 
 // The text of the count label: "<n> Names read" / "<n> Namen gelezen".
@@ -96,15 +90,17 @@ struct ReadOutcome {
     int dateFormat = 0;      // the detected format (0..2); set the settings dialog's option to it
     std::size_t entryCount = 0;      // all entries of the file, also those a reminder run left out
     std::size_t unreadableDates = 0; // entries whose date the detected format cannot read
+    bool newList = false; // the file was not there: a new, empty list was started (MakeNewFile)
 };
 
 // Reads the file at `path` into the birthday list and detects the date format, which becomes
 // state.shortDateFormat. Every line that is an entry is read, also when its date cannot be
 // understood with that format (31-02-1980): all such lines are named, with their dates, in one
 // message, and the reminder view leaves them out. The file itself is never changed.
-// A missing file gives the timed "not found" message and MakeNewFile. A file that is there but
-// cannot be read (a link whose file cannot be reached, a FIFO or device, no permission) is
-// reported, never waited for and never replaced: the list is left empty with editing off, so no
+// A missing file gives the timed "not found" message and MakeNewFile (outcome.newList); the
+// caller then stops the countdown and opens the editor on it (NewListEditorCaption). A file that is
+// there but cannot be read (a link whose file cannot be reached, a FIFO or device, no permission)
+// is reported, never waited for and never replaced: the list is left empty with editing off, so no
 // save can write over it. So is a file larger than context.sizeLimit, which is not read at all.
 // The file is read block by block: memory holds the entries kept, whatever else the file holds.
 // Reading the default data file notes it in state.knownDataFile for the next save.
@@ -114,11 +110,15 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path);
 // read, so that no save writes in the data folder: for a data folder that is not there.
 ReadOutcome LeaveListUnread(DataFileContext& context, const std::string& message);
 
-// Starts an empty list (heading row and one empty row) and opens the editor.
+// Starts an empty list (heading row and one empty row) to be edited.
 void MakeNewFile(DataFileContext& context);
 
+// The editor's caption for the new list of a missing file: "<product> - Creating New File".
+std::string NewListEditorCaption(std::string_view languageCode, const std::string& productName);
+
 // Save: writes the list to Natalium.dat in the data folder, keeping the two previous versions as
-// Natalium!.dat and Natalium!!.dat (a new list makes none unless a data file exists). Warns first
+// Natalium!.dat and Natalium!!.dat (a new list makes none unless a data file exists), after
+// sorting it by context.sortOrder. Warns first
 // when a list read from another file is about to overwrite a non-empty default file. The new file
 // is written beside the old one and only then put in place, so a failure anywhere leaves every file
 // as it was; the user gets the reason and the state flags stay unchanged. Returns true when
@@ -148,12 +148,17 @@ enum class KeepChanges {
 KeepChanges AskKeepChanges(DataFileContext& context, bool showCancel);
 
 // The Open command before the file dialog: keep or drop unsaved edits, forget the loaded state.
-// False when the user wanted the edits kept and they could not be saved: the Open stops there.
-bool BeginOpen(DataFileContext& context);
+// SaveFailed when the user wanted the edits kept and they could not be saved: the Open stops
+// there.
+KeepChanges BeginOpen(DataFileContext& context);
 
-// The Open command once `chosenPath` was picked: reads it and sets whether the list now comes
-// from a file other than the default one. The caller refreshes the reminder view and restores
-// the countdown afterwards. Returns what ReadDataFile returned.
+// The Open command once `chosenPath` was picked: the path it reads (taken apart at the name's
+// first dot), and, once read, whether the list now comes from a file other than the default one
+// (NoteFileOpened). OpenChosenFile does both; the caller refreshes the reminder view and
+// restores the countdown afterwards. Returns what ReadDataFile returned.
+std::string OpenedFilePath(const std::string& chosenPath);
+void NoteFileOpened(DataFileContext& context, const std::string& chosenPath,
+                    const ReadOutcome& outcome);
 ReadOutcome OpenChosenFile(DataFileContext& context, const std::string& chosenPath);
 
 // The default data file's path in the data folder and its backup generations.

@@ -125,14 +125,14 @@ int DayCountAtOk(std::string& field, int previous, NumberField which)
     return DayCountOf(field, std::to_string(previous), which);
 }
 
-bool SaveList(InteractiveApply& apply, AppState& app)
+bool SaveList(InteractiveApply& apply)
 {
     ProgramSession& session = apply.session;
-    if (!app.editEnabled)
+    if (!session.EditFlags().EditEnabled())
         return false; // no list was read or started: there is nothing to save
-    app.dataChanged = true;
-    app.saveEnabled = true; // stays so when the save fails, so the close asks again
-    return session.Save(apply.mainDialogs != nullptr ? *apply.mainDialogs : apply.dialogs);
+    // Save stays enabled when the save fails, so the close asks again.
+    return session.SaveConvertedList(apply.mainDialogs != nullptr ? *apply.mainDialogs
+                                                                  : apply.dialogs);
 }
 
 void ConvertDates(InteractiveApply& apply, EntryList& entries, const std::string& format)
@@ -304,8 +304,8 @@ bool ApplySettingsInteractive(InteractiveApply& apply)
         settings.SortOrder = controls.RadioSorteer;
         saveList = true;
     }
-    const bool listSaved = saveList && SaveList(apply, session.app_);
-    if (apply.painted && !listSaved && session.app_.editEnabled &&
+    const bool listSaved = saveList && SaveList(apply);
+    if (apply.painted && !listSaved && session.EditFlags().EditEnabled() &&
         calendarInputs() != calendarBefore)
         KeepCalendarFile(session, apply.dialogs, std::time(nullptr));
 

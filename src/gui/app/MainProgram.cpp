@@ -98,9 +98,6 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     mainForm.SetListsWindow([&](bool yearCalendar) {
         if (lists == nullptr) {
             TShowListsForm::MainWindowHooks hooks;
-            hooks.save = [&mainForm] { mainForm.SpeedSaveClick(); };
-            // A date that cannot be read is reported by the list itself, once.
-            hooks.sortEntries = [&editor] { editor().SortList(false); };
             hooks.caption = [&mainForm] { return mainForm.windowTitle().toStdString(); };
             lists = new TShowListsForm(session, dialogs, std::move(hooks), &mainForm);
         }

@@ -1,6 +1,6 @@
 #pragma once
 // The session's announcements as one Qt signal, for windows to connect to.
-#include "core/app/SessionObserver.h"
+#include "core/model/SessionObserver.h"
 
 #include <QObject>
 

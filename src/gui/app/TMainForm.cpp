@@ -263,7 +263,7 @@ void TMainForm::CreateControls()
     Gauge = new QProgressBar(GaugePanel);
     Gauge->setObjectName(QStringLiteral("Gauge"));
     Gauge->setTextVisible(false);
-    Gauge->setRange(0, session_.Timer().GaugeMaximum());
+    Gauge->setRange(0, session_.AutoCloseCountdown().GaugeMaximum());
     QPalette gaugePalette = Gauge->palette();
     gaugePalette.setColor(QPalette::Highlight, QColor(255, 0, 0));
     Gauge->setPalette(gaugePalette);
@@ -442,7 +442,7 @@ bool TMainForm::RunStartupWork()
                                session_.Today(), session_.Store(), desktopAlerts_);
     // The keyboard starts where the window's use is: on Pause while the countdown would close
     // the window, otherwise in the reminders.
-    if (session_.Timer().Running())
+    if (session_.AutoCloseCountdown().Running())
         BtnPauze->setFocus(Qt::OtherFocusReason);
     else
         DagenMemo->setFocus(Qt::OtherFocusReason);
@@ -639,16 +639,16 @@ void TMainForm::RenderView()
 
 void TMainForm::SyncCommandState()
 {
-    const AppState& app = session_.App();
-    SpeedSave->setEnabled(app.saveEnabled);
-    SpeedEdit->setEnabled(app.editEnabled);
+    const EditState& edits = session_.EditFlags();
+    SpeedSave->setEnabled(edits.SaveEnabled());
+    SpeedEdit->setEnabled(edits.EditEnabled());
     AantalLabel->setText(Q(session_.NamesReadLabel()));
     ShowCountdown();
 }
 
 void TMainForm::ShowCountdown()
 {
-    const Countdown& countdown = session_.Timer();
+    const Countdown& countdown = session_.AutoCloseCountdown();
     Gauge->setMaximum(countdown.GaugeMaximum());
     BtnPauze->setText(Q(countdown.PauseCaption()));
     if (countdown.Running() && !Timer->isActive())
@@ -809,7 +809,7 @@ void TMainForm::BtnPauzeClick()
 void TMainForm::TimerTimer()
 {
     const bool expired = session_.CountdownTick();
-    Gauge->setValue(std::min<int>(session_.Timer().Ticks(), Gauge->maximum()));
+    Gauge->setValue(std::min<int>(session_.AutoCloseCountdown().Ticks(), Gauge->maximum()));
     if (expired) {
         countdownClose_ = true;
         close();

@@ -2,7 +2,6 @@
 
 #include "core/app/ProgramSession.h"
 #include "core/backup/BackupWriter.h"
-#include "core/backup/RestoreReload.h"
 #include "core/support/Language.h"
 #include "gui/backup/TBrowseForm.h"
 #include "gui/dialogs/TClrBtn.h"
@@ -46,7 +45,7 @@ void TLeesBackupForm::BtnOKClick()
     context.languageCode = session_.LanguageCode();
     context.dataFolder = session_.Settings().DataFolder;
     context.today = session_.Today(); // the date of a kept copy's name, as of a backup folder's
-    context.beforeCopy = [this] { return KeepChangesBeforeRestore(session_, mainDialogs_); };
+    context.beforeCopy = [this] { return session_.KeepChangesBeforeRestore(mainDialogs_); };
     run_ = RunRestore(context, folder_, names_);
     accept();
 }
@@ -90,7 +89,7 @@ bool RestoreBackup(QWidget* mainWindow, ProgramSession& session, UserDialogs& di
 {
     const RestoreRun run = StartRestore(mainWindow, session, dialogs);
     CallerDialogs mainDialogs(dialogs, [mainWindow] { return OuterRectOf(mainWindow); });
-    ReloadAfterRestore(session, mainDialogs, run);
+    session.ReloadAfterRestore(mainDialogs, run);
     return run.restored;
 }
 

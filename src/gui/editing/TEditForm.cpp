@@ -2,13 +2,14 @@
 #include "gui/support/Colours.h"
 
 #include "core/editing/EditorCommands.h"
-#include "core/editing/SortGrid.h"
 #include "core/integration/import/AddressBookImport.h"
+#include "core/integration/import/ImportCommand.h"
 #include "core/integration/import/ImportPlace.h"
 #include "core/model/AppState.h"
 #include "core/model/DataFile.h"
 #include "core/model/EntryList.h"
 #include "core/model/ReminderView.h"
+#include "core/model/SortGrid.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/TSettings.h"
 #include "core/support/DateHelpers.h"
@@ -767,8 +768,9 @@ void TEditForm::SpeedImportClick()
 
 void TEditForm::ImportFromFile(const std::string& path)
 {
-    QtUserDialogs dialogs([this] { return editing_.Settings().LanguageCode; });
-    editing_.Import(MakeImportRun(), dialogs, path);
+    Import([&path](ListEditing& list, ImportConversation& conversation, int today) {
+        return ImportBirthdays(list, conversation, today, path);
+    });
 }
 
 void TEditForm::ImportFromAddressBookClick()
@@ -785,22 +787,41 @@ void TEditForm::ImportFromAddressBookClick()
         dialogs.ShowError(AddressBookUnreadableText(code, error), windowTitle().toStdString());
         return;
     }
-    editing_.Import(MakeImportRun(), dialogs, AddressBookSource(std::move(vcards), error, code));
+    const ImportSource source = AddressBookSource(std::move(vcards), error, code);
+    Import([&source](ListEditing& list, ImportConversation& conversation, int today) {
+        return ImportFromSource(list, conversation, today, source);
+    });
 }
 
-ListEditing::ImportRun TEditForm::MakeImportRun()
+void TEditForm::Import(const std::function<bool(ListEditing&, ImportConversation&, int)>& run)
 {
-    const QDate today = QDate::currentDate();
-    ListEditing::ImportRun run;
-    run.today = DayNumberFromCivil(today.year(), today.month(), today.day());
-    run.caption = windowTitle().toStdString();
-    run.beforeChange = [this] {
-        BirthdayGrid->setFocus(); // commits an open cell editor before rows are added
-        model_->BeginExternalChange();
+    // The editor's dialogs, and its grid around the change of the rows.
+    class EditorImport : public ImportInDialogs {
+    public:
+        EditorImport(TEditForm& form, UserDialogs& dialogs)
+            : ImportInDialogs(dialogs, form.editing_.Settings().LanguageCode,
+                              form.windowTitle().toStdString()),
+              form_(form)
+        {
+        }
+        void RowsChanging() override
+        {
+            form_.BirthdayGrid->setFocus(); // commits an open cell editor before rows are added
+            form_.model_->BeginExternalChange();
+        }
+        void RowsChanged() override
+        {
+            form_.model_->EndExternalChange();
+            form_.SortList();
+        }
+
+    private:
+        TEditForm& form_;
     };
-    run.afterChange = [this] { model_->EndExternalChange(); };
-    run.sort = [this] { SortList(); };
-    return run;
+    QtUserDialogs dialogs([this] { return editing_.Settings().LanguageCode; });
+    EditorImport conversation(*this, dialogs);
+    const QDate today = QDate::currentDate();
+    run(editing_, conversation, DayNumberFromCivil(today.year(), today.month(), today.day()));
 }
 
 void TEditForm::ShowError(const std::string& message)

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/editing/ListEditing.h"
-#include "core/editing/SortGrid.h"
+#include "core/model/SortGrid.h"
 #include "platform/ConfigStore.h"
 
 class QAction;
@@ -25,6 +25,8 @@ class QTableView;
 class QToolButton;
 
 namespace natalium {
+
+class ImportConversation;
 
 class BirthdayTableModel;
 class TCalendarDlg;
@@ -119,8 +121,9 @@ private:
     void ConfirmWithOk();
     void RequestHelp(int context);
     void ShowError(const std::string& message);
-    // The import's hooks: the grid let go and taken up around the change, the editor's sort.
-    ListEditing::ImportRun MakeImportRun();
+    // The import (ImportCommand) into this editor: its dialogs, the grid let go and taken up
+    // around the change, and the editor's sort afterwards.
+    void Import(const std::function<bool(ListEditing&, ImportConversation&, int)>& run);
     void SetDateLabel();
 
     ListEditing editing_;

@@ -1,9 +1,9 @@
 #include "gui/lists/TShowListsForm.h"
 
-#include "core/app/OwnFiles.h"
 #include "core/app/ProgramSession.h"
 #include "core/lists/ListActions.h"
 #include "core/lists/ListPreparation.h"
+#include "core/model/OwnFiles.h"
 #include "core/support/Language.h"
 #include "gui/dialogs/TClrBtn.h"
 #include "gui/help/HelpHook.h"
@@ -232,8 +232,7 @@ bool TShowListsForm::BuildList(ListKind kind)
               ? EnNl(session_.LanguageCode(), "Year calendar", "Jaarkalender")
               : EnNl(session_.LanguageCode(), "List of all names", "Lijst met alle namen")));
     const ListBuild build =
-        session_.BuildList(kind, std::move(source), dialogs_, windowTitle().toStdString(),
-                           hooks_.save, hooks_.sortEntries);
+        session_.BuildList(kind, std::move(source), dialogs_, windowTitle().toStdString());
     if (!build.error.empty()) {
         dialogs_.ShowMessage(build.error);
         RichEdit->show();

@@ -29,8 +29,6 @@ class TShowListsForm : public QDialog {
 public:
     // What the window needs of the main window, which outlives it.
     struct MainWindowHooks {
-        std::function<void()> save;           // the Save command
-        std::function<void()> sortEntries;    // the editor's sort by the session's sort mode
         std::function<std::string()> caption; // the main window's current caption
     };
 

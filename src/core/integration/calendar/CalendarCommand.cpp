@@ -1,7 +1,5 @@
 #include "core/integration/calendar/CalendarCommand.h"
 
-#include "core/app/OwnFiles.h"
-#include "core/app/ProgramSession.h"
 #include "core/integration/calendar/CalendarExport.h"
 #include "core/model/DataFile.h"
 #include "core/model/ProgramIdentity.h"
@@ -20,24 +18,25 @@ constexpr int kCalendarFormat = 1;
 
 // The record of the list in memory of `session`: none when it is not what the data file holds
 // (edits not saved, another file opened, a new list), as a later start could not tell.
-std::string SessionRecord(const ProgramSession& session)
+std::string SessionRecord(const CalendarSubject& session)
 {
-    const AppState& app = session.App();
-    const AppState::KnownDataFile& known = app.knownDataFile;
-    if (app.dataChanged || app.foreignFileLoaded || app.newFileCreated || known.leftAlone ||
+    const EditState& edits = session.EditFlags();
+    const AppState::KnownDataFile& known = session.App().knownDataFile;
+    if (edits.Changed() || edits.ForeignFile() || edits.NewFile() || known.leftAlone ||
         !known.stamp.exists || known.path != DataFilePath(session.Settings().DataFolder))
         return {};
-    return CalendarRecordOf(known.stamp, session.Settings().DaysBefore, session.LanguageCode());
+    return CalendarRecordOf(known.stamp, session.Settings().DaysBefore,
+                            session.Settings().LanguageCode);
 }
 
-bool WriteKept(const ProgramSession& session, CalendarExport calendar, std::string record,
+bool WriteKept(const CalendarSubject& session, CalendarExport calendar, std::string record,
                UserDialogs& dialogs, long long nowUtc, std::string_view failureHeading)
 {
     const std::string& file = session.Settings().CalendarFile;
-    const std::string& code = session.LanguageCode();
+    const std::string& code = session.Settings().LanguageCode;
     calendar.record = std::move(record);
     std::string error;
-    if (WriteCalendarFile(file, calendar, nowUtc, code, OwnFilePlacesOf(session), error))
+    if (WriteCalendarFile(file, calendar, nowUtc, code, session.OwnPlaces(), error))
         return true;
     dialogs.ShowError(std::string(failureHeading) + error, MainCaption(code));
     return false;
@@ -45,19 +44,19 @@ bool WriteKept(const ProgramSession& session, CalendarExport calendar, std::stri
 
 } // namespace
 
-CalendarExport SessionCalendar(const ProgramSession& session)
+CalendarExport SessionCalendar(const CalendarSubject& session)
 {
-    return BirthdayEvents(session.Entries(), session.App().shortDateFormat, session.LanguageCode(),
-                          session.Settings().DaysBefore);
+    return BirthdayEvents(session.Entries(), session.App().shortDateFormat,
+                          session.Settings().LanguageCode, session.Settings().DaysBefore);
 }
 
-bool ExportCalendar(const ProgramSession& session, UserDialogs& dialogs, const std::string& file,
+bool ExportCalendar(const CalendarSubject& session, UserDialogs& dialogs, const std::string& file,
                     long long nowUtc)
 {
-    const std::string& code = session.LanguageCode();
+    const std::string& code = session.Settings().LanguageCode;
     const CalendarExport calendar = SessionCalendar(session);
     std::string error;
-    if (!WriteCalendarFile(file, calendar, nowUtc, code, OwnFilePlacesOf(session), error)) {
+    if (!WriteCalendarFile(file, calendar, nowUtc, code, session.OwnPlaces(), error)) {
         dialogs.ShowMessage(error);
         return false;
     }
@@ -70,11 +69,11 @@ bool ExportCalendar(const ProgramSession& session, UserDialogs& dialogs, const s
     return true;
 }
 
-bool KeepCalendarFile(const ProgramSession& session, UserDialogs& dialogs, long long nowUtc)
+bool KeepCalendarFile(const CalendarSubject& session, UserDialogs& dialogs, long long nowUtc)
 {
     if (session.Settings().CalendarFile.empty())
         return true;
-    const std::string& code = session.LanguageCode();
+    const std::string& code = session.Settings().LanguageCode;
     return WriteKept(session, SessionCalendar(session), SessionRecord(session), dialogs, nowUtc,
                      EnNl(code,
                           "The birthday list was saved, but the calendar file could not be "
@@ -95,7 +94,7 @@ std::string CalendarRecordOf(const FileStamp& list, int daysAhead, std::string_v
     return hex;
 }
 
-bool CalendarFileInStep(const ProgramSession& session)
+bool CalendarFileInStep(const CalendarSubject& session)
 {
     const std::string& file = session.Settings().CalendarFile;
     if (file.empty())
@@ -104,17 +103,17 @@ bool CalendarFileInStep(const ProgramSession& session)
     if (!list.exists)
         return false;
     const std::string record = CalendarRecordAt(file);
-    return !record.empty() &&
-           record == CalendarRecordOf(list, session.Settings().DaysBefore, session.LanguageCode());
+    return !record.empty() && record == CalendarRecordOf(list, session.Settings().DaysBefore,
+                                                         session.Settings().LanguageCode);
 }
 
-bool WriteCalendarFileFrom(const ProgramSession& session, const EntryList& list,
+bool WriteCalendarFileFrom(const CalendarSubject& session, const EntryList& list,
                            std::string_view shortDateFormat, const FileStamp& listStamp,
                            UserDialogs& dialogs, long long nowUtc)
 {
     if (session.Settings().CalendarFile.empty())
         return true;
-    const std::string& code = session.LanguageCode();
+    const std::string& code = session.Settings().LanguageCode;
     const int daysAhead = session.Settings().DaysBefore;
     return WriteKept(session, BirthdayEvents(list, shortDateFormat, code, daysAhead),
                      listStamp.exists ? CalendarRecordOf(listStamp, daysAhead, code) : "", dialogs,

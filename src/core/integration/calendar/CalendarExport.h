@@ -1,7 +1,7 @@
 #pragma once
 // The birthday list as a calendar that other programs subscribe to or import: one all-day,
 // yearly event per person.
-#include "core/app/OwnFiles.h"
+#include "core/model/OwnFiles.h"
 #include "platform/IcsCalendar.h"
 
 #include <cstdint>

@@ -29,16 +29,19 @@ std::string AddressBookUnreadableText(std::string_view languageCode, const std::
            reason;
 }
 
-bool ImportFromAddressBook(ImportTarget& target, UserDialogs& dialogs)
+bool ImportFromAddressBook(ListEditing& list, UserDialogs& dialogs, const std::string& caption,
+                           int today)
 {
+    const std::string& code = list.Settings().LanguageCode;
     std::vector<std::string> vcards;
     std::string error;
     if (!ReadDesktopAddressBook(vcards, error)) {
-        dialogs.ShowError(AddressBookUnreadableText(target.languageCode, error), target.caption);
+        dialogs.ShowError(AddressBookUnreadableText(code, error), caption);
         return false;
     }
-    return ImportFromSource(target, dialogs,
-                            AddressBookSource(std::move(vcards), error, target.languageCode));
+    ImportInDialogs conversation(dialogs, code, caption);
+    return ImportFromSource(list, conversation, today,
+                            AddressBookSource(std::move(vcards), error, code));
 }
 
 } // namespace natalium

@@ -20,8 +20,10 @@ ImportSource AddressBookSource(std::vector<std::string> vcards, const std::strin
 std::string AddressBookUnreadableText(std::string_view languageCode, const std::string& reason);
 
 // Reads the desktop's address book and imports it as ImportFromSource does: the counts first,
-// the list changed only after Yes. When it cannot be read, the reason is shown and nothing
-// changes. True when the list holds the address book's birthdays afterwards.
-bool ImportFromAddressBook(ImportTarget& target, UserDialogs& dialogs);
+// the list changed only after Yes. When it cannot be read, the reason is shown (in a box
+// captioned `caption`) and nothing changes. True when the list holds the address book's
+// birthdays afterwards.
+bool ImportFromAddressBook(ListEditing& list, UserDialogs& dialogs, const std::string& caption,
+                           int today);
 
 } // namespace natalium

@@ -1,6 +1,5 @@
 #include "core/integration/import/ImportCommand.h"
 
-#include "core/editing/EditorCommands.h"
 #include "core/integration/import/BirthdayImport.h"
 #include "core/integration/import/ImportLimit.h"
 #include "core/model/ReminderView.h"
@@ -24,65 +23,110 @@ Question ImportPreviewQuestion(const ImportPlan& plan, std::string_view sourceNa
     return question;
 }
 
-bool ImportFromSource(ImportTarget& target, UserDialogs& dialogs, const ImportSource& source)
+void ImportInDialogs::CannotRead(const std::string& error)
 {
-    const std::string& code = target.languageCode;
+    dialogs_.ShowError(error, caption_);
+}
+
+void ImportInDialogs::TooLarge(const std::string& sourceName, const std::string& problem)
+{
+    const std::string& code = languageCode_;
+    dialogs_.ShowError(EnNl(code, "Import from ", "Importeren uit ") + sourceName + ":\n\n" +
+                           problem + "\n" +
+                           EnNl(code, "Nothing was imported.", "Er is niets geïmporteerd."),
+                       caption_);
+}
+
+bool ImportInDialogs::Agree(const ImportPlan& plan, const std::string& sourceName)
+{
+    return dialogs_.AskQuestion(ImportPreviewQuestion(plan, sourceName, languageCode_, caption_)) ==
+           Answer::Yes;
+}
+
+void ImportInDialogs::NothingToChange(const ImportPlan& plan, const std::string& sourceName)
+{
+    const std::string& code = languageCode_;
+    dialogs_.ShowInformation(EnNl(code, "Import from ", "Importeren uit ") + sourceName + ":\n\n" +
+                                 ImportReportText(plan, code),
+                             caption_);
+}
+
+ImportOutcome ImportCommand::Run(const ImportSource& source)
+{
+    const std::string& code = list_.Settings().LanguageCode;
+    const std::string& dateFormat = list_.State().shortDateFormat;
     ImportReading reading;
     std::string error;
-    if (!ReadSourceBirthdays(source, code, target.today, reading, error)) {
-        dialogs.ShowError(error, target.caption);
-        return false;
+    if (!ReadSourceBirthdays(source, code, today_, reading, error)) {
+        conversation_.CannotRead(error);
+        return ImportOutcome::Refused;
     }
-    const ImportPlan plan = PlanImport(target.entries, target.state.personUids, reading,
-                                       target.state.shortDateFormat, code);
+    const ImportPlan plan =
+        PlanImport(list_.Entries(), list_.State().personUids, reading, dateFormat, code);
+    // Refused before anything changes: a save would refuse the list as well.
     if (const std::string problem =
-            plan.ChangesList() ? ImportLimitProblem(target.entries, plan, code, target.sizeLimit)
+            plan.ChangesList() ? ImportLimitProblem(list_.Entries(), plan, code, sizeLimit_)
                                : std::string();
         !problem.empty()) {
-        dialogs.ShowError(EnNl(code, "Import from ", "Importeren uit ") + source.displayName +
-                              ":\n\n" + problem + "\n" +
-                              EnNl(code, "Nothing was imported.", "Er is niets geïmporteerd."),
-                          target.caption);
-        return false;
+        conversation_.TooLarge(source.displayName, problem);
+        return ImportOutcome::Refused;
     }
     if (!plan.ChangesList()) {
-        ApplyImport(target.entries, target.state.personUids, plan);
-        dialogs.ShowInformation(EnNl(code, "Import from ", "Importeren uit ") + source.displayName +
-                                    ":\n\n" + ImportReportText(plan, code),
-                                target.caption);
-        return true;
+        ApplyImport(list_.EntriesToChange(), list_.UidsToChange(), plan);
+        changesUids_ = plan.ChangesUids();
+        conversation_.NothingToChange(plan, source.displayName);
+        return ImportOutcome::UidsOnly;
     }
-    if (dialogs.AskQuestion(
-            ImportPreviewQuestion(plan, source.displayName, code, target.caption)) != Answer::Yes)
-        return false;
-    if (target.beforeChange)
-        target.beforeChange();
-    ApplyImport(target.entries, target.state.personUids, plan);
+    if (!conversation_.Agree(plan, source.displayName))
+        return ImportOutcome::Declined;
+    conversation_.RowsChanging();
+    EntryList& entries = list_.EntriesToChange();
+    ApplyImport(entries, list_.UidsToChange(), plan);
     // The new and changed rows show their ages at once, as the rows read from the file do. A
     // date in the future is told when the view is built after the editor closes.
     ReminderInputs inputs;
-    inputs.today = target.today;
-    inputs.shortDateFormat = target.state.shortDateFormat;
+    inputs.today = today_;
+    inputs.shortDateFormat = dateFormat;
     inputs.languageCode = code;
     QuietDialogs quiet;
-    ComputeDayOffsets(target.entries, inputs, quiet);
-    if (target.afterChange)
-        target.afterChange();
-    MarkListChanged(target.state);
-    if (target.sort)
-        target.sort();
-    return true;
+    ComputeDayOffsets(entries, inputs, quiet);
+    list_.MarkChanged();
+    conversation_.RowsChanged();
+    return ImportOutcome::ListChanged;
 }
 
-bool ImportBirthdays(ImportTarget& target, UserDialogs& dialogs, const std::string& path)
+ImportOutcome ImportCommand::Run(const std::string& path)
 {
     ImportSource source;
     std::string error;
-    if (!ReadImportSource(path, target.languageCode, source, error)) {
-        dialogs.ShowError(error, target.caption);
-        return false;
+    if (!ReadImportSource(path, list_.Settings().LanguageCode, source, error)) {
+        conversation_.CannotRead(error);
+        return ImportOutcome::Refused;
     }
-    return ImportFromSource(target, dialogs, source);
+    return Run(source);
+}
+
+namespace {
+
+bool HoldsSource(ImportOutcome outcome)
+{
+    return outcome == ImportOutcome::UidsOnly || outcome == ImportOutcome::ListChanged;
+}
+
+} // namespace
+
+bool ImportFromSource(ListEditing& list, ImportConversation& conversation, int today,
+                      const ImportSource& source)
+{
+    ImportCommand command(list, conversation, today);
+    return HoldsSource(command.Run(source));
+}
+
+bool ImportBirthdays(ListEditing& list, ImportConversation& conversation, int today,
+                     const std::string& path)
+{
+    ImportCommand command(list, conversation, today);
+    return HoldsSource(command.Run(path));
 }
 
 } // namespace natalium

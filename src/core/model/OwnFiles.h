@@ -11,18 +11,14 @@
 
 namespace natalium {
 
-class ProgramSession;
-
 struct OwnFilePlaces {
     std::vector<std::string> dataFolders; // each ends in "/"
     std::string programFolder;            // ends in "/"
     std::string settingsFile;
 };
 
-// The places of this session: the data folder of the settings (where Save writes, also when
-// the list was opened from another file), the user's default data folder, the program folder
-// and the settings file.
-OwnFilePlaces OwnFilePlacesOf(const ProgramSession& session);
+// The working file of the lists in `dataFolder`: "Temp/Tmp.rtf".
+std::string WorkingFilePath(const std::string& dataFolder);
 
 // The own files by name: for every data folder Natalium.dat, Natalium!.dat, Natalium!!.dat,
 // Natalium.uid, Natalium.log, Natalium.ini, Natalium_old.ini and Temp/Tmp.rtf; and the settings

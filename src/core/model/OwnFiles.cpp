@@ -1,7 +1,5 @@
-#include "core/app/OwnFiles.h"
+#include "core/model/OwnFiles.h"
 
-#include "core/app/ProgramSession.h"
-#include "core/lists/ListActions.h"
 #include "core/messages/Vocabulary.h"
 #include "core/model/DataFile.h"
 #include "core/model/PersonUids.h"
@@ -21,16 +19,9 @@ constexpr const char* kLogFileName = "Natalium.log";
 
 } // namespace
 
-OwnFilePlaces OwnFilePlacesOf(const ProgramSession& session)
+std::string WorkingFilePath(const std::string& dataFolder)
 {
-    OwnFilePlaces places;
-    places.dataFolders.push_back(session.Settings().DataFolder);
-    const std::string defaultFolder = DataFolderFor(session.App().productName);
-    if (defaultFolder != session.Settings().DataFolder)
-        places.dataFolders.push_back(defaultFolder);
-    places.programFolder = session.App().programFolder;
-    places.settingsFile = session.Store().FilePath();
-    return places;
+    return dataFolder + "Temp/Tmp.rtf";
 }
 
 std::vector<std::string> OwnFilePaths(const OwnFilePlaces& places)

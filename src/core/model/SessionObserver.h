@@ -1,6 +1,7 @@
 #pragma once
-// How the session announces that its state changed. The session's commands are the only writers
-// of that state; windows listen and show it anew, as a database model tells its views.
+// How the session announces that its state changed. The edit state (EditState.h), the reminder
+// view and the countdown each have one owner that changes them; windows listen and show them
+// anew, as a database model tells its views.
 namespace natalium {
 
 enum class SessionChange {
