@@ -27,7 +27,7 @@
 
 namespace natalium {
 
-struct InteractiveApply;
+struct SettingsRequest;
 struct ListDocumentCommand;
 struct RestoreRun;
 
@@ -173,6 +173,16 @@ public:
     // The settings dialog was moved by the user: the place is kept for its next opening and in
     // the settings file. False with `error` when the file cannot be written.
     bool KeepSettingsDialogPlace(int top, int left, std::string& error);
+    // The settings dialog's OK (core/app/SettingsCommand.h): applies `request.controls` as the
+    // start-up does, with the steps of an interactive change, and stores them (telling the user
+    // when they cannot be written). False, having applied nothing, when the data folder field
+    // names no usable folder (the user was told why, or declined to create it) or the calendar
+    // file is no full path; the dialog then stays open. Afterwards MainWindow() holds the main
+    // window's checked place, which the window takes over.
+    bool AcceptSettings(SettingsRequest& request);
+    // Cancel: the stored values loaded and applied as at start-up; the date format in effect
+    // stays.
+    void CancelSettings(const SettingsEnvironment& environment);
 
     // The countdown's commands from the main window: the pause button, and one tick of its
     // timer (true when the countdown has run out). A change is announced as
@@ -212,13 +222,10 @@ public:
     bool StoreMainWindowGeometry(std::string& error) const;
 
 private:
-    // The session's commands kept in files of their own subject: the settings dialog's OK and
-    // Cancel, the reload after a restore, the countdown around a command and the command-line
-    // list commands. They change the state as the members do and announce what they changed.
+    // The session's commands kept in files of their own subject: the reload after a restore,
+    // the countdown around a command and the command-line list commands. They change the state
+    // as the members do and announce what they changed.
     friend class CommandPause;
-    friend bool ApplySettingsInteractive(InteractiveApply& apply);
-    friend bool AcceptSettings(InteractiveApply& apply);
-    friend void CancelSettings(ProgramSession& session, const SettingsEnvironment& environment);
     friend bool KeepChangesBeforeRestore(ProgramSession& session, UserDialogs& dialogs);
     friend void ReloadAfterRestore(ProgramSession& session, UserDialogs& dialogs,
                                    const RestoreRun& run);

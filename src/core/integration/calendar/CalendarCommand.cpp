@@ -27,7 +27,7 @@ std::string SessionRecord(const ProgramSession& session)
     if (app.dataChanged || app.foreignFileLoaded || app.newFileCreated || known.leftAlone ||
         !known.stamp.exists || known.path != DataFilePath(session.Settings().DataFolder))
         return {};
-    return CalendarRecordOf(known.stamp, session.Settings().DaysBefore, session.LanguageCode());
+    return CalendarRecordOf(known.stamp, session.Settings().DaysAhead, session.LanguageCode());
 }
 
 bool WriteKept(const ProgramSession& session, CalendarExport calendar, std::string record,
@@ -48,7 +48,7 @@ bool WriteKept(const ProgramSession& session, CalendarExport calendar, std::stri
 CalendarExport SessionCalendar(const ProgramSession& session)
 {
     return BirthdayEvents(session.Entries(), session.App().shortDateFormat, session.LanguageCode(),
-                          session.Settings().DaysBefore);
+                          session.Settings().DaysAhead);
 }
 
 bool ExportCalendar(const ProgramSession& session, UserDialogs& dialogs, const std::string& file,
@@ -105,7 +105,7 @@ bool CalendarFileInStep(const ProgramSession& session)
         return false;
     const std::string record = CalendarRecordAt(file);
     return !record.empty() &&
-           record == CalendarRecordOf(list, session.Settings().DaysBefore, session.LanguageCode());
+           record == CalendarRecordOf(list, session.Settings().DaysAhead, session.LanguageCode());
 }
 
 bool WriteCalendarFileFrom(const ProgramSession& session, const EntryList& list,
@@ -115,7 +115,7 @@ bool WriteCalendarFileFrom(const ProgramSession& session, const EntryList& list,
     if (session.Settings().CalendarFile.empty())
         return true;
     const std::string& code = session.LanguageCode();
-    const int daysAhead = session.Settings().DaysBefore;
+    const int daysAhead = session.Settings().DaysAhead;
     return WriteKept(session, BirthdayEvents(list, shortDateFormat, code, daysAhead),
                      listStamp.exists ? CalendarRecordOf(listStamp, daysAhead, code) : "", dialogs,
                      nowUtc,
