@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 #include <tuple>
@@ -210,6 +211,39 @@ TEST(SettingsApply, StartUpAndOkTakeAStoredValueAlike)
             EXPECT_EQ(atOk.Stored(c.key), c.shown) << where;
         }
     }
+}
+
+TEST(SettingsApply, TheWindowsHearWhatWasAppliedFromTheSession)
+{
+    struct Heard : SessionObserver {
+        std::vector<SessionChange> changes;
+        void SessionChanged(SessionChange what) override { changes.push_back(what); }
+        long Count(SessionChange what) const
+        {
+            return std::count(changes.begin(), changes.end(), what);
+        }
+    } heard;
+    Started s(Options("Taal=Dutch\n"));
+    s.session->SetObserver(&heard);
+
+    // Refused: nothing was applied, and nothing is said to have been.
+    s.Controls().CalendarFile = "relative.ics";
+    ASSERT_FALSE(s.Ok());
+    EXPECT_EQ(heard.Count(SessionChange::Settings), 0);
+    EXPECT_EQ(heard.Count(SessionChange::Language), 0);
+
+    // The language is heard as soon as it changed, before the settings as a whole.
+    s.Controls().CalendarFile = "";
+    s.Controls().RadioTaal = 1;
+    ASSERT_TRUE(s.Ok());
+    EXPECT_EQ(heard.Count(SessionChange::Language), 1);
+    ASSERT_EQ(heard.Count(SessionChange::Settings), 1);
+    EXPECT_LT(std::find(heard.changes.begin(), heard.changes.end(), SessionChange::Language),
+              std::find(heard.changes.begin(), heard.changes.end(), SessionChange::Settings));
+
+    s.Cancel();
+    EXPECT_EQ(heard.Count(SessionChange::Settings), 2);
+    s.session->SetObserver(nullptr);
 }
 
 TEST(SettingsApply, DayCountsBeyondTheirRangeBecomeTheNearestLimit)

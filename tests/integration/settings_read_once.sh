@@ -13,7 +13,7 @@ command -v strace >/dev/null || {
   exit 77
 }
 if [ -n "${ASAN_OPTIONS:-}" ]; then
-  # The sanitizer's runtime looks at its own files through /proc, not at the settings.
+  # The leak check stops the program under ptrace at its end, which strace already holds.
   export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 fi
 

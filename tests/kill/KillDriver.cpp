@@ -381,7 +381,11 @@ void WriteOnce(const std::string& writer, const Work& work, char letter)
             settings = std::make_unique<TSettings>();
             settings->VocabularySection = "Trans_us";
             settings->WordOrderSection = "Order_us";
-            editor = std::make_unique<WordOrderEditor>(*vocabulary, *settings, today, "Natalium");
+            editor = std::make_unique<WordOrderEditor>(
+                *vocabulary,
+                WordOrderSettings{settings->VocabularySection, settings->WordOrderSection,
+                                  settings->LanguageCode},
+                today, "Natalium");
         }
         SetVocabulary(*vocabulary, letter);
         std::string error;

@@ -75,7 +75,6 @@ auto CalendarInputs(const TSettings& settings)
 
 bool ProgramSession::AcceptSettings(SettingsRequest& request)
 {
-    const Announcing applied(*this, SessionChange::Settings);
     const Announcing announcing(*this, SessionChange::EditState);
     SettingsControls& controls = request.controls;
     const SettingsEnvironment& environment = request.environment;
@@ -150,6 +149,7 @@ bool ProgramSession::AcceptSettings(SettingsRequest& request)
     controls_ = controls;
     std::string error;
     StoreSettings(store_, controls_, settings_, request.dialogs, error); // tells the user
+    Announce(SessionChange::Settings);
     return true;
 }
 

@@ -7,8 +7,8 @@
 // the start-up entry switched (core/integration/desktop), the vocabulary switched
 // (core/messages), the list's dates written in the new format (core/model/ListDates), the list
 // saved and the calendar file written anew (core/integration/calendar). Cancel reloads the
-// stored values and applies them as at start-up. Both announce SessionChange::Settings when
-// they end, the first also SessionChange::Language as soon as the interface language changed.
+// stored values and applies them as at start-up. Both announce SessionChange::Settings once
+// applied, OK also SessionChange::Language as soon as the interface language changed.
 #include "core/settings/SettingsControls.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "core/support/UserDialogs.h"
