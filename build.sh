@@ -32,7 +32,7 @@ test_packages=(
   weston                                         # a headless Wayland compositor for the windows
   qt6-gtk-platformtheme                          # GNOME's light and dark style, to try the windows
   imagemagick desktop-file-utils appstream man-db libglib2.0-bin libchm-bin
-  e2fsprogs faketime tzdata openssl python3 python3-icalendar python3-dateutil dbus python3-dbus python3-gi
+  e2fsprogs faketime tzdata strace openssl python3 python3-icalendar python3-dateutil dbus python3-dbus python3-gi
   cups printer-driver-cups-pdf poppler-utils libreoffice-writer-nogui  # real printing
   evolution-data-server                          # the desktop's address-book services
   clang libclang-rt-14-dev clang-format          # fuzzers, the format check

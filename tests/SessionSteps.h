@@ -2,7 +2,7 @@
 // Steps that bring a session into a state the way the program itself does, for the core and the
 // window tests alike: the settings dialog's OK, as the dialog runs it.
 #include "core/app/ProgramSession.h"
-#include "core/settings/InteractiveApply.h"
+#include "core/app/SettingsCommand.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/SettingsEnvironment.h"
 
@@ -24,10 +24,10 @@ inline bool SettingsOk(ProgramSession& session, const SettingsEnvironment& envir
     SettingsControls controls = session.SettingsDialogControls();
     change(controls);
     session.SetSettingsDialogControls(controls);
-    InteractiveApply apply(session, controls, environment, dialogs);
+    SettingsRequest apply(controls, environment, dialogs);
     apply.interfaceLanguageChanged = std::move(interfaceLanguageChanged);
     apply.setStartupEntry = [](bool, std::string&) { return true; };
-    return AcceptSettings(apply);
+    return session.AcceptSettings(apply);
 }
 
 // The settings dialog's OK with the interface language chosen: "ENU" English, "NLD" Dutch.

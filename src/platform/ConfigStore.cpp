@@ -1,12 +1,14 @@
 #include "platform/ConfigStore.h"
 
 #include "platform/AtomicWrite.h"
+#include "platform/FileStamp.h"
 #include "platform/IniFile.h"
 #include "platform/SystemInfo.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -47,7 +49,38 @@ std::string ConfigStore::DefaultPath()
     return base + "/Natalium/Natalium.conf";
 }
 
-ConfigStore::ConfigStore(std::string filePath) : path_(std::move(filePath)) {}
+struct ConfigStore::Kept {
+    std::mutex mutex; // the update check reads the server address on its own thread
+    bool valid = false;
+    FileStamp stamp; // of the file the document was read from or written to
+    bool readable = true;
+    std::string reason; // why not, when not readable
+    IniFile document;
+};
+
+ConfigStore::ConfigStore(std::string filePath)
+    : path_(std::move(filePath)), kept_(std::make_shared<Kept>())
+{
+}
+
+bool ConfigStore::Current(IniFile& document, std::string& reason) const
+{
+    const std::lock_guard<std::mutex> lock(kept_->mutex);
+    // The stamp is taken before the read: a change made while reading shows at the next access.
+    const FileStamp now = StampOf(path_);
+    if (!kept_->valid || !(kept_->stamp == now)) {
+        kept_->reason.clear();
+        kept_->readable = IniFile::LoadChecked(path_, kept_->document, kept_->reason);
+        if (!kept_->readable)
+            kept_->document = IniFile();
+        kept_->stamp = now;
+        // A file that cannot be read is tried again next time: the reason may have passed.
+        kept_->valid = kept_->readable && now.exists;
+    }
+    document = kept_->document;
+    reason = kept_->reason;
+    return kept_->readable;
+}
 
 void ConfigStore::Touch() const
 {
@@ -66,7 +99,8 @@ ConfigSnapshot ConfigStore::Snapshot() const
 {
     Touch();
     ConfigSnapshot snapshot;
-    snapshot.document_ = IniFile::Load(path_);
+    std::string ignored;
+    Current(snapshot.document_, ignored);
     return snapshot;
 }
 
@@ -136,7 +170,7 @@ bool ConfigStore::Write(const ConfigChanges& changes, std::string& error) const
     // values and lose every other setting.
     IniFile document;
     std::string reason;
-    if (!IniFile::LoadChecked(path_, document, reason))
+    if (!Current(document, reason))
         return failed(reason);
     // Windows write their geometry at every close; most of the time nothing moved, and then
     // the file is left as it is rather than rewritten and flushed for nothing.
@@ -147,8 +181,19 @@ bool ConfigStore::Write(const ConfigChanges& changes, std::string& error) const
         document.WriteString(change.section, change.name, change.value);
         changed = true;
     }
-    if (changed && !document.Save(path_, reason))
+    if (!changed)
+        return true;
+    if (!document.Save(path_, reason)) {
+        const std::lock_guard<std::mutex> lock(kept_->mutex);
+        kept_->valid = false; // whatever is on disk now is read again
         return failed(reason);
+    }
+    const std::lock_guard<std::mutex> lock(kept_->mutex);
+    kept_->document = std::move(document);
+    kept_->stamp = StampOf(path_);
+    kept_->readable = true;
+    kept_->reason.clear();
+    kept_->valid = kept_->stamp.exists;
     return true;
 }
 

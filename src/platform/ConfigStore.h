@@ -1,13 +1,16 @@
 #pragma once
 // Where the program keeps its settings: an INI file, one section per settings group ("Options",
 // "Defaults"), every value a string, section and value names compared without regard to case.
-// Each access reads the file afresh and each write rewrites it atomically, so no state is held
-// between accesses; a group of reads (loading the settings, a window's geometry) takes one
-// Snapshot and so reads the file once, and a group of writes (the settings dialog's OK) is one
-// ConfigChanges, written in one replace of the file. Odd lines of a hand-edited file are kept
-// through a rewrite.
+// The file is read once and kept in memory: every later read is answered from there for as long
+// as the file on disk is the one that was read (same inode, size and modification time; a stat,
+// no open), so a start that asks for forty values opens the file once. A file changed by someone
+// else meanwhile (a hand edit, another run) is read again. Each write rewrites the file atomically
+// and keeps what it wrote in memory; a group of writes (the settings dialog's OK) is one
+// ConfigChanges, written in one replace of the file. Copies of a store share what it read. Odd
+// lines of a hand-edited file are kept through a rewrite.
 #include "platform/IniFile.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +40,6 @@ private:
 // The values as the settings file held them when the snapshot was taken.
 class ConfigSnapshot {
 public:
-    // Every value as the file holds them now, read once (after Touch). A file that cannot be
-    // read (a FIFO or a folder in its place, no permission) or is larger than kIniFileSizeLimit
-    // gives an empty snapshot, so every read returns its default.
-    ConfigSnapshot Snapshot() const;
-
-    // Single reads, each from a fresh snapshot (see ConfigSnapshot).
     std::string ReadString(std::string_view section, std::string_view name,
                            std::string_view fallback) const;
     int ReadInteger(std::string_view section, std::string_view name, int fallback) const;
@@ -66,12 +63,12 @@ public:
     // silently, reads then return their defaults.
     void Touch() const;
 
-    // Every value as the file holds them now, read once (after Touch). A file that cannot be
-    // read (a FIFO or a folder in its place, no permission) or is larger than kIniFileSizeLimit
-    // gives an empty snapshot, so every read returns its default.
+    // Every value as the file holds them now (after Touch), from memory unless the file changed
+    // on disk. A file that cannot be read (a FIFO or a folder in its place, no permission) or is
+    // larger than kIniFileSizeLimit gives an empty snapshot, so every read returns its default.
     ConfigSnapshot Snapshot() const;
 
-    // Single reads, each from a fresh snapshot (see ConfigSnapshot).
+    // Single reads, each from a current snapshot.
     std::string ReadString(std::string_view section, std::string_view name,
                            std::string_view fallback) const;
     int ReadInteger(std::string_view section, std::string_view name, int fallback) const;
@@ -93,7 +90,14 @@ public:
                    std::string& error) const;
 
 private:
+    struct Kept; // the file as last read or written, shared by the copies of a store
+
+    // The document as the file holds it now; false with `reason` when the file exists and
+    // cannot be read. Reads the file only when it is not the one kept.
+    bool Current(IniFile& document, std::string& reason) const;
+
     std::string path_;
+    std::shared_ptr<Kept> kept_;
 };
 
 } // namespace natalium

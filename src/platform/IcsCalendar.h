@@ -18,7 +18,7 @@ struct YearlyEvent {
     bool leapDay = false;
     // A reminder this many days before each occurrence (0: on the day itself), shown with
     // `alarmText`; none when negative.
-    int alarmDaysBefore = -1;
+    int alarmDaysAhead = -1;
     std::string alarmText;
 };
 

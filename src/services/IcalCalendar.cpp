@@ -70,9 +70,9 @@ std::string IcalCalendarText(const std::vector<YearlyEvent>& events, long long s
                                        icalproperty_new_description(event.description.c_str()));
         icalcomponent_add_property(vevent, icalproperty_new_categories("BIRTHDAY"));
         icalcomponent_add_property(vevent, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-        if (event.alarmDaysBefore >= 0)
+        if (event.alarmDaysAhead >= 0)
             icalcomponent_add_component(
-                vevent, AlarmBefore(event.alarmDaysBefore,
+                vevent, AlarmBefore(event.alarmDaysAhead,
                                     event.alarmText.empty() ? event.summary : event.alarmText));
         icalcomponent_add_component(calendar.get(), vevent);
     }

@@ -2,8 +2,8 @@
 // a restore, and a start that finds it out of step; and a calendar file that cannot be written
 // never costs the list its save.
 #include "core/app/ProgramSession.h"
+#include "core/app/SettingsCommand.h"
 #include "core/backup/BackupRestore.h"
-#include "core/settings/InteractiveApply.h"
 #include "core/support/DateHelpers.h"
 #include "platform/FileStamp.h"
 
@@ -53,7 +53,7 @@ struct Session {
         WriteAll(ConfigStore().FilePath(),
                  "[Options]\nVooraf=5\nCalendarFile=" + calendarFile + "\n");
         StartOn(session, folder, dialogs);
-        EXPECT_EQ(session.Settings().DaysBefore, 5);
+        EXPECT_EQ(session.Settings().DaysAhead, 5);
         if (calendarFile.empty() || calendarFile.front() == '/') {
             EXPECT_EQ(session.Settings().CalendarFile, calendarFile);
         }
@@ -115,8 +115,8 @@ TEST(CalendarFile, WrittenAtTheSettingsOkThatChangesIt)
         SettingsEnvironment environment;
         environment.systemLanguage = "ENU";
         environment.defaultDataFolder = s.folder;
-        InteractiveApply apply(s.session, controls, environment, s.dialogs);
-        return AcceptSettings(apply);
+        SettingsRequest apply(controls, environment, s.dialogs);
+        return s.session.AcceptSettings(apply);
     };
 
     ASSERT_TRUE(ok([&calendar](SettingsControls& c) { c.CalendarFile = calendar; }));

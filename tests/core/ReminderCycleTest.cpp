@@ -159,8 +159,8 @@ TEST(ReminderCycle, EveryBirthdayOncePerYearForFourHundredYears)
     entries.AppendRow();
     ReminderInputs inputs;
     inputs.shortDateFormat = "dd-mm-yyyy";
-    inputs.daysBefore = kMaxDaysAhead;
-    inputs.daysAfter = kMaxDaysBack;
+    inputs.daysAhead = kMaxDaysAhead;
+    inputs.daysBack = kMaxDaysBack;
     RecordingDialogs dialogs;
     std::vector<ReminderLine> view;
 

@@ -162,8 +162,8 @@ TEST(ReminderScan, WindowLimitsAndTiesInAlphabeticalOrder)
                       {"zoe", "20-06-1980"},
                       {"Adam", "20-06-1981"},
                       {"bert", "20-06-1982"}});
-    f.inputs.daysAfter = 10;
-    f.inputs.daysBefore = 30;
+    f.inputs.daysBack = 10;
+    f.inputs.daysAhead = 30;
     ASSERT_EQ(f.Refresh(), RefreshOutcome::Shown);
     const std::vector<std::string> expected = {
         "10 days ago (Friday) ten back turned 46 years ",
@@ -180,8 +180,8 @@ TEST(ReminderScan, WindowLimitsAndTiesInAlphabeticalOrder)
 TEST(ReminderScan, WindowIsHeldWithinThirtyDaysAheadAndTenBack)
 {
     struct Case {
-        int daysBefore; // ahead
-        int daysAfter;  // back
+        int daysAhead;
+        int daysBack;
         std::vector<std::string> expected;
     };
     const std::vector<std::string> all = {
@@ -203,10 +203,10 @@ TEST(ReminderScan, WindowIsHeldWithinThirtyDaysAheadAndTenBack)
                                      {"one back", "14-06-1980"},
                                      {"ten back", "05-06-1980"},
                                      {"forty back", "06-05-1980"}});
-        f.inputs.daysBefore = c.daysBefore;
-        f.inputs.daysAfter = c.daysAfter;
+        f.inputs.daysAhead = c.daysAhead;
+        f.inputs.daysBack = c.daysBack;
         ASSERT_EQ(f.Refresh(), RefreshOutcome::Shown);
-        EXPECT_EQ(f.Texts(), c.expected) << c.daysBefore << " " << c.daysAfter;
+        EXPECT_EQ(f.Texts(), c.expected) << c.daysAhead << " " << c.daysBack;
         ASSERT_FALSE(f.view.empty());
         EXPECT_EQ(f.view.front().colour, kPastText);
         EXPECT_EQ(f.view.back().colour, kComingText);

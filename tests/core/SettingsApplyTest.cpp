@@ -1,9 +1,9 @@
 // The settings dialog's OK and Cancel on a real session: data folder, config file, vocabulary
 // file and data file in temporary folders.
 #include "core/app/ProgramSession.h"
+#include "core/app/SettingsCommand.h"
 #include "core/integration/desktop/StartupEntry.h"
 #include "core/settings/FieldChecks.h"
-#include "core/settings/InteractiveApply.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
 #include "platform/IniFile.h"
@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace natalium::test {
 namespace {
@@ -64,27 +66,22 @@ struct Started {
     {
         session->SetSettingsDialogControls(fields);
         SettingsControls controls = session->Controls();
-        InteractiveApply apply(*session, controls, environment, dialogs);
+        SettingsRequest apply(controls, environment, dialogs);
         apply.painted = painted;
         apply.interfaceLanguageChanged = [this] { ++languageSwitches; };
         apply.setStartupEntry = [this](bool on, std::string&) {
             startupSwitches.push_back(on);
             return true;
         };
-        const bool applied = ApplySettingsInteractive(apply);
+        const bool applied = session->AcceptSettings(apply);
         fields = session->Controls();
-        if (!applied)
-            return false;
-        std::string error;
-        EXPECT_TRUE(
-            StoreSettings(session->Store(), session->Controls(), Settings(), dialogs, error));
-        return true;
+        return applied;
     }
 
     void Cancel()
     {
         session->SetSettingsDialogControls(fields);
-        CancelSettings(*session, environment);
+        session->CancelSettings(environment);
         fields = session->Controls();
     }
 
@@ -152,6 +149,103 @@ TEST(SettingsApply, OutOfRangeDurationIsStillAppliedAndStored)
 
 // The reminder view keeps to 1..30 days ahead and 1..10 days back, so a day count beyond them
 // is stored and shown as the nearest limit, while the duration keeps what the user wrote.
+// Every applied value but the data folder, which each started session has of its own.
+auto AppliedValues(const TSettings& t)
+{
+    return std::tuple(t.TimerOn, t.SoundOn, t.NotifyOn, t.CalendarFile, t.NotifyAhead,
+                      t.UpdateCheckOn, t.StartupOn, t.CountdownSeconds, t.SortOrder, t.DaysAhead,
+                      t.DaysBack, t.LanguageChoice, t.LanguageCode, t.MessageChoice,
+                      t.VocabularySection, t.WordOrderSection, t.MailAddress);
+}
+
+TEST(SettingsApply, StartUpAndOkTakeAStoredValueAlike)
+{
+    // A value as the settings file holds it at start-up, and the same text typed into the
+    // dialog's field of a session started without it, then OK: both give the same applied
+    // settings, the same field and the same stored text. No text is a value missing from the
+    // file, an emptied field.
+    const std::string other = Slashed(NewFolder("other"));
+    fs::create_directories(other + "sub");
+    WriteAll(other + "sub/Natalium.dat", "17-05-1990 Anna\r\n");
+    fs::copy_file(NATALIUM_SOURCE_DATA "/Default.ini", other + "sub/Natalium.ini");
+    const struct {
+        const char* key;
+        std::string SettingsControls::*field;
+        std::string text;
+        std::string shown; // the field afterwards
+    } cases[] = {
+        {"Vooraf", &SettingsControls::VoorafEdit, "7", "7"},
+        {"Vooraf", &SettingsControls::VoorafEdit, "45", "30"},
+        {"Vooraf", &SettingsControls::VoorafEdit, "0", "1"},
+        {"Vooraf", &SettingsControls::VoorafEdit, "99999999999", "30"},
+        {"Vooraf", &SettingsControls::VoorafEdit, " 2x0", "20"},
+        {"Vooraf", &SettingsControls::VoorafEdit, "abc", "30"},
+        {"Vooraf", &SettingsControls::VoorafEdit, "", "30"},
+        {"Achteraf", &SettingsControls::AchterafEdit, "3", "3"},
+        {"Achteraf", &SettingsControls::AchterafEdit, "11", "10"},
+        {"Achteraf", &SettingsControls::AchterafEdit, "-", "10"},
+        {"Achteraf", &SettingsControls::AchterafEdit, "", "10"},
+        {"Duur", &SettingsControls::DuurEdit, "45", "45"},
+        {"Duur", &SettingsControls::DuurEdit, "300", "300"},
+        {"Duur", &SettingsControls::DuurEdit, "sec", "60"},
+        {"Duur", &SettingsControls::DuurEdit, "", "60"},
+        {"NameOfFile", &SettingsControls::PathEdit, other + "sub/Natalium.dat", other + "sub/"},
+        // A folder named without its final "/" is that folder, not the one it lies in.
+        {"NameOfFile", &SettingsControls::PathEdit, other + "sub", other + "sub/"},
+    };
+    for (const auto& c : cases) {
+        const std::string where = std::string(c.key) + "=\"" + c.text + "\"";
+        Started atStart(c.text.empty() ? "" : Options(std::string(c.key) + "=" + c.text + "\n"));
+        Started atOk("");
+        atOk.Controls().*c.field = c.text;
+        ASSERT_TRUE(atOk.Ok()) << where;
+        EXPECT_TRUE(atOk.dialogs.Silent()) << where;
+
+        EXPECT_EQ(AppliedValues(atStart.Settings()), AppliedValues(atOk.Settings())) << where;
+        EXPECT_EQ(atStart.Controls().*c.field, c.shown) << where;
+        EXPECT_EQ(atOk.Controls().*c.field, c.shown) << where;
+        if (c.field == &SettingsControls::PathEdit) {
+            EXPECT_EQ(atStart.Settings().DataFolder, c.shown) << where;
+            EXPECT_EQ(atOk.Settings().DataFolder, c.shown) << where;
+        } else {
+            EXPECT_EQ(atOk.Stored(c.key), c.shown) << where;
+        }
+    }
+}
+
+TEST(SettingsApply, TheWindowsHearWhatWasAppliedFromTheSession)
+{
+    struct Heard : SessionObserver {
+        std::vector<SessionChange> changes;
+        void SessionChanged(SessionChange what) override { changes.push_back(what); }
+        long Count(SessionChange what) const
+        {
+            return std::count(changes.begin(), changes.end(), what);
+        }
+    } heard;
+    Started s(Options("Taal=Dutch\n"));
+    s.session->SetObserver(&heard);
+
+    // Refused: nothing was applied, and nothing is said to have been.
+    s.Controls().CalendarFile = "relative.ics";
+    ASSERT_FALSE(s.Ok());
+    EXPECT_EQ(heard.Count(SessionChange::Settings), 0);
+    EXPECT_EQ(heard.Count(SessionChange::Language), 0);
+
+    // The language is heard as soon as it changed, before the settings as a whole.
+    s.Controls().CalendarFile = "";
+    s.Controls().RadioTaal = 1;
+    ASSERT_TRUE(s.Ok());
+    EXPECT_EQ(heard.Count(SessionChange::Language), 1);
+    ASSERT_EQ(heard.Count(SessionChange::Settings), 1);
+    EXPECT_LT(std::find(heard.changes.begin(), heard.changes.end(), SessionChange::Language),
+              std::find(heard.changes.begin(), heard.changes.end(), SessionChange::Settings));
+
+    s.Cancel();
+    EXPECT_EQ(heard.Count(SessionChange::Settings), 2);
+    s.session->SetObserver(nullptr);
+}
+
 TEST(SettingsApply, DayCountsBeyondTheirRangeBecomeTheNearestLimit)
 {
     const struct {
@@ -173,8 +267,8 @@ TEST(SettingsApply, DayCountsBeyondTheirRangeBecomeTheNearestLimit)
         EXPECT_EQ(s.Controls().AchterafEdit, c.backKept) << c.back;
         EXPECT_EQ(s.Stored("Vooraf"), c.aheadKept) << c.ahead;
         EXPECT_EQ(s.Stored("Achteraf"), c.backKept) << c.back;
-        EXPECT_EQ(s.Settings().DaysBefore, std::stoi(c.aheadKept)) << c.ahead;
-        EXPECT_EQ(s.Settings().DaysAfter, std::stoi(c.backKept)) << c.back;
+        EXPECT_EQ(s.Settings().DaysAhead, std::stoi(c.aheadKept)) << c.ahead;
+        EXPECT_EQ(s.Settings().DaysBack, std::stoi(c.backKept)) << c.back;
         EXPECT_EQ(s.Stored("Duur"), "300");
     }
 }
@@ -197,8 +291,8 @@ TEST(SettingsApply, AnEmptyNumberFieldKeepsItsPreviousValue)
         EXPECT_EQ(s.Controls().*c.field, c.previous) << c.name;
         EXPECT_EQ(s.Stored(c.name), c.previous) << c.name;
         EXPECT_EQ(s.Settings().CountdownSeconds, 45);
-        EXPECT_EQ(s.Settings().DaysBefore, 12);
-        EXPECT_EQ(s.Settings().DaysAfter, 4);
+        EXPECT_EQ(s.Settings().DaysAhead, 12);
+        EXPECT_EQ(s.Settings().DaysBack, 4);
         EXPECT_EQ(s.session->AutoCloseCountdown().GaugeMaximum(), 405);
     }
 }
@@ -454,7 +548,7 @@ TEST(SettingsApply, NothingInteractiveBeforeTheFirstPaint)
     // The plain values are applied all the same.
     EXPECT_EQ(s.Settings().DataFolder, target);
     EXPECT_TRUE(s.Settings().TimerOn);
-    EXPECT_EQ(s.Settings().DaysBefore, 7);
+    EXPECT_EQ(s.Settings().DaysAhead, 7);
 }
 
 TEST(SettingsApply, CancelPutsEveryControlBackAndLeavesTheFilesAlone)

@@ -54,6 +54,34 @@ std::string Options(const std::string& lines)
     return "[Options]\n" + lines;
 }
 
+TEST(SettingsStore, TheDialogsStartingValuesApplyAsTheDefaults)
+{
+    // The dialog's working copy as it is before anything was loaded, applied: every value is
+    // the applied record's own default, and the fields show the defaults of the file.
+    Started s;
+    s.environment.defaultDataFolder = Slashed(NewFolder("data"));
+    SettingsControls controls;
+    const TSettings defaults;
+    ApplySettingsAtStartup(controls, s.settings, s.environment, s.app, s.countdown, s.mainWindow);
+    EXPECT_EQ(s.settings.DaysAhead, defaults.DaysAhead);
+    EXPECT_EQ(s.settings.DaysBack, defaults.DaysBack);
+    EXPECT_EQ(s.settings.CountdownSeconds, defaults.CountdownSeconds);
+    EXPECT_EQ(s.settings.TimerOn, defaults.TimerOn);
+    EXPECT_EQ(s.settings.SoundOn, defaults.SoundOn);
+    EXPECT_EQ(s.settings.NotifyOn, defaults.NotifyOn);
+    EXPECT_EQ(s.settings.NotifyAhead, defaults.NotifyAhead);
+    EXPECT_EQ(s.settings.UpdateCheckOn, defaults.UpdateCheckOn);
+    EXPECT_EQ(s.settings.StartupOn, defaults.StartupOn);
+    EXPECT_EQ(s.settings.SortOrder, defaults.SortOrder);
+
+    const ConfigStore store;
+    SettingsControls loaded;
+    LoadSettings(store, s.environment.defaultDataFolder, loaded);
+    EXPECT_EQ(SettingsControls().VoorafEdit, loaded.VoorafEdit);
+    EXPECT_EQ(SettingsControls().AchterafEdit, loaded.AchterafEdit);
+    EXPECT_EQ(SettingsControls().DuurEdit, loaded.DuurEdit);
+}
+
 TEST(SettingsStore, FirstRunTakesEveryDefaultAndCreatesTheConfigFile)
 {
     const ConfigStore store;
@@ -65,8 +93,8 @@ TEST(SettingsStore, FirstRunTakesEveryDefaultAndCreatesTheConfigFile)
     EXPECT_EQ(t.CountdownSeconds, 60);
     EXPECT_EQ(s.countdown.GaugeMaximum(), 540);
     EXPECT_FALSE(s.countdown.Running());
-    EXPECT_EQ(t.DaysBefore, 30);
-    EXPECT_EQ(t.DaysAfter, 10);
+    EXPECT_EQ(t.DaysAhead, 30);
+    EXPECT_EQ(t.DaysBack, 10);
     EXPECT_EQ(t.SortOrder, 0);
     EXPECT_EQ(t.LanguageChoice, 0);
     EXPECT_EQ(t.LanguageCode, "ENU");
@@ -109,7 +137,7 @@ TEST(SettingsStore, LoadingReadsTheFileOnce)
 
     const Started s = StartWith("");
     EXPECT_EQ(s.settings.CountdownSeconds, 30);
-    EXPECT_EQ(s.settings.DaysBefore, 20);
+    EXPECT_EQ(s.settings.DaysAhead, 20);
     EXPECT_EQ(s.settings.LanguageCode, "NLD");
     EXPECT_EQ(s.controls.OptionsTop, 5);
 
@@ -137,8 +165,8 @@ TEST(SettingsStore, ReadsSectionAndValueNamesInAnyCase)
     EXPECT_EQ(t.MessageChoice, 1);
     EXPECT_EQ(t.VocabularySection, "Trans_us");
     EXPECT_EQ(t.WordOrderSection, "Order_us");
-    EXPECT_EQ(t.DaysBefore, 7);
-    EXPECT_EQ(t.DaysAfter, 3);
+    EXPECT_EQ(t.DaysAhead, 7);
+    EXPECT_EQ(t.DaysBack, 3);
     EXPECT_FALSE(t.SoundOn);
     EXPECT_FALSE(t.UpdateCheckOn);
     EXPECT_FALSE(t.StartupOn);
@@ -227,9 +255,9 @@ TEST(SettingsStore, NumberFieldsUseTheirDigitsOrTheirDefault)
         EXPECT_EQ(s.settings.CountdownSeconds, c.seconds) << c.value;
         EXPECT_EQ(s.countdown.GaugeMaximum(), 9 * c.seconds) << c.value;
         EXPECT_EQ(s.controls.VoorafEdit, c.aheadField) << c.value;
-        EXPECT_EQ(s.settings.DaysBefore, std::stoi(c.aheadField)) << c.value;
+        EXPECT_EQ(s.settings.DaysAhead, std::stoi(c.aheadField)) << c.value;
         EXPECT_EQ(s.controls.AchterafEdit, c.backField) << c.value;
-        EXPECT_EQ(s.settings.DaysAfter, std::stoi(c.backField)) << c.value;
+        EXPECT_EQ(s.settings.DaysBack, std::stoi(c.backField)) << c.value;
     }
 }
 
@@ -314,7 +342,7 @@ TEST(SettingsStore, ReapplyingStoredValuesStopsACountdownThatWasSwitchedOff)
     // As the dialog's Cancel does after the user had switched the timer off and on again.
     const ConfigStore store;
     WriteAll(store.FilePath(), Options("Timer Aan=0\nDuur=5\n"));
-    LoadSettings(store, s.environment.defaultDataFolder, s.controls, s.settings);
+    LoadSettings(store, s.environment.defaultDataFolder, s.controls);
     EXPECT_TRUE(s.controls.StartupMode);
     ApplySettingsAtStartup(s.controls, s.settings, s.environment, s.app, s.countdown, s.mainWindow);
     EXPECT_FALSE(s.countdown.Running());
@@ -373,7 +401,7 @@ TEST(SettingsStore, StoreThenLoadGivesBackEveryValue)
 
     SettingsControls loaded;
     TSettings again;
-    LoadSettings(store, s.environment.defaultDataFolder, loaded, again);
+    LoadSettings(store, s.environment.defaultDataFolder, loaded);
     EXPECT_EQ(loaded.PathEdit, folder + "Natalium.dat");
     EXPECT_TRUE(loaded.CopyCheck);
     EXPECT_FALSE(loaded.CheckStartup);
@@ -395,7 +423,7 @@ TEST(SettingsStore, StoreThenLoadGivesBackEveryValue)
     // Switched off again, it loads as off.
     c.CalendarFile.clear();
     ASSERT_TRUE(StoreSettings(store, c, s.settings, dialogs, error)) << error;
-    LoadSettings(store, s.environment.defaultDataFolder, loaded, again);
+    LoadSettings(store, s.environment.defaultDataFolder, loaded);
     EXPECT_EQ(loaded.CalendarFile, "");
     EXPECT_EQ(loaded.OptionsTop, 100);
     EXPECT_EQ(loaded.OptionsLeft, 321);
@@ -432,7 +460,7 @@ TEST_P(NotifyAheadKey, LoadsAppliesAndStoresBack)
               std::string::npos);
     SettingsControls loaded;
     TSettings again;
-    LoadSettings(store, s.environment.defaultDataFolder, loaded, again);
+    LoadSettings(store, s.environment.defaultDataFolder, loaded);
     EXPECT_EQ(loaded.NotifyAheadCheckBox, !c.loaded);
     EXPECT_EQ(loaded.NotifyCheckBox, s.controls.NotifyCheckBox); // its neighbour untouched
 }
@@ -460,7 +488,7 @@ TEST(SettingsStore, NoSelectionStoresNoLanguageAndRoundTripsNoneForTheIndexes)
     EXPECT_EQ(store.ReadString(kOptionsSection, "Messages", ""), "Klingon");
     SettingsControls loaded;
     TSettings again;
-    LoadSettings(store, s.environment.defaultDataFolder, loaded, again);
+    LoadSettings(store, s.environment.defaultDataFolder, loaded);
     EXPECT_EQ(loaded.RadioTaal, -1);
     EXPECT_EQ(loaded.RadioMess, -1);
     EXPECT_EQ(loaded.RadioSorteer, -1);

@@ -161,13 +161,13 @@ TEST(StartupEntry, FirstStartWritesTheEntryOnceAndTheBoxFollowsTheEntry)
     ASSERT_TRUE(SetUpStartupEntryAtFirstStart(store, folder, error)) << error;
     EXPECT_TRUE(StartupEntryExists());
     EXPECT_EQ(store.ReadString("Options", "StartUp Aan", "missing"), "1");
-    LoadSettings(store, data, controls, settings);
+    LoadSettings(store, data, controls);
     EXPECT_TRUE(controls.CheckStartup);
 
     // Removed by hand (or by the desktop's settings): the box no longer promises a start, and
     // later starts do not bring the entry back against the stored choice.
     fs::remove(StartupEntryPath());
-    LoadSettings(store, data, controls, settings);
+    LoadSettings(store, data, controls);
     EXPECT_FALSE(controls.CheckStartup);
     ASSERT_TRUE(SetUpStartupEntryAtFirstStart(store, folder, error));
     EXPECT_FALSE(StartupEntryExists());
@@ -175,7 +175,7 @@ TEST(StartupEntry, FirstStartWritesTheEntryOnceAndTheBoxFollowsTheEntry)
     // Stored off with an entry someone else left: off.
     ASSERT_TRUE(store.WriteBool("Options", "StartUp Aan", false, error));
     WriteAll(StartupEntryPath(), "[Desktop Entry]\n");
-    LoadSettings(store, data, controls, settings);
+    LoadSettings(store, data, controls);
     EXPECT_FALSE(controls.CheckStartup);
 }
 

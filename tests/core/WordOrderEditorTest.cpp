@@ -22,7 +22,11 @@ struct Session {
     Vocabulary vocabulary;
     TSettings settings;
     int today = DayNumberFromCivil(2026, 12, 16);
-    WordOrderEditor editor{vocabulary, settings, today, "Natalium"};
+    WordOrderEditor editor{
+        vocabulary,
+        {settings.VocabularySection, settings.WordOrderSection, settings.LanguageCode},
+        today,
+        "Natalium"};
 
     explicit Session(const char* wordSection = "Trans_us")
     {

@@ -72,14 +72,15 @@ struct Fixture {
         main->show();
         dialogs = RecordingDialogs(); // what the start said is not the dialog's
         form = std::make_unique<TOptionsForm>(
-            session, dialogs, environment, MainWindowLinkOf(*main, session),
+            session, dialogs, environment,
             [this](QWidget*, const TOptionsForm::FolderRequest& request, std::string& folder) {
                 requests.push_back(request);
                 if (!chosenFolder)
                     return false;
                 folder = *chosenFolder;
                 return true;
-            });
+            },
+            main.get());
     }
 
     void Show()
@@ -209,8 +210,8 @@ private slots:
     {
         ShowingDialogs showing; // outlives the dialog, which tells it its last words
         Fixture f;
-        f.form = std::make_unique<TOptionsForm>(f.session, showing, f.environment,
-                                                MainWindowLinkOf(*f.main, f.session), nullptr);
+        f.form = std::make_unique<TOptionsForm>(f.session, showing, f.environment, nullptr,
+                                                f.main.get());
         f.Show();
         f.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
@@ -374,7 +375,7 @@ private slots:
         QVERIFY(f.form->DatumButtons->button(2)->isChecked());
         QVERIFY(f.form->CopyCheck->isChecked());
         QCOMPARE(ReadFile(ConfigStore::DefaultPath()), config);
-        QCOMPARE(f.session.Settings().DaysBefore, 30);
+        QCOMPARE(f.session.Settings().DaysAhead, 30);
         QCOMPARE(f.session.App().shortDateFormat, std::string("dd-mm-yyyy"));
         QVERIFY(!f.main->GaugePanel->isVisible());
     }
@@ -393,7 +394,7 @@ private slots:
 
         QCOMPARE(ReadFile(ConfigStore::DefaultPath()), config);
         QVERIFY(!f.session.Settings().TimerOn);
-        QCOMPARE(f.session.Settings().DaysAfter, 10);
+        QCOMPARE(f.session.Settings().DaysBack, 10);
         QCOMPARE(f.session.Settings().LanguageCode, std::string("ENU"));
         QVERIFY(!f.main->GaugePanel->isVisible());
         // The next showing still has the user's changes.

@@ -13,6 +13,7 @@
 // settings folders are the XDG folders of the environment. The program folder (the shipped
 // templates) is NATALIUM_PROGRAM_FOLDER.
 #include "core/app/ProgramSession.h"
+#include "core/app/SettingsCommand.h"
 #include "core/backup/BackupRestore.h"
 #include "core/backup/BackupWriter.h"
 #include "core/integration/desktop/StartupEntry.h"
@@ -20,7 +21,6 @@
 #include "core/lists/RtfWriter.h"
 #include "core/messages/WordOrderEditor.h"
 #include "core/model/PersonUids.h"
-#include "core/settings/InteractiveApply.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/DateHelpers.h"
 #include "platform/AtomicWrite.h"
@@ -221,9 +221,9 @@ void OkSettings(Session& s, const SettingsVersion& v)
     controls.MailEdit = v.mail;
     controls.NotifyCheckBox = v.notify;
     s.session.SetSettingsDialogControls(controls);
-    InteractiveApply apply(s.session, controls, s.environment, s.dialogs);
+    SettingsRequest apply(controls, s.environment, s.dialogs);
     apply.setStartupEntry = [](bool, std::string&) { return true; };
-    AcceptSettings(apply);
+    s.session.AcceptSettings(apply);
     std::string error;
     s.session.KeepSettingsDialogPlace(v.top, v.left, error);
 }
@@ -381,7 +381,11 @@ void WriteOnce(const std::string& writer, const Work& work, char letter)
             settings = std::make_unique<TSettings>();
             settings->VocabularySection = "Trans_us";
             settings->WordOrderSection = "Order_us";
-            editor = std::make_unique<WordOrderEditor>(*vocabulary, *settings, today, "Natalium");
+            editor = std::make_unique<WordOrderEditor>(
+                *vocabulary,
+                WordOrderSettings{settings->VocabularySection, settings->WordOrderSection,
+                                  settings->LanguageCode},
+                today, "Natalium");
         }
         SetVocabulary(*vocabulary, letter);
         std::string error;

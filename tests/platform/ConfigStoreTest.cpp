@@ -85,6 +85,29 @@ TEST(ConfigStore, EveryReadSeesTheFileAsItIsNow)
     EXPECT_EQ(store.ReadInteger("Options", "Duur", 60), 30);
 }
 
+TEST(ConfigStore, CopiesShareTheFileKeptInMemoryUntilSomeoneElseChangesIt)
+{
+    const fs::path file = NewFolder("config") / "Natalium.conf";
+    const ConfigStore store(file.string());
+    const ConfigStore copy = store;
+    std::string error;
+    ASSERT_TRUE(store.WriteInteger("Options", "Duur", 30, error)) << error;
+    EXPECT_EQ(copy.ReadInteger("Options", "Duur", 60), 30);
+
+    // Another program puts a file of the same size in its place, or writes it in place.
+    const fs::path other = file.parent_path() / "other";
+    WriteAll(other, "[Options]\r\nDuur=45\r\n");
+    fs::rename(other, file);
+    EXPECT_EQ(store.ReadInteger("Options", "Duur", 60), 45);
+    WriteAll(file, "[Options]\nDuur=7\n");
+    EXPECT_EQ(copy.ReadInteger("Options", "Duur", 60), 7);
+    // A write keeps the other values as the file holds them now.
+    ASSERT_TRUE(copy.WriteBool("Options", "Notify", false, error)) << error;
+    const ConfigStore fresh(file.string());
+    EXPECT_EQ(fresh.ReadInteger("Options", "Duur", 60), 7);
+    EXPECT_FALSE(fresh.ReadBool("Options", "Notify", true));
+}
+
 TEST(ConfigStore, WritesDecimalTextAndBooleansAsOneOrZero)
 {
     const fs::path file = NewFolder("config") / "sub" / "Natalium.conf";

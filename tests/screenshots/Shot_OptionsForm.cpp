@@ -41,8 +41,7 @@ shots::Registration options("TOptionsForm", [](const QString& code) {
     c.CalendarFile = "/home/anna/Agenda/Verjaardagen.ics";
     data.session.SetSettingsDialogControls(c);
     return std::unique_ptr<QWidget>(std::make_unique<TOptionsForm>(
-        data.session, data.dialogs, SettingsEnvironment{}, TOptionsForm::MainWindowLink{},
-        TOptionsForm::FolderChooser{}));
+        data.session, data.dialogs, SettingsEnvironment{}, TOptionsForm::FolderChooser{}));
 });
 
 } // namespace

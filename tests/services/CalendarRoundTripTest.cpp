@@ -66,7 +66,7 @@ int DayOf(const icaltimetype& date)
 // reminder in days before each of them.
 struct Expanded {
     std::vector<std::set<int>> days;
-    std::vector<int> reminderDaysBefore;
+    std::vector<int> reminderDaysAhead;
 };
 
 Expanded ReadBack(const std::string& text, const std::vector<YearlyEvent>& written)
@@ -81,7 +81,7 @@ Expanded ReadBack(const std::string& text, const std::vector<YearlyEvent>& writt
     for (std::size_t i = 0; i < written.size(); ++i)
         indexOf[written[i].uid] = i;
     expanded.days.resize(written.size());
-    expanded.reminderDaysBefore.assign(written.size(), -1);
+    expanded.reminderDaysAhead.assign(written.size(), -1);
     const int first = DayNumberFromCivil(kFirstYear, 1, 1);
     const int last = DayNumberFromCivil(kLastYear, 12, 31);
     for (icalcomponent* event =
@@ -123,7 +123,7 @@ Expanded ReadBack(const std::string& text, const std::vector<YearlyEvent>& writt
         EXPECT_TRUE(related == nullptr || icalparameter_get_related(related) == ICAL_RELATED_START);
         const int seconds = icaldurationtype_as_int(icalproperty_get_trigger(trigger).duration);
         EXPECT_EQ(seconds % 86400, 0) << written[index].summary;
-        expanded.reminderDaysBefore[index] = -seconds / 86400;
+        expanded.reminderDaysAhead[index] = -seconds / 86400;
     }
     return expanded;
 }
@@ -141,7 +141,7 @@ TEST(CalendarRoundTrip, TenYearsDayForDayAsTheReminderViewCounts)
     const Expanded expanded = ReadBack(ReadAll(file), calendar.events);
     ASSERT_EQ(expanded.days.size(), calendar.events.size());
     for (std::size_t i = 0; i < calendar.events.size(); ++i)
-        EXPECT_EQ(expanded.reminderDaysBefore[i], kDaysAhead) << calendar.events[i].summary;
+        EXPECT_EQ(expanded.reminderDaysAhead[i], kDaysAhead) << calendar.events[i].summary;
 
     // Each day of the ten years: whose birthday the view counts today, and whose it first
     // shows (kDaysAhead ahead), against the calendar's occurrences and reminders.
@@ -203,8 +203,8 @@ TEST(CalendarRoundTrip, TheReminderFallsWhereTheViewFirstShowsForEveryStoredDays
         std::string error;
         ASSERT_TRUE(WriteCalendarFile(file, calendar, 1'800'000'000, "ENU", {}, error)) << error;
         const Expanded expanded = ReadBack(ReadAll(file), calendar.events);
-        ASSERT_EQ(expanded.reminderDaysBefore.size(), 2U) << value;
-        EXPECT_EQ(expanded.reminderDaysBefore[0], expanded.reminderDaysBefore[1]) << value;
+        ASSERT_EQ(expanded.reminderDaysAhead.size(), 2U) << value;
+        EXPECT_EQ(expanded.reminderDaysAhead[0], expanded.reminderDaysAhead[1]) << value;
 
         // The view, day by day towards the birthday: the first day it names Peter.
         int firstShown = -1;
@@ -216,7 +216,7 @@ TEST(CalendarRoundTrip, TheReminderFallsWhereTheViewFirstShowsForEveryStoredDays
                     firstShown = day;
         }
         ASSERT_GE(firstShown, 0) << value;
-        EXPECT_EQ(expanded.reminderDaysBefore[0], birthday - firstShown)
+        EXPECT_EQ(expanded.reminderDaysAhead[0], birthday - firstShown)
             << "Vooraf=" << value << ": the view first shows Peter "
             << FormatDate(firstShown, "yyyy-mm-dd");
         EXPECT_EQ(session.Controls().VoorafEdit, std::to_string(birthday - firstShown)) << value;

@@ -250,8 +250,8 @@ RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs)
     inputs.today = today_;
     inputs.shortDateFormat = app_.shortDateFormat;
     inputs.languageCode = settings_.LanguageCode;
-    inputs.daysBefore = settings_.DaysBefore;
-    inputs.daysAfter = settings_.DaysAfter;
+    inputs.daysAhead = settings_.DaysAhead;
+    inputs.daysBack = settings_.DaysBack;
     inputs.autoMode = app_.autoMode;
     const RefreshOutcome outcome =
         RefreshView(entries_, inputs, vocabulary_.words, vocabulary_.order, dialogs, view_);
@@ -542,7 +542,10 @@ ListEditing ProgramSession::EditorContext()
 
 WordOrderEditor ProgramSession::WordOrderContext()
 {
-    return WordOrderEditor(vocabulary_, settings_, today_, app_.productName);
+    return WordOrderEditor(
+        vocabulary_,
+        {settings_.VocabularySection, settings_.WordOrderSection, settings_.LanguageCode}, today_,
+        app_.productName);
 }
 
 ListBuild ProgramSession::BuildList(ListKind kind, ListSource source, UserDialogs& dialogs,

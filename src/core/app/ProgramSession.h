@@ -30,7 +30,7 @@
 
 namespace natalium {
 
-struct InteractiveApply;
+struct SettingsRequest;
 struct RestoreRun;
 
 // The birthday editor the session's commands open (none in the text mode): shown modally on the
@@ -221,6 +221,16 @@ public:
     // The settings dialog was moved by the user: the place is kept for its next opening and in
     // the settings file. False with `error` when the file cannot be written.
     bool KeepSettingsDialogPlace(int top, int left, std::string& error);
+    // The settings dialog's OK (core/app/SettingsCommand.h): applies `request.controls` as the
+    // start-up does, with the steps of an interactive change, and stores them (telling the user
+    // when they cannot be written). False, having applied nothing, when the data folder field
+    // names no usable folder (the user was told why, or declined to create it) or the calendar
+    // file is no full path; the dialog then stays open. Afterwards MainWindow() holds the main
+    // window's checked place, which the window takes over.
+    bool AcceptSettings(SettingsRequest& request);
+    // Cancel: the stored values loaded and applied as at start-up; the date format in effect
+    // stays.
+    void CancelSettings(const SettingsEnvironment& environment);
 
     // The countdown's commands from the main window: the pause button, and one tick of its
     // timer (true when the countdown has run out). A change is announced as
@@ -266,11 +276,6 @@ public:
     OwnFilePlaces OwnPlaces() const override;
 
 private:
-    // The settings dialog's OK and Cancel, kept with the settings. They change the state as the
-    // members do and announce what they changed.
-    friend bool ApplySettingsInteractive(InteractiveApply& apply);
-    friend bool AcceptSettings(InteractiveApply& apply);
-    friend void CancelSettings(ProgramSession& session, const SettingsEnvironment& environment);
 
     // The context of the data file operations for the current state.
     DataFileContext DataContext(UserDialogs& dialogs);

@@ -1,6 +1,5 @@
 #include "core/messages/WordOrderEditor.h"
 
-#include "core/settings/TSettings.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 
@@ -58,7 +57,7 @@ std::vector<std::string> ChoiceItems(OrderRow row, std::string_view vocabularySe
     return {"#Periode ", "#Weekdag ", "#Naam ", "wordt ", "#Leeftijd ", "jaar ", "- "};
 }
 
-WordOrderEditor::WordOrderEditor(Vocabulary& vocabulary, const TSettings& settings,
+WordOrderEditor::WordOrderEditor(Vocabulary& vocabulary, WordOrderSettings settings,
                                  const int& today, std::string productName)
     : vocabulary_(vocabulary), settings_(settings), today_(today),
       productName_(std::move(productName)),
@@ -96,10 +95,10 @@ bool WordOrderEditor::FirstPaint()
         return false;
     painted_ = true;
     items_[Index(OrderRow::UnknownAge)] =
-        ChoiceItems(OrderRow::UnknownAge, settings_.VocabularySection);
+        ChoiceItems(OrderRow::UnknownAge, settings_.vocabularySection);
     items_[Index(OrderRow::KnownAge)] =
-        ChoiceItems(OrderRow::KnownAge, settings_.VocabularySection);
-    examplesHeading_ = EnNl(settings_.LanguageCode, "Examples:", "Voorbeelden:");
+        ChoiceItems(OrderRow::KnownAge, settings_.vocabularySection);
+    examplesHeading_ = EnNl(settings_.languageCode, "Examples:", "Voorbeelden:");
     return true;
 }
 
@@ -144,18 +143,18 @@ const std::vector<ExampleLine>& WordOrderEditor::FillExamples()
 bool WordOrderEditor::Accept(std::string& error)
 {
     // One write: a crash part-way leaves the old order and words or the new ones, never a mix.
-    return vocabulary_.SaveWordsAndOrder({settings_.VocabularySection, settings_.WordOrderSection},
+    return vocabulary_.SaveWordsAndOrder({settings_.vocabularySection, settings_.wordOrderSection},
                                          error);
 }
 
 std::string WordOrderEditor::Caption() const
 {
-    return WordOrderCaption(productName_, settings_.VocabularySection, settings_.LanguageCode);
+    return WordOrderCaption(productName_, settings_.vocabularySection, settings_.languageCode);
 }
 
 std::string WordOrderEditor::TranslateDialogCaption() const
 {
-    return TranslateCaption(productName_, settings_.VocabularySection, settings_.LanguageCode);
+    return TranslateCaption(productName_, settings_.vocabularySection, settings_.languageCode);
 }
 
 } // namespace natalium

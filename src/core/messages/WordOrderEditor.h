@@ -14,7 +14,13 @@
 
 namespace natalium {
 
-struct TSettings;
+// The settings the editor reads at each use, as the session keeps them: the sections of the
+// vocabulary file in use and the interface language.
+struct WordOrderSettings {
+    const std::string& vocabularySection;
+    const std::string& wordOrderSection;
+    const std::string& languageCode;
+};
 
 enum class OrderRow { UnknownAge, KnownAge };
 
@@ -37,7 +43,7 @@ std::vector<std::string> ChoiceItems(OrderRow row, std::string_view vocabularySe
 class WordOrderEditor {
 public:
     // The first three are the session's own and are read at each use; `today` is a day number.
-    WordOrderEditor(Vocabulary& vocabulary, const TSettings& settings, const int& today,
+    WordOrderEditor(Vocabulary& vocabulary, WordOrderSettings settings, const int& today,
                     std::string productName);
 
     static std::size_t PositionCount(OrderRow row); // 8 or 9
@@ -89,7 +95,7 @@ private:
     static std::size_t Index(OrderRow row) { return row == OrderRow::UnknownAge ? 0 : 1; }
 
     Vocabulary& vocabulary_;
-    const TSettings& settings_;
+    WordOrderSettings settings_;
     const int& today_;
     std::string productName_;
     MessageComposer composer_;

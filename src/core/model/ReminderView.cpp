@@ -158,8 +158,8 @@ std::vector<std::string> CollectReminderLines(const EntryList& entries,
     composer.ReminderLines().clear();
     // A window wider than the settings dialog allows (a hand-edited file) would bring birthdays
     // whose sort key no longer tells past from coming; the settings keep what the user wrote.
-    const int daysAhead = std::clamp(inputs.daysBefore, 1, kMaxDaysAhead);
-    const int daysBack = std::clamp(inputs.daysAfter, 1, kMaxDaysBack);
+    const int daysAhead = std::clamp(inputs.daysAhead, 1, kMaxDaysAhead);
+    const int daysBack = std::clamp(inputs.daysBack, 1, kMaxDaysBack);
     for (std::size_t row = 1; row < entries.RowCount(); ++row) {
         if (!HasDate(entries, row))
             continue; // an empty line or a date still to be typed: the rows below still count

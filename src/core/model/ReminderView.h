@@ -32,8 +32,8 @@ struct ReminderInputs {
     int today = 0;                    // today's day number
     std::string shortDateFormat;      // how column 1 is written
     std::string languageCode = "ENU"; // the language of the messages
-    int daysBefore = 30;              // days ahead that are shown, used within 1..30
-    int daysAfter = 10;               // days back that are shown, used within 1..10
+    int daysAhead = kMaxDaysAhead;    // days ahead that are shown, used within 1..kMaxDaysAhead
+    int daysBack = kMaxDaysBack;      // days back that are shown, used within 1..kMaxDaysBack
     bool autoMode = false;            // end the program when nothing is due
 };
 

@@ -8,6 +8,8 @@ enum class SessionChange {
     EditState, // the edit flags, the list's count: what the Edit and Save commands show
     View,      // the reminder view was rebuilt
     Countdown, // the countdown ticked, ran, stopped or changed its pause caption
+    Language,  // the interface language changed: every text shown follows, at once
+    Settings,  // the settings were applied: the view's window, the words, the main window's place
 };
 
 class SessionObserver {

@@ -8,32 +8,32 @@ namespace {
 
 constexpr int kValueCap = 1000000;
 
-const char* UnitLineOf(NumberField field)
+std::string UnitLineOf(NumberField field)
 {
-    switch (field) {
-    case NumberField::Duration:
-        return "bereik van 1..255 seconden";
-    case NumberField::DaysBack:
-        return "bereik van 1..10 dagen";
-    case NumberField::DaysAhead:
-        break;
-    }
-    return "bereik van 1..30 dagen";
+    const NumberSetting& setting = SettingOfField(field);
+    return "bereik van " + std::to_string(setting.low) + ".." + std::to_string(setting.high) +
+           (field == NumberField::Duration ? " seconden" : " dagen");
 }
 
 } // namespace
 
-NumberRange RangeOfField(NumberField field)
+const NumberSetting& SettingOfField(NumberField field)
 {
     switch (field) {
     case NumberField::Duration:
-        return {1, 255};
+        return kCountdownSeconds;
     case NumberField::DaysBack:
-        return {1, 10};
+        return kDaysBack;
     case NumberField::DaysAhead:
         break;
     }
-    return {1, 30};
+    return kDaysAhead;
+}
+
+NumberRange RangeOfField(NumberField field)
+{
+    const NumberSetting& setting = SettingOfField(field);
+    return {setting.low, setting.high};
 }
 
 FieldCheck CheckNumberField(NumberField field, std::string_view text)

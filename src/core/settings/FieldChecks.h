@@ -1,18 +1,24 @@
 #pragma once
 // The checks the settings dialog runs when one of its number fields loses the focus: the field
-// is reduced to its digits and its value compared with the allowed range. Out of range only
-// warns (in Dutch, whatever the interface language); at OK the duration is taken as it is, the
-// two day counts are pulled to the nearest limit.
+// is reduced to its digits and its value compared with the option's range (SettingsModel.h).
+// Out of range only warns (in Dutch, whatever the interface language); at OK each option's
+// rule applies: the duration is taken as it is, the two day counts are pulled to the nearest
+// limit.
+#include "core/settings/SettingsModel.h"
+
 #include <string>
 #include <string_view>
 
 namespace natalium {
 
 enum class NumberField {
-    Duration,  // DuurEdit, seconds 1..255; the value is taken modulo 65536
-    DaysBack,  // AchterafEdit, days 1..10
-    DaysAhead, // VoorafEdit, days 1..30
+    Duration,  // DuurEdit, kCountdownSeconds; the value is taken modulo 65536
+    DaysBack,  // AchterafEdit, kDaysBack
+    DaysAhead, // VoorafEdit, kDaysAhead
 };
+
+// The option a field edits.
+const NumberSetting& SettingOfField(NumberField field);
 
 struct FieldCheck {
     std::string text; // what the field shows afterwards

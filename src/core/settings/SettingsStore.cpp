@@ -1,20 +1,19 @@
 #include "core/settings/SettingsStore.h"
 
-#include "core/integration/desktop/StartupEntry.h"
 #include "core/messages/Vocabulary.h"
+#include "platform/AutostartPlace.h"
 #include "platform/TextHelpers.h"
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 namespace natalium {
 
 namespace {
 
 constexpr int kNumberFieldLimit = 1000000;
-
-constexpr std::array<std::string_view, 3> kLanguageNames = {"System", "English", "Dutch"};
-constexpr std::array<std::string_view, 3> kMessageNames = {"Dutch", "English", "Custom"};
 
 // Index of `text` among `names`, compared exactly; -1 when it is none of them.
 template <std::size_t N>
@@ -32,12 +31,44 @@ std::size_t FolderEnd(std::string_view path)
     return last == std::string_view::npos ? 0 : last + 1;
 }
 
-// A number field as read: its digits, or the default when the stored text holds none.
-std::string NumberFieldText(const ConfigSnapshot& stored, std::string_view name,
-                            std::string_view defaultText)
+bool Read(const ConfigSnapshot& stored, const FlagSetting& setting)
 {
-    std::string digits = DigitsOnly(stored.ReadString(kOptionsSection, name, defaultText));
-    return digits.empty() ? std::string(defaultText) : digits;
+    return stored.ReadBool(kOptionsSection, setting.key, setting.defaultValue);
+}
+
+int Read(const ConfigSnapshot& stored, const IndexSetting& setting)
+{
+    return RadioIndexFor(stored.ReadInteger(kOptionsSection, setting.key, setting.defaultValue));
+}
+
+int Read(const ConfigSnapshot& stored, const NamedSetting& setting, std::string_view defaultName)
+{
+    return IndexOf(setting.names, stored.ReadString(kOptionsSection, setting.key, defaultName));
+}
+
+std::string Read(const ConfigSnapshot& stored, const TextSetting& setting)
+{
+    return stored.ReadString(kOptionsSection, setting.key, setting.defaultValue);
+}
+
+int Read(const ConfigSnapshot& stored, const PlaceSetting& setting)
+{
+    return stored.ReadInteger(kDefaultsSection, setting.key, setting.defaultValue);
+}
+
+// A number field as read: by the option's rule, from the default when the text holds no digit.
+std::string Read(const ConfigSnapshot& stored, const NumberSetting& setting)
+{
+    std::string field = stored.ReadString(kOptionsSection, setting.key, "");
+    NumberOf(setting, field, setting.defaultValue);
+    return field;
+}
+
+void Write(ConfigChanges& changes, const NamedSetting& setting, int index)
+{
+    if (index >= 0 && index < static_cast<int>(setting.names.size()))
+        changes.WriteString(kOptionsSection, setting.key,
+                            setting.names[static_cast<std::size_t>(index)]);
 }
 
 } // namespace
@@ -59,25 +90,22 @@ int RadioIndexFor(int stored)
     return std::min(stored, 2);
 }
 
-int NormalizeNumberField(std::string& field, std::string_view defaultText)
+int NumberOf(const NumberSetting& setting, std::string& field, int fallback)
 {
     field = DigitsOnly(field);
     if (field.empty())
-        field = DigitsOnly(defaultText);
+        field = std::to_string(fallback);
     int value = 0;
     for (char c : field) {
         value = value * 10 + (c - '0');
-        if (value >= kNumberFieldLimit)
-            return kNumberFieldLimit;
+        if (value >= kNumberFieldLimit) {
+            value = kNumberFieldLimit;
+            break;
+        }
     }
-    return value;
-}
-
-int DayCountOf(std::string& field, std::string_view fallback, NumberField which)
-{
-    const int value = NormalizeNumberField(field, fallback);
-    const NumberRange range = RangeOfField(which);
-    const int kept = std::clamp(value, range.low, range.high);
+    if (!setting.heldInRange)
+        return value;
+    const int kept = std::clamp(value, setting.low, setting.high);
     if (kept != value)
         field = std::to_string(kept);
     return kept;
@@ -131,13 +159,14 @@ void SelectSections(TSettings& settings)
     }
 }
 
-void ApplyDataFolder(SettingsControls& controls, TSettings& settings,
-                     std::string_view defaultDataFolder)
+std::string DataFolderOfField(const std::string& field, const std::string& defaultFolder)
 {
-    settings.DataFolder = FolderPart(controls.PathEdit);
-    if (settings.DataFolder.empty())
-        settings.DataFolder = defaultDataFolder;
-    controls.PathEdit = settings.DataFolder;
+    std::error_code ignored;
+    if (!field.empty() && field.back() != '/' && field.front() == '/' &&
+        std::filesystem::is_directory(field, ignored))
+        return field + "/";
+    std::string folder = FolderPart(field);
+    return folder.empty() ? defaultFolder : folder;
 }
 
 void CheckWindowPosition(WindowGeometry& window, ScreenSize screen)
@@ -150,69 +179,61 @@ void CheckWindowPosition(WindowGeometry& window, ScreenSize screen)
 }
 
 void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
-                  SettingsControls& controls, TSettings& /*settings*/)
+                  SettingsControls& controls)
 {
-    // One read of the file for all values: a large hand-edited file is not read fifteen times.
+    // One snapshot for all values.
     const ConfigSnapshot stored = store.Snapshot();
-    const std::string_view o = kOptionsSection;
 
-    controls.PathEdit =
-        stored.ReadString(o, "NameOfFile", DataFilePath(std::string(defaultDataFolder)));
-    controls.CopyCheck = stored.ReadBool(o, "CopyFiles", true);
+    controls.PathEdit = stored.ReadString(kOptionsSection, kDataFileKey,
+                                          DataFilePath(std::string(defaultDataFolder)));
+    controls.CopyCheck = Read(stored, kCopyFiles);
     // On only when the entry is really there: the box must not promise a start that will not
     // happen (the entry may have been removed by hand or by the desktop's settings).
-    controls.CheckStartup = stored.ReadBool(o, "StartUp Aan", true) && StartupEntryExists();
-    controls.TimerAan = stored.ReadBool(o, "Timer Aan", false);
-    controls.DuurEdit = NumberFieldText(stored, "Duur", kDefaultDuration);
-    controls.RadioSorteer = RadioIndexFor(stored.ReadInteger(o, "Sorteer op", 0));
-    controls.RadioTaal = IndexOf(kLanguageNames, stored.ReadString(o, "Taal", "System"));
-    controls.UpdateCheck = stored.ReadBool(o, "UpdatesCheck Aan", true);
+    controls.CheckStartup = Read(stored, kStartupOn) && StartupEntryExists();
+    controls.TimerAan = Read(stored, kTimerOn);
+    controls.DuurEdit = Read(stored, kCountdownSeconds);
+    controls.RadioSorteer = Read(stored, kSortOrder);
+    controls.RadioTaal = Read(stored, kLanguageChoice, kLanguageChoice.defaultName);
+    controls.UpdateCheck = Read(stored, kUpdateCheckOn);
     // A day count beyond its range (written by hand or by an older version) is read as the
     // limit, here where it is read, so that the dialog shows the count every other part uses.
-    controls.VoorafEdit = NumberFieldText(stored, "Vooraf", kDefaultDaysBefore);
-    DayCountOf(controls.VoorafEdit, kDefaultDaysBefore, NumberField::DaysAhead);
-    controls.AchterafEdit = NumberFieldText(stored, "Achteraf", kDefaultDaysAfter);
-    DayCountOf(controls.AchterafEdit, kDefaultDaysAfter, NumberField::DaysBack);
-    // The message language follows an explicit English interface; a system-language interface
-    // starts with Dutch sentences whatever the system speaks.
-    const std::string_view messagesDefault = controls.RadioTaal == 1 ? "English" : "Dutch";
-    controls.RadioMess = IndexOf(kMessageNames, stored.ReadString(o, "Messages", messagesDefault));
-    controls.GeluidCheckBox = stored.ReadBool(o, "Geluid Aan", true);
-    controls.NotifyCheckBox = stored.ReadBool(o, "Notify", true);
-    controls.CalendarFile = stored.ReadString(o, "CalendarFile", "");
-    controls.NotifyAheadCheckBox = stored.ReadBool(o, "NotifyAhead", false);
-    controls.RadioDatum = RadioIndexFor(stored.ReadInteger(o, "ShortDate", 2));
-    controls.MailEdit = stored.ReadString(o, "e-mail", "");
+    controls.VoorafEdit = Read(stored, kDaysAhead);
+    controls.AchterafEdit = Read(stored, kDaysBack);
+    controls.RadioMess =
+        Read(stored, kMessageChoice,
+             controls.RadioTaal == 1 ? kMessageChoice.names[1] : kMessageChoice.defaultName);
+    controls.GeluidCheckBox = Read(stored, kSoundOn);
+    controls.NotifyCheckBox = Read(stored, kNotifyOn);
+    controls.CalendarFile = Read(stored, kCalendarFile);
+    controls.NotifyAheadCheckBox = Read(stored, kNotifyAhead);
+    controls.RadioDatum = Read(stored, kShortDate);
+    controls.MailEdit = Read(stored, kMailAddress);
 
-    controls.OptionsTop = stored.ReadInteger(kDefaultsSection, "OptionsTop", 100);
-    controls.OptionsLeft = stored.ReadInteger(kDefaultsSection, "OptionsLeft", 100);
+    controls.OptionsTop = Read(stored, kOptionsTop);
+    controls.OptionsLeft = Read(stored, kOptionsLeft);
     controls.StartupMode = true;
 }
 
-void ApplySettingsAtStartup(SettingsControls& controls, TSettings& settings,
-                            const SettingsEnvironment& environment, AppState& app,
-                            Countdown& countdown, WindowGeometry& mainWindow)
+TSettings SettingsOf(SettingsControls& controls, const TSettings& current,
+                     const SettingsEnvironment& environment)
 {
-    ApplyDataFolder(controls, settings, environment.defaultDataFolder);
+    TSettings settings = current;
+    settings.DataFolder = DataFolderOfField(controls.PathEdit, environment.defaultDataFolder);
+    controls.PathEdit = settings.DataFolder;
     settings.StartupOn = controls.CheckStartup;
     settings.TimerOn = controls.TimerAan;
 
     settings.LanguageChoice = controls.RadioTaal;
     settings.LanguageCode =
-        LanguageCodeFor(controls.RadioTaal, environment.systemLanguage, settings.LanguageCode);
-
+        LanguageCodeFor(controls.RadioTaal, environment.systemLanguage, current.LanguageCode);
     settings.MessageChoice = controls.RadioMess;
     SelectSections(settings);
 
     settings.UpdateCheckOn = controls.UpdateCheck;
-
-    settings.CountdownSeconds = NormalizeNumberField(controls.DuurEdit, kDefaultDuration);
-    countdown.SetSeconds(settings.CountdownSeconds);
-
-    settings.DaysBefore =
-        DayCountOf(controls.VoorafEdit, kDefaultDaysBefore, NumberField::DaysAhead);
-    settings.DaysAfter =
-        DayCountOf(controls.AchterafEdit, kDefaultDaysAfter, NumberField::DaysBack);
+    settings.CountdownSeconds =
+        NumberOf(kCountdownSeconds, controls.DuurEdit, current.CountdownSeconds);
+    settings.DaysAhead = NumberOf(kDaysAhead, controls.VoorafEdit, current.DaysAhead);
+    settings.DaysBack = NumberOf(kDaysBack, controls.AchterafEdit, current.DaysBack);
 
     settings.SoundOn = controls.GeluidCheckBox;
     settings.NotifyOn = controls.NotifyCheckBox;
@@ -220,17 +241,24 @@ void ApplySettingsAtStartup(SettingsControls& controls, TSettings& settings,
     settings.CalendarFile = controls.CalendarFile;
     settings.NotifyAhead = controls.NotifyAheadCheckBox;
 
-    if (std::string format = ShortDateFormatFor(controls.RadioDatum); !format.empty())
-        app.shortDateFormat = std::move(format);
-
     settings.SortOrder = controls.RadioSorteer;
     settings.MailAddress = controls.MailEdit;
+    return settings;
+}
 
-    if (controls.TimerAan)
-        countdown.StartFromSettings(settings.LanguageCode);
+void ApplySettings(const TSettings& settings, int dateFormat,
+                   const SettingsEnvironment& environment, SettingsControls& controls,
+                   TSettings& applied, AppState& app, Countdown& countdown,
+                   WindowGeometry& mainWindow)
+{
+    applied = settings;
+    countdown.SetSeconds(applied.CountdownSeconds);
+    if (std::string format = ShortDateFormatFor(dateFormat); !format.empty())
+        app.shortDateFormat = std::move(format);
+    if (applied.TimerOn)
+        countdown.StartFromSettings(applied.LanguageCode);
     else
         countdown.SetRunning(false);
-
     CheckWindowPosition(mainWindow, environment.screen);
     controls.StartupMode = false;
 }
@@ -241,26 +269,22 @@ bool StoreSettings(const ConfigStore& store, const SettingsControls& controls,
     const std::string_view o = kOptionsSection;
     error.clear();
     ConfigChanges changes;
-    changes.WriteString(o, "NameOfFile", DataFilePath(settings.DataFolder));
-    changes.WriteBool(o, "StartUp Aan", settings.StartupOn);
-    changes.WriteBool(o, "Timer Aan", controls.TimerAan);
-    changes.WriteString(o, "Duur", controls.DuurEdit);
-    changes.WriteInteger(o, "Sorteer op", controls.RadioSorteer);
-    if (controls.RadioTaal >= 0 && controls.RadioTaal <= 2)
-        changes.WriteString(o, "Taal",
-                            kLanguageNames[static_cast<std::size_t>(controls.RadioTaal)]);
-    changes.WriteBool(o, "UpdatesCheck Aan", controls.UpdateCheck);
-    changes.WriteString(o, "Vooraf", controls.VoorafEdit);
-    changes.WriteString(o, "Achteraf", controls.AchterafEdit);
-    if (controls.RadioMess >= 0 && controls.RadioMess <= 2)
-        changes.WriteString(o, "Messages",
-                            kMessageNames[static_cast<std::size_t>(controls.RadioMess)]);
-    changes.WriteBool(o, "Geluid Aan", controls.GeluidCheckBox);
-    changes.WriteInteger(o, "ShortDate", controls.RadioDatum);
-    changes.WriteString(o, "e-mail", controls.MailEdit);
-    changes.WriteBool(o, "Notify", controls.NotifyCheckBox);
-    changes.WriteString(o, "CalendarFile", controls.CalendarFile);
-    changes.WriteBool(o, "NotifyAhead", controls.NotifyAheadCheckBox);
+    changes.WriteString(o, kDataFileKey, DataFilePath(settings.DataFolder));
+    changes.WriteBool(o, kStartupOn.key, settings.StartupOn);
+    changes.WriteBool(o, kTimerOn.key, controls.TimerAan);
+    changes.WriteString(o, kCountdownSeconds.key, controls.DuurEdit);
+    changes.WriteInteger(o, kSortOrder.key, controls.RadioSorteer);
+    Write(changes, kLanguageChoice, controls.RadioTaal);
+    changes.WriteBool(o, kUpdateCheckOn.key, controls.UpdateCheck);
+    changes.WriteString(o, kDaysAhead.key, controls.VoorafEdit);
+    changes.WriteString(o, kDaysBack.key, controls.AchterafEdit);
+    Write(changes, kMessageChoice, controls.RadioMess);
+    changes.WriteBool(o, kSoundOn.key, controls.GeluidCheckBox);
+    changes.WriteInteger(o, kShortDate.key, controls.RadioDatum);
+    changes.WriteString(o, kMailAddress.key, controls.MailEdit);
+    changes.WriteBool(o, kNotifyOn.key, controls.NotifyCheckBox);
+    changes.WriteString(o, kCalendarFile.key, controls.CalendarFile);
+    changes.WriteBool(o, kNotifyAhead.key, controls.NotifyAheadCheckBox);
     // One replace of the file: a crash part-way leaves the old settings or the new ones.
     const bool written = store.Write(changes, error);
     if (!written)
@@ -272,11 +296,20 @@ bool StoreOptionsPosition(const ConfigStore& store, const SettingsControls& cont
                           std::string& error)
 {
     ConfigChanges changes;
-    changes.WriteInteger(kDefaultsSection, "OptionsTop",
-                         controls.OptionsTop < 0 ? 100 : controls.OptionsTop);
-    changes.WriteInteger(kDefaultsSection, "OptionsLeft",
-                         controls.OptionsLeft < 0 ? 100 : controls.OptionsLeft);
+    changes.WriteInteger(kDefaultsSection, kOptionsTop.key,
+                         controls.OptionsTop < 0 ? kOptionsTop.defaultValue : controls.OptionsTop);
+    changes.WriteInteger(kDefaultsSection, kOptionsLeft.key,
+                         controls.OptionsLeft < 0 ? kOptionsLeft.defaultValue
+                                                  : controls.OptionsLeft);
     return store.Write(changes, error);
+}
+
+void ApplySettingsAtStartup(SettingsControls& controls, TSettings& settings,
+                            const SettingsEnvironment& environment, AppState& app,
+                            Countdown& countdown, WindowGeometry& mainWindow)
+{
+    ApplySettings(SettingsOf(controls, settings, environment), controls.RadioDatum, environment,
+                  controls, settings, app, countdown, mainWindow);
 }
 
 SettingsControls LoadAndApplyAtStartup(const ConfigStore& store,
@@ -284,12 +317,16 @@ SettingsControls LoadAndApplyAtStartup(const ConfigStore& store,
                                        TSettings& settings, Countdown& countdown,
                                        WindowGeometry& mainWindow)
 {
-    settings.LanguageCode = environment.systemLanguage;
-    settings.DataFolder = environment.defaultDataFolder;
-    settings.LanguageChoice = 0;
-    settings.MessageChoice = 0;
+    // Nothing applied yet: what a rule keeps is the default, the system language and the
+    // default data folder.
+    TSettings start;
+    start.LanguageCode = environment.systemLanguage;
+    start.DataFolder = environment.defaultDataFolder;
+    start.VocabularySection = settings.VocabularySection;
+    start.WordOrderSection = settings.WordOrderSection;
+    settings = start;
     SettingsControls controls;
-    LoadSettings(store, environment.defaultDataFolder, controls, settings);
+    LoadSettings(store, environment.defaultDataFolder, controls);
     ApplySettingsAtStartup(controls, settings, environment, app, countdown, mainWindow);
     return controls;
 }

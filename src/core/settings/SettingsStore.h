@@ -1,13 +1,14 @@
 #pragma once
-// Moving the options between the settings store ("Options" and "Defaults" of the config file),
-// the settings dialog's controls and the applied record:
-//   LoadSettings   store    -> controls
-//   ApplySettings  controls -> TSettings and the main window's state
-//   StoreSettings  controls -> store
-// Applying has two modes. At start-up (and when the dialog's Cancel reloads the stored values)
-// it only carries the values into memory; ApplySettingsAtStartup does that. The dialog's OK
-// applies interactively (copying files, switching languages and vocabularies, converting dates);
-// that mode is built by the dialog from the same steps below.
+// Moving the options between the settings file ("Options" and "Defaults"), the settings dialog's
+// controls and the applied record, each value by its entry in the table of SettingsModel.h:
+//   LoadSettings   file     -> controls
+//   SettingsOf     controls -> the applied values, by each option's rule
+//   ApplySettings  controls -> TSettings, the countdown, the date format, the main window's place
+//   StoreSettings  controls -> file
+// Start-up (and the dialog's Cancel, which reloads the stored values) runs ApplySettings; the
+// dialog's OK (core/app/SettingsCommand) takes the same SettingsOf and the same ApplySettings,
+// with the steps an interactive change asks for between them (copying the data files, switching
+// the start-up entry and the vocabulary, converting the list's dates).
 #include "core/model/AppState.h"
 #include "core/model/Countdown.h"
 #include "core/model/DataFile.h"
@@ -15,6 +16,7 @@
 #include "core/settings/ScreenSize.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/SettingsEnvironment.h"
+#include "core/settings/SettingsModel.h"
 #include "core/settings/TSettings.h"
 #include "core/settings/WindowGeometry.h"
 #include "core/support/UserDialogs.h"
@@ -28,26 +30,32 @@ namespace natalium {
 inline constexpr std::string_view kOptionsSection = "Options";
 inline constexpr std::string_view kDefaultsSection = "Defaults";
 
-// Defaults of the three number fields.
-inline constexpr std::string_view kDefaultDuration = "60";
-inline constexpr std::string_view kDefaultDaysBefore = "30";
-inline constexpr std::string_view kDefaultDaysAfter = "10";
-
 // Reads every "Options" value and the dialog's position ("OptionsTop", "OptionsLeft" of
 // "Defaults") into `controls`, creating the config file when missing, and sets StartupMode.
-// The default of "NameOfFile" is the data file in defaultDataFolder. The start-up box is on
-// only when "StartUp Aan" is on and the autostart entry exists. The number fields are shown as
-// their digits; a stored text without any digit shows the field's default.
+// The default of "NameOfFile" is the data file in defaultDataFolder. The start-up
+// box is on only when "StartUp Aan" is on and the autostart entry exists. The number fields are
+// shown as their digits, a stored text without any digit as the field's default, a day count
+// beyond its range as the limit.
 void LoadSettings(const ConfigStore& store, std::string_view defaultDataFolder,
-                  SettingsControls& controls, TSettings& settings);
+                  SettingsControls& controls);
 
-// Start-up apply: data folder, start-up and timer flags, interface language, message sections,
-// update check, countdown length, time window, sound, date format, sort order, mail address,
-// the main window's countdown and its position check. Clears StartupMode. Touches no file.
-// When app.dataLoaded is set the main window must lay itself out again afterwards.
-void ApplySettingsAtStartup(SettingsControls& controls, TSettings& settings,
-                            const SettingsEnvironment& environment, AppState& app,
-                            Countdown& countdown, WindowGeometry& mainWindow);
+// The applied values `controls` stand for, by the rule of each option; `current` is what is
+// applied now: an empty number field keeps its value, an unknown language keeps its code, an
+// unknown message choice its sections. The controls are corrected where the rule changes a
+// value (the digits of a number, a day count held in its range, the folder of the data path, a
+// calendar file inside the data folder), so that the dialog shows and the file keeps what
+// applies.
+TSettings SettingsOf(SettingsControls& controls, const TSettings& current,
+                     const SettingsEnvironment& environment);
+
+// Applies `settings` (from SettingsOf): the record itself, the countdown's length and its
+// running, the date format `dateFormat` (ShortDateFormatFor; none: the format stays), and the
+// main window's place checked against the screen. Clears the controls' StartupMode. Touches no
+// file.
+void ApplySettings(const TSettings& settings, int dateFormat,
+                   const SettingsEnvironment& environment, SettingsControls& controls,
+                   TSettings& applied, AppState& app, Countdown& countdown,
+                   WindowGeometry& mainWindow);
 
 // Writes the "Options" values in their fixed order ("CopyFiles" is never written), all in one
 // replace of the config file. On failure none is written, and the "Failed to create key ..."
@@ -56,9 +64,15 @@ bool StoreSettings(const ConfigStore& store, const SettingsControls& controls,
                    const TSettings& settings, UserDialogs& dialogs, std::string& error);
 
 // The dialog's position at program end: "OptionsTop" and "OptionsLeft" of "Defaults" in one
-// write, a negative coordinate written as 100.
+// write, a negative coordinate written as the default.
 bool StoreOptionsPosition(const ConfigStore& store, const SettingsControls& controls,
                           std::string& error);
+
+// The start-up apply, also the dialog's Cancel's: ApplySettings(SettingsOf(controls, settings)),
+// in the date format the controls name.
+void ApplySettingsAtStartup(SettingsControls& controls, TSettings& settings,
+                            const SettingsEnvironment& environment, AppState& app,
+                            Countdown& countdown, WindowGeometry& mainWindow);
 
 // The whole start-up path shared by the windows and the text mode: the language code starts as
 // the system language and the data folder as the default one, then LoadSettings and
@@ -68,7 +82,7 @@ SettingsControls LoadAndApplyAtStartup(const ConfigStore& store,
                                        TSettings& settings, Countdown& countdown,
                                        WindowGeometry& mainWindow);
 
-// ---- Steps shared by both apply modes.
+// ---- The rules SettingsOf applies.
 
 // Folder part of a stored data path: up to and including its last "/", "\" or ":" (paths
 // written on Windows are accepted); empty when there is none.
@@ -76,10 +90,10 @@ std::string FolderPart(std::string_view path);
 // The text after the folder part.
 std::string FileNamePart(std::string_view path);
 
-// DataFolder from the path field (the default data folder when it has no folder part); the path
-// field then shows DataFolder.
-void ApplyDataFolder(SettingsControls& controls, TSettings& settings,
-                     std::string_view defaultDataFolder);
+// The folder the data folder field means, ending in "/": the field itself when it names an
+// existing folder without its final "/", else its folder part; `defaultFolder` when that is
+// empty.
+std::string DataFolderOfField(const std::string& field, const std::string& defaultFolder);
 
 // Language code for an interface-language choice: 0 the system language, 1 "ENU", 2 "NLD",
 // anything else `current`.
@@ -89,16 +103,13 @@ std::string LanguageCodeFor(int choice, std::string_view systemLanguage, std::st
 // WordOrderSection as "Order_" + the text after its first "_".
 void SelectSections(TSettings& settings);
 
-// The field reduced to its digits (the default text when no digit is left), and its value.
-// Values beyond 1000000 are held at 1000000, so later arithmetic cannot overflow.
-int NormalizeNumberField(std::string& field, std::string_view defaultText);
-
-// The one rule of a day count (days ahead, days back), wherever its text comes from: the
-// settings file at start-up and at Cancel, the dialog's field at OK. The field is reduced to its
-// digits (`fallback` when none is left) and its value held within the field's range
-// (RangeOfField); a value beyond it leaves the field showing the limit in effect. The reminder
-// view, the calendar's alarms and the dialog thus all see one and the same count.
-int DayCountOf(std::string& field, std::string_view fallback, NumberField which);
+// The one rule of a number option, wherever its text comes from: the settings file at start-up
+// and at Cancel, the dialog's field at OK. The field is reduced to its digits (`fallback` when
+// none is left; values beyond 1000000 are held there, so later arithmetic cannot overflow), and
+// a day count is held within its range: a value beyond it leaves the field showing the limit in
+// effect. The reminder view, the calendar's alarms and the dialog thus all see one and the
+// same count.
+int NumberOf(const NumberSetting& setting, std::string& field, int fallback);
 
 // The calendar file a stored "CalendarFile" names: a path that does not start with "/" (written
 // by hand) is taken inside the data folder `dataFolder` (ending in "/"), once, where it is read;

@@ -1,6 +1,10 @@
 #pragma once
-// The applied options: the one record every window reads. The settings dialog's controls are
-// the working copy (SettingsControls); ApplySettings copies them in here.
+// The applied options: the one record the view, the calendar file, the notifications, the lists
+// and every window read. The settings dialog's controls are the working copy (SettingsControls);
+// start-up and the dialog's OK carry them in here by the rules of the table in SettingsModel.h,
+// whose defaults these are.
+#include "core/settings/SettingsModel.h"
+
 #include <string>
 
 namespace natalium {
@@ -12,28 +16,29 @@ struct TSettings {
 
     // The countdown setting. The main window shows the countdown bar exactly while it is on;
     // whether the countdown runs at this moment is Countdown::Running().
-    bool TimerOn = false;
-    bool SoundOn = true;
-    bool NotifyOn = true; // today's birthdays also as a desktop notification
+    bool TimerOn = kTimerOn.defaultValue;
+    bool SoundOn = kSoundOn.defaultValue;
+    bool NotifyOn = kNotifyOn.defaultValue; // today's birthdays also as a desktop notification
     // A calendar file written anew after every save of the list; empty: none is kept.
     std::string CalendarFile;
-    bool NotifyAhead = false; // notify, once a day, the coming birthdays too (with NotifyOn)
-    bool UpdateCheckOn = true;
-    bool StartupOn = true;
+    bool NotifyAhead =
+        kNotifyAhead.defaultValue; // notify, once a day, the coming birthdays too (with NotifyOn)
+    bool UpdateCheckOn = kUpdateCheckOn.defaultValue;
+    bool StartupOn = kStartupOn.defaultValue;
 
     // Seconds of the main window's auto-close countdown, as applied from the duration field.
-    int CountdownSeconds = 60;
+    int CountdownSeconds = kCountdownSeconds.defaultValue;
 
     // 0 by name, 1 by date (month and day), 2 by age; -1 when no sort option is selected, and
     // then no sorting takes place.
-    int SortOrder = 0;
+    int SortOrder = kSortOrder.defaultValue;
     // The date format is AppState::shortDateFormat; the settings dialog's RadioDatum is the
     // option as the user edits it.
 
     // The reminder view shows a birthday whose day offset d satisfies
-    // -DaysAfter <= d <= DaysBefore.
-    int DaysBefore = 30;
-    int DaysAfter = 10;
+    // -DaysBack <= d <= DaysAhead. The calendar file's alarms ring DaysAhead days before.
+    int DaysAhead = kDaysAhead.defaultValue;
+    int DaysBack = kDaysBack.defaultValue;
 
     // 0 system, 1 English, 2 Dutch; -1 when the stored choice is unknown (the code then stays
     // what it was, the system language at start).

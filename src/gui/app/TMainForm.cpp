@@ -151,6 +151,10 @@ TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* par
             SyncCommandState();
         else if (what == SessionChange::Countdown)
             ShowCountdown();
+        else if (what == SessionChange::Language)
+            ApplyInterfaceTexts();
+        else if (what == SessionChange::Settings)
+            OptionsApplied();
     });
     setObjectName(QStringLiteral("TMainForm"));
     // To a screen reader the main window, though a plain widget, is the program's frame.
@@ -710,6 +714,14 @@ void TMainForm::SpeedEditClick()
 void TMainForm::SpeedSaveClick()
 {
     session_.Save(ownDialogs_);
+}
+
+void TMainForm::OptionsApplied()
+{
+    // The settings checked the window's place against the screen.
+    move(session_.MainWindow().left, session_.MainWindow().top);
+    FormResize(); // rebuilds the view for the new time window and words
+    SyncCommandState();
 }
 
 void TMainForm::SpeedOptionsClick()

@@ -83,6 +83,9 @@ public:
     // depends on (the settings, a restore). A plain resize only lays out.
     void FormResize();
     void ApplyInterfaceTexts();
+    // The settings dialog's OK or Cancel applied the settings: the place they checked, the
+    // view, the commands' state.
+    void OptionsApplied();
     void RefreshView();
     void SetDateLabel();
     void SyncCommandState(); // buttons and labels show the session's state

@@ -1,7 +1,6 @@
 #include "gui/settings/OptionsCommand.h"
 
 #include "core/app/ProgramSession.h"
-#include "gui/app/TMainForm.h"
 #include "gui/backup/TBrowseForm.h"
 #include "gui/integration/TVersionsForm.h"
 #include "gui/settings/TOptionsForm.h"
@@ -12,23 +11,7 @@
 
 namespace natalium {
 
-TOptionsForm::MainWindowLink MainWindowLinkOf(TMainForm& mainForm, ProgramSession& session)
-{
-    TOptionsForm::MainWindowLink link;
-    link.rectangle = [&mainForm] { return mainForm.CallerRectangle(); };
-    link.geometry = [&mainForm, &session] {
-        return GeometryToStore(mainForm, session.MainWindow());
-    };
-    link.applyInterfaceTexts = [&mainForm] { mainForm.ApplyInterfaceTexts(); };
-    link.settingsApplied = [&mainForm, &session] {
-        mainForm.move(session.MainWindow().left, session.MainWindow().top);
-        mainForm.FormResize(); // rebuilds the view for the new time window and words
-        mainForm.SyncCommandState();
-    };
-    return link;
-}
-
-TOptionsForm& OptionsDialogOf(TMainForm& mainForm, ProgramSession& session, UserDialogs& dialogs)
+TOptionsForm& OptionsDialogOf(QWidget& mainForm, ProgramSession& session, UserDialogs& dialogs)
 {
     if (auto* existing = mainForm.findChild<TOptionsForm*>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
@@ -37,7 +20,6 @@ TOptionsForm& OptionsDialogOf(TMainForm& mainForm, ProgramSession& session, User
     const QSize size = screen != nullptr ? screen->size() : QSize(1024, 768);
     auto* form = new TOptionsForm(
         session, dialogs, SettingsEnvironment::FromSystem({size.width(), size.height()}),
-        MainWindowLinkOf(mainForm, session),
         [&session](QWidget* owner, const TOptionsForm::FolderRequest& request,
                    std::string& folder) {
             BrowseRequest browse;
@@ -58,7 +40,7 @@ TOptionsForm& OptionsDialogOf(TMainForm& mainForm, ProgramSession& session, User
     return *form;
 }
 
-void ShowOptionsDialog(TMainForm& mainForm, ProgramSession& session, UserDialogs& dialogs)
+void ShowOptionsDialog(QWidget& mainForm, ProgramSession& session, UserDialogs& dialogs)
 {
     // The dialog starts from the options as they are now kept, the date format of the list
     // read last included.

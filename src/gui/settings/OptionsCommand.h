@@ -6,16 +6,12 @@
 namespace natalium {
 
 class ProgramSession;
-class TMainForm;
 class UserDialogs;
 
-// What the settings dialog needs of the main window.
-TOptionsForm::MainWindowLink MainWindowLinkOf(TMainForm& mainForm, ProgramSession& session);
-
-// The settings dialog of `mainForm`, created on the first call.
-TOptionsForm& OptionsDialogOf(TMainForm& mainForm, ProgramSession& session, UserDialogs& dialogs);
+// The settings dialog of the main window `mainForm`, created on the first call.
+TOptionsForm& OptionsDialogOf(QWidget& mainForm, ProgramSession& session, UserDialogs& dialogs);
 
 // Shows it modally.
-void ShowOptionsDialog(TMainForm& mainForm, ProgramSession& session, UserDialogs& dialogs);
+void ShowOptionsDialog(QWidget& mainForm, ProgramSession& session, UserDialogs& dialogs);
 
 } // namespace natalium

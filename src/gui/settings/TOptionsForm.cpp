@@ -1,7 +1,7 @@
 #include "gui/settings/TOptionsForm.h"
 
 #include "core/app/ProgramSession.h"
-#include "core/settings/InteractiveApply.h"
+#include "core/app/SettingsCommand.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/Language.h"
 #include "gui/dialogs/TClrBtn.h"
@@ -86,11 +86,10 @@ void SetRadioTexts(QButtonGroup* group, std::string_view code,
 } // namespace
 
 TOptionsForm::TOptionsForm(ProgramSession& session, UserDialogs& dialogs,
-                           SettingsEnvironment environment, MainWindowLink mainWindow,
-                           FolderChooser chooseFolder, QWidget* parent)
+                           SettingsEnvironment environment, FolderChooser chooseFolder,
+                           QWidget* parent)
     : QDialog(parent), session_(session), dialogs_(dialogs, [this] { return OuterRectOf(*this); }),
-      environment_(std::move(environment)), mainWindow_(std::move(mainWindow)),
-      chooseFolder_(std::move(chooseFolder))
+      environment_(std::move(environment)), chooseFolder_(std::move(chooseFolder))
 {
     setObjectName(QStringLiteral("TOptionsForm"));
     setFont(VerdanaFont());
@@ -430,8 +429,8 @@ void TOptionsForm::Place()
     const QPoint stored(controls.OptionsLeft, controls.OptionsTop);
     if (!placed_ && QGuiApplication::screenAt(stored + QPoint(40, 10)) != nullptr)
         move(stored);
-    else if (!placed_ && mainWindow_.rectangle)
-        CentreOnCaller(*this, mainWindow_.rectangle());
+    else if (!placed_ && parentWidget() != nullptr)
+        CentreOnCaller(*this, MainWindowRectangle());
     placed_ = true;
     FitOnScreen(*this);
     if (height() < kClientHeight) {
@@ -542,36 +541,37 @@ void TOptionsForm::TimerAanClick()
 void TOptionsForm::BtnOKClick()
 {
     SettingsControls controls = session_.Controls();
-    InteractiveApply apply(session_, controls, environment_, dialogs_);
+    SettingsRequest apply(controls, environment_, dialogs_);
     apply.painted = painted_;
-    CallerDialogs mainDialogs(
-        dialogs_, [this] { return mainWindow_.rectangle ? mainWindow_.rectangle() : QRect(); });
+    CallerDialogs mainDialogs(dialogs_, [this] { return MainWindowRectangle(); });
     apply.mainDialogs = &mainDialogs;
-    if (mainWindow_.geometry)
-        session_.SetMainWindow(mainWindow_.geometry());
-    apply.interfaceLanguageChanged = [this] {
-        SetCaptions();
-        if (mainWindow_.applyInterfaceTexts)
-            mainWindow_.applyInterfaceTexts();
-    };
-    if (!AcceptSettings(apply))
+    TakeMainWindowPlace();
+    apply.interfaceLanguageChanged = [this] { SetCaptions(); };
+    if (!session_.AcceptSettings(apply))
         return; // the data folder cannot serve; the user mends it or cancels
     ShowControls();
-    if (mainWindow_.settingsApplied)
-        mainWindow_.settingsApplied();
     accept();
 }
 
 void TOptionsForm::BtnCancelClick()
 {
-    if (mainWindow_.geometry)
-        session_.SetMainWindow(mainWindow_.geometry());
-    CancelSettings(session_, environment_);
+    TakeMainWindowPlace();
+    session_.CancelSettings(environment_);
     SetCaptions();
     ShowControls();
-    if (mainWindow_.settingsApplied)
-        mainWindow_.settingsApplied();
     QDialog::reject();
+}
+
+QRect TOptionsForm::MainWindowRectangle() const
+{
+    const QWidget* main = parentWidget();
+    return main != nullptr ? QRect(main->pos(), main->size()) : QRect();
+}
+
+void TOptionsForm::TakeMainWindowPlace()
+{
+    if (const QWidget* main = parentWidget(); main != nullptr)
+        session_.SetMainWindow(GeometryToStore(*main, session_.MainWindow()));
 }
 
 void TOptionsForm::BtnBrowseClick()

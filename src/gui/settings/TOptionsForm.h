@@ -1,9 +1,12 @@
 #pragma once
 // The settings dialog. Its controls mirror the session's working copy of the options
 // (SettingsControls): every change the user makes goes into it at once, and each showing shows
-// it again, with whatever the editor or the data file reader set meanwhile. OK applies the
-// options interactively and stores them, Cancel reloads the stored ones, the close box leaves
-// the changes in the controls for the next showing and applies nothing.
+// it again, with whatever the editor or the lists window's sort set meanwhile and the date
+// format and countdown setting in effect. OK is the session's AcceptSettings (the options
+// applied and stored), Cancel its CancelSettings (the stored ones applied again); the close box
+// leaves the changes in the controls for the next showing and applies nothing. The main window
+// is the dialog's parent: the dialog centres on it, and takes its place before applying; the
+// main window hears what was applied from the session's observer.
 #include "core/settings/FieldChecks.h"
 #include "core/settings/SettingsControls.h"
 #include "core/settings/SettingsEnvironment.h"
@@ -43,18 +46,10 @@ public:
     using FolderChooser =
         std::function<bool(QWidget* owner, const FolderRequest& request, std::string& folder)>;
 
-    // What applying needs of the main window.
-    struct MainWindowLink {
-        std::function<QRect()> rectangle;         // for centring and the save's questions
-        std::function<WindowGeometry()> geometry; // its place now
-        std::function<void()> applyInterfaceTexts;
-        // The settings were applied: take the session's main window place, lay out, show state.
-        std::function<void()> settingsApplied;
-    };
-
-    // `session` and `dialogs` outlive the dialog.
+    // `session` and `dialogs` outlive the dialog; `parent` is the main window (none: the
+    // dialog stands alone, as in the screenshots).
     TOptionsForm(ProgramSession& session, UserDialogs& dialogs, SettingsEnvironment environment,
-                 MainWindowLink mainWindow, FolderChooser chooseFolder, QWidget* parent = nullptr);
+                 FolderChooser chooseFolder, QWidget* parent = nullptr);
     ~TOptionsForm() override;
 
     // The Options command: shows the dialog modally. Returns QDialog::Accepted after OK.
@@ -154,11 +149,12 @@ private:
     void Place();
     void LayOut();
     void ShowFocusInBody(QWidget* focus);
+    QRect MainWindowRectangle() const; // empty without a main window
+    void TakeMainWindowPlace();        // the session keeps where the main window is now
 
     ProgramSession& session_;
     CallerDialogs dialogs_; // over this dialog
     SettingsEnvironment environment_;
-    MainWindowLink mainWindow_;
     FolderChooser chooseFolder_;
     CheckNowFunction checkNow_;
     CalendarFileChooser chooseCalendar_;

@@ -25,7 +25,7 @@ std::string SessionRecord(const CalendarSubject& session)
     if (edits.Changed() || edits.ForeignFile() || edits.NewFile() || known.leftAlone ||
         !known.stamp.exists || known.path != DataFilePath(session.Settings().DataFolder))
         return {};
-    return CalendarRecordOf(known.stamp, session.Settings().DaysBefore,
+    return CalendarRecordOf(known.stamp, session.Settings().DaysAhead,
                             session.Settings().LanguageCode);
 }
 
@@ -47,7 +47,7 @@ bool WriteKept(const CalendarSubject& session, CalendarExport calendar, std::str
 CalendarExport SessionCalendar(const CalendarSubject& session)
 {
     return BirthdayEvents(session.Entries(), session.App().shortDateFormat,
-                          session.Settings().LanguageCode, session.Settings().DaysBefore);
+                          session.Settings().LanguageCode, session.Settings().DaysAhead);
 }
 
 bool ExportCalendar(const CalendarSubject& session, UserDialogs& dialogs, const std::string& file,
@@ -103,7 +103,7 @@ bool CalendarFileInStep(const CalendarSubject& session)
     if (!list.exists)
         return false;
     const std::string record = CalendarRecordAt(file);
-    return !record.empty() && record == CalendarRecordOf(list, session.Settings().DaysBefore,
+    return !record.empty() && record == CalendarRecordOf(list, session.Settings().DaysAhead,
                                                          session.Settings().LanguageCode);
 }
 
@@ -114,7 +114,7 @@ bool WriteCalendarFileFrom(const CalendarSubject& session, const EntryList& list
     if (session.Settings().CalendarFile.empty())
         return true;
     const std::string& code = session.Settings().LanguageCode;
-    const int daysAhead = session.Settings().DaysBefore;
+    const int daysAhead = session.Settings().DaysAhead;
     return WriteKept(session, BirthdayEvents(list, shortDateFormat, code, daysAhead),
                      listStamp.exists ? CalendarRecordOf(listStamp, daysAhead, code) : "", dialogs,
                      nowUtc,

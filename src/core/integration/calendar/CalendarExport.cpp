@@ -96,7 +96,7 @@ CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDa
             uid = std::string(hex) + "-" + std::to_string(seen + 1) + "-birthday@natalium";
         event.uid = std::move(uid);
         if (daysAhead >= 0) {
-            event.alarmDaysBefore = daysAhead;
+            event.alarmDaysAhead = daysAhead;
             event.alarmText = AlarmText(languageCode, name, daysAhead);
         }
         calendar.events.push_back(std::move(event));

@@ -1,5 +1,7 @@
 #include "core/integration/desktop/StartupEntry.h"
 
+#include "core/settings/SettingsModel.h"
+
 #include "platform/AtomicWrite.h"
 #include "platform/FileOps.h"
 #include "platform/ProcessControl.h"
@@ -28,7 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kOptions = "Options";
-constexpr std::string_view kStartupValue = "StartUp Aan";
+// The settings' own key of the option (SettingsModel.h).
+constexpr std::string_view kStartupValue = kStartupOn.key;
 
 bool RemoveEntry(const std::string& path, std::string& error)
 {
@@ -42,27 +45,6 @@ bool RemoveEntry(const std::string& path, std::string& error)
 }
 
 } // namespace
-
-std::string AutostartFolder()
-{
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    std::string base = (configHome != nullptr && configHome[0] == '/') ? std::string(configHome)
-                                                                       : HomeFolder() + "/.config";
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    return base + "/autostart/";
-}
-
-std::string StartupEntryPath()
-{
-    return AutostartFolder() + "Natalium.desktop";
-}
-
-bool StartupEntryExists()
-{
-    std::error_code ignored;
-    return fs::is_regular_file(StartupEntryPath(), ignored);
-}
 
 std::string StartupExecLine(std::string_view programFile)
 {

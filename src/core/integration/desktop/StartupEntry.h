@@ -3,6 +3,7 @@
 // Natalium.desktop, that runs the program with the argument "a". Switching it on or off first
 // ends the companion program (<program folder>/Natalium_Sched) and removes both its entry and
 // the program's own; switching on then writes the program's entry again.
+#include "platform/AutostartPlace.h"
 #include "platform/ConfigStore.h"
 
 #include <string>
@@ -13,12 +14,7 @@ namespace natalium {
 inline constexpr const char* kProgramFileName = "natalium";
 inline constexpr const char* kCompanionFileName = "Natalium_Sched";
 
-// The user's autostart folder: $XDG_CONFIG_HOME/autostart/ (a relative XDG_CONFIG_HOME counts
-// as unset, then ~/.config/autostart/), ending in "/".
-std::string AutostartFolder();
-// AutostartFolder() + "Natalium.desktop".
-std::string StartupEntryPath();
-bool StartupEntryExists();
+// AutostartFolder, StartupEntryPath and StartupEntryExists: platform/AutostartPlace.h.
 
 // The Exec value running `programFile` with the argument "a": the path double-quoted as the
 // Desktop Entry Specification asks. Empty when the path cannot be written there (not absolute,
