@@ -216,6 +216,8 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
 {
     AppState& state = context.state;
     const std::string& language = context.languageCode;
+    if (context.dueEntries != nullptr)
+        context.dueEntries->clear();
 
     // Opened without waiting, so a FIFO in the list's place cannot hold the start-up up; a file
     // over the size limit is not read at all.
@@ -324,6 +326,10 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
             unreadable.push_back(UnreadableDateMessage(language, lineNumber, path, entry.date));
         if (reminders && !(readable && reminders->Matters(birth)))
             return;
+        if (reminders && context.dueEntries != nullptr) {
+            context.dueEntries->push_back({std::move(entry.name), std::move(entry.date), birth});
+            return;
+        }
         EntryRow row;
         row[kNameColumn] = std::move(entry.name);
         row[kDateColumn] = std::move(entry.date);

@@ -14,10 +14,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace natalium {
 
 struct AppState;
+struct DueEntry; // core/model/ReminderView.h
 class EntryList;
 
 inline constexpr const char* kDataFileName = "Natalium.dat";
@@ -66,6 +68,9 @@ struct DataFileContext {
     // the same rules and reported in the same way as the whole list. Such a list is for that
     // view only, never to be edited or saved.
     std::optional<int> reminderDay;
+    // Where such a run keeps those entries, when set: as DueEntry, with the day number already
+    // read, and `entries` keeps just its heading and its empty row.
+    std::vector<DueEntry>* dueEntries = nullptr;
 
     // Stops the auto-close countdown (a new list is about to be edited).
     std::function<void()> stopCountdown;
