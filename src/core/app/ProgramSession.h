@@ -90,6 +90,8 @@ public:
     // the view needs, so a long list costs no more memory than its reminders. Nothing is then
     // to be edited or saved.
     void ShowRemindersOnly() { remindersOnly_ = true; }
+    // The entries such a run keeps (Entries() then holds none).
+    const std::vector<DueEntry>& KeptReminderEntries() const { return due_; }
 
     void SetEditor(ListEditor editor) { editor_ = std::move(editor); }
 
