@@ -358,6 +358,19 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
             tooMany = true;
             return;
         }
+        // A run for the reminders passes over most lines: those are looked at where they
+        // stand, and only the ones kept are copied.
+        if (detection && reminders && IsValidUtf8(rawLine) && !HasControlCharacter(rawLine)) {
+            const std::optional<DataLineView> parts = SplitDataLine(rawLine);
+            if (!parts)
+                return;
+            ++entriesRead;
+            int birth = 0;
+            if (TryParseDate(parts->date, dateFormat, birth) && !reminders->Matters(birth))
+                return;
+            take(DataLine{std::string(parts->date), std::string(parts->name)}, lineNumber);
+            return;
+        }
         auto entry = parse(rawLine);
         if (!entry)
             return;
