@@ -40,45 +40,79 @@ icalcomponent* AlarmBefore(int days, const std::string& text)
     return alarm;
 }
 
+// Appends the text of one component; false when libical cannot write it.
+bool AppendTextOf(icalcomponent* component, std::string& text)
+{
+    char* written = icalcomponent_as_ical_string_r(component);
+    if (written == nullptr)
+        return false;
+    text += written;
+    std::free(written);
+    return true;
+}
+
 } // namespace
 
 std::string IcalCalendarText(const std::vector<YearlyEvent>& events, long long stampUtc)
 {
+    // The calendar's own lines first; each event is then made, written and freed in turn, so a
+    // long list never stands in memory as one tree of events. libical writes a component as
+    // its BEGIN line, its properties, its components and its END line, so the text is the same.
     std::unique_ptr<icalcomponent, ComponentDeleter> calendar(
         icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(),
                                icalproperty_new_prodid("-//Natalium//Natalium 2.34a//EN"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+    const std::string end = "END:VCALENDAR\r\n";
+    std::string result;
+    if (!AppendTextOf(calendar.get(), result) || !result.ends_with(end))
+        return {};
+    result.resize(result.size() - end.size());
+
     const icaltimetype stamp = icaltime_from_timet_with_zone(static_cast<time_t>(stampUtc), 0,
                                                              icaltimezone_get_utc_timezone());
-    const icalrecurrencetype everyYear = icalrecurrencetype_from_string("FREQ=YEARLY");
-    const icalrecurrencetype dayOfYear60 =
-        icalrecurrencetype_from_string("FREQ=YEARLY;BYYEARDAY=60");
+    // The two recurrence rules are made once and lent to each event while it is written: a
+    // rule holds a recurrence of nearly 3 KB, and one for every event is what made a long
+    // calendar slow and large.
+    std::unique_ptr<icalcomponent, ComponentDeleter> ruleOwner(
+        icalcomponent_new(ICAL_VEVENT_COMPONENT));
+    icalproperty* const everyYear =
+        icalproperty_new_rrule(icalrecurrencetype_from_string("FREQ=YEARLY"));
+    icalproperty* const dayOfYear60 =
+        icalproperty_new_rrule(icalrecurrencetype_from_string("FREQ=YEARLY;BYYEARDAY=60"));
+    icalcomponent_add_property(ruleOwner.get(), everyYear);
+    icalcomponent_add_property(ruleOwner.get(), dayOfYear60);
 
     for (const YearlyEvent& event : events) {
-        icalcomponent* vevent = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-        icalcomponent_add_property(vevent, icalproperty_new_uid(event.uid.c_str()));
-        icalcomponent_add_property(vevent, icalproperty_new_dtstamp(stamp));
+        std::unique_ptr<icalcomponent, ComponentDeleter> vevent(
+            icalcomponent_new(ICAL_VEVENT_COMPONENT));
+        icalcomponent_add_property(vevent.get(), icalproperty_new_uid(event.uid.c_str()));
+        icalcomponent_add_property(vevent.get(), icalproperty_new_dtstamp(stamp));
         icalcomponent_add_property(
-            vevent, icalproperty_new_dtstart(DateOf(event.year, event.month, event.day)));
-        icalcomponent_add_property(vevent,
-                                   icalproperty_new_rrule(event.leapDay ? dayOfYear60 : everyYear));
-        icalcomponent_add_property(vevent, icalproperty_new_summary(event.summary.c_str()));
+            vevent.get(), icalproperty_new_dtstart(DateOf(event.year, event.month, event.day)));
+        icalproperty* const rule = event.leapDay ? dayOfYear60 : everyYear;
+        icalcomponent_remove_property(ruleOwner.get(), rule);
+        icalcomponent_add_property(vevent.get(), rule);
+        icalcomponent_add_property(vevent.get(), icalproperty_new_summary(event.summary.c_str()));
         if (!event.description.empty())
-            icalcomponent_add_property(vevent,
+            icalcomponent_add_property(vevent.get(),
                                        icalproperty_new_description(event.description.c_str()));
-        icalcomponent_add_property(vevent, icalproperty_new_categories("BIRTHDAY"));
-        icalcomponent_add_property(vevent, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        icalcomponent_add_property(vevent.get(), icalproperty_new_categories("BIRTHDAY"));
+        icalcomponent_add_property(vevent.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
         if (event.alarmDaysAhead >= 0)
-            icalcomponent_add_component(
-                vevent, AlarmBefore(event.alarmDaysAhead,
-                                    event.alarmText.empty() ? event.summary : event.alarmText));
-        icalcomponent_add_component(calendar.get(), vevent);
+            icalcomponent_add_component(vevent.get(),
+                                        AlarmBefore(event.alarmDaysAhead, event.alarmText.empty()
+                                                                               ? event.summary
+                                                                               : event.alarmText));
+        const bool written = AppendTextOf(vevent.get(), result);
+        // The rule goes back to its owner before the event is freed.
+        icalcomponent_remove_property(vevent.get(), rule);
+        icalcomponent_add_property(ruleOwner.get(), rule);
+        if (!written)
+            return {};
     }
-    char* text = icalcomponent_as_ical_string_r(calendar.get());
-    std::string result = text != nullptr ? text : "";
-    std::free(text);
+    result += end;
     return result;
 }
 

@@ -25,7 +25,8 @@ struct Start {
     ReadOutcome read;
     std::string shortDateFormat;
     std::size_t namesRead = 0;
-    std::size_t rowsKept = 0;
+    std::size_t rowsKept =
+        0; // entries kept in the list or, by a run for the reminders only, beside it
 };
 
 Start RunStart(int today, bool autoMode, bool remindersOnly)
@@ -48,7 +49,10 @@ Start RunStart(int today, bool autoMode, bool remindersOnly)
     start.read = session.StartupRead();
     start.shortDateFormat = session.App().shortDateFormat;
     start.namesRead = session.App().namesRead;
-    start.rowsKept = session.Entries().EntryCount();
+    start.rowsKept = session.Entries().EntryCount() + session.KeptReminderEntries().size();
+    if (remindersOnly) {
+        EXPECT_EQ(session.Entries().EntryCount(), 0u); // no rows of the editor's grid
+    }
     return start;
 }
 
@@ -147,6 +151,36 @@ TEST(TextMode, KeepsOnlyTheEntriesItsRemindersNeed)
     EXPECT_EQ(text.read.unreadableDates, 1u);
     EXPECT_EQ(text.view.size(), 2u);
     EXPECT_EQ(text.rowsKept, 3u); // the two due, and the future year the window reports
+}
+
+TEST(TextMode, LogOnCheckKeepsOnlyTheEntriesThatMatter)
+{
+    // The check before any window exists reads the whole list, but keeps no more of it than the
+    // text mode does: a long list with nothing due costs the room of its reminders, none.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 500; ++i)
+        lines.push_back("01-01-19" + std::to_string(10 + i % 80) + " Person " + std::to_string(i));
+    const std::string dataFile = DataFolderFor("Natalium") + "Natalium.dat";
+    const int today = DayNumberFromCivil(2024, 6, 15);
+    WriteAll(dataFile, Lines(lines));
+    RunStart(today, false, false); // the vocabulary in place
+    const auto check = [&](bool& nothingDue) {
+        SettingsEnvironment environment;
+        environment.defaultDataFolder = DataFolderFor("Natalium");
+        ProgramSession session(kProgramFolder, ConfigStore());
+        session.Create(true, "dd-mm-yyyy", environment.defaultDataFolder);
+        session.SetToday(today);
+        nothingDue = session.NothingDueQuietly(environment, dataFile); // any file as the help
+        return session.Entries().EntryCount() + session.KeptReminderEntries().size();
+    };
+    bool nothingDue = false;
+    EXPECT_EQ(check(nothingDue), 0u);
+    EXPECT_TRUE(nothingDue);
+
+    lines.push_back("16-06-1990 Tomorrow Person");
+    WriteAll(dataFile, Lines(lines));
+    EXPECT_EQ(check(nothingDue), 1u);
+    EXPECT_FALSE(nothingDue);
 }
 
 } // namespace

@@ -165,8 +165,10 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
         startupRead_ = LeaveListUnread(context, missingFolder);
         return StartupOutcome::Failed; // no birthdays to show, and none claimed
     }
-    if (remindersOnly_)
+    if (remindersOnly_) {
         context.reminderDay = today_;
+        context.dueEntries = &due_;
+    }
     startupRead_ = ReadList(context, DataFilePath(settings_.DataFolder));
     KeepCalendarInStep(dialogs);
 
@@ -202,7 +204,13 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
                             app_.programFolder + kVocabularyTemplateName, settings_.LanguageCode,
                             silent);
     app_.columnTitles = ColumnTitlesFor(settings_.LanguageCode);
+    // Only whether anything is due counts here: the entries that matter to the view are kept,
+    // as the text mode keeps them, not the whole list. A start that goes on takes a session of
+    // its own.
+    remindersOnly_ = true;
     DataFileContext context = DataContext(silent);
+    context.reminderDay = today_;
+    context.dueEntries = &due_;
     const ReadOutcome read = ReadList(context, DataFilePath(settings_.DataFolder));
     if (!read.found || silent.Spoke())
         return false;
@@ -254,7 +262,9 @@ RefreshOutcome ProgramSession::Refresh(UserDialogs& dialogs)
     inputs.daysBack = settings_.DaysBack;
     inputs.autoMode = app_.autoMode;
     const RefreshOutcome outcome =
-        RefreshView(entries_, inputs, vocabulary_.words, vocabulary_.order, dialogs, view_);
+        remindersOnly_
+            ? RefreshDueView(due_, inputs, vocabulary_.words, vocabulary_.order, dialogs, view_)
+            : RefreshView(entries_, inputs, vocabulary_.words, vocabulary_.order, dialogs, view_);
     if (outcome == RefreshOutcome::Shown && observer_ != nullptr)
         observer_->SessionChanged(SessionChange::View);
     return outcome;

@@ -95,6 +95,8 @@ public:
     // the view needs, so a long list costs no more memory than its reminders. Nothing is then
     // to be edited or saved.
     void ShowRemindersOnly() { remindersOnly_ = true; }
+    // The entries such a run keeps (Entries() then holds none).
+    const std::vector<DueEntry>& KeptReminderEntries() const { return due_; }
 
     void SetEditor(ListEditor editor) { editor_ = std::move(editor); }
 
@@ -130,8 +132,9 @@ public:
 
     // An automatic start that has nothing to show: true when the settings, the data file and
     // the vocabulary are all in place, reading them asks or tells the user nothing, and no
-    // birthday falls inside the window. Reads only; the settings are then applied. A start
-    // for which this is true can end before any window exists.
+    // birthday falls inside the window. Reads only; the settings are then applied, and the
+    // session holds only the reminders, as in the text mode (a start that goes on takes a
+    // session of its own). A start for which this is true can end before any window exists.
     bool NothingDueQuietly(const SettingsEnvironment& environment, const std::string& helpFilePath);
 
     // Rebuilds the reminder view for `today`.
@@ -331,6 +334,7 @@ private:
     ConfigStore store_;
     WindowGeometry mainWindow_;
     std::vector<ReminderLine> view_;
+    std::vector<DueEntry> due_; // the entries a run that only shows the reminders keeps
     int today_ = 0;
     ReadOutcome startupRead_;
     bool remindersOnly_ = false;

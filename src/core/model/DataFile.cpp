@@ -214,6 +214,8 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
 {
     AppState& state = context.state;
     const std::string& language = context.languageCode;
+    if (context.dueEntries != nullptr)
+        context.dueEntries->clear();
 
     // Opened without waiting, so a FIFO in the list's place cannot hold the start-up up; a file
     // over the size limit is not read at all.
@@ -323,6 +325,10 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
             unreadable.push_back(UnreadableDateMessage(language, lineNumber, path, entry.date));
         if (reminders && !(readable && reminders->Matters(birth)))
             return;
+        if (reminders && context.dueEntries != nullptr) {
+            context.dueEntries->push_back({std::move(entry.name), std::move(entry.date), birth});
+            return;
+        }
         EntryRow row;
         row[kNameColumn] = std::move(entry.name);
         row[kDateColumn] = std::move(entry.date);
@@ -349,6 +355,19 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
             return;
         if (entriesRead >= most) {
             tooMany = true;
+            return;
+        }
+        // A run for the reminders passes over most lines: those are looked at where they
+        // stand, and only the ones kept are copied.
+        if (detection && reminders && IsValidUtf8(rawLine) && !HasControlCharacter(rawLine)) {
+            const std::optional<DataLineView> parts = SplitDataLine(rawLine);
+            if (!parts)
+                return;
+            ++entriesRead;
+            int birth = 0;
+            if (TryParseDate(parts->date, dateFormat, birth) && !reminders->Matters(birth))
+                return;
+            take(DataLine{std::string(parts->date), std::string(parts->name)}, lineNumber);
             return;
         }
         auto entry = parse(rawLine);

@@ -14,10 +14,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace natalium {
 
 struct AppState;
+struct DueEntry; // core/model/ReminderView.h
 class EditState;
 class EntryList;
 
@@ -69,6 +71,9 @@ struct DataFileContext {
     // the same rules and reported in the same way as the whole list. Such a list is for that
     // view only, never to be edited or saved.
     std::optional<int> reminderDay;
+    // Where such a run keeps those entries, when set: as DueEntry, with the day number already
+    // read, and `entries` keeps just its heading and its empty row.
+    std::vector<DueEntry>* dueEntries = nullptr;
     // The sort setting a save puts the list in first (SortGrid); none: as it stands.
     std::optional<int> sortOrder;
 };

@@ -41,17 +41,14 @@ std::optional<int> FieldNumber(std::string_view date, std::size_t at)
 
 } // namespace
 
-std::optional<DataLine> ParseDataLine(std::string_view rawLine)
+bool HasControlCharacter(std::string_view line)
 {
-    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
-    // Most lines hold no control character: only those are copied to be cleaned.
-    std::string cleaned;
-    std::string_view view = rawLine;
-    if (std::any_of(rawLine.begin(), rawLine.end(), control)) {
-        cleaned.assign(rawLine);
-        std::replace_if(cleaned.begin(), cleaned.end(), control, ' ');
-        view = cleaned;
-    }
+    return std::any_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+std::optional<DataLineView> SplitDataLine(std::string_view view)
+{
     const char separator = view.find(';') != std::string_view::npos ? ';' : ' ';
     const std::size_t end = view.find(separator);
     const std::string_view date = view.substr(0, end);
@@ -63,7 +60,25 @@ std::optional<DataLine> ParseDataLine(std::string_view rawLine)
         if (separator == ';')
             name = name.substr(0, name.find(';'));
     }
-    return DataLine{std::string(date), std::string(Trim(name))};
+    return DataLineView{date, Trim(name)};
+}
+
+std::optional<DataLine> ParseDataLine(std::string_view rawLine)
+{
+    // Most lines hold no control character: only those are copied to be cleaned.
+    std::string cleaned;
+    std::string_view view = rawLine;
+    if (HasControlCharacter(rawLine)) {
+        cleaned.assign(rawLine);
+        std::replace_if(
+            cleaned.begin(), cleaned.end(),
+            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
+        view = cleaned;
+    }
+    const std::optional<DataLineView> parts = SplitDataLine(view);
+    if (!parts)
+        return std::nullopt;
+    return DataLine{std::string(parts->date), std::string(parts->name)};
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text)

@@ -23,6 +23,16 @@ struct DataLine {
 // only when the date part begins with a digit. Control characters are read as spaces.
 std::optional<DataLine> ParseDataLine(std::string_view line);
 
+// The same split without copying, for a line that holds no control character (as good as every
+// line): the two parts point into `line`.
+struct DataLineView {
+    std::string_view date;
+    std::string_view name;
+};
+std::optional<DataLineView> SplitDataLine(std::string_view line);
+// Whether `line` holds a control character, which ParseDataLine reads as a space.
+bool HasControlCharacter(std::string_view line);
+
 // Splits file text (already UTF-8) into lines ending in CR LF, LF or CR.
 std::vector<std::string_view> SplitLines(std::string_view text);
 

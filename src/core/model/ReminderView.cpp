@@ -104,6 +104,93 @@ std::optional<TextColour> ColourOfKey(std::string_view key)
     return std::nullopt;
 }
 
+namespace {
+
+struct OffsetAndAge {
+    int offset = 0;
+    std::uint8_t age = 0; // 0: unknown
+};
+
+// The day offset and the age of someone born on `birth`, seen on `inputs.today` (in year
+// `now`). A date in a later year is reported with a timed message.
+OffsetAndAge OffsetAndAgeOf(int birth, const CivilDate& now, const ReminderInputs& inputs,
+                            std::string_view name, std::string_view dateText, UserDialogs& dialogs)
+{
+    const CivilDate b = CivilFromDayNumber(birth);
+    const Birthday birthday = NearestBirthday(b.month, b.day, inputs.today, now.year);
+    OffsetAndAge result;
+    result.offset = birthday.offset;
+    // The age is a byte: years wrap at 256, and 0 also means "unknown".
+    if (b.year > now.year) {
+        if (IsFutureBirthYear(b.year, now.year))
+            dialogs.ShowTimedMessage(5000,
+                                     "De datum (" + TrimTrailingBlanks(name) + " - " +
+                                         std::string(dateText) + ") mag",
+                                     "niet in de toekomst liggen.");
+    } else {
+        // The years count to the birthday the offset is about, in the year in which it
+        // falls: last year's or next year's, seen across the turn of the year, is not
+        // always a December or January one (1 February is 32 days after 31 December of a
+        // leap year). A date of birth later this year has no years yet.
+        int years = std::max(birthday.year - b.year, 0);
+        if (result.offset > 0 && years > 0)
+            --years; // that birthday is still to come
+        result.age = static_cast<std::uint8_t>(years & 0xFF);
+    }
+    if (b.year == kUnknownAgeYear)
+        result.age = 0;
+    return result;
+}
+
+// The window of the view, held within what the sort keys can tell apart: a window wider than
+// the settings dialog allows (a hand-edited file) would bring birthdays whose sort key no
+// longer tells past from coming; the settings keep what the user wrote.
+// A window wider than the settings dialog allows (a hand-edited file) would bring birthdays whose
+// sort key no longer tells past from coming; the settings keep what the user wrote.
+struct Window {
+    explicit Window(const ReminderInputs& inputs)
+        : ahead(std::clamp(inputs.daysAhead, 1, kMaxDaysAhead)),
+          back(std::clamp(inputs.daysBack, 1, kMaxDaysBack))
+    {
+    }
+    int ahead;
+    int back;
+};
+
+// Composes the line of one birthday inside the window; `age` as computed for the row.
+void ComposeInWindow(const Window& window, int offset, std::uint8_t age, std::string_view name,
+                     MessageComposer& composer)
+{
+    if (offset < -window.back || offset > window.ahead)
+        return;
+    if (offset > 0 && age != 0)
+        ++age; // the age to be reached
+    composer.ComposeReminderLine(SortKey(offset), offset, TrimTrailingBlanks(name), age);
+}
+
+// Whole lines without regard to case: past birthdays oldest first, then today, then the
+// coming ones; the same day in the alphabetical order of the sentences. Compared letter by
+// letter, folded as they go, rather than on folded copies of every line.
+void SortReminderLines(std::vector<std::string>& lines)
+{
+    const auto fold = [](char c) {
+        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    };
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&fold](const std::string& a, const std::string& b) {
+                         const std::size_t common = std::min(a.size(), b.size());
+                         for (std::size_t i = 0; i < common; ++i) {
+                             const unsigned char x = fold(a[i]);
+                             const unsigned char y = fold(b[i]);
+                             if (x != y)
+                                 return x < y;
+                         }
+                         return a.size() < b.size();
+                     });
+}
+
+} // namespace
+
 void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDialogs& dialogs)
 {
     const CivilDate now = CivilFromDayNumber(inputs.today);
@@ -119,35 +206,11 @@ void ComputeDayOffsets(EntryList& entries, const ReminderInputs& inputs, UserDia
                 entries.SetCell(column, row, "");
             continue;
         }
-        const CivilDate b = CivilFromDayNumber(birth);
         entries.SetCell(kDayNumberColumn, row, std::to_string(birth));
-
-        const Birthday birthday = NearestBirthday(b.month, b.day, inputs.today, now.year);
-        const int offset = birthday.offset;
-        entries.SetCell(kOffsetColumn, row, PadNumber(offset, 5));
-
-        // The age is a byte: years wrap at 256, and 0 also means "unknown".
-        std::uint8_t age = 0;
-        if (b.year > now.year) {
-            if (IsFutureBirthYear(b.year, now.year))
-                dialogs.ShowTimedMessage(5000,
-                                         "De datum (" +
-                                             TrimTrailingBlanks(entries.Cell(kNameColumn, row)) +
-                                             " - " + dateText + ") mag",
-                                         "niet in de toekomst liggen.");
-        } else {
-            // The years count to the birthday the offset is about, in the year in which it
-            // falls: last year's or next year's, seen across the turn of the year, is not
-            // always a December or January one (1 February is 32 days after 31 December of a
-            // leap year). A date of birth later this year has no years yet.
-            int years = std::max(birthday.year - b.year, 0);
-            if (offset > 0 && years > 0)
-                --years; // that birthday is still to come
-            age = static_cast<std::uint8_t>(years & 0xFF);
-        }
-        if (b.year == kUnknownAgeYear)
-            age = 0;
-        entries.SetCell(kAgeColumn, row, PadNumber(age, 3));
+        const OffsetAndAge computed =
+            OffsetAndAgeOf(birth, now, inputs, entries.Cell(kNameColumn, row), dateText, dialogs);
+        entries.SetCell(kOffsetColumn, row, PadNumber(computed.offset, 5));
+        entries.SetCell(kAgeColumn, row, PadNumber(computed.age, 3));
     }
 }
 
@@ -156,44 +219,30 @@ std::vector<std::string> CollectReminderLines(const EntryList& entries,
                                               MessageComposer& composer)
 {
     composer.ReminderLines().clear();
-    // A window wider than the settings dialog allows (a hand-edited file) would bring birthdays
-    // whose sort key no longer tells past from coming; the settings keep what the user wrote.
-    const int daysAhead = std::clamp(inputs.daysAhead, 1, kMaxDaysAhead);
-    const int daysBack = std::clamp(inputs.daysBack, 1, kMaxDaysBack);
+    const Window window(inputs);
     for (std::size_t row = 1; row < entries.RowCount(); ++row) {
         if (!HasDate(entries, row))
             continue; // an empty line or a date still to be typed: the rows below still count
         const std::string& offsetText = entries.Cell(kOffsetColumn, row);
         if (offsetText.find_first_not_of(' ') == std::string::npos)
             continue; // a date that could not be read
-        const int offset = ToInt(offsetText);
-        auto age = static_cast<std::uint8_t>(ToInt(entries.Cell(kAgeColumn, row)) & 0xFF);
-        if (offset < -daysBack || offset > daysAhead)
-            continue;
-        if (offset > 0 && age != 0)
-            ++age; // the age to be reached
-        composer.ComposeReminderLine(SortKey(offset), offset,
-                                     TrimTrailingBlanks(entries.Cell(kNameColumn, row)), age);
+        ComposeInWindow(window, ToInt(offsetText),
+                        static_cast<std::uint8_t>(ToInt(entries.Cell(kAgeColumn, row)) & 0xFF),
+                        entries.Cell(kNameColumn, row), composer);
     }
     std::vector<std::string> lines = std::move(composer.ReminderLines());
     composer.ReminderLines().clear();
-    // Whole lines without regard to case: past birthdays oldest first, then today, then the
-    // coming ones; the same day in the alphabetical order of the sentences. The folded keys
-    // are made once, not at every comparison.
-    std::vector<std::pair<std::string, std::size_t>> keys;
-    keys.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        keys.emplace_back(LowerAscii(lines[i]), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> sorted;
-    sorted.reserve(lines.size());
-    for (const auto& key : keys)
-        sorted.push_back(std::move(lines[key.second]));
-    return sorted;
+    SortReminderLines(lines);
+    return lines;
 }
 
 std::vector<ReminderLine> BuildViewLines(const std::vector<std::string>& sortedLines,
+                                         const std::string& noBirthdaysWord)
+{
+    return BuildViewLines(std::vector<std::string>(sortedLines), noBirthdaysWord);
+}
+
+std::vector<ReminderLine> BuildViewLines(std::vector<std::string>&& sortedLines,
                                          const std::string& noBirthdaysWord)
 {
     std::vector<ReminderLine> view;
@@ -203,12 +252,23 @@ std::vector<ReminderLine> BuildViewLines(const std::vector<std::string>& sortedL
         return view;
     }
     view.reserve(sortedLines.size());
-    for (const std::string& line : sortedLines) {
-        const std::string_view key =
-            std::string_view(line).substr(0, std::min<std::size_t>(2, line.size()));
-        const std::string_view sentence = std::string_view(line).substr(key.size());
-        view.push_back({Utf8Left(sentence, kMaxSentenceCharacters), ColourOfKey(key)});
+    for (std::string& line : sortedLines) {
+        const std::size_t keyLength = std::min<std::size_t>(2, line.size());
+        const std::optional<TextColour> colour =
+            ColourOfKey(std::string_view(line).substr(0, keyLength));
+        // The sentence is cut in its own room: the key taken off, and what lies beyond the
+        // last character shown (never inside a character).
+        line.erase(0, keyLength);
+        std::size_t end = 0;
+        for (std::size_t taken = 0; end < line.size() && taken < kMaxSentenceCharacters; ++taken) {
+            ++end;
+            while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+                ++end;
+        }
+        line.resize(end);
+        view.push_back({std::move(line), colour});
     }
+    sortedLines.clear();
     return view;
 }
 
@@ -221,7 +281,27 @@ RefreshOutcome RefreshView(EntryList& entries, const ReminderInputs& inputs,
     std::vector<std::string> lines = CollectReminderLines(entries, inputs, composer);
     if (lines.empty() && inputs.autoMode)
         return RefreshOutcome::EndProgram;
-    view = BuildViewLines(lines, words[Word::NoBirthDays]);
+    view = BuildViewLines(std::move(lines), words[Word::NoBirthDays]);
+    return RefreshOutcome::Shown;
+}
+
+RefreshOutcome RefreshDueView(const std::vector<DueEntry>& due, const ReminderInputs& inputs,
+                              const MessageWords& words, const WordOrder& order,
+                              UserDialogs& dialogs, std::vector<ReminderLine>& view)
+{
+    const CivilDate now = CivilFromDayNumber(inputs.today);
+    const Window window(inputs);
+    MessageComposer composer(words, order, WeekdaySundayFirst(inputs.today));
+    for (const DueEntry& entry : due) {
+        const OffsetAndAge computed =
+            OffsetAndAgeOf(entry.birth, now, inputs, entry.name, entry.date, dialogs);
+        ComposeInWindow(window, computed.offset, computed.age, entry.name, composer);
+    }
+    std::vector<std::string> lines = std::move(composer.ReminderLines());
+    SortReminderLines(lines);
+    if (lines.empty() && inputs.autoMode)
+        return RefreshOutcome::EndProgram;
+    view = BuildViewLines(std::move(lines), words[Word::NoBirthDays]);
     return RefreshOutcome::Shown;
 }
 

@@ -23,6 +23,15 @@ struct ReminderLine {
     bool operator==(const ReminderLine&) const = default;
 };
 
+// An entry as kept by a run that only shows the reminders (ReminderDayFilter): the name and the
+// date as read, and the date as a day number, read once. A long list then takes no more room
+// than its reminders, and none of the rows an editor would need.
+struct DueEntry {
+    std::string name;
+    std::string date;
+    int birth = 0;
+};
+
 // The widest reminder window: the sort keys and colours tell past, today and coming apart only
 // within it.
 inline constexpr int kMaxDaysAhead = 30;
@@ -84,10 +93,18 @@ std::vector<std::string> CollectReminderLines(const EntryList& entries,
 // characters. An empty list gives the one "No BirthDays" line, in no colour of its own.
 std::vector<ReminderLine> BuildViewLines(const std::vector<std::string>& sortedLines,
                                          const std::string& noBirthdaysWord);
+// The same, taking the lines over rather than copying them.
+std::vector<ReminderLine> BuildViewLines(std::vector<std::string>&& sortedLines,
+                                         const std::string& noBirthdaysWord);
 
 // The whole refresh. On Shown, `view` holds the new lines; otherwise it is left as it was.
 RefreshOutcome RefreshView(EntryList& entries, const ReminderInputs& inputs,
                            const MessageWords& words, const WordOrder& order, UserDialogs& dialogs,
                            std::vector<ReminderLine>& view);
+// The same refresh from the entries a run that only shows the reminders kept, in list order:
+// the same lines, colours, messages and outcome as RefreshView on the whole list.
+RefreshOutcome RefreshDueView(const std::vector<DueEntry>& due, const ReminderInputs& inputs,
+                              const MessageWords& words, const WordOrder& order,
+                              UserDialogs& dialogs, std::vector<ReminderLine>& view);
 
 } // namespace natalium
