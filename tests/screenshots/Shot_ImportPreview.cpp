@@ -79,7 +79,7 @@ shots::Registration preview("ImportPreview", [](const QString& code) {
         ListEditing(data.entries, data.state, data.settings, data.controls), ConfigStore());
     auto* dlg = new TYesNoDlg(host.get());
     dlg->PrepareQuestion(
-        QRect(), false, question.defaultYes, {}, QString::fromStdString(question.noText),
+        nullptr, false, question.defaultYes, {}, QString::fromStdString(question.noText),
         QString::fromStdString(question.yesText), QString::fromStdString(question.message),
         QString::fromStdString(question.caption));
     constexpr int kTitle = 24;
@@ -94,7 +94,7 @@ shots::Registration preview("ImportPreview", [](const QString& code) {
         editorPlace.center() - QPoint(dialogSize.width(), dialogSize.height()) / 2, dialogSize);
     dlg->setWindowFlags(Qt::Widget);
     dlg->PrepareQuestion(
-        dialogPlace, false, question.defaultYes, {}, QString::fromStdString(question.noText),
+        editor, false, question.defaultYes, {}, QString::fromStdString(question.noText),
         QString::fromStdString(question.yesText), QString::fromStdString(question.message),
         QString::fromStdString(question.caption));
     dlg->setGeometry(dialogPlace);

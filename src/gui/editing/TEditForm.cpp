@@ -547,7 +547,7 @@ void TEditForm::LeaveGrid(bool forward)
 void TEditForm::BtnOKClick()
 {
     CommitCellEditor();
-    QtUserDialogs dialogs([this] { return editing_.Settings().LanguageCode; });
+    QtUserDialogs dialogs(*this, [this] { return editing_.Settings().LanguageCode; });
     std::size_t firstRow = 1;
     if (!editing_.ConfirmOk(dialogs, windowTitle().toStdString(), firstRow)) {
         // Back to the first date to correct, ready to be typed over.
@@ -767,14 +767,14 @@ void TEditForm::SpeedImportClick()
 
 void TEditForm::ImportFromFile(const std::string& path)
 {
-    QtUserDialogs dialogs([this] { return editing_.Settings().LanguageCode; });
+    QtUserDialogs dialogs(*this, [this] { return editing_.Settings().LanguageCode; });
     editing_.Import(MakeImportRun(), dialogs, path);
 }
 
 void TEditForm::ImportFromAddressBookClick()
 {
     const std::string& code = editing_.Settings().LanguageCode;
-    QtUserDialogs dialogs([this] { return editing_.Settings().LanguageCode; });
+    QtUserDialogs dialogs(*this, [this] { return editing_.Settings().LanguageCode; });
     // The address-book services may take a moment to start.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::string> vcards;

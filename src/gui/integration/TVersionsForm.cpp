@@ -127,7 +127,7 @@ bool TVersionsForm::PrepareCheck(const QRect& caller, const UpdateEnvironment& e
         kCheckCancelled)
         return false;
     caller_ = caller;
-    CentreOnCaller(*this, caller);
+    CentreOn(*this, caller);
     ShowLines(check_->ResultLines());
     Gauge1->hide();
     const std::string& code = environment.languageCode;
@@ -270,7 +270,7 @@ void TVersionsForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Only now is the frame known that the centring counts with.
-    CentreOnCaller(*this, caller_);
+    CentreOn(*this, caller_);
 }
 
 void SetUpdateCompanionEnder(EndProcessesFunction ender)

@@ -15,7 +15,9 @@ namespace natalium {
 TOptionsForm::MainWindowLink MainWindowLinkOf(TMainForm& mainForm, ProgramSession& session)
 {
     TOptionsForm::MainWindowLink link;
-    link.rectangle = [&mainForm] { return mainForm.CallerRectangle(); };
+    link.rectangle = [&mainForm] {
+        return DialogAreaOf({&mainForm, DialogCentring::PlaceAndClientSize});
+    };
     link.geometry = [&mainForm, &session] {
         return GeometryToStore(mainForm, session.MainWindow());
     };

@@ -88,7 +88,7 @@ void SetRadioTexts(QButtonGroup* group, std::string_view code,
 TOptionsForm::TOptionsForm(ProgramSession& session, UserDialogs& dialogs,
                            SettingsEnvironment environment, MainWindowLink mainWindow,
                            FolderChooser chooseFolder, QWidget* parent)
-    : QDialog(parent), session_(session), dialogs_(dialogs, [this] { return OuterRectOf(*this); }),
+    : QDialog(parent), session_(session), dialogs_(dialogs, this),
       environment_(std::move(environment)), mainWindow_(std::move(mainWindow)),
       chooseFolder_(std::move(chooseFolder))
 {
@@ -431,7 +431,7 @@ void TOptionsForm::Place()
     if (!placed_ && QGuiApplication::screenAt(stored + QPoint(40, 10)) != nullptr)
         move(stored);
     else if (!placed_ && mainWindow_.rectangle)
-        CentreOnCaller(*this, mainWindow_.rectangle());
+        CentreOn(*this, mainWindow_.rectangle());
     placed_ = true;
     FitOnScreen(*this);
     if (height() < kClientHeight) {
@@ -544,8 +544,7 @@ void TOptionsForm::BtnOKClick()
     SettingsControls controls = session_.Controls();
     InteractiveApply apply(session_, controls, environment_, dialogs_);
     apply.painted = painted_;
-    CallerDialogs mainDialogs(
-        dialogs_, [this] { return mainWindow_.rectangle ? mainWindow_.rectangle() : QRect(); });
+    WindowDialogs mainDialogs(dialogs_, parentWidget(), DialogCentring::PlaceAndClientSize);
     apply.mainDialogs = &mainDialogs;
     if (mainWindow_.geometry)
         session_.SetMainWindow(mainWindow_.geometry());

@@ -156,7 +156,7 @@ private:
     void ShowFocusInBody(QWidget* focus);
 
     ProgramSession& session_;
-    CallerDialogs dialogs_; // over this dialog
+    WindowDialogs dialogs_; // over this dialog
     SettingsEnvironment environment_;
     MainWindowLink mainWindow_;
     FolderChooser chooseFolder_;
