@@ -15,6 +15,8 @@
 #include <QSpacerItem>
 #include <QTimer>
 
+#include <typeinfo>
+
 namespace natalium {
 
 namespace {
@@ -187,13 +189,15 @@ std::string QtUserDialogs::ChooseOpenFile(const std::string& title, const std::s
 
 namespace {
 
-// Dialogs that are a window's already are the Qt dialogs to bind again; any other dialogs are
-// none.
+// The Qt dialogs that `dialogs` are, also where they are a window's already; none for any
+// other dialogs. A class derived from them (a test's, which answers the file chooser itself)
+// counts as other dialogs: bound anew, its own answers would be lost.
 QtUserDialogs* QtDialogsOf(UserDialogs& dialogs)
 {
     if (auto* window = dynamic_cast<WindowDialogs*>(&dialogs))
         return QtDialogsOf(window->Target());
-    return dynamic_cast<QtUserDialogs*>(&dialogs);
+    auto* qt = dynamic_cast<QtUserDialogs*>(&dialogs);
+    return qt != nullptr && typeid(*qt) == typeid(QtUserDialogs) ? qt : nullptr;
 }
 
 } // namespace

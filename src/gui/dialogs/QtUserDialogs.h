@@ -68,7 +68,8 @@ private:
 
 // `dialogs` as the window `window` asks them. Where they are the Qt dialogs, the calls go to
 // those dialogs as that window's own (QtUserDialogs with that owner); other dialogs (a test's
-// recording ones) have no place to take and are asked as they are, as are all without a window.
+// recording ones, or a test's class derived from QtUserDialogs) are asked as they are, as are
+// all without a window.
 class WindowDialogs : public UserDialogs {
 public:
     WindowDialogs(UserDialogs& dialogs, QWidget* window,

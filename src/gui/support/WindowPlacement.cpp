@@ -164,7 +164,7 @@ void CentreOn(QWidget& dialog, const QRect& area)
 
 QRect DialogAreaOf(const DialogOwner& owner)
 {
-    const QWidget* window = owner.window != nullptr ? owner.window->window() : nullptr;
+    const QWidget* window = owner.window;
     if (window == nullptr)
         return {};
     if (owner.centring == DialogCentring::PlaceAndClientSize)
