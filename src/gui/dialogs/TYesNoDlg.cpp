@@ -117,7 +117,7 @@ void TYesNoDlg::PrepareQuestion(const DialogOwner& owner, bool showCancel, bool 
     BtnCancel->setText(cancelText);
     BtnCancel->setVisible(showCancel);
 
-    // Callers break lines with carriage returns; a line feed (alone or after the return) breaks
+    // Messages break lines with carriage returns; a line feed (alone or after the return) breaks
     // the line just the same.
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     lines_ = message.split(lineBreak);
