@@ -69,6 +69,13 @@ QString BodyText(const QTextEdit* edit)
     return edit->toPlainText();
 }
 
+// The news at a start, run as the main window runs its commands (as the program wires it).
+void ShowNewsAtStartOf(TMainForm& form, ProgramSession& session, UserDialogs& dialogs)
+{
+    ShowNewsAtStart(form, session, dialogs,
+                    [&form](const std::function<void()>& command) { form.RunWrapped(command); });
+}
+
 } // namespace
 
 class TestAboutForm : public QObject {
@@ -357,7 +364,7 @@ private slots:
             });
         };
         closeWhenShown();
-        ShowNewsAtStart(*main.form, main.session, main.dialogs);
+        ShowNewsAtStartOf(*main.form, main.session, main.dialogs);
         QCOMPARE(shown, 1);
         QVERIFY(main.session.AutoCloseCountdown().Running());
         QCOMPARE(main.session.Store().ReadString(kDefaultsSection, "Versie", ""),
@@ -370,7 +377,7 @@ private slots:
             ++shown;
             news->BtnOK->click();
         });
-        ShowNewsAtStart(*main.form, main.session, main.dialogs);
+        ShowNewsAtStartOf(*main.form, main.session, main.dialogs);
         QCOMPARE(shown, 1);
         QVERIFY(main.dialogs.messages.empty());
     }
@@ -381,7 +388,7 @@ private slots:
         std::string error;
         QVERIFY(main.session.Store().WriteString(kDefaultsSection, "Versie", "",
                                                  error)); // as never written
-        ShowNewsAtStart(*main.form, main.session, main.dialogs);
+        ShowNewsAtStartOf(*main.form, main.session, main.dialogs);
         QVERIFY(main.form->findChild<TBerichtForm*>() == nullptr);
         QCOMPARE(main.session.Store().ReadString(kDefaultsSection, "Versie", ""),
                  std::string("versie 2.34a"));

@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 using namespace natalium;
 
@@ -39,8 +40,21 @@ using natalium::test::WhenShown;
 
 namespace {
 
-// A caller on the (800 x 800) test screen, with room for the dialogs centred on it.
+// The rectangle of a window on the (800 x 800) test screen, with room for the dialogs centred
+// on it.
 const QRect kCaller(0, 100, 800, 600);
+std::unique_ptr<QWidget> asker;
+
+// The window with that rectangle that asks. The dialogs go by its rectangle, so it need not be
+// on screen.
+QWidget* Asker()
+{
+    if (!asker) {
+        asker = std::make_unique<QWidget>();
+        asker->setGeometry(kCaller);
+    }
+    return asker.get();
+}
 constexpr int kLineHeight = 17; // round(10.5 points x 1.6) for the 14-pixel font
 
 struct Asked {
@@ -52,7 +66,7 @@ Asked Ask(TYesNoDlg& dlg, bool showCancel, bool defaultYes, const QString& messa
 {
     bool cancel = showCancel;
     const bool answer =
-        dlg.AskQuestion(kCaller, cancel, defaultYes, QStringLiteral("Cancel"), QStringLiteral("No"),
+        dlg.AskQuestion(Asker(), cancel, defaultYes, QStringLiteral("Cancel"), QStringLiteral("No"),
                         QStringLiteral("Yes"), message, QStringLiteral("Natalium - Changes"));
     return {answer, cancel};
 }
@@ -60,7 +74,7 @@ Asked Ask(TYesNoDlg& dlg, bool showCancel, bool defaultYes, const QString& messa
 // Lays the dialog out for `message` without the modal loop (answered through the hook).
 void Prepare(TYesNoDlg& dlg, const QString& message, bool showCancel = true)
 {
-    dlg.PrepareQuestion(kCaller, showCancel, true, QStringLiteral("Cancel"), QStringLiteral("No"),
+    dlg.PrepareQuestion(Asker(), showCancel, true, QStringLiteral("Cancel"), QStringLiteral("No"),
                         QStringLiteral("Yes"), message, QStringLiteral("Natalium - Changes"));
 }
 
@@ -111,6 +125,8 @@ class tst_CommonDialogs : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase() { asker.reset(); }
+
     void questionWidthFollowsTheMessage()
     {
         TYesNoDlg dlg;
@@ -165,7 +181,7 @@ private slots:
             scrollRange = dlg.MessageMemo->verticalScrollBar()->maximum();
             dlg.BtnNo->click();
         });
-        dlg.AskQuestion(kCaller, cancel, true, {}, QStringLiteral("No"), QStringLiteral("Yes"),
+        dlg.AskQuestion(Asker(), cancel, true, {}, QStringLiteral("No"), QStringLiteral("Yes"),
                         LongText(80), QStringLiteral("Natalium"));
         QVERIFY(shownLines > 1);
         QVERIFY(dlg.ShownLineCount() >= shownLines);
@@ -249,7 +265,7 @@ private slots:
             seenMessage = question.Message();
             question.BtnCancel->click();
         });
-        const DialogCaller caller(kCaller);
+        QtUserDialogs askerDialogs(dialogs, *Asker());
         Question asked;
         asked.caption = "Natalium - Wijzigingen";
         asked.message = "Wilt u de wijzigingen bewaren? (één)";
@@ -257,7 +273,7 @@ private slots:
         asked.noText = "Nee";
         asked.cancelText = "Annuleren";
         asked.offerCancel = true;
-        QCOMPARE(dialogs.AskQuestion(asked), Answer::Cancel);
+        QCOMPARE(askerDialogs.AskQuestion(asked), Answer::Cancel);
         QCOMPARE(seenCaption, QStringLiteral("Natalium - Wijzigingen"));
         QCOMPARE(seenMessage, QStringLiteral("Wilt u de wijzigingen bewaren? (één)"));
 
@@ -326,7 +342,7 @@ private slots:
             dlg.findChild<TClrBtn*>(button)->click();
         });
         QString text = QStringLiteral("old");
-        QCOMPARE(dlg.AskText(kCaller, text, QStringLiteral("Name:"), QStringLiteral("Name")), ok);
+        QCOMPARE(dlg.AskText(Asker(), text, QStringLiteral("Name:"), QStringLiteral("Name")), ok);
         QCOMPARE(text, QStringLiteral("Anna"));
         QCOMPARE(caption, QStringLiteral("Natalium - Name"));
         QCOMPARE(focused, dlg.AskEdit);
@@ -335,8 +351,7 @@ private slots:
     void askTextSizesToThePromptAndLanguage()
     {
         std::string language = "ENU";
-        QtUserDialogs dialogs([&] { return language; });
-        const DialogCaller caller(kCaller);
+        QtUserDialogs dialogs(*Asker(), [&] { return language; });
         TAskDlg& dlg = dialogs.AskDlg();
         int labelHeight = 0;
         const auto typeAndCancel = [&] {
@@ -373,7 +388,7 @@ private slots:
         TMessageForm form;
         const QFontMetrics metrics(form.MessageMemo->font());
 
-        form.PrepareMessage(kCaller, 3000, QString(), QStringLiteral("Saved"));
+        form.PrepareMessage(Asker(), 3000, QString(), QStringLiteral("Saved"));
         QCOMPARE(form.Text(), QStringLiteral("\nSaved"));
         QCOMPARE(form.width(), metrics.horizontalAdvance(QStringLiteral("Saved")) + 50);
         QCOMPARE(form.height(), (2 + 4) * 11);
@@ -381,12 +396,12 @@ private slots:
         QVERIFY(!form.MessageMemo->textCursor().hasSelection());
 
         // The longer line decides; on a tie by characters, the second line is measured.
-        form.PrepareMessage(kCaller, 3000, QStringLiteral("WWW"), QStringLiteral("iii"));
+        form.PrepareMessage(Asker(), 3000, QStringLiteral("WWW"), QStringLiteral("iii"));
         QCOMPARE(form.Text(), QStringLiteral("\nWWW\niii"));
         QCOMPARE(form.width(), metrics.horizontalAdvance(QStringLiteral("iii")) + 50);
         QCOMPARE(form.height(), (3 + 4) * 11);
 
-        form.PrepareMessage(kCaller, 3000, QStringLiteral("First"), QString());
+        form.PrepareMessage(Asker(), 3000, QStringLiteral("First"), QString());
         QCOMPARE(form.Text(), QStringLiteral("\nFirst"));
     }
 
@@ -395,7 +410,7 @@ private slots:
         TMessageForm form;
         const QString line = LongText(40);
         QVERIFY(QFontMetrics(form.MessageMemo->font()).horizontalAdvance(line) > 500);
-        form.ShowTimedMessage(kCaller, 5000, QStringLiteral("Backup"), line);
+        form.ShowTimedMessage(Asker(), 5000, QStringLiteral("Backup"), line);
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.width(), 500);
         QTextBlock last = form.MessageMemo->document()->lastBlock();
@@ -410,7 +425,7 @@ private slots:
     {
         test::ManualTimers timers;
         TMessageForm form(nullptr, timers.Source());
-        form.ShowTimedMessage(kCaller, 300, QStringLiteral("One"), QString());
+        form.ShowTimedMessage(Asker(), 300, QStringLiteral("One"), QString());
         QVERIFY(form.isVisible());
         QCOMPARE(timers.ActiveInterval(), 300);
         timers.Tick();
@@ -418,9 +433,9 @@ private slots:
         QVERIFY(!timers.AnyActive());
 
         // Shown again while on screen: new text and a full new time.
-        form.ShowTimedMessage(kCaller, 1500, QStringLiteral("First"), QString());
+        form.ShowTimedMessage(Asker(), 1500, QStringLiteral("First"), QString());
         const int starts = timers.Starts();
-        form.ShowTimedMessage(kCaller, 1500, QStringLiteral("Second"), QString());
+        form.ShowTimedMessage(Asker(), 1500, QStringLiteral("Second"), QString());
         QCOMPARE(timers.Starts(), starts + 1);
         QCOMPARE(timers.ActiveInterval(), 1500);
         QVERIFY(form.isVisible());
@@ -434,12 +449,12 @@ private slots:
         TMessageForm form;
         QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&form);
         QCOMPARE(alert->role(), QAccessible::AlertMessage);
-        form.ShowTimedMessage(kCaller, 5000, QStringLiteral("Saved."),
+        form.ShowTimedMessage(Asker(), 5000, QStringLiteral("Saved."),
                               QStringLiteral("3 birthdays\r\nin the list"));
         QCOMPARE(alert->text(QAccessible::Name), QStringLiteral("Saved. 3 birthdays in the list"));
         QVERIFY(!alert->state().invisible);
         // A new text while it is on screen names it anew.
-        form.ShowTimedMessage(kCaller, 5000, QStringLiteral("Restored."), QString());
+        form.ShowTimedMessage(Asker(), 5000, QStringLiteral("Restored."), QString());
         QCOMPARE(alert->text(QAccessible::Name), QStringLiteral("Restored."));
         form.close();
     }
@@ -461,9 +476,9 @@ private slots:
         FocusEvents seen;
         qApp->installEventFilter(&seen);
         TMessageForm form;
-        form.ShowTimedMessage(OuterRectOf(owner), 5000, QStringLiteral("Saved."), QString());
+        form.ShowTimedMessage(&owner, 5000, QStringLiteral("Saved."), QString());
         QTest::qWait(100);
-        form.ShowTimedMessage(OuterRectOf(owner), 5000, QStringLiteral("Saved again."), QString());
+        form.ShowTimedMessage(&owner, 5000, QStringLiteral("Saved again."), QString());
         QTest::qWait(100);
         qApp->removeEventFilter(&seen);
 
@@ -489,7 +504,7 @@ private slots:
 
         // The input field is named by its prompt.
         TAskDlg ask;
-        ask.PrepareText(kCaller, QString(), QStringLiteral("Name of the list:"),
+        ask.PrepareText(Asker(), QString(), QStringLiteral("Name of the list:"),
                         QStringLiteral("Name"));
         QCOMPARE(QAccessible::queryAccessibleInterface(ask.AskEdit)->text(QAccessible::Name),
                  QStringLiteral("Name of the list:"));

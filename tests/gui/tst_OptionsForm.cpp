@@ -107,7 +107,7 @@ struct ShowingDialogs : RecordingDialogs {
                           const std::string& secondLine) override
     {
         RecordingDialogs::ShowTimedMessage(milliseconds, firstLine, secondLine);
-        message.ShowTimedMessage(DialogCaller::Current(), milliseconds,
+        message.ShowTimedMessage(QApplication::activeWindow(), milliseconds,
                                  QString::fromStdString(firstLine),
                                  QString::fromStdString(secondLine));
     }

@@ -20,7 +20,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -194,6 +196,33 @@ private slots:
         QCOMPARE(pauses, std::vector<int>{1000}); // the installer's time to get going
         QCOMPARE(companion, (work_.path() + "/program/Natalium_Sched").toStdString());
         QCOMPARE(ended, 1);
+    }
+
+    // Once the installer runs, the program ends through the close of the main window that the
+    // update window belongs to (through the settings dialog): where that window stays open (the
+    // user cancelled its question about unsaved edits), so does the program.
+    void startedInstallerClosesTheMainWindowItBelongsTo()
+    {
+        struct MainWindow : QWidget {
+            int closeAsked = 0;
+            void closeEvent(QCloseEvent* event) override
+            {
+                ++closeAsked;
+                event->ignore(); // as the close protocol does when the user cancels
+            }
+        } main;
+        QDialog settings(&main);
+        auto* form = new TVersionsForm(&settings);
+        form->SetCompanionEnder([](const std::string&) { return 0; });
+        form->SetPause([](int) {});
+        form->PrepareCheck(kCaller, Environment("ok/"));
+        form->show();
+        QTest::mouseClick(form->BtnDownload, Qt::LeftButton);
+        QCOMPARE(form->BtnExit->text(), QStringLiteral("Install"));
+        QTest::mouseClick(form->BtnExit, Qt::LeftButton);
+        QCOMPARE(main.closeAsked, 1);
+        QVERIFY(form->isVisible()); // not ended: the main window stayed
+        form->close();
     }
 
     void dutchAndNoUpdateNeeded()

@@ -5,6 +5,7 @@
 // itself to the desktop.
 #include "ListsFixture.h"
 #include "MainWindowFixture.h"
+#include "ModalSteps.h"
 #include "core/app/ProgramSession.h"
 #include "core/model/EditState.h"
 #include "core/settings/SettingsEnvironment.h"
@@ -33,8 +34,10 @@
 #include <QWindow>
 
 #include <fstream>
+#include <memory>
 
 using namespace natalium;
+using natalium::test::WhenShown;
 
 namespace {
 
@@ -324,17 +327,20 @@ private slots:
     {
         QFETCH(QRect, caller);
         QFETCH(QString, screen);
+        // The dialogs go by the rectangle of the window that asks; it need not be on screen.
+        QWidget asking;
+        asking.setGeometry(caller);
         TYesNoDlg question;
-        question.PrepareQuestion(caller, true, true, QStringLiteral("Cancel"), QStringLiteral("No"),
-                                 QStringLiteral("Yes"), QStringLiteral("Save Changes?"),
-                                 QStringLiteral("Natalium"));
+        question.PrepareQuestion(&asking, true, true, QStringLiteral("Cancel"),
+                                 QStringLiteral("No"), QStringLiteral("Yes"),
+                                 QStringLiteral("Save Changes?"), QStringLiteral("Natalium"));
         question.show();
         QVERIFY(QTest::qWaitForWindowExposed(&question));
         QVERIFY(Screen(screen)->availableGeometry().contains(question.frameGeometry()));
         question.hide();
 
         TMessageForm message;
-        message.ShowTimedMessage(caller, 5000, QStringLiteral("Saved."), {});
+        message.ShowTimedMessage(&asking, 5000, QStringLiteral("Saved."), {});
         QVERIFY(Screen(screen)->availableGeometry().contains(message.frameGeometry()));
         message.close();
     }
@@ -347,14 +353,13 @@ private slots:
         ShowAt(other, 500, 300);
 
         TMessageForm message;
-        message.ShowTimedMessage(OuterRectOf(main), 5000, QStringLiteral("Saved."), {});
+        message.ShowTimedMessage(&main, 5000, QStringLiteral("Saved."), {});
         QVERIFY(message.isVisible());
         QCOMPARE(TransientParentOf(message), main.windowHandle());
         message.close();
 
-        // Reused for another window; callers also give the client size at the frame's corner.
-        message.ShowTimedMessage(QRect(other.x(), other.y(), other.width(), other.height()), 5000,
-                                 QStringLiteral("Saved."), {});
+        // Reused for another window, it is that window's.
+        message.ShowTimedMessage(&other, 5000, QStringLiteral("Saved."), {});
         QCOMPARE(TransientParentOf(message), other.windowHandle());
         message.close();
     }
@@ -366,7 +371,7 @@ private slots:
         ShowAt(main, 50, 60);
         ShowAt(other, 500, 300);
         QtUserDialogs dialogs([] { return std::string("ENU"); });
-        CallerDialogs mainDialogs(dialogs, [&main] { return OuterRectOf(main); });
+        WindowDialogs mainDialogs(dialogs, &main);
         mainDialogs.ShowTimedMessage(5000, "Saved.", {});
         TMessageForm& message = dialogs.MessageForm();
         QCOMPARE(TransientParentOf(message), main.windowHandle());
@@ -375,7 +380,7 @@ private slots:
         message.close();
 
         // Bound again for another window, the dialogs are that window's, not the first one's.
-        CallerDialogs otherDialogs(mainDialogs, [&other] { return OuterRectOf(other); });
+        WindowDialogs otherDialogs(mainDialogs, &other);
         otherDialogs.ShowTimedMessage(5000, "Saved.", {});
         QCOMPARE(TransientParentOf(message), other.windowHandle());
         QVERIFY(message.frameGeometry() != onMain);
@@ -388,21 +393,61 @@ private slots:
         ShowAt(main, 80, 90);
         TYesNoDlg dlg;
         bool cancel = true;
-        dlg.PrepareQuestion(OuterRectOf(main), cancel, true, QStringLiteral("Cancel"),
-                            QStringLiteral("No"), QStringLiteral("Yes"),
-                            QStringLiteral("Save Changes?"), QStringLiteral("Natalium"));
+        dlg.PrepareQuestion(&main, cancel, true, QStringLiteral("Cancel"), QStringLiteral("No"),
+                            QStringLiteral("Yes"), QStringLiteral("Save Changes?"),
+                            QStringLiteral("Natalium"));
         QCOMPARE(TransientParentOf(dlg), main.windowHandle());
     }
 
-    void callerWindowIsFoundByItsRectangle()
+    // Two windows on the same place with the same size (the editor opened right over the main
+    // window) ask in turn, each through its own dialogs, and then a window that is gone: each
+    // question belongs to the window that asked it, centred on it, and nothing of one asking is
+    // left for the next.
+    void windowsAskingInTurnEachGetTheirOwnDialogs()
     {
         QWidget main;
+        QWidget editor;
         ShowAt(main, 120, 130);
-        QCOMPARE(CallerWindow(OuterRectOf(main)), &main);
-        // Not itself, and no hidden window.
-        QVERIFY(CallerWindow(OuterRectOf(main), &main) != &main);
-        main.hide();
-        QVERIFY(CallerWindow(OuterRectOf(main)) != &main);
+        ShowAt(editor, 120, 130);
+        auto gone = std::make_unique<QWidget>();
+        ShowAt(*gone, 600, 400);
+        QtUserDialogs dialogs([] { return std::string("ENU"); });
+        WindowDialogs mainDialogs(dialogs, &main);
+        WindowDialogs editorDialogs(dialogs, &editor);
+        WindowDialogs goneDialogs(dialogs, gone.get());
+        gone.reset();
+        Question question;
+        question.caption = "Natalium";
+        question.message = "Save Changes?";
+        question.yesText = "Yes";
+        question.noText = "No";
+        struct Asking {
+            UserDialogs* dialogs;
+            QWidget* owner; // the window the question is to come over
+        };
+        const auto ask = [&](const Asking& asking) {
+            TYesNoDlg& dlg = dialogs.YesNoDlg();
+            QWindow* tiedTo = nullptr;
+            QPoint centre;
+            WhenShown(dlg, [&] {
+                tiedTo = TransientParentOf(dlg);
+                centre = dlg.frameGeometry().center();
+                dlg.BtnNo->click();
+            });
+            QCOMPARE(asking.dialogs->AskQuestion(question), Answer::No);
+            QCOMPARE(tiedTo, asking.owner->windowHandle());
+            QCOMPARE(centre, asking.owner->frameGeometry().center());
+        };
+        for (const Asking& asking : {Asking{&editorDialogs, &editor}, Asking{&mainDialogs, &main},
+                                     Asking{&editorDialogs, &editor}}) {
+            ask(asking);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // The dialogs of a window that is gone come over the window the user works in.
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        ask({&goneDialogs, &main});
     }
 
     void printMenuOpensAtItsButton()

@@ -55,7 +55,7 @@ natalium::shots::Registration report("TMessageForm_BackupReport", [](const QStri
     const std::string target = "/home/anna/Backups/Natalium/2026-12-06/";
     const std::string data = "/home/anna/.local/share/Natalium/";
     form->PrepareMessage(
-        {100, 100, 700, 500}, 10000,
+        nullptr, 10000,
         QString::fromStdString(
             natalium::EnNl(code.toStdString(), "Next files have been Backed Up in the folder ",
                            "Van de volgende bestanden zijn Backups gemaakt in de map ") +

@@ -11,8 +11,6 @@ namespace {
 
 using natalium::EnNl;
 
-const QRect kCaller(100, 100, 700, 500);
-
 QString Text(const QString& code, const char* english, const char* dutch)
 {
     return QString::fromStdString(EnNl(code.toStdString(), english, dutch));
@@ -22,7 +20,7 @@ natalium::shots::Registration yesNo("TYesNoDlg", [](const QString& code) {
     auto dlg = std::make_unique<natalium::TYesNoDlg>();
     const QString caption = QString::fromStdString(natalium::MainCaption(code.toStdString())) +
                             Text(code, " - Changes", " - Wijzigingen");
-    dlg->PrepareQuestion(kCaller, true, true, Text(code, "Cancel", "Annuleren"),
+    dlg->PrepareQuestion(nullptr, true, true, Text(code, "Cancel", "Annuleren"),
                          Text(code, "No", "Nee"), Text(code, "Yes", "Ja"),
                          Text(code, "The birthday data have been changed. Save Changes?",
                               "De gegevens zijn gewijzigd. Wilt u de wijzigingen bewaren?"),
@@ -33,7 +31,7 @@ natalium::shots::Registration yesNo("TYesNoDlg", [](const QString& code) {
 natalium::shots::Registration ask("TAskDlg", [](const QString& code) {
     auto dlg = std::make_unique<natalium::TAskDlg>();
     dlg->SetLanguage(code);
-    dlg->PrepareText(kCaller, QStringLiteral("Family"),
+    dlg->PrepareText(nullptr, QStringLiteral("Family"),
                      Text(code, "Give the name of the new data file (without extension):",
                           "Geef de naam van het nieuwe gegevensbestand (zonder extensie):"),
                      Text(code, "New file", "Nieuw bestand"));
@@ -43,7 +41,7 @@ natalium::shots::Registration ask("TAskDlg", [](const QString& code) {
 natalium::shots::Registration timed("TMessageForm", [](const QString& code) {
     auto form = std::make_unique<natalium::TMessageForm>();
     form->PrepareMessage(
-        kCaller, 10000,
+        nullptr, 10000,
         Text(code, "The backup has been written to", "De reservekopie is geschreven naar"),
         QStringLiteral("/home/anna/Backup/Natalium/2024-05-17/"));
     return std::unique_ptr<QWidget>(std::move(form));

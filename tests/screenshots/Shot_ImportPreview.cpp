@@ -80,7 +80,7 @@ shots::Registration preview("ImportPreview", [](const QString& code) {
         ConfigStore());
     auto* dlg = new TYesNoDlg(host.get());
     dlg->PrepareQuestion(
-        QRect(), false, question.defaultYes, {}, QString::fromStdString(question.noText),
+        nullptr, false, question.defaultYes, {}, QString::fromStdString(question.noText),
         QString::fromStdString(question.yesText), QString::fromStdString(question.message),
         QString::fromStdString(question.caption));
     constexpr int kTitle = 24;
@@ -94,8 +94,13 @@ shots::Registration preview("ImportPreview", [](const QString& code) {
     const QRect dialogPlace(
         editorPlace.center() - QPoint(dialogSize.width(), dialogSize.height()) / 2, dialogSize);
     dlg->setWindowFlags(Qt::Widget);
+    // The question centres on the window it belongs to; in the picture a hidden stand-in with
+    // that place holds it there (also when it centres again as it is shown).
+    auto* standIn = new QWidget(host.get());
+    standIn->setGeometry(dialogPlace);
+    standIn->hide();
     dlg->PrepareQuestion(
-        dialogPlace, false, question.defaultYes, {}, QString::fromStdString(question.noText),
+        standIn, false, question.defaultYes, {}, QString::fromStdString(question.noText),
         QString::fromStdString(question.yesText), QString::fromStdString(question.message),
         QString::fromStdString(question.caption));
     dlg->setGeometry(dialogPlace);

@@ -119,7 +119,10 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
         &mainForm, &TMainForm::startupWorkDone, &mainForm,
         [&] {
             SetApplicationIdentity();
-            ShowNewsAtStart(mainForm, session, dialogs);
+            ShowNewsAtStart(mainForm, session, dialogs,
+                            [&mainForm](const std::function<void()>& command) {
+                                mainForm.RunWrapped(command);
+                            });
         },
         Qt::QueuedConnection);
 

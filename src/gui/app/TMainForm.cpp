@@ -143,7 +143,7 @@ protected:
 
 TMainForm::TMainForm(ProgramSession& session, UserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), session_(session), desktopAlerts_(*this), dialogs_(dialogs),
-      ownDialogs_(dialogs, [this] { return CallerRectangle(); }), sessionSignals_(session)
+      ownDialogs_(dialogs, this, DialogCentring::PlaceAndClientSize), sessionSignals_(session)
 {
     // The Edit and Save buttons and the count show what the session's commands leave.
     connect(&sessionSignals_, &SessionSignals::changed, this, [this](SessionChange what) {
@@ -347,11 +347,6 @@ void TMainForm::CreateControls()
     onClick(SpeedPrint, &TMainForm::SpeedPrintClick);
     onClick(SpeedInfo, &TMainForm::SpeedInfoClick);
     onClick(SpeedEinde, &TMainForm::SpeedEindeClick);
-}
-
-QRect TMainForm::CallerRectangle() const
-{
-    return {pos(), size()};
 }
 
 void TMainForm::SettingsApplied()

@@ -129,9 +129,6 @@ public:
     using ListsHook = std::function<void(bool yearCalendar)>;
     void SetListsWindow(ListsHook lists) { lists_ = std::move(lists); }
 
-    // What the dialogs of its commands centre on: its place, with the size of its client area.
-    QRect CallerRectangle() const;
-
 signals:
     // The program is to end without a question (automatic mode with nothing due).
     void quitRequested();
@@ -166,7 +163,7 @@ private:
     StartAlerts startAlerts_;       // today's sound and notifications, once per run
     QtDesktopAlerts desktopAlerts_; // its default action raises this window
     UserDialogs& dialogs_;
-    CallerDialogs ownDialogs_; // the dialogs of its own commands, over this window
+    WindowDialogs ownDialogs_; // the dialogs of its own commands, over this window
     SessionSignals sessionSignals_;
     std::unique_ptr<HelpHook> helpHook_;
     ListsHook lists_;

@@ -109,8 +109,7 @@ TBrowseForm::TBrowseForm(ProgramSession& session, UserDialogs& dialogs, QWidget*
                          PlacesSource places)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      session_(session), dialogs_(dialogs, [this] { return OuterRectOf(*this); }),
-      placesSource_(std::move(places))
+      session_(session), dialogs_(dialogs, this), placesSource_(std::move(places))
 {
     setObjectName(QStringLiteral("TBrowseForm"));
     setModal(true);

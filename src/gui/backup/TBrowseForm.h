@@ -115,7 +115,7 @@ private:
     std::string Language() const;
 
     ProgramSession& session_;
-    CallerDialogs dialogs_; // over this window
+    WindowDialogs dialogs_; // over this window
     BrowseRequest request_;
     PlacesSource placesSource_;
     std::vector<DrivePlace> places_;

@@ -14,8 +14,7 @@ namespace natalium {
 TLeesBackupForm::TLeesBackupForm(ProgramSession& session, UserDialogs& dialogs, QWidget* mainWindow)
     : TBackupConfirmForm(QStringLiteral("De Backup wordt uit de volgende map gelezen:"),
                          mainWindow),
-      session_(session), dialogs_(dialogs, [this] { return OuterRectOf(*this); }),
-      mainDialogs_(dialogs, [mainWindow] { return OuterRectOf(mainWindow); })
+      session_(session), dialogs_(dialogs, this), mainDialogs_(dialogs, mainWindow)
 {
     setObjectName(QStringLiteral("TLeesBackupForm"));
     setModal(true);
@@ -88,7 +87,7 @@ RestoreRun StartRestore(QWidget* mainWindow, ProgramSession& session, UserDialog
 bool RestoreBackup(QWidget* mainWindow, ProgramSession& session, UserDialogs& dialogs)
 {
     const RestoreRun run = StartRestore(mainWindow, session, dialogs);
-    CallerDialogs mainDialogs(dialogs, [mainWindow] { return OuterRectOf(mainWindow); });
+    WindowDialogs mainDialogs(dialogs, mainWindow);
     session.ReloadAfterRestore(mainDialogs, run);
     return run.restored;
 }

@@ -30,8 +30,8 @@ public:
 
 private:
     ProgramSession& session_;
-    CallerDialogs dialogs_;     // over this window
-    CallerDialogs mainDialogs_; // over the main window
+    WindowDialogs dialogs_;     // over this window
+    WindowDialogs mainDialogs_; // over the main window
     std::string folder_;
     std::vector<std::string> names_;
     RestoreRun run_;

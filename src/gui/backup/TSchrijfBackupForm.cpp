@@ -37,7 +37,7 @@ TSchrijfBackupForm::TSchrijfBackupForm(ProgramSession& session, UserDialogs& dia
                                        QWidget* mainWindow)
     : TBackupConfirmForm(QStringLiteral("De backup wordt in de volgende map geschreven:"),
                          mainWindow),
-      session_(session), dialogs_(dialogs, [mainWindow] { return OuterRectOf(mainWindow); })
+      session_(session), dialogs_(dialogs, mainWindow)
 {
     setObjectName(QStringLiteral("TSchrijfBackupForm"));
     setModal(false);
@@ -95,7 +95,7 @@ void StartBackup(QWidget* mainWindow, ProgramSession& session, UserDialogs& dial
     auto* form = mainWindow != nullptr ? mainWindow->findChild<TSchrijfBackupForm*>() : nullptr;
     if (form == nullptr)
         form = new TSchrijfBackupForm(session, dialogs, mainWindow);
-    CallerDialogs mainDialogs(dialogs, [mainWindow] { return OuterRectOf(mainWindow); });
+    WindowDialogs mainDialogs(dialogs, mainWindow);
     BackupContext context = ContextFor(session, mainDialogs);
     const std::string& code = session.LanguageCode();
     const BackupStart start =

@@ -32,7 +32,7 @@ protected:
 
 private:
     ProgramSession& session_;
-    CallerDialogs dialogs_; // over the main window
+    WindowDialogs dialogs_; // over the main window
     std::string target_;
     std::string previous_;
 };

@@ -15,16 +15,28 @@
 #include <QSpacerItem>
 #include <QTimer>
 
+#include <typeinfo>
+
 namespace natalium {
 
 namespace {
 
-// The innermost DialogCaller's rectangle; the dialogs run on the GUI thread only.
-QRect currentCaller;
-
 // Room that a title bar's own controls take on each side of a caption centred between them:
 // the window menu on one side, three buttons on the other.
 constexpr int kTitleBarControls = 100;
+
+// The window the user is working in: the active one, or the modal one that the system has not
+// made active again yet after a file dialog over it closed. Menus and tool tips are none.
+QWidget* WorkingWindow()
+{
+    QWidget* window = QApplication::activeWindow();
+    if (window == nullptr)
+        window = QApplication::activeModalWidget();
+    if (window != nullptr && (window->windowType() == Qt::Popup ||
+                              window->windowType() == Qt::ToolTip || !window->isVisible()))
+        window = nullptr;
+    return window;
+}
 
 // A message box is as wide as its text needs, which for a short text leaves a title bar too
 // narrow for the caption: the window manager cuts it ("Prin… ror"). It is widened so that the
@@ -44,30 +56,62 @@ void ShowBox(QMessageBox::Icon icon, const std::string& caption, const QString& 
 
 } // namespace
 
+// The dialog windows, one of each for all windows: a new timed message replaces the one on
+// screen, whichever window asked for either.
+struct QtUserDialogs::Shared {
+    std::function<std::string()> languageCode;
+    std::unique_ptr<TYesNoDlg> yesNoDlg;
+    std::unique_ptr<TAskDlg> askDlg;
+    std::unique_ptr<TMessageForm> messageForm;
+};
+
 QtUserDialogs::QtUserDialogs(std::function<std::string()> languageCode)
-    : languageCode_(std::move(languageCode))
+    : shared_(std::make_shared<Shared>())
+{
+    shared_->languageCode = std::move(languageCode);
+}
+
+QtUserDialogs::QtUserDialogs(QWidget& owner, std::function<std::string()> languageCode,
+                             DialogCentring centring)
+    : QtUserDialogs(std::move(languageCode))
+{
+    owner_ = &owner;
+    centring_ = centring;
+}
+
+QtUserDialogs::QtUserDialogs(const QtUserDialogs& shared, QWidget& owner, DialogCentring centring)
+    : shared_(shared.shared_), owner_(&owner), centring_(centring)
 {
 }
 
 TYesNoDlg& QtUserDialogs::YesNoDlg()
 {
-    if (!yesNoDlg_)
-        yesNoDlg_ = std::make_unique<TYesNoDlg>();
-    return *yesNoDlg_;
+    if (!shared_->yesNoDlg)
+        shared_->yesNoDlg = std::make_unique<TYesNoDlg>();
+    return *shared_->yesNoDlg;
 }
 
 TAskDlg& QtUserDialogs::AskDlg()
 {
-    if (!askDlg_)
-        askDlg_ = std::make_unique<TAskDlg>();
-    return *askDlg_;
+    if (!shared_->askDlg)
+        shared_->askDlg = std::make_unique<TAskDlg>();
+    return *shared_->askDlg;
 }
 
 TMessageForm& QtUserDialogs::MessageForm()
 {
-    if (!messageForm_)
-        messageForm_ = std::make_unique<TMessageForm>();
-    return *messageForm_;
+    if (!shared_->messageForm)
+        shared_->messageForm = std::make_unique<TMessageForm>();
+    return *shared_->messageForm;
+}
+
+DialogOwner QtUserDialogs::Owner() const
+{
+    // A window that is gone leaves its dialogs nowhere in particular: they come over the window
+    // the user is working in.
+    if (owner_ != nullptr)
+        return {owner_, centring_};
+    return {WorkingWindow(), DialogCentring::OuterRect};
 }
 
 QtUserDialogs::~QtUserDialogs() = default;
@@ -76,8 +120,8 @@ Answer QtUserDialogs::AskQuestion(const Question& question)
 {
     bool cancel = question.offerCancel;
     const bool yes = YesNoDlg().AskQuestion(
-        DialogCaller::Current(), cancel, question.defaultYes, Q(question.cancelText),
-        Q(question.noText), Q(question.yesText), Q(question.message), Q(question.caption));
+        Owner(), cancel, question.defaultYes, Q(question.cancelText), Q(question.noText),
+        Q(question.yesText), Q(question.message), Q(question.caption));
     if (cancel)
         return Answer::Cancel;
     return yes ? Answer::Yes : Answer::No;
@@ -85,10 +129,10 @@ Answer QtUserDialogs::AskQuestion(const Question& question)
 
 bool QtUserDialogs::AskText(std::string& text, const std::string& prompt, const std::string& title)
 {
-    if (languageCode_)
-        AskDlg().SetLanguage(Q(languageCode_()));
+    if (shared_->languageCode)
+        AskDlg().SetLanguage(Q(shared_->languageCode()));
     QString value = Q(text);
-    const bool ok = AskDlg().AskText(DialogCaller::Current(), value, Q(prompt), Q(title));
+    const bool ok = AskDlg().AskText(Owner(), value, Q(prompt), Q(title));
     text = value.toStdString();
     return ok;
 }
@@ -96,19 +140,19 @@ bool QtUserDialogs::AskText(std::string& text, const std::string& prompt, const 
 void QtUserDialogs::ShowTimedMessage(int milliseconds, const std::string& firstLine,
                                      const std::string& secondLine)
 {
-    MessageForm().ShowTimedMessage(DialogCaller::Current(), milliseconds, Q(firstLine),
-                                   Q(secondLine));
+    MessageForm().ShowTimedMessage(Owner(), milliseconds, Q(firstLine), Q(secondLine));
 }
 
 void QtUserDialogs::WaitForTimedMessages()
 {
-    if (!messageForm_ || !messageForm_->isVisible())
+    TMessageForm* message = shared_->messageForm.get();
+    if (message == nullptr || !message->isVisible())
         return;
     // The message closes itself (or on a click or Enter); meanwhile everything else runs on.
     QEventLoop loop;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-        if (!messageForm_->isVisible())
+    QObject::connect(&poll, &QTimer::timeout, &loop, [message, &loop] {
+        if (!message->isVisible())
             loop.quit();
     });
     poll.start(20);
@@ -138,78 +182,33 @@ void QtUserDialogs::ShowError(const std::string& text, const std::string& captio
 std::string QtUserDialogs::ChooseOpenFile(const std::string& title, const std::string& folder,
                                           const std::string& fileName, const std::string& filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(title),
-                                        Q(folder + fileName), Q(filter))
+    // Over the window that asks, as the other dialogs.
+    return QFileDialog::getOpenFileName(Owner().window, Q(title), Q(folder + fileName), Q(filter))
         .toStdString();
-}
-
-DialogCaller::DialogCaller(const QRect& caller) : previous_(currentCaller)
-{
-    currentCaller = caller;
-}
-
-DialogCaller::~DialogCaller()
-{
-    currentCaller = previous_;
-}
-
-QRect DialogCaller::Current()
-{
-    if (!currentCaller.isEmpty())
-        return currentCaller;
-    // Dialogs that no window was bound to come over the window that asked: the one the user is
-    // working in (a window's own dialogs, as the editor's import asks them), or the modal window
-    // that the system has not made active again yet after a file dialog over it closed.
-    QWidget* window = QApplication::activeWindow();
-    if (window == nullptr)
-        window = QApplication::activeModalWidget();
-    if (window != nullptr && (window->windowType() == Qt::Popup ||
-                              window->windowType() == Qt::ToolTip || !window->isVisible()))
-        window = nullptr;
-    return OuterRectOf(window);
 }
 
 namespace {
 
-// Binding dialogs that are bound already binds what they forward to, so that the new caller,
-// not the old one, is the innermost.
-UserDialogs& Unbound(UserDialogs& dialogs)
+// The Qt dialogs that `dialogs` are, also where they are a window's already; none for any
+// other dialogs. A class derived from them (a test's, which answers the file chooser itself)
+// counts as other dialogs: bound anew, its own answers would be lost.
+QtUserDialogs* QtDialogsOf(UserDialogs& dialogs)
 {
-    auto* bound = dynamic_cast<CallerDialogs*>(&dialogs);
-    return bound != nullptr ? bound->Target() : dialogs;
+    if (auto* window = dynamic_cast<WindowDialogs*>(&dialogs))
+        return QtDialogsOf(window->Target());
+    auto* qt = dynamic_cast<QtUserDialogs*>(&dialogs);
+    return qt != nullptr && typeid(*qt) == typeid(QtUserDialogs) ? qt : nullptr;
 }
 
 } // namespace
 
-CallerDialogs::CallerDialogs(UserDialogs& dialogs, std::function<QRect()> caller)
-    : dialogs_(Unbound(dialogs)), caller_(std::move(caller))
+WindowDialogs::WindowDialogs(UserDialogs& dialogs, QWidget* window, DialogCentring centring)
+    : other_(dialogs)
 {
+    if (QtUserDialogs* qt = QtDialogsOf(dialogs); qt != nullptr && window != nullptr)
+        own_ = std::make_unique<QtUserDialogs>(*qt, *window, centring);
 }
 
-Answer CallerDialogs::AskQuestion(const Question& question)
-{
-    const DialogCaller caller(caller_());
-    return dialogs_.AskQuestion(question);
-}
-
-bool CallerDialogs::AskText(std::string& text, const std::string& prompt, const std::string& title)
-{
-    const DialogCaller caller(caller_());
-    return dialogs_.AskText(text, prompt, title);
-}
-
-void CallerDialogs::ShowTimedMessage(int milliseconds, const std::string& firstLine,
-                                     const std::string& secondLine)
-{
-    const DialogCaller caller(caller_());
-    dialogs_.ShowTimedMessage(milliseconds, firstLine, secondLine);
-}
-
-std::string CallerDialogs::ChooseOpenFile(const std::string& title, const std::string& folder,
-                                          const std::string& fileName, const std::string& filter)
-{
-    const DialogCaller caller(caller_());
-    return dialogs_.ChooseOpenFile(title, folder, fileName, filter);
-}
+WindowDialogs::~WindowDialogs() = default;
 
 } // namespace natalium

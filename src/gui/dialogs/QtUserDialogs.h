@@ -1,15 +1,16 @@
 #pragma once
 // The windows' answer to what core logic asks of the user: the question, input and timed message
 // dialogs, each created once when first needed and reused, a plain message box and the file
-// dialog. The dialogs centre on the window that asked: each window hands the core its dialogs
-// bound to itself (CallerDialogs), so the core never deals in windows or rectangles.
+// dialog. Each window asks through dialogs that know it (WindowDialogs): they come over that
+// window and belong to it, so the core never deals in windows.
 #include "core/support/UserDialogs.h"
-
-#include <QRect>
+#include "gui/support/WindowPlacement.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+
+class QWidget;
 
 namespace natalium {
 
@@ -19,9 +20,19 @@ class TMessageForm;
 
 class QtUserDialogs : public UserDialogs {
 public:
+    // Dialogs that no window asks: they come over the window the user is working in (the
+    // active one, or the modal one that the system has not made active again yet).
     // `languageCode` gives the current language code ("ENU" or "NLD"); it is asked each time the
     // input dialog opens, for its Cancel caption. Create after the QApplication.
     explicit QtUserDialogs(std::function<std::string()> languageCode);
+    // The dialogs of the window `owner`: they come over it and belong to it.
+    QtUserDialogs(QWidget& owner, std::function<std::string()> languageCode,
+                  DialogCentring centring = DialogCentring::OuterRect);
+    // The dialog windows of `shared` (one question dialog, one input dialog and one timed
+    // message for the whole program, so that a new message replaces one on screen), asked by
+    // the window `owner`.
+    QtUserDialogs(const QtUserDialogs& shared, QWidget& owner,
+                  DialogCentring centring = DialogCentring::OuterRect);
     ~QtUserDialogs() override;
 
     QtUserDialogs(const QtUserDialogs&) = delete;
@@ -44,66 +55,66 @@ public:
     TAskDlg& AskDlg();
     TMessageForm& MessageForm();
 
-private:
-    std::function<std::string()> languageCode_;
-    std::unique_ptr<TYesNoDlg> yesNoDlg_;
-    std::unique_ptr<TAskDlg> askDlg_;
-    std::unique_ptr<TMessageForm> messageForm_;
-};
-
-// While one lives, the dialogs of QtUserDialogs centre on `caller`, the outer rectangle of the
-// window that asked (and, where the window system places windows itself, are tied to the window
-// there). They nest: the innermost one counts. Without one (or with an empty rectangle) the
-// dialogs centre on the active window, or failing that on the active modal window.
-class DialogCaller {
-public:
-    explicit DialogCaller(const QRect& caller);
-    ~DialogCaller();
-    DialogCaller(const DialogCaller&) = delete;
-    DialogCaller& operator=(const DialogCaller&) = delete;
-
-    static QRect Current();
+    // The window the dialogs are asked for at this moment: the owner given, or without one the
+    // window the user is working in (none when there is none on screen).
+    DialogOwner Owner() const;
 
 private:
-    QRect previous_;
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+    QPointer<QWidget> owner_;
+    DialogCentring centring_ = DialogCentring::OuterRect;
 };
 
-// `dialogs` as the window whose rectangle `caller` gives asks them: each call runs under a
-// DialogCaller for that rectangle, taken at the moment of the call.
-class CallerDialogs : public UserDialogs {
+// `dialogs` as the window `window` asks them. Where they are the Qt dialogs, the calls go to
+// those dialogs as that window's own (QtUserDialogs with that owner); other dialogs (a test's
+// recording ones, or a test's class derived from QtUserDialogs) are asked as they are, as are
+// all without a window.
+class WindowDialogs : public UserDialogs {
 public:
-    CallerDialogs(UserDialogs& dialogs, std::function<QRect()> caller);
+    WindowDialogs(UserDialogs& dialogs, QWidget* window,
+                  DialogCentring centring = DialogCentring::OuterRect);
+    ~WindowDialogs() override;
 
-    // The dialogs that are placed over their caller.
-    Answer AskQuestion(const Question& question) override;
-    bool AskText(std::string& text, const std::string& prompt, const std::string& title) override;
+    WindowDialogs(const WindowDialogs&) = delete;
+    WindowDialogs& operator=(const WindowDialogs&) = delete;
+
+    Answer AskQuestion(const Question& question) override { return Target().AskQuestion(question); }
+    bool AskText(std::string& text, const std::string& prompt, const std::string& title) override
+    {
+        return Target().AskText(text, prompt, title);
+    }
     void ShowTimedMessage(int milliseconds, const std::string& firstLine,
-                          const std::string& secondLine) override;
-    std::string ChooseOpenFile(const std::string& title, const std::string& folder,
-                               const std::string& fileName, const std::string& filter) override;
-
-    // Message boxes find their place themselves, and waiting has none: passed on as they are.
-    void WaitForTimedMessages() override { dialogs_.WaitForTimedMessages(); }
-    void ShowMessage(const std::string& text) override { dialogs_.ShowMessage(text); }
+                          const std::string& secondLine) override
+    {
+        Target().ShowTimedMessage(milliseconds, firstLine, secondLine);
+    }
+    void WaitForTimedMessages() override { Target().WaitForTimedMessages(); }
+    void ShowMessage(const std::string& text) override { Target().ShowMessage(text); }
     void ShowCaptionedMessage(const std::string& text, const std::string& caption) override
     {
-        dialogs_.ShowCaptionedMessage(text, caption);
+        Target().ShowCaptionedMessage(text, caption);
     }
     void ShowInformation(const std::string& text, const std::string& caption) override
     {
-        dialogs_.ShowInformation(text, caption);
+        Target().ShowInformation(text, caption);
     }
     void ShowError(const std::string& text, const std::string& caption) override
     {
-        dialogs_.ShowError(text, caption);
+        Target().ShowError(text, caption);
+    }
+    std::string ChooseOpenFile(const std::string& title, const std::string& folder,
+                               const std::string& fileName, const std::string& filter) override
+    {
+        return Target().ChooseOpenFile(title, folder, fileName, filter);
     }
 
     // The dialogs the calls go to.
-    UserDialogs& Target() const { return dialogs_; }
+    UserDialogs& Target() const { return own_ ? *own_ : other_; }
 
 private:
-    UserDialogs& dialogs_;
-    std::function<QRect()> caller_;
+    UserDialogs& other_;
+    std::unique_ptr<QtUserDialogs> own_;
 };
 
 } // namespace natalium

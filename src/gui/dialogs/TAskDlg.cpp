@@ -65,10 +65,10 @@ void TAskDlg::SetLanguage(const QString& languageCode)
         QString::fromStdString(EnNl(languageCode.toStdString(), "Cancel", "Annuleren")));
 }
 
-void TAskDlg::PrepareText(const QRect& caller, const QString& text, const QString& prompt,
+void TAskDlg::PrepareText(const DialogOwner& owner, const QString& text, const QString& prompt,
                           const QString& title)
 {
-    caller_ = caller;
+    owner_ = owner;
     setWindowTitle(QString::fromUtf8(kProductName) + QStringLiteral(" - ") + title);
     AskLabel->setText(prompt);
     AskEdit->setText(text);
@@ -85,13 +85,13 @@ void TAskDlg::PrepareText(const QRect& caller, const QString& text, const QStrin
     BtnOK->move(BtnOK->x(), buttonTop);
     BtnCancel->move(BtnCancel->x(), buttonTop);
     setFixedSize(width(), buttonTop + BtnOK->height() + 10);
-    CentreOnCaller(*this, caller_);
+    CentreOnOwner(*this, owner_);
 }
 
-bool TAskDlg::AskText(const QRect& caller, QString& text, const QString& prompt,
+bool TAskDlg::AskText(const DialogOwner& owner, QString& text, const QString& prompt,
                       const QString& title)
 {
-    PrepareText(caller, text, prompt, title);
+    PrepareText(owner, text, prompt, title);
     const bool ok = exec() == Accepted;
     text = AskEdit->text();
     return ok;
@@ -100,7 +100,7 @@ bool TAskDlg::AskText(const QRect& caller, QString& text, const QString& prompt,
 void TAskDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    CentreOnCaller(*this, caller_);
+    CentreOnOwner(*this, owner_);
     // The text field takes the focus and the dialog comes to the front each time it is shown;
     // once shown, the user may move the focus to the buttons with Tab.
     AskEdit->setFocus(Qt::OtherFocusReason);

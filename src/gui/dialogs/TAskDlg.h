@@ -1,8 +1,9 @@
 #pragma once
 // The input dialog: a prompt and a one-line text field with OK and Cancel. Created once and
-// reused; every call sizes it to the prompt and centres it on the caller.
+// reused; every call sizes it to the prompt and centres it on the window that asked.
+#include "gui/support/WindowPlacement.h"
+
 #include <QDialog>
-#include <QRect>
 
 class QLabel;
 class QLineEdit;
@@ -22,10 +23,11 @@ public:
 
     // Asks for one line of text. `text` goes in as the initial text and comes back as the text in
     // the field, whether the answer was OK (returns true) or Cancel (returns false).
-    bool AskText(const QRect& caller, QString& text, const QString& prompt, const QString& title);
+    bool AskText(const DialogOwner& owner, QString& text, const QString& prompt,
+                 const QString& title);
 
     // Sets the dialog up exactly as AskText shows it, without the modal loop.
-    void PrepareText(const QRect& caller, const QString& text, const QString& prompt,
+    void PrepareText(const DialogOwner& owner, const QString& text, const QString& prompt,
                      const QString& title);
 
     QLabel* AskLabel;
@@ -37,7 +39,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QRect caller_;
+    DialogOwner owner_; // the window that asked
 };
 
 } // namespace natalium

@@ -421,7 +421,7 @@ void TCalendarDlg::PrepareShowing(bool focusOnOk, const QString& captionPrefix)
     result_ = false;
     SetCaption();
     if (QWidget* owner = parentWidget())
-        CentreOnCaller(*this, OuterRectOf(*owner->window()));
+        CentreOn(*this, OuterRectOf(*owner->window()));
 }
 
 bool TCalendarDlg::PickDate(bool focusOnOk, const QString& captionPrefix)

@@ -92,10 +92,10 @@ QString TMessageForm::Text() const
     return MessageMemo->toPlainText();
 }
 
-void TMessageForm::PrepareMessage(const QRect& caller, int milliseconds, const QString& firstLine,
-                                  const QString& secondLine)
+void TMessageForm::PrepareMessage(const DialogOwner& owner, int milliseconds,
+                                  const QString& firstLine, const QString& secondLine)
 {
-    caller_ = caller;
+    owner_ = owner;
     const QFontMetrics metrics(MessageMemo->font());
 
     // A text may hold several lines (a report, one line per file, ended by CR LF); each is a
@@ -136,13 +136,13 @@ void TMessageForm::PrepareMessage(const QRect& caller, int milliseconds, const Q
     MessageMemo->setTextCursor(cursor);
 
     interval_ = std::max(0, milliseconds);
-    CentreOnCaller(*this, caller_);
+    CentreOnOwner(*this, owner_);
 }
 
-void TMessageForm::ShowTimedMessage(const QRect& caller, int milliseconds, const QString& firstLine,
-                                    const QString& secondLine)
+void TMessageForm::ShowTimedMessage(const DialogOwner& owner, int milliseconds,
+                                    const QString& firstLine, const QString& secondLine)
 {
-    PrepareMessage(caller, milliseconds, firstLine, secondLine);
+    PrepareMessage(owner, milliseconds, firstLine, secondLine);
     if (QWidget* active = QApplication::activeWindow(); active != nullptr && active != this)
         keeper_ = active;
     // Asked for in the middle of a click (a field is checked as the press takes the focus from

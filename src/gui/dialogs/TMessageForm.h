@@ -2,9 +2,9 @@
 // The timed message: a borderless window with up to two lines of text that closes itself after
 // the given time. Created once and reused; a new message replaces one still on screen.
 #include "gui/support/Timers.h"
+#include "gui/support/WindowPlacement.h"
 
 #include <QPointer>
-#include <QRect>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,12 +19,12 @@ public:
     explicit TMessageForm(QWidget* parent = nullptr, const TimerSource& timers = QtTimerSource());
 
     // Shows `firstLine` and `secondLine` (either may be empty) under an empty top line, centred on
-    // the caller, and returns at once; the window closes itself after `milliseconds`.
-    void ShowTimedMessage(const QRect& caller, int milliseconds, const QString& firstLine,
+    // `owner`, and returns at once; the window closes itself after `milliseconds`.
+    void ShowTimedMessage(const DialogOwner& owner, int milliseconds, const QString& firstLine,
                           const QString& secondLine);
 
     // Sets the window up as ShowTimedMessage shows it, without showing it or starting the timer.
-    void PrepareMessage(const QRect& caller, int milliseconds, const QString& firstLine,
+    void PrepareMessage(const DialogOwner& owner, int milliseconds, const QString& firstLine,
                         const QString& secondLine);
 
     QString Text() const;
@@ -47,7 +47,7 @@ private:
 
     std::unique_ptr<RepeatingTimer> Timer;
     int interval_ = 0;
-    QRect caller_;
+    DialogOwner owner_; // the window that asked
 };
 
 } // namespace natalium

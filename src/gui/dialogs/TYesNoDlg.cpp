@@ -105,19 +105,19 @@ int TYesNoDlg::WrappedLineCount(const QStringList& lines, int width) const
     return count;
 }
 
-void TYesNoDlg::PrepareQuestion(const QRect& caller, bool showCancel, bool defaultYes,
+void TYesNoDlg::PrepareQuestion(const DialogOwner& owner, bool showCancel, bool defaultYes,
                                 const QString& cancelText, const QString& noText,
                                 const QString& yesText, const QString& message,
                                 const QString& caption)
 {
-    caller_ = caller;
+    owner_ = owner;
     setWindowTitle(caption);
     BtnYes->setText(yesText);
     BtnNo->setText(noText);
     BtnCancel->setText(cancelText);
     BtnCancel->setVisible(showCancel);
 
-    // Callers break lines with carriage returns; a line feed (alone or after the return) breaks
+    // Messages break lines with carriage returns; a line feed (alone or after the return) breaks
     // the line just the same.
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     lines_ = message.split(lineBreak);
@@ -156,14 +156,14 @@ void TYesNoDlg::PrepareQuestion(const QRect& caller, bool showCancel, bool defau
     BtnNo->setDefault(!defaultYes);
     BtnCancel->setDefault(false);
 
-    CentreOnCaller(*this, caller_);
+    CentreOnOwner(*this, owner_);
 }
 
-bool TYesNoDlg::AskQuestion(const QRect& caller, bool& cancel, bool defaultYes,
+bool TYesNoDlg::AskQuestion(const DialogOwner& owner, bool& cancel, bool defaultYes,
                             const QString& cancelText, const QString& noText,
                             const QString& yesText, const QString& message, const QString& caption)
 {
-    PrepareQuestion(caller, cancel, defaultYes, cancelText, noText, yesText, message, caption);
+    PrepareQuestion(owner, cancel, defaultYes, cancelText, noText, yesText, message, caption);
     exec();
     cancel = cancelled_;
     return answer_;
@@ -173,7 +173,7 @@ void TYesNoDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Centre again now that the frame is known, and put the focus on the default answer.
-    CentreOnCaller(*this, caller_);
+    CentreOnOwner(*this, owner_);
     (defaultAnswer_ ? BtnYes : BtnNo)->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The question dialog: a message, Yes and No, and an optional third button (Cancel). Created once
-// and reused; every question sizes the dialog to its message and centres it on the caller.
+// and reused; every question sizes the dialog to its message and centres it on the window that
+// asked.
+#include "gui/support/WindowPlacement.h"
+
 #include <QDialog>
-#include <QRect>
 #include <QStringList>
 
 class QFrame;
@@ -23,12 +25,12 @@ public:
     // Asks `message` and returns true for Yes. On entry `cancel` says whether the third button
     // is shown; on return it is true exactly when the third button was chosen (or the dialog was
     // closed with Escape while the third button was shown).
-    bool AskQuestion(const QRect& caller, bool& cancel, bool defaultYes, const QString& cancelText,
-                     const QString& noText, const QString& yesText, const QString& message,
-                     const QString& caption);
+    bool AskQuestion(const DialogOwner& owner, bool& cancel, bool defaultYes,
+                     const QString& cancelText, const QString& noText, const QString& yesText,
+                     const QString& message, const QString& caption);
 
     // Sets the dialog up for a question exactly as AskQuestion shows it, without the modal loop.
-    void PrepareQuestion(const QRect& caller, bool showCancel, bool defaultYes,
+    void PrepareQuestion(const DialogOwner& owner, bool showCancel, bool defaultYes,
                          const QString& cancelText, const QString& noText, const QString& yesText,
                          const QString& message, const QString& caption);
 
@@ -59,7 +61,7 @@ private:
     int LineHeight() const;
     int WrappedLineCount(const QStringList& lines, int width) const;
 
-    QRect caller_;
+    DialogOwner owner_; // the window that asked
     QStringList lines_;
     int shownLines_ = 1;
     bool defaultAnswer_ = true;

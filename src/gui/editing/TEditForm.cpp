@@ -548,7 +548,7 @@ void TEditForm::LeaveGrid(bool forward)
 void TEditForm::BtnOKClick()
 {
     CommitCellEditor();
-    QtUserDialogs dialogs([this] { return editing_.Settings().LanguageCode; });
+    QtUserDialogs dialogs(*this, [this] { return editing_.Settings().LanguageCode; });
     std::size_t firstRow = 1;
     if (!editing_.ConfirmOk(dialogs, windowTitle().toStdString(), firstRow)) {
         // Back to the first date to correct, ready to be typed over.
@@ -776,7 +776,7 @@ void TEditForm::ImportFromFile(const std::string& path)
 void TEditForm::ImportFromAddressBookClick()
 {
     const std::string& code = editing_.Settings().LanguageCode;
-    QtUserDialogs dialogs([this] { return editing_.Settings().LanguageCode; });
+    QtUserDialogs dialogs(*this, [this] { return editing_.Settings().LanguageCode; });
     // The address-book services may take a moment to start.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::string> vcards;
@@ -818,7 +818,7 @@ void TEditForm::Import(const std::function<bool(ListEditing&, ImportConversation
     private:
         TEditForm& form_;
     };
-    QtUserDialogs dialogs([this] { return editing_.Settings().LanguageCode; });
+    QtUserDialogs dialogs(*this, [this] { return editing_.Settings().LanguageCode; });
     EditorImport conversation(*this, dialogs);
     const QDate today = QDate::currentDate();
     run(editing_, conversation, DayNumberFromCivil(today.year(), today.month(), today.day()));

@@ -2,7 +2,6 @@
 
 #include "core/app/ProgramSession.h"
 #include "core/model/ProgramIdentity.h"
-#include "gui/app/TMainForm.h"
 #include "gui/integration/TAboutForm.h"
 #include "gui/integration/TBerichtForm.h"
 
@@ -48,12 +47,13 @@ bool RecordVersionAtStart(ProgramSession& session, UserDialogs& dialogs)
     return NewsDue(record.previous, version);
 }
 
-void ShowNewsAtStart(TMainForm& mainForm, ProgramSession& session, UserDialogs& dialogs)
+void ShowNewsAtStart(QWidget& mainWindow, ProgramSession& session, UserDialogs& dialogs,
+                     const MainWindowCommand& runCommand)
 {
     if (!RecordVersionAtStart(session, dialogs))
         return;
     // As every command of the main window: the countdown waits while the window is open.
-    mainForm.RunWrapped([&mainForm, &session] { ShowNewsWindow(mainForm, session); });
+    runCommand([&mainWindow, &session] { ShowNewsWindow(mainWindow, session); });
 }
 
 } // namespace natalium

@@ -1,12 +1,13 @@
 #pragma once
 // The about and news windows as the main window uses them: each created when it is first
 // needed, as a child of the main window, and reused after that.
+#include <functional>
+
 class QWidget;
 
 namespace natalium {
 
 class ProgramSession;
-class TMainForm;
 class TAboutForm;
 class TBerichtForm;
 class UserDialogs;
@@ -26,8 +27,12 @@ void ShowNewsWindow(QWidget& mainWindow, ProgramSession& session);
 // record is shown to the user.
 bool RecordVersionAtStart(ProgramSession& session, UserDialogs& dialogs);
 
-// After the main window's start-up work: records the version and shows the news when it is
-// due, the countdown paused meanwhile.
-void ShowNewsAtStart(TMainForm& mainForm, ProgramSession& session, UserDialogs& dialogs);
+// Runs `command` as the main window runs each of its commands (its countdown paused meanwhile).
+using MainWindowCommand = std::function<void(const std::function<void()>& command)>;
+
+// After the main window's start-up work: records the version and shows the news over
+// `mainWindow` when it is due, as a command of that window (`runCommand`).
+void ShowNewsAtStart(QWidget& mainWindow, ProgramSession& session, UserDialogs& dialogs,
+                     const MainWindowCommand& runCommand);
 
 } // namespace natalium

@@ -54,7 +54,7 @@ TAboutForm::TAboutForm(std::string programFolder, std::function<std::string()> l
                        std::function<void()> showNews, QWidget* parent)
     : QDialog(parent), programFolder_(std::move(programFolder)),
       languageCode_(std::move(languageCode)), mainCaption_(std::move(mainCaption)),
-      dialogs_(dialogs, [this] { return QRect(pos(), size()); }), showNews_(std::move(showNews))
+      dialogs_(dialogs, this, DialogCentring::PlaceAndClientSize), showNews_(std::move(showNews))
 {
     FormCreate();
 }
@@ -187,7 +187,7 @@ void TAboutForm::FormShow(const QRect& owner)
     Page2->hide();
     Page1->show();
     SetHelpContext(this, kAboutHelp);
-    CentreOnCaller(*this, owner);
+    CentreOn(*this, owner);
 }
 
 void TAboutForm::showEvent(QShowEvent* event)

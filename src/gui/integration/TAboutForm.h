@@ -73,7 +73,7 @@ private:
     std::string programFolder_;
     std::function<std::string()> languageCode_;
     std::function<std::string()> mainCaption_;
-    CallerDialogs dialogs_; // over this window
+    WindowDialogs dialogs_; // over this window
     std::function<void()> showNews_;
     MakerInfo maker_;
     // The window keeps painting while a link is handed over; clicks wait until it is done.

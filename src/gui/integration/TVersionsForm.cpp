@@ -4,7 +4,6 @@
 
 #include "core/app/ProgramSession.h"
 #include "core/support/Language.h"
-#include "gui/app/TMainForm.h"
 #include "gui/dialogs/TClrBtn.h"
 #include "gui/support/Colours.h"
 #include "gui/support/Fonts.h"
@@ -128,7 +127,7 @@ bool TVersionsForm::PrepareCheck(const QRect& caller, const UpdateEnvironment& e
         kCheckCancelled)
         return false;
     caller_ = caller;
-    CentreOnCaller(*this, caller);
+    CentreOn(*this, caller);
     ShowLines(check_->ResultLines());
     Gauge1->hide();
     const std::string& code = environment.languageCode;
@@ -242,15 +241,14 @@ void TVersionsForm::EndProgram()
         endProgram_();
         return;
     }
-    // The main window's close protocol offers unsaved edits first; when the user cancels
-    // there, the program stays.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* mainForm = qobject_cast<TMainForm*>(window)) {
-            if (!mainForm->close())
-                return;
-            break;
-        }
-    }
+    // The window this one belongs to at the top is the main window (through the settings
+    // dialog): its close protocol offers unsaved edits first; when the user cancels there, the
+    // program stays.
+    QWidget* mainWindow = this;
+    while (mainWindow->parentWidget() != nullptr)
+        mainWindow = mainWindow->parentWidget();
+    if (mainWindow != this && !mainWindow->close())
+        return;
     accept();
     QCoreApplication::exit(0);
 }
@@ -272,7 +270,7 @@ void TVersionsForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Only now is the frame known that the centring counts with.
-    CentreOnCaller(*this, caller_);
+    CentreOn(*this, caller_);
 }
 
 void SetUpdateCompanionEnder(EndProcessesFunction ender)

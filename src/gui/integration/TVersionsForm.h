@@ -44,9 +44,9 @@ public:
 
     // How the companion program's processes are ended before the installer takes over.
     void SetCompanionEnder(EndProcessesFunction ender) { endCompanion_ = std::move(ender); }
-    // How the program ends after the installer started; by default the main window is closed
-    // through its close protocol (unsaved edits are offered first) and the program ends when
-    // it closed.
+    // How the program ends after the installer started; by default the window this one belongs
+    // to at the top (the main window, through the settings dialog) is closed through its close
+    // protocol (unsaved edits are offered first) and the program ends when it closed.
     void SetProgramEnder(std::function<void()> ender) { endProgram_ = std::move(ender); }
     // How the window waits for the started installer to get going, the windows kept
     // responsive meanwhile; by default the real time asked for.

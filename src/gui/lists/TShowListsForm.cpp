@@ -53,8 +53,7 @@ constexpr const char* kDefaults = "Defaults";
 
 TShowListsForm::TShowListsForm(ProgramSession& session, UserDialogs& dialogs, MainWindowHooks hooks,
                                QWidget* parent)
-    : QDialog(parent), session_(session), dialogs_(dialogs, [this] { return OuterRectOf(*this); }),
-      hooks_(std::move(hooks))
+    : QDialog(parent), session_(session), dialogs_(dialogs, this), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("TShowListsForm"));
     // The window's texts are Dutch whatever the interface language.

@@ -85,7 +85,7 @@ private:
     void MailFailed(bool started, int exitStatus);
 
     ProgramSession& session_;
-    CallerDialogs dialogs_; // over this window
+    WindowDialogs dialogs_; // over this window
     MainWindowHooks hooks_;
     bool firstPaintDone_ = false;
     QTimer* mailWatch_ = nullptr;

@@ -219,7 +219,7 @@ bool TTranslateForm::Execute()
 {
     PrepareShowing();
     if (parentWidget() != nullptr)
-        CentreOnCaller(*this, OuterRectOf(*parentWidget()->window()));
+        CentreOn(*this, OuterRectOf(*parentWidget()->window()));
     if (exec() != QDialog::Accepted)
         return false;
     for (std::size_t i = 0; i < kTranslateFieldCount; ++i)

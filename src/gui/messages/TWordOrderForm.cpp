@@ -261,7 +261,7 @@ bool TWordOrderForm::Execute()
 {
     PrepareShowing();
     if (parentWidget() != nullptr)
-        CentreOnCaller(*this, OuterRectOf(*parentWidget()->window()));
+        CentreOn(*this, OuterRectOf(*parentWidget()->window()));
     return exec() == QDialog::Accepted;
 }
 

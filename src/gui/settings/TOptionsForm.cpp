@@ -88,7 +88,7 @@ void SetRadioTexts(QButtonGroup* group, std::string_view code,
 TOptionsForm::TOptionsForm(ProgramSession& session, UserDialogs& dialogs,
                            SettingsEnvironment environment, FolderChooser chooseFolder,
                            QWidget* parent)
-    : QDialog(parent), session_(session), dialogs_(dialogs, [this] { return OuterRectOf(*this); }),
+    : QDialog(parent), session_(session), dialogs_(dialogs, this),
       environment_(std::move(environment)), chooseFolder_(std::move(chooseFolder))
 {
     setObjectName(QStringLiteral("TOptionsForm"));
@@ -430,7 +430,7 @@ void TOptionsForm::Place()
     if (!placed_ && QGuiApplication::screenAt(stored + QPoint(40, 10)) != nullptr)
         move(stored);
     else if (!placed_ && parentWidget() != nullptr)
-        CentreOnCaller(*this, MainWindowRectangle());
+        CentreOn(*this, MainWindowRectangle());
     placed_ = true;
     FitOnScreen(*this);
     if (height() < kClientHeight) {
@@ -543,7 +543,7 @@ void TOptionsForm::BtnOKClick()
     SettingsControls controls = session_.Controls();
     SettingsRequest apply(controls, environment_, dialogs_);
     apply.painted = painted_;
-    CallerDialogs mainDialogs(dialogs_, [this] { return MainWindowRectangle(); });
+    WindowDialogs mainDialogs(dialogs_, parentWidget(), DialogCentring::PlaceAndClientSize);
     apply.mainDialogs = &mainDialogs;
     TakeMainWindowPlace();
     apply.interfaceLanguageChanged = [this] { SetCaptions(); };

@@ -153,7 +153,7 @@ private:
     void TakeMainWindowPlace();        // the session keeps where the main window is now
 
     ProgramSession& session_;
-    CallerDialogs dialogs_; // over this dialog
+    WindowDialogs dialogs_; // over this dialog
     SettingsEnvironment environment_;
     FolderChooser chooseFolder_;
     CheckNowFunction checkNow_;

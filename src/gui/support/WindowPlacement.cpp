@@ -141,24 +141,20 @@ QRect OuterRectOf(const QWidget* window)
     return window != nullptr ? OuterRectOf(*window) : QRect();
 }
 
-void CentreOnCaller(QWidget& dialog, const QRect& caller)
+void CentreOn(QWidget& dialog, const QRect& area)
 {
-    // A compositor that places windows itself ignores the move below; it places a transient
-    // child over its parent. The tie is made before the window is on screen, as it is read then.
-    if (!dialog.isVisible() && dialog.parentWidget() == nullptr && dialog.isWindow())
-        SetTransientOwner(dialog, CallerWindow(caller, &dialog));
     // Before the first show the frame is not known yet; the client size is the best guess and
     // the dialog centres itself again once shown.
     const QSize outer = dialog.isVisible() ? dialog.frameGeometry().size() : dialog.size();
-    // Integer division truncating toward zero, as the callers' arithmetic does for small
-    // callers whose rectangle is narrower than the dialog.
-    const QPoint centred(caller.left() + (caller.width() - outer.width()) / 2,
-                         caller.top() + (caller.height() - outer.height()) / 2);
+    // Integer division truncating toward zero, as the windows' arithmetic does for small
+    // windows whose rectangle is narrower than the dialog.
+    const QPoint centred(area.left() + (area.width() - outer.width()) / 2,
+                         area.top() + (area.height() - outer.height()) / 2);
     dialog.move(centred);
-    // On the caller's screen, the whole dialog within its usable area.
+    // On the area's screen, the whole dialog within its usable area.
     const QMargins frame = FrameMarginsOf(dialog);
     const QRect wanted(centred, dialog.size().grownBy(frame));
-    if (const QScreen* screen = ScreenOf(caller)) {
+    if (const QScreen* screen = ScreenOf(area)) {
         const QRect fitted =
             FitWithin(wanted, screen->availableGeometry(), dialog.minimumSize().grownBy(frame));
         if (fitted != wanted)
@@ -166,19 +162,29 @@ void CentreOnCaller(QWidget& dialog, const QRect& caller)
     }
 }
 
-QWidget* CallerWindow(const QRect& caller, const QWidget* except)
+QRect DialogAreaOf(const DialogOwner& owner)
 {
-    const QSize size = caller.size();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == except || !window->isVisible() || window->windowType() == Qt::Popup ||
-            window->windowType() == Qt::ToolTip)
-            continue;
-        const QRect frame = window->frameGeometry();
-        if (frame.topLeft() == caller.topLeft() && (frame.size() == size || window->size() == size))
-            return window;
+    const QWidget* window = owner.window;
+    if (window == nullptr)
+        return {};
+    if (owner.centring == DialogCentring::PlaceAndClientSize)
+        return {window->pos(), window->size()};
+    return OuterRectOf(*window);
+}
+
+void CentreOnOwner(QWidget& dialog, const DialogOwner& owner)
+{
+    // A compositor that places windows itself ignores the move; it places a transient child
+    // over its parent. The tie is made before the window is on screen, as it is read then.
+    // A window that is not on screen (hidden until a notification calls it) cannot hold it:
+    // then the window the user works in does.
+    if (!dialog.isVisible() && dialog.parentWidget() == nullptr && dialog.isWindow()) {
+        QWidget* holder = owner.window;
+        if (holder == nullptr || !holder->window()->isVisible())
+            holder = QApplication::activeWindow();
+        SetTransientOwner(dialog, holder != &dialog ? holder : nullptr);
     }
-    QWidget* active = QApplication::activeWindow();
-    return active != except ? active : nullptr;
+    CentreOn(dialog, DialogAreaOf(owner));
 }
 
 void SetTransientOwner(QWidget& window, QWidget* owner)

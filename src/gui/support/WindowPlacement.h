@@ -1,14 +1,15 @@
 #pragma once
-// Dialogs opened by a window centre themselves on that window's rectangle, and where the window
-// system places windows itself (Wayland), they are tied to that window so that it puts them there.
+// Dialogs opened by a window centre themselves on that window, and where the window system places
+// windows itself (Wayland), they are tied to that window so that it puts them there.
 #include "core/settings/WindowGeometry.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 
 class QScreen;
-class QWidget;
 
 namespace natalium {
 
@@ -18,17 +19,34 @@ QRect OuterRectOf(const QWidget& window);
 QRect OuterRectOf(const QWidget* window);
 
 // Moves `dialog` so that its outer rectangle (frame included once it has one) is centred on
-// `caller`: top := caller top + (caller height - dialog height) div 2, the same for left.
-// Where that would put part of it off the usable area of the caller's screen, it is moved (and
+// `area`: top := area top + (area height - dialog height) div 2, the same for left.
+// Where that would put part of it off the usable area of the area's screen, it is moved (and
 // shrunk, if it may be) into that area, as FitOnScreen does.
-// A dialog without a parent widget that is not on screen yet becomes a transient child of the
-// caller's window (CallerWindow), which is all a Wayland compositor goes by.
-void CentreOnCaller(QWidget& dialog, const QRect& caller);
+void CentreOn(QWidget& dialog, const QRect& area);
 
-// The window whose rectangle `caller` is: a visible top-level other than `except` with that
-// place and that size (frame included, or the client size at the frame's corner, as callers
-// give it); failing that, the active window. Null when there is none.
-QWidget* CallerWindow(const QRect& caller, const QWidget* except = nullptr);
+// What the dialogs a window opens centre on: its outer rectangle, or its place with the size of
+// its client area (the main window's and the about window's dialogs have always come there).
+enum class DialogCentring { OuterRect, PlaceAndClientSize };
+
+// The window a dialog belongs to and how the dialog centres on it. Without a window the dialog
+// centres on an empty rectangle (the top left of the screen) and belongs to none.
+struct DialogOwner {
+    DialogOwner(QWidget* ownerWindow = nullptr,
+                DialogCentring ownerCentring = DialogCentring::OuterRect)
+        : window(ownerWindow), centring(ownerCentring)
+    {
+    }
+    QPointer<QWidget> window;
+    DialogCentring centring;
+};
+
+// The rectangle the dialogs of `owner` centre on: empty without a window.
+QRect DialogAreaOf(const DialogOwner& owner);
+
+// Centres `dialog` on its owner (DialogAreaOf, CentreOn). A dialog without a parent widget that
+// is not on screen yet becomes a transient child of the owner's window, which is all a Wayland
+// compositor goes by to place it there (of the active window while the owner is not on screen).
+void CentreOnOwner(QWidget& dialog, const DialogOwner& owner);
 
 // Makes the top-level `window` a transient child of `owner`'s window (none: no owner). Takes
 // effect at the next time the window is shown.
