@@ -110,6 +110,10 @@ private slots:
         WriteDataFile(lines);
         ListsWindow w;
         for (const ListKind kind : {ListKind::NameList, ListKind::YearCalendar}) {
+            // The window was open before, with a list in it, as the second list of a session.
+            w.form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+            w.form->hide();
             const QPointer<QTextDocument> before = w.form->RichEdit->document();
             QVERIFY(w.form->BuildList(kind));
             const QTextDocument* document = w.form->RichEdit->document();
