@@ -87,7 +87,8 @@ floor="$work/floor-build/startup_floor"
 list_floor="$work/list-floor-build/list_floor"
 cc -O2 -o "$work/wait_window" "$here/window_shown/wait_window.c" -lX11 -lXdamage
 cmake --build "$build" --target large_lists reminder_lines >/dev/null
-[ -z "$base" ] || cmake --build "$base" --target large_lists >/dev/null
+# The second build is only read (it may be someone else's): its large_lists must be there.
+[ -z "$base" ] || [ -x "$base/bin/large_lists" ] || { echo "no $base/bin/large_lists" >&2; exit 1; }
 
 echo "== text mode: reminders of 100,000 people against birthday(1)" >&2
 people_in "$work/big" 100000

@@ -439,6 +439,10 @@ bool TMainForm::RunStartupWork()
     LayOut();
     RenderView();
     SyncCommandState();
+    // The reminders are drawn now, before today's sound and notifications: those talk to the
+    // desktop, which can take a while, and the user is waiting for the reminders.
+    if (isVisible())
+        repaint();
     if (outcome == StartupOutcome::Shown)
         startAlerts_.ViewShown(session_.View(), session_.Settings(), session_.App().autoMode,
                                session_.Today(), session_.Store(), desktopAlerts_);
