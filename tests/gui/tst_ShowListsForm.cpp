@@ -120,7 +120,7 @@ private slots:
             QVERIFY(document->blockCount() > 3000);
             QCOMPARE(document->lastBlock().layout()->lineCount(), 0);
             QVERIFY(document->lastBlock().text().contains(QStringLiteral("Person")));
-            QVERIFY(before.isNull()); // the list shown before is gone
+            QTRY_VERIFY(before.isNull()); // the list shown before goes
             QCOMPARE(w.form->EditedDocument().paragraphs.size(),
                      static_cast<std::size_t>(document->blockCount()));
             // The user's own typing can be undone; the list itself cannot be undone away.

@@ -253,9 +253,10 @@ bool TShowListsForm::BuildList(ListKind kind)
     document->setUndoRedoEnabled(true);
     const QPointer<QTextDocument> previous = RichEdit->document();
     RichEdit->setDocument(document);
-    // The control keeps the document it made itself; the list shown before goes.
+    // The control keeps the document it made itself; the list shown before goes, once the new
+    // one is on screen.
     if (previous != nullptr && previous->parent() == RichEdit)
-        delete previous.data();
+        previous->deleteLater();
     RichEdit->moveCursor(QTextCursor::Start);
     RichEdit->show();
     return true;
