@@ -259,7 +259,10 @@ def row(measure):
     for program in programs:
         values = by.get(program)
         if not values:
-            cells.append(f"{'-':>17}")
+            cells.append(f"{'-':>17} {'':13}")
+            if program == "natalium":
+                cells.append(f"{statistics.median(floor.values()):9.1f} {min(floor.values()):7.1f}"
+                             if floor else f"{'-':>17}")
             continue
         med, low = statistics.median(values.values()), min(values.values())
         cells.append(f"{med:9.1f} {low:7.1f}")
