@@ -2,8 +2,10 @@
 // painted, sorting it by each column from its header, and the year calendar and the list of
 // all names from building until the lists window has painted them. Offscreen is enough: what
 // is timed is the program's own work and Qt's layout, not the display.
-// Usage: large_lists   (the list is the data file in the XDG data folder, as the program reads
-// it). Prints one line "what milliseconds" for each step.
+// Usage: large_lists [--dump FOLDER]   (the list is the data file in the XDG data folder, as the
+// program reads it). Prints one line "what milliseconds" for each step. With --dump the two
+// documents are also written to FOLDER/year-calendar.txt and name-list.txt, one paragraph a
+// line, as bench/list_floor reads them.
 #include "core/app/ConsoleDialogs.h"
 #include "core/app/ProgramSession.h"
 #include "core/model/SortGrid.h"
@@ -23,7 +25,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <iostream>
 
@@ -62,6 +66,20 @@ private:
     QDialog* window_;
     bool done_ = false;
 };
+
+// One paragraph a line: "points bold tabstops<TAB>text", the format of its first run.
+void Dump(const natalium::RichDocument& document, const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    for (const natalium::Paragraph& paragraph : document.paragraphs) {
+        const natalium::TextRun first =
+            paragraph.runs.empty() ? natalium::TextRun{} : paragraph.runs.front();
+        out << first.pointSize << ' ' << (first.bold ? 1 : 0) << ' ';
+        for (std::size_t i = 0; i < paragraph.tabStops.size(); ++i)
+            out << (i > 0 ? "," : "") << paragraph.tabStops[i];
+        out << '\t' << paragraph.PlainText() << '\n';
+    }
+}
 
 } // namespace
 
@@ -116,6 +134,8 @@ int main(int argc, char** argv)
         else
             lists.ShowNameList();
         print(what, std::chrono::duration<double, std::milli>(close.painted - start).count());
+        if (argc > 2 && std::strcmp(argv[1], "--dump") == 0)
+            Dump(lists.EditedDocument(), std::string(argv[2]) + "/" + what + ".txt");
     }
     return 0;
 }

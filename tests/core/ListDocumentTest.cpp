@@ -136,7 +136,43 @@ TEST(DotLeader, MeasuresAFewTimesAndFindsWhatOneDotAtATimeWould)
                 // Measuring once for every dot made a list of thousands take seconds. A font's
                 // widths need a few checks; the strange ones above never more than a search.
                 EXPECT_LE(measured, w < 2 ? 6u : 24u) << w << " " << name << " " << limit;
+                // The leaders of a whole list, one width function for all names: the same.
+                EXPECT_EQ(DotLeaders(limit, width).For(name), oneAtATime(name, limit, width))
+                    << w << " " << name << " " << limit;
             }
+}
+
+TEST(ListDocument, MeasuresEachNameOnceWhereTheFontAddsUp)
+{
+    // A list of thousands is measured line by line in the window's font, and every measurement
+    // shapes a text: where a line is as wide as its parts (no kerning before the dots), each
+    // name is measured once and the dot runs once for the whole list.
+    std::vector<ListEntry> entries;
+    for (int i = 0; i < 600; ++i)
+        entries.push_back(
+            {std::string(static_cast<std::size_t>(3 + i % 40), 'n') + std::to_string(i),
+             "0" + std::to_string(1 + i % 9) + "-0" + std::to_string(1 + i % 9) + "-1980"});
+    for (const ListKind kind : {ListKind::YearCalendar, ListKind::NameList}) {
+        ListSource source = SourceOf(entries);
+        std::size_t measured = 0;
+        source.textWidth = [&measured](const std::string& text) {
+            ++measured;
+            return SixPerCharacter(text);
+        };
+        const ListBuild build = BuildListDocument(kind, source);
+        ASSERT_EQ(build.error, "");
+        EXPECT_LT(measured, entries.size() + 200) << static_cast<int>(kind);
+        // And the leaders are those of the name measured whole.
+        const std::string expected =
+            entries[7].name + "  " +
+            DotLeader(entries[7].name,
+                      kind == ListKind::YearCalendar ? kYearCalendarDotLimit : kNameListDotLimit,
+                      &SixPerCharacter);
+        bool found = false;
+        for (const std::string& line : Lines(build.document))
+            found = found || line.find(expected + "\t") != std::string::npos;
+        EXPECT_TRUE(found) << static_cast<int>(kind);
+    }
 }
 
 TEST(ListDocument, YearCalendarGroupsByMonthWithHeadingsOnlyWhereBirthdaysAre)

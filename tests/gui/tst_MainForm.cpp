@@ -25,7 +25,10 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 
@@ -247,6 +250,38 @@ private slots:
         // Read before the window is shown (as the screenshots do): showing it shows the view.
         w.form->show();
         QVERIFY(w.form->DagenMemo->isVisible());
+    }
+
+    void aLongListOfRemindersIsDrawnBeforeItsLastLinesAreLaidOut()
+    {
+        // Thousands of birthdays today: the window draws the first lines at once, and lays out
+        // the lines further down while the user reads, not before the reminders appear.
+        std::string lines;
+        for (int i = 0; i < 3000; ++i)
+            lines +=
+                "15-06-19" + std::to_string(30 + i % 60) + " Person " + std::to_string(i) + "\r\n";
+        WriteData(lines);
+        Window w;
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        QVERIFY(w.form->RunStartupWork());
+        const QTextDocument* document = w.form->DagenMemo->document();
+        QCOMPARE(document->blockCount(), 3000);
+        QVERIFY(document->firstBlock().layout()->lineCount() > 0);
+        QCOMPARE(document->lastBlock().layout()->lineCount(), 0);
+        // The view scrolls over the whole list once it is laid out; the lines stay as they were.
+        QTRY_VERIFY(document->lastBlock().layout()->lineCount() > 0);
+        QVERIFY(document->firstBlock().text().contains(QStringLiteral("Person")));
+        QCOMPARE(document->lastBlock().charFormat().foreground().color(), QColor(255, 0, 0));
+        // The next day's lines come in a new document, and the old one goes.
+        const QPointer<QTextDocument> before = w.form->DagenMemo->document();
+        const int tomorrow = Today() + 1;
+        w.form->SetClock([tomorrow] { return tomorrow; });
+        w.form->TimerDatumTimer();
+        QCOMPARE(w.form->DagenMemo->document()->blockCount(), 3000);
+        QVERIFY(w.form->DagenMemo->document()->firstBlock().text().startsWith(
+            QStringLiteral("Yesterday")));
+        QTRY_VERIFY(before.isNull());
     }
 
     void automaticModeWithNothingDueEndsAtOnce()

@@ -19,12 +19,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <filesystem>
@@ -92,6 +96,36 @@ private slots:
         QVERIFY(!closeDialogs.questions.empty());
         QVERIFY2(ReadFile(dataFile).find("Bert Gewijzigd") != std::string::npos,
                  ReadFile(dataFile).c_str());
+    }
+
+    void aLongListIsShownBeforeItsLastLinesAreLaidOut()
+    {
+        // An address book of thousands: the window shows the top of the list at once and lays
+        // out the rest while the user reads; what the list holds, and what is saved, is whole.
+        std::string lines;
+        for (int i = 0; i < 3000; ++i)
+            lines += "0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 3) + "-19" +
+                     std::to_string(30 + i % 60) + " Person " + std::to_string(i) + "\r\n";
+        WriteDataFile(lines);
+        ListsWindow w;
+        for (const ListKind kind : {ListKind::NameList, ListKind::YearCalendar}) {
+            // The window was open before, with a list in it, as the second list of a session.
+            w.form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+            w.form->hide();
+            const QPointer<QTextDocument> before = w.form->RichEdit->document();
+            QVERIFY(w.form->BuildList(kind));
+            const QTextDocument* document = w.form->RichEdit->document();
+            QVERIFY(document->blockCount() > 3000);
+            QCOMPARE(document->lastBlock().layout()->lineCount(), 0);
+            QVERIFY(document->lastBlock().text().contains(QStringLiteral("Person")));
+            QTRY_VERIFY(before.isNull()); // the list shown before goes
+            QCOMPARE(w.form->EditedDocument().paragraphs.size(),
+                     static_cast<std::size_t>(document->blockCount()));
+            // The user's own typing can be undone; the list itself cannot be undone away.
+            QVERIFY(!document->isUndoAvailable());
+            QVERIFY(document->isUndoRedoEnabled());
+        }
     }
 
     void theListsOwnSortsAreNoEdit()

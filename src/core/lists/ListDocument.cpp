@@ -73,6 +73,7 @@ ListBuild BuildListDocument(ListKind kind, const ListSource& source)
     lines.push_back(Line(bodyTabs, {Run(calendar ? "" : "     ")}));
 
     const double dotLimit = calendar ? kYearCalendarDotLimit : kNameListDotLimit;
+    DotLeaders leaders(dotLimit, source.textWidth);
     int previousMonth = 0;
     for (const ListEntry& entry : source.entries) {
         int dateOfBirth = 0;
@@ -88,7 +89,7 @@ ListBuild BuildListDocument(ListKind kind, const ListSource& source)
             build.error = NotAValidDateMessage(source.languageCode, entry.dateText);
             return build;
         }
-        const std::string dots = DotLeader(entry.name, dotLimit, source.textWidth);
+        const std::string dots = leaders.For(entry.name);
         const std::string age = AgeColumnText(dateOfBirth, source.today);
         const CivilDate date = CivilFromDayNumber(dateOfBirth);
 

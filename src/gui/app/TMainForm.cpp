@@ -37,11 +37,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -436,6 +438,10 @@ bool TMainForm::RunStartupWork()
     LayOut();
     RenderView();
     SyncCommandState();
+    // The reminders are drawn now, before today's sound and notifications: those talk to the
+    // desktop, which can take a while, and the user is waiting for the reminders.
+    if (isVisible())
+        repaint();
     if (outcome == StartupOutcome::Shown)
         startAlerts_.ViewShown(session_.View(), session_.Settings(), session_.App().autoMode,
                                session_.Today(), session_.Store(), desktopAlerts_);
@@ -612,28 +618,39 @@ void TMainForm::ShowViewUpdate(ViewUpdate update)
 
 void TMainForm::RenderView()
 {
-    // Rebuilt out of sight, so that a refresh draws once.
-    DagenMemo->setUpdatesEnabled(false);
-    DagenMemo->clear();
-    QTextCursor cursor(DagenMemo->document());
-    // One edit for all lines: the document is laid out once at its end, not after every line
-    // (hiding the view does not stop that), which is most of the time a long list takes.
-    cursor.beginEditBlock();
-    QTextCharFormat format;
-    format.setForeground(palette().color(QPalette::Text));
-    bool first = true;
-    for (const ReminderLine& line : session_.View()) {
-        if (line.colour)
-            format.setForeground(ToQColor(*line.colour));
-        if (!first)
-            cursor.insertBlock();
-        cursor.insertText(Q(line.text), format);
-        first = false;
+    // The lines go into a document of their own that no view shows yet, and the view takes it
+    // whole: a document that is shown is laid out completely at the end of every edit, a new one
+    // only as far as the view shows it, the rest while the program waits for the user. That is
+    // what makes a long list of reminders appear at once instead of seconds after the window.
+    auto* document = new QTextDocument(DagenMemo);
+    const QTextDocument* shown = DagenMemo->document();
+    document->setDefaultFont(shown->defaultFont());
+    document->setDefaultTextOption(shown->defaultTextOption());
+    document->setDocumentMargin(shown->documentMargin());
+    document->setUndoRedoEnabled(false); // nobody edits the reminders
+    {
+        QTextCursor cursor(document);
+        cursor.beginEditBlock();
+        QTextCharFormat format;
+        format.setForeground(palette().color(QPalette::Text));
+        bool first = true;
+        for (const ReminderLine& line : session_.View()) {
+            if (line.colour)
+                format.setForeground(ToQColor(*line.colour));
+            if (!first)
+                cursor.insertBlock();
+            cursor.insertText(Q(line.text), format);
+            first = false;
+        }
+        cursor.endEditBlock();
     }
-    cursor.endEditBlock();
+    // The view owns only the document it made itself; the lines shown before go with the swap.
+    const QPointer<QTextDocument> previous = DagenMemo->document();
+    DagenMemo->setDocument(document);
+    if (previous != nullptr && previous->parent() == DagenMemo)
+        delete previous.data();
     DagenMemo->moveCursor(QTextCursor::Start);
     DagenMemo->ensureCursorVisible();
-    DagenMemo->setUpdatesEnabled(true);
 }
 
 void TMainForm::SyncCommandState()

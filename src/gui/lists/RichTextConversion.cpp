@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <optional>
 
 namespace natalium {
 
@@ -95,21 +96,44 @@ void FillTextDocument(QTextDocument& target, const RichDocument& document)
     option.setTabStopDistance(document.defaultTabStop * kPixelsPerPoint);
     target.setDefaultTextOption(option);
     const QString fontName = QString::fromStdString(document.fontName);
+    // A list has thousands of paragraphs in a handful of formats: each format is made once,
+    // and used again while the next paragraph or run has the same.
+    const Paragraph* lastParagraph = nullptr;
+    QTextBlockFormat blockFormat;
+    std::optional<TextRun> lastRun;
+    QTextCharFormat charFormat;
+    const auto blockFormatOf = [&](const Paragraph& paragraph) -> const QTextBlockFormat& {
+        if (lastParagraph == nullptr || paragraph.tabStops != lastParagraph->tabStops ||
+            paragraph.alignment != lastParagraph->alignment ||
+            paragraph.keepWithNext != lastParagraph->keepWithNext)
+            blockFormat = BlockFormat(paragraph);
+        lastParagraph = &paragraph;
+        return blockFormat;
+    };
+    const auto charFormatOf = [&](const TextRun& run) -> const QTextCharFormat& {
+        if (!lastRun || !lastRun->SameFormat(run)) {
+            charFormat = CharFormat(run, fontName);
+            lastRun = run;
+        }
+        return charFormat;
+    };
     QTextCursor cursor(&target);
     cursor.beginEditBlock();
     bool first = true;
     for (const Paragraph& paragraph : document.paragraphs) {
         const QTextCharFormat markFormat =
-            CharFormat(paragraph.runs.empty() ? TextRun{} : paragraph.runs.front(), fontName);
-        if (first)
-            cursor.setBlockFormat(BlockFormat(paragraph));
-        else
-            cursor.insertBlock(BlockFormat(paragraph), markFormat);
-        cursor.setBlockCharFormat(markFormat);
+            charFormatOf(paragraph.runs.empty() ? TextRun{} : paragraph.runs.front());
+        if (first) {
+            cursor.setBlockFormat(blockFormatOf(paragraph));
+            cursor.setBlockCharFormat(markFormat);
+        } else {
+            // The new block takes the mark's format with it.
+            cursor.insertBlock(blockFormatOf(paragraph), markFormat);
+        }
         cursor.setCharFormat(markFormat);
         for (const TextRun& run : paragraph.runs)
             if (!run.text.empty())
-                cursor.insertText(QString::fromStdString(run.text), CharFormat(run, fontName));
+                cursor.insertText(QString::fromStdString(run.text), charFormatOf(run));
         first = false;
     }
     cursor.endEditBlock();

@@ -19,6 +19,7 @@
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLocale>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -237,7 +238,23 @@ bool TShowListsForm::BuildList(ListKind kind)
         RichEdit->show();
         return false;
     }
-    FillTextDocument(*RichEdit->document(), build.document);
+    // Filled before the control gets it: a document the control shows is laid out whole at the
+    // end of the fill, a new one only as far as it is shown, the rest while the user reads.
+    const QTextDocument* shown = RichEdit->document();
+    auto* document = new QTextDocument(RichEdit);
+    document->setDefaultFont(shown->defaultFont());
+    document->setDocumentMargin(shown->documentMargin());
+    document->setDefaultTextOption(shown->defaultTextOption());
+    // The user may undo what they type into the list, not the list itself.
+    document->setUndoRedoEnabled(false);
+    FillTextDocument(*document, build.document);
+    document->setUndoRedoEnabled(true);
+    const QPointer<QTextDocument> previous = RichEdit->document();
+    RichEdit->setDocument(document);
+    // The control keeps the document it made itself; the list shown before goes, once the new
+    // one is on screen.
+    if (previous != nullptr && previous->parent() == RichEdit)
+        previous->deleteLater();
     RichEdit->moveCursor(QTextCursor::Start);
     RichEdit->show();
     return true;
