@@ -68,22 +68,14 @@ public:
     static constexpr const char* kOtherUser = "bob";
     static constexpr const char* kOtherPassword = "builder-3";
 
-    DavTestServer(DavServerKind kind, std::string folder)
-        : kind_(kind), folder_(std::move(folder)), port_(FreeLoopbackPort())
+    DavTestServer(DavServerKind kind, std::string folder) : kind_(kind), folder_(std::move(folder))
     {
-        if (kind_ == DavServerKind::Radicale) {
-            std::ofstream(folder_ + "/users") << kUser << ':' << kPassword << '\n'
-                                              << kOtherUser << ':' << kOtherPassword << '\n';
-            std::ofstream(folder_ + "/radicale.conf")
-                << "[server]\nhosts = 127.0.0.1:" << port_ << "\n"
-                << "[auth]\ntype = htpasswd\nhtpasswd_filename = " << folder_ << "/users\n"
-                << "htpasswd_encryption = plain\ndelay = 0\n"
-                << "[storage]\nfilesystem_folder = " << folder_ << "/collections\n"
-                << "[rights]\ntype = owner_only\n"
-                << "[web]\ntype = none\n"
-                << "[logging]\nlevel = warning\n";
+        // Another test may take the free port between the look and the server's bind: the
+        // server then ends at once, and another port is tried.
+        for (int attempt = 0; attempt < 3 && !Running(); ++attempt) {
+            port_ = FreeLoopbackPort();
+            Start();
         }
-        Start();
     }
 
     ~DavTestServer() { Stop(SIGTERM); }
@@ -96,6 +88,18 @@ public:
     {
         if (pid_ != -1)
             return true;
+        if (kind_ == DavServerKind::Radicale) {
+            std::ofstream(folder_ + "/users") << kUser << ':' << kPassword << '\n'
+                                              << kOtherUser << ':' << kOtherPassword << '\n';
+            std::ofstream(folder_ + "/radicale.conf")
+                << "[server]\nhosts = 127.0.0.1:" << port_ << "\n"
+                << "[auth]\ntype = htpasswd\nhtpasswd_filename = " << folder_ << "/users\n"
+                << "htpasswd_encryption = plain\ndelay = 0\n"
+                << "[storage]\nfilesystem_folder = " << folder_ << "/collections\n"
+                << "[rights]\ntype = owner_only\n"
+                << "[web]\ntype = none\n"
+                << "[logging]\nlevel = warning\n";
+        }
         std::vector<std::string> arguments;
         if (kind_ == DavServerKind::Radicale)
             arguments = {"/usr/bin/python3", "-m", "radicale", "--config",
@@ -136,6 +140,7 @@ public:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        Stop(SIGKILL);
         return false;
     }
 
@@ -182,7 +187,7 @@ private:
 
     DavServerKind kind_;
     std::string folder_;
-    int port_;
+    int port_ = 0;
     pid_t pid_ = -1;
 };
 

@@ -322,12 +322,22 @@ TEST_P(DavServers, AStaleSyncTokenStartsOverWithAFullRead)
     EXPECT_EQ(1u, again.state.etags.size());
 }
 
-// How many resources the server holds in the calendar, by asking it.
+// The names of the resources in the calendar, from one listing.
 std::set<std::string> ResourceNames(const DavConnection& connection, const std::string& url)
 {
     std::set<std::string> names;
-    for (const auto& [name, text] : Resources(connection, url))
-        names.insert(name);
+    const DavResponse listing =
+        connection.Send("PROPFIND", url, {{"Depth", "1"}},
+                        R"(<propfind xmlns="DAV:"><prop><getetag/></prop></propfind>)");
+    DavMultistatus answer;
+    std::string error;
+    if (listing.status != 207 || !ParseDavXml(listing.body, answer, error))
+        return names;
+    for (const DavEntry& entry : answer.entries) {
+        const std::string path = DavPath(ResolveDavAddress(url, entry.href));
+        if (path != DavPath(url))
+            names.insert(fs::path(path).filename().string());
+    }
     return names;
 }
 
@@ -354,7 +364,7 @@ TEST_P(DavServers, AServerKilledDuringAPublishFailsClearlyAndTheNextPublishConve
     });
     // Killed once a few events are on the server.
     const DavConnection observer(AccountFor(server_), std::string(kEnglish));
-    while (!done && ResourceNames(observer, calendar.url).size() < 6)
+    while (!done && ResourceNames(observer, calendar.url).size() < 4)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     server_.Kill();
     publish.join();

@@ -29,7 +29,9 @@ struct DavCard {
 };
 
 struct DavBookChanges {
-    bool fullRead = false;            // everything was read anew (first read, or a stale token)
+    // The whole book was listed (a first read, a stale token, a server without tokens):
+    // `removed` then holds every card of the previous read that is no longer there.
+    bool fullRead = false;
     std::vector<DavCard> changed;     // new or changed since the previous read
     std::vector<std::string> removed; // paths of cards that are gone
     std::size_t unreadable = 0;       // listed, but no card data came for them

@@ -4,11 +4,13 @@
 // with DELETE (If-Match) when the person is no longer in the list. A 412 (another program
 // changed the resource in between) re-reads that resource and tries once more.
 //
-// Only resources this program wrote are ever changed or removed: `DavPublished` (kept by the
-// caller beside the list, saved after every publish, also a failed one) records them, and is
-// brought up to date after every single step, so a publish stopped anywhere (a failure, the
-// server going away, the program killed before it saves) leaves it telling the truth or, at
-// worst, one step behind, which the next publish sees on the server and converges from.
+// Only resources this program wrote are removed, and only the names of the list's people are
+// written: `DavPublished` (kept by the caller beside the list, saved after every publish, also a
+// failed one) records what was written, and is brought up to date after every single step. A
+// publish stopped anywhere (a failure, the server going away, the program killed before it
+// saves) leaves it telling the truth or, at worst, one step behind: a resource written but not
+// recorded is found by its name, "<uid>.ics", at the next publish and written over (If-Match);
+// one recorded but gone is written anew. Every other resource in the collection is left alone.
 #include "core/integration/sync/DavConnection.h"
 #include "core/integration/sync/DavDiscovery.h"
 
