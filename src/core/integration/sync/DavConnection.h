@@ -9,10 +9,13 @@
 //   ReadAddressBook(connection, book.url, state, changes, error);   // DavAddressBook.h
 //   PublishCalendar(connection, calendar.url, events, published, report);  // DavCalendar.h
 // Every call blocks until the server answers or a deadline passes (see DavRequest): run them off
-// the window's thread. None of them keeps anything between calls; what must survive a run (the
-// sync token and ETags of a book, the resources written to a calendar) is in the state structures
-// the caller hands in and saves. The password comes from the Secret Service (AccountPassword.h)
-// or from the user, and is kept in memory only.
+// the window's thread (each exchange has its own libcurl handle, so two threads with their own
+// connections do not meet). None of them keeps anything between calls; what must survive a run
+// (a book's DavBookState, a calendar's DavPublished) is in the state structures the caller hands
+// in and saves beside the list, written atomically like the list itself, after every read or
+// publish, also a failed one (they are brought up to date step by step). The password comes
+// from the Secret Service (AccountPassword.h) or from the user, is kept in memory only, and never
+// goes into an argument list, a log or a message.
 #include "platform/DavClient.h"
 
 #include <string>
