@@ -464,6 +464,97 @@ TEST(DavFailures, AnAddressThatIsNeitherHttpsNorThisComputerIsNeverTried)
     EXPECT_NE(std::string::npos, error.text.find("only https://")) << error.text;
 }
 
+// tests/data/dav/redirect_server.py on a free port: redirects as asked, and notes whether the
+// requests that reach it carry a password.
+class RedirectServer {
+public:
+    explicit RedirectServer(const std::string& log) : log_(log)
+    {
+        int output[2];
+        if (pipe2(output, O_CLOEXEC) != 0)
+            return;
+        std::vector<std::string> arguments = {"python3",
+                                              NATALIUM_TEST_DATA "/dav/redirect_server.py", log};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(output[1]);
+        std::string line;
+        char c;
+        while (pid_ != -1 && line.find('\n') == std::string::npos && read(output[0], &c, 1) == 1)
+            line += c;
+        close(output[0]);
+        if (line.rfind("PORT ", 0) == 0)
+            port_ = std::stoi(line.substr(5));
+    }
+    ~RedirectServer()
+    {
+        if (pid_ != -1) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            while (waitpid(pid_, &status, 0) == -1 && errno == EINTR) {
+            }
+        }
+    }
+    RedirectServer(const RedirectServer&) = delete;
+    RedirectServer& operator=(const RedirectServer&) = delete;
+
+    int Port() const { return port_; }
+    std::string Url(const std::string& host, const std::string& path) const
+    {
+        return "http://" + host + ":" + std::to_string(port_) + path;
+    }
+    std::string Log() const { return ReadAll(log_); }
+
+private:
+    std::string log_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+TEST(DavRedirects, AreFollowedWithinTheRulesAndThePasswordStaysWithItsServer)
+{
+    RedirectServer server((NewFolder("redirects") / "log").string());
+    ASSERT_GT(server.Port(), 0);
+    DavRequest request;
+    request.method = "PROPFIND";
+    request.user = "alice";
+    request.password = "only-for-127.0.0.1";
+
+    // To the same server: followed, with the password.
+    request.url = server.Url("127.0.0.1", "/to//same");
+    DavResponse response = DavSend(request);
+    EXPECT_EQ(207, response.status) << response.error;
+    EXPECT_EQ(server.Url("127.0.0.1", "/same"), response.url);
+    // To another server (another host name is another server): followed, without it.
+    request.url = server.Url("127.0.0.1", "/to/" + server.Url("localhost", "/elsewhere"));
+    response = DavSend(request);
+    EXPECT_EQ(207, response.status) << response.error;
+    EXPECT_EQ("AUTH /same\nNOAUTH /elsewhere\n", server.Log());
+
+    // Away from this computer over plain HTTP: not followed; nothing is tried there.
+    request.url = server.Url("127.0.0.1", "/to/http://dav.example.org/");
+    response = DavSend(request);
+    EXPECT_EQ(DavProblem::RedirectNotAllowed, response.problem);
+    // Without end: stopped after a few.
+    request.url = server.Url("127.0.0.1", "/loop");
+    response = DavSend(request);
+    EXPECT_EQ(DavProblem::TooManyRedirects, response.problem);
+    const DavConnection connection(DavAccount{server.Url("127.0.0.1", "/"), {}, {}},
+                                   std::string(kEnglish));
+    const DavError error = connection.Describe(response);
+    EXPECT_EQ(DavFailure::Address, error.failure);
+    EXPECT_NE(std::string::npos, error.text.find("is not followed")) << error.text;
+}
+
 // Over HTTPS, against the update tests' server with a certificate made for the test.
 TEST(DavFailures, CertificateTimeOutAndSizeAreToldInWords)
 {
