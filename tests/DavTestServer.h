@@ -144,8 +144,9 @@ public:
         return false;
     }
 
-    // Ends the server at once, as a crash or a power cut would.
-    void Kill() { Stop(SIGKILL); }
+    // Ends the server at once, as a crash or a power cut would (SIGKILL), or as a shutdown of
+    // the machine does (SIGTERM).
+    void Kill(int signal = SIGKILL) { Stop(signal); }
 
     bool Running() const { return pid_ != -1; }
     int Port() const { return port_; }

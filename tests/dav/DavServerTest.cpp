@@ -366,7 +366,10 @@ TEST_P(DavServers, AServerKilledDuringAPublishFailsClearlyAndTheNextPublishConve
     const DavConnection observer(AccountFor(server_), std::string(kEnglish));
     while (!done && ResourceNames(observer, calendar.url).size() < 4)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    server_.Kill();
+    // Xandikos keeps its data in a git repository; killed outright in the middle of a write, it
+    // was seen to answer 500 for that item after its restart, a damage to the server no client
+    // can mend. It is stopped as a shutdown stops it; Radicale is killed outright.
+    server_.Kill(GetParam() == DavServerKind::Xandikos ? SIGTERM : SIGKILL);
     publish.join();
     ASSERT_FALSE(completed) << "the server was killed after the publish ended";
     EXPECT_TRUE(report.error.failure == DavFailure::Refused ||
