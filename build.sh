@@ -21,6 +21,8 @@ run_packages=(
   qt6-wayland                                    # Qt on a Wayland desktop (X11 is in libqt6gui6)
   libcurl4-openssl-dev libssl-dev libical-dev libcanberra-dev libchm-dev libblkid-dev
   libebook1.2-dev                                # the desktop's address books
+  libxml2-dev libxml2                            # the answers of CardDAV and CalDAV servers
+  libsecret-1-dev libsecret-1-0                  # server passwords in the Secret Service
   fp-utils librsvg2-bin                          # help files (chmcmd), icons (rsvg-convert)
   fonts-dejavu-core                              # the font the windows fall back to
   xdg-utils cups-client iputils-ping             # links and mail, printers, the update check
@@ -35,6 +37,9 @@ test_packages=(
   e2fsprogs faketime tzdata strace openssl python3 python3-icalendar python3-dateutil dbus python3-dbus python3-gi
   cups printer-driver-cups-pdf poppler-utils libreoffice-writer-nogui  # real printing
   evolution-data-server                          # the desktop's address-book services
+  python3-radicale xandikos curl                 # CardDAV/CalDAV servers and another client
+  python3-caldav python3-recurring-ical-events   # an independent reader of a published calendar
+  gnome-keyring                                  # a real Secret Service for the password tests
   clang libclang-rt-14-dev clang-format          # fuzzers, the format check
   lintian devscripts                             # the package check: lintian, hardening-check
   hyperfine birthday                             # bench/run.sh

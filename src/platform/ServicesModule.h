@@ -3,8 +3,10 @@
 // evolution-data-server's libebook) lives in a module beside the program, loaded when it is first
 // used: a window start, the text mode and an automatic start with nothing due then never load
 // those libraries at all.
+#include "platform/DavClient.h"
 #include "platform/HttpsClient.h"
 #include "platform/IcsCalendar.h"
+#include "platform/SecretStore.h"
 
 #include <cstddef>
 #include <functional>
@@ -16,6 +18,11 @@ namespace natalium {
 
 inline constexpr const char* kServicesModuleName = "libnatalium_services.so";
 inline constexpr const char* kServicesEntryName = "NataliumServices";
+
+// The operations of ServicesTable::secret.
+inline constexpr int kSecretStore = 1;
+inline constexpr int kSecretLookUp = 2;
+inline constexpr int kSecretForget = 3;
 
 // The module's functions. `size` is sizeof(ServicesTable) as the module was built, so that a
 // module left from another build is refused rather than called through the wrong slots.
@@ -34,6 +41,14 @@ struct ServicesTable {
     void (*playMessageSound)() = nullptr;
     // Every contact of the desktop's address books as vCard 3.0 texts (see DesktopAddressBook.h).
     bool (*readAddressBooks)(std::vector<std::string>& vcards, std::string& error) = nullptr;
+    // One WebDAV exchange without following redirects (DavSend follows them, see DavClient.h),
+    // and the reading of a multistatus or error body.
+    DavResponse (*davSend)(const DavRequest& request) = nullptr;
+    bool (*davParseXml)(std::string_view body, DavMultistatus& result,
+                        std::string& error) = nullptr;
+    // The Secret Service (see SecretStore.h); `operation` is one of kSecret*.
+    SecretAnswer (*secret)(int operation, const std::string& server, const std::string& user,
+                           const std::string& password) = nullptr;
 };
 
 using ServicesEntry = const ServicesTable* (*)();

@@ -19,4 +19,10 @@ void PlayMessageSound();
 
 bool ReadAddressBooks(std::vector<std::string>& vcards, std::string& error);
 
+DavResponse CurlDavSend(const DavRequest& request);
+bool ParseDavXmlBody(std::string_view body, DavMultistatus& result, std::string& error);
+
+SecretAnswer SecretCall(int operation, const std::string& server, const std::string& user,
+                        const std::string& password);
+
 } // namespace natalium::services

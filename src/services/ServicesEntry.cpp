@@ -14,6 +14,9 @@ const natalium::ServicesTable kTable = [] {
     table.sha256Finish = &Sha256Finish;
     table.playMessageSound = &PlayMessageSound;
     table.readAddressBooks = &ReadAddressBooks;
+    table.davSend = &CurlDavSend;
+    table.davParseXml = &ParseDavXmlBody;
+    table.secret = &SecretCall;
     return table;
 }();
 

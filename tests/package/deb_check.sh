@@ -51,7 +51,8 @@ trap cleanup EXIT
 field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 # libqt6gui6 holds Qt's X11 display plugin, loaded by name and so unseen by dpkg-shlibdeps.
-for needed in xdg-utils cups-client libqt6gui6 libqt6svg6 libc6 libqt6widgets6 libchm1 libebook-1.2-21; do
+for needed in xdg-utils cups-client libqt6gui6 libqt6svg6 libc6 libqt6widgets6 libchm1 libebook-1.2-21 \
+  libxml2 libsecret-1-0; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "the package does not depend on $needed: $depends"
 done
 grep -q "qt6-qpa-plugins" <<<"$depends" && fail "qt6-qpa-plugins holds neither the X11 nor the Wayland plugin"
