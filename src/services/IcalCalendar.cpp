@@ -103,8 +103,8 @@ std::string IcalCalendarText(const std::vector<YearlyEvent>& events, long long s
         if (event.alarmDaysAhead >= 0)
             icalcomponent_add_component(vevent.get(),
                                         AlarmBefore(event.alarmDaysAhead, event.alarmText.empty()
-                                                                               ? event.summary
-                                                                               : event.alarmText));
+                                                                              ? event.summary
+                                                                              : event.alarmText));
         const bool written = AppendTextOf(vevent.get(), result);
         // The rule goes back to its owner before the event is freed.
         icalcomponent_remove_property(vevent.get(), rule);

@@ -279,7 +279,6 @@ public:
     OwnFilePlaces OwnPlaces() const override;
 
 private:
-
     // The context of the data file operations for the current state.
     DataFileContext DataContext(UserDialogs& dialogs);
     // Reads `path` into the list; a missing file starts a new list, which the editor then opens

@@ -137,8 +137,8 @@ bool ProgramSession::AcceptSettings(SettingsRequest& request)
     bool listSaved = false;
     if (saveList && edit_.EditEnabled()) // without a list read or started nothing is saved
         // Save stays enabled when the save fails, so the close asks again.
-        listSaved =
-            SaveConvertedList(request.mainDialogs != nullptr ? *request.mainDialogs : request.dialogs);
+        listSaved = SaveConvertedList(request.mainDialogs != nullptr ? *request.mainDialogs
+                                                                     : request.dialogs);
     // A save writes the calendar file; without one it is written anew here when what it is
     // written from changed.
     if (request.painted && !listSaved && edit_.EditEnabled() &&
