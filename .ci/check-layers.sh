@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layers in one direction: src/core, src/platform and src/services include no Qt header and nothing of
-# src/gui. Prints every offending line (file:line: text) and fails when there is one.
+# src/gui, and inside src/core and src/gui each folder includes only from the folders below it
+# (check-folder-order.sh). Prints every offending line (file:line: text) and fails when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,3 +21,6 @@ if [ "$found" -ne 0 ]; then
   exit 1
 fi
 echo "check-layers: src/core, src/platform and src/services are free of Qt and gui/"
+
+# Inside src/core and inside src/gui, the folders in one order too.
+"$(dirname "$0")/check-folder-order.sh"

@@ -542,7 +542,7 @@ ListSource SourceFor(const ProgramSession& session)
 
 // The lists ask whether unsaved edits are to be saved first, and a Yes saves them as Save
 // does, with no window in between; only a save that wrote the list clears the unsaved state.
-TEST(ProgramSession, TheListsSaveUnsavedEditsThroughTheSession)
+TEST(ListPreparation, OnlyASaveThatWroteTheListClearsTheUnsavedState)
 {
     struct Case {
         Answer answer;

@@ -22,6 +22,7 @@
 #include "platform/SystemInfo.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
@@ -403,6 +404,31 @@ private slots:
     // window) ask in turn, each through its own dialogs, and then a window that is gone: each
     // question belongs to the window that asked it, centred on it, and nothing of one asking is
     // left for the next.
+    void callerWindowIsFoundByItsRectangle()
+    {
+        // A dialog's caller is the window it is made with, not one looked up by its rectangle:
+        // it centres on that window's outer rectangle and becomes its transient child, also
+        // when another window stands at the same place.
+        QWidget main;
+        QWidget other;
+        ShowAt(main, 120, 130);
+        ShowAt(other, 120, 130);
+        const DialogOwner owner(&main);
+        QCOMPARE(DialogAreaOf(owner), OuterRectOf(main));
+        QDialog dialog;
+        dialog.resize(200, 100);
+        CentreOnOwner(dialog, owner);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(TransientParentOf(dialog), main.windowHandle());
+        // Within the rounding of the halves of two sizes.
+        const QPoint off = dialog.frameGeometry().center() - main.frameGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("off by %1, %2").arg(off.x()).arg(off.y())));
+        // Without a window there is no caller: nothing to centre on, no window to belong to.
+        QCOMPARE(DialogAreaOf(DialogOwner()), QRect());
+    }
+
     void windowsAskingInTurnEachGetTheirOwnDialogs()
     {
         QWidget main;

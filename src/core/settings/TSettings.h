@@ -11,7 +11,7 @@ namespace natalium {
 
 struct TSettings {
     // Data folder, always ending in "/"; every data and vocabulary file name is formed as
-    // DataFolder + file name (the data file: DataFilePath(DataFolder), core/app/DataFile.h).
+    // DataFolder + file name (the data file: DataFilePath(DataFolder), core/model/DataFile.h).
     std::string DataFolder;
 
     // The countdown setting. The main window shows the countdown bar exactly while it is on;
