@@ -239,7 +239,7 @@ void ProgramSession::ContinueWithWholeList()
 {
     remindersOnly_ = false;
     due_ = {};
-    view_.clear();
+    // The reminders the check made stay, for the window to show before the whole list is read.
 }
 
 bool ProgramSession::KeepCalendarInStep(UserDialogs& dialogs)

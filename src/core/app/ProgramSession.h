@@ -141,7 +141,8 @@ public:
 
     // A start that NothingDueQuietly did not end goes on with the whole list, which the window
     // edits: its start-up work takes the data file's bytes and the words that check read, as
-    // long as the files have not changed since, rather than reading them again.
+    // long as the files have not changed since, rather than reading them again. View() holds the
+    // check's reminders until then.
     void ContinueWithWholeList();
 
     // Rebuilds the reminder view for `today`.
