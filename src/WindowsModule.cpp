@@ -4,10 +4,14 @@
 #include "gui/app/MainProgram.h"
 #include "gui/lists/ListCommandLine.h"
 
+#include <memory>
+
 extern "C" __attribute__((visibility("default"))) int
-NataliumRunWindows(int* argc, char** argv, int autoMode, int (*today)())
+NataliumRunWindows(int* argc, char** argv, int autoMode, int (*today)(),
+                   natalium::ProgramSession* session)
 {
-    return natalium::RunMainProgram(*argc, argv, autoMode != 0, today);
+    return natalium::RunMainProgram(*argc, argv, autoMode != 0, today,
+                                    std::unique_ptr<natalium::ProgramSession>(session));
 }
 
 extern "C" __attribute__((visibility("default"))) int

@@ -289,11 +289,14 @@ int main(int argc, char** argv)
 
     // Started at log-on with no birthday due: end before any window exists, so that nothing
     // flashes on the screen and the log-on is not slowed down.
+    // A start that goes on hands its session to the windows, which then read neither the
+    // settings, nor the words, nor the list again.
+    std::unique_ptr<ProgramSession> checked;
     if (commandLine.autoMode) {
         SettingsEnvironment environment;
-        const std::unique_ptr<ProgramSession> session(NewSession(true, environment));
-        if (session->NothingDueQuietly(
-                environment, HelpFilePathFor(session->App().programFolder, SystemLanguageCode())))
+        checked.reset(NewSession(true, environment));
+        if (checked->NothingDueQuietly(
+                environment, HelpFilePathFor(checked->App().programFolder, SystemLanguageCode())))
             return 0;
     }
 
@@ -324,5 +327,5 @@ int main(int argc, char** argv)
     int qtArgumentCount = static_cast<int>(qtArguments.size());
     qtArguments.push_back(nullptr);
     return entry(&qtArgumentCount, qtArguments.data(), commandLine.autoMode ? 1 : 0,
-                 &TodayFromClock);
+                 &TodayFromClock, checked.release());
 }

@@ -44,6 +44,18 @@ BoundedFile::BoundedFile(const std::string& path, std::uint64_t sizeLimit) : lim
         status_ = Status::Opened;
 }
 
+BoundedFile::BoundedFile(std::string_view heldBytes, const struct stat& info,
+                         std::uint64_t sizeLimit)
+    : info_(info), limit_(sizeLimit), held_(heldBytes), fromHeld_(true)
+{
+    if (!S_ISREG(info_.st_mode))
+        status_ = Status::NotRegular;
+    else if (static_cast<std::uint64_t>(info_.st_size) > limit_ || held_.size() > limit_)
+        status_ = Status::TooLarge;
+    else
+        status_ = Status::Opened;
+}
+
 BoundedFile::~BoundedFile()
 {
     if (fd_ >= 0)
@@ -55,6 +67,10 @@ bool BoundedFile::Rewind()
     // After a failed read the file may be tried once more from its start.
     if (status_ != Status::Opened && status_ != Status::ReadFailed)
         return false;
+    if (fromHeld_) {
+        status_ = Status::Opened;
+        return true;
+    }
     if (::lseek(fd_, 0, SEEK_SET) != 0) {
         error_ = errno;
         status_ = Status::ReadFailed;
@@ -68,6 +84,17 @@ bool BoundedFile::ForEachBlock(const std::function<void(std::string_view)>& bloc
 {
     if (!Rewind())
         return false;
+    if (keep_ != nullptr) {
+        keep_->clear();
+        keep_->reserve(static_cast<std::size_t>(info_.st_size));
+    }
+    if (fromHeld_) {
+        if (keep_ != nullptr)
+            keep_->assign(held_);
+        if (!held_.empty())
+            block(held_);
+        return true;
+    }
     std::vector<char> buffer(kBlockSize);
     std::uint64_t total = 0;
     for (;;) {
@@ -86,6 +113,8 @@ bool BoundedFile::ForEachBlock(const std::function<void(std::string_view)>& bloc
             status_ = Status::TooLarge; // it grew since it was opened
             return false;
         }
+        if (keep_ != nullptr)
+            keep_->append(buffer.data(), static_cast<std::size_t>(count));
         block(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
     }
 }

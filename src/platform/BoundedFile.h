@@ -28,6 +28,9 @@ public:
     };
 
     BoundedFile(const std::string& path, std::uint64_t sizeLimit);
+    // A file read before, whose bytes the caller still holds (and keeps until this one is
+    // gone), with what stat() says of it now: read as if opened again, without opening it.
+    BoundedFile(std::string_view heldBytes, const struct stat& info, std::uint64_t sizeLimit);
     ~BoundedFile();
     BoundedFile(const BoundedFile&) = delete;
     BoundedFile& operator=(const BoundedFile&) = delete;
@@ -49,6 +52,10 @@ public:
     // before were delivered.
     bool ForEachLine(const std::function<void(std::string_view)>& line);
 
+    // From now on every read from the start puts the file's bytes in `bytes` as well, so that a
+    // caller may read the same file again later without opening it.
+    void KeepBytes(std::string* bytes) { keep_ = bytes; }
+
 private:
     bool Rewind();
     // Reads the file from its start block by block, within the limit.
@@ -59,6 +66,9 @@ private:
     int error_ = 0;
     struct stat info_ {};
     std::uint64_t limit_ = 0;
+    std::string_view held_;
+    bool fromHeld_ = false;
+    std::string* keep_ = nullptr;
 };
 
 } // namespace natalium

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,54 @@ TEST(TextMode, LogOnCheckKeepsOnlyTheEntriesThatMatter)
     WriteAll(dataFile, Lines(lines));
     EXPECT_EQ(check(nothingDue), 1u);
     EXPECT_FALSE(nothingDue);
+}
+
+TEST(TextMode, LogOnCheckThatGoesOnHandsTheWindowTheWholeList)
+{
+    // A check that finds a birthday due is taken over by the window, whose start-up work makes
+    // the whole list (the editor needs it) of what the check read, and shows the same reminders
+    // the check made; a list changed in between is read as it is then.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 500; ++i)
+        lines.push_back("01-01-19" + std::to_string(10 + i % 80) + " Person " + std::to_string(i));
+    lines.push_back("16-06-1990 Tomorrow Person");
+    const std::string dataFile = DataFolderFor("Natalium") + "Natalium.dat";
+    const int today = DayNumberFromCivil(2024, 6, 15);
+    WriteAll(dataFile, Lines(lines));
+    RunStart(today, false, false); // the vocabulary in place
+    const auto shown = [](const std::vector<ReminderLine>& view, const std::string& name) {
+        return std::any_of(view.begin(), view.end(), [&](const ReminderLine& line) {
+            return line.text.find(name) != std::string::npos;
+        });
+    };
+    for (const bool changedMeanwhile : {false, true}) {
+        SCOPED_TRACE(changedMeanwhile ? "list changed after the check"
+                                      : "list as the check read it");
+        WriteAll(dataFile, Lines(lines));
+        SettingsEnvironment environment;
+        environment.defaultDataFolder = DataFolderFor("Natalium");
+        ProgramSession session(kProgramFolder, ConfigStore());
+        session.Create(true, "dd-mm-yyyy", environment.defaultDataFolder);
+        session.SetToday(today);
+        ASSERT_FALSE(session.NothingDueQuietly(environment, dataFile)); // any file as the help
+        ASSERT_EQ(session.Entries().EntryCount(), 0u);
+        if (changedMeanwhile) {
+            std::vector<std::string> changed = lines;
+            changed.push_back("17-06-1991 Added Person");
+            WriteAll(dataFile, Lines(changed));
+        }
+        session.ContinueWithWholeList();
+        const std::vector<ReminderLine> checked = session.View();
+        EXPECT_TRUE(shown(checked, "Tomorrow Person"));
+        RecordingDialogs dialogs;
+        ASSERT_EQ(session.RunStartupWork(dialogs), StartupOutcome::Shown);
+        EXPECT_EQ(session.Entries().EntryCount(), changedMeanwhile ? 502u : 501u);
+        EXPECT_TRUE(session.EditFlags().EditEnabled());
+        EXPECT_EQ(shown(session.View(), "Added Person"), changedMeanwhile);
+        if (!changedMeanwhile) {
+            EXPECT_EQ(session.View(), checked);
+        }
+    }
 }
 
 } // namespace

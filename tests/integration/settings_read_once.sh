@@ -2,7 +2,9 @@
 # The settings file is read once per start: the reminders in text mode and a window start with a
 # birthday due, up to the shown window, each open Natalium.conf once (strace), whatever number of
 # values the start asks of it. A change the program writes itself is kept in memory, not read
-# back.
+# back. A start at log-on ("a") with a birthday due, whose check before the window reads the
+# list, the words and the settings, opens each of Natalium.dat, Natalium.ini and Natalium.conf
+# once up to the reminders in the window.
 # Arguments: the natalium program, the test data folder. Runs in fresh XDG folders.
 set -euo pipefail
 natalium=$1
@@ -33,10 +35,11 @@ mkdir -p "$data" "$config" "$XDG_RUNTIME_DIR"
 printf '[Options]\nTaal=English\nMessages=English\nVooraf=30\nAchteraf=10\n' > "$config/Natalium.conf"
 printf '%s-%s Peter de Vries\r\n' "$(date +%d-%m)" "$(($(date +%Y) - 40))" > "$data/Natalium.dat"
 
-# Opens of the settings file itself (not of its temporary files) in an strace log.
-opens_of_settings() {
-  grep -E 'open(at)?\(.*/Natalium\.conf"' "$1" | grep -cv ' = -1 ENOENT' || true
+# Opens of a file of the program itself (not of its temporary files) in an strace log.
+opens_of() {
+  grep -E "open(at)?\\(.*/$2\"" "$1" | grep -cv ' = -1 ENOENT' || true
 }
+opens_of_settings() { opens_of "$1" 'Natalium\.conf'; }
 
 # Text mode: the whole start, to the end of the program.
 strace -f -qq -e trace=open,openat -o text.trace "$natalium" --reminders >reminders.txt 2>err.txt ||
@@ -75,4 +78,31 @@ done
 count=$(opens_of_settings window.trace)
 [ "$count" = 1 ] || fail "the window start opened Natalium.conf $count times:
 $(grep 'Natalium\.conf"' window.trace)"
-echo "PASS: Natalium.conf opened once by --reminders and once up to the shown window"
+# The window ends before the next start, which would hand over to it. ($window is strace, whose
+# end would leave the program running.)
+pkill -9 -P "$window" 2>/dev/null || true
+wait "$window" 2>/dev/null || true
+window=""
+
+# The start at log-on, up to the reminders in the window: the window is given its icon once the
+# start-up work (the list read, the reminders shown) is done.
+cp "$(dirname "$natalium")/Default.ini" "$data/Natalium.ini"
+strace -f -qq -e trace=open,openat -o auto.trace "$natalium" a >out.txt 2>err.txt &
+window=$!
+done_=""
+for _ in $(seq 1 600); do
+  shown=$(xdotool search --onlyvisible --name '^Natalium' 2>/dev/null | head -n 1 || true)
+  if [ -n "$shown" ] && xprop -id "$shown" _NET_WM_ICON 2>/dev/null | grep -q '^_NET_WM_ICON('; then
+    done_=1
+    break
+  fi
+  kill -0 "$window" 2>/dev/null || fail "the log-on start ended before its reminders showed ($(cat err.txt) $(tail -5 auto.trace))"
+  sleep 0.1
+done
+[ -n "$done_" ] || fail "the log-on start did not finish its start-up work"
+for file in 'Natalium\.dat' 'Natalium\.ini' 'Natalium\.conf'; do
+  count=$(opens_of auto.trace "$file")
+  [ "$count" = 1 ] || fail "the log-on start opened ${file//\\/} $count times:
+$(grep "$file\"" auto.trace)"
+done
+echo "PASS: Natalium.conf opened once by --reminders and once up to the shown window; the log-on start opened the list, the words and the settings once each"

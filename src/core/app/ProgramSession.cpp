@@ -156,9 +156,17 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
     // Without the folder its vocabulary is missing as well: the template's words serve, and
     // the one message is the folder's.
     QuietDialogs folderMissing;
-    vocabulary_.LoadForView({settings_.VocabularySection, settings_.WordOrderSection},
-                            app_.programFolder + kVocabularyTemplateName, settings_.LanguageCode,
-                            missingFolder.empty() ? dialogs : folderMissing);
+    const MessageSections sections{settings_.VocabularySection, settings_.WordOrderSection};
+    const bool wordsKept =
+        startupWords_ && missingFolder.empty() && startupWords_->path == vocabulary_.FilePath() &&
+        startupWords_->sections.vocabularySection == sections.vocabularySection &&
+        startupWords_->sections.wordOrderSection == sections.wordOrderSection &&
+        startupWords_->stamp == StampOf(startupWords_->path);
+    startupWords_.reset();
+    if (!wordsKept)
+        vocabulary_.LoadForView(sections, app_.programFolder + kVocabularyTemplateName,
+                                settings_.LanguageCode,
+                                missingFolder.empty() ? dialogs : folderMissing);
 
     DataFileContext context = DataContext(dialogs);
     if (!missingFolder.empty()) {
@@ -169,7 +177,9 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
         context.reminderDay = today_;
         context.dueEntries = &due_;
     }
+    context.heldBytes = &startupBytes_;
     startupRead_ = ReadList(context, DataFilePath(settings_.DataFolder));
+    startupBytes_ = HeldDataFile{}; // a later Open or restore reads the file as it is then
     KeepCalendarInStep(dialogs);
 
     switch (Refresh(dialogs)) {
@@ -200,17 +210,22 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
         return false;
     QuietDialogs silent;
     vocabulary_.SetDataFolder(settings_.DataFolder);
-    vocabulary_.LoadForView({settings_.VocabularySection, settings_.WordOrderSection},
-                            app_.programFolder + kVocabularyTemplateName, settings_.LanguageCode,
-                            silent);
+    const MessageSections sections{settings_.VocabularySection, settings_.WordOrderSection};
+    // The stamp is taken before the read: a change made meanwhile makes the window read anew.
+    const FileStamp wordsStamp = StampOf(vocabulary_.FilePath());
+    vocabulary_.LoadForView(sections, app_.programFolder + kVocabularyTemplateName,
+                            settings_.LanguageCode, silent);
+    if (!silent.Spoke())
+        startupWords_ = KeptWords{vocabulary_.FilePath(), wordsStamp, sections};
     app_.columnTitles = ColumnTitlesFor(settings_.LanguageCode);
     // Only whether anything is due counts here: the entries that matter to the view are kept,
-    // as the text mode keeps them, not the whole list. A start that goes on takes a session of
-    // its own.
+    // as the text mode keeps them, not the whole list. The file's bytes are kept as well, so
+    // that a start that goes on makes its whole list of them without reading the file again.
     remindersOnly_ = true;
     DataFileContext context = DataContext(silent);
     context.reminderDay = today_;
     context.dueEntries = &due_;
+    context.keepBytes = &startupBytes_;
     const ReadOutcome read = ReadList(context, DataFilePath(settings_.DataFolder));
     if (!read.found || silent.Spoke())
         return false;
@@ -218,6 +233,13 @@ bool ProgramSession::NothingDueQuietly(const SettingsEnvironment& environment,
         return false;
     // A calendar file that cannot be brought in step is for the window to tell.
     return KeepCalendarInStep(silent) && !silent.Spoke();
+}
+
+void ProgramSession::ContinueWithWholeList()
+{
+    remindersOnly_ = false;
+    due_ = {};
+    // The reminders the check made stay, for the window to show before the whole list is read.
 }
 
 bool ProgramSession::KeepCalendarInStep(UserDialogs& dialogs)
@@ -245,6 +267,7 @@ bool ProgramSession::KeepCalendarInStep(UserDialogs& dialogs)
     DataFileContext context{state, edits, whole, quiet};
     context.languageCode = settings_.LanguageCode;
     context.dataFolder = settings_.DataFolder;
+    context.heldBytes = &startupBytes_;
     const ReadOutcome read = ReadDataFile(context, dataFile);
     if (!read.found || read.unreadable || state.knownDataFile.path != dataFile)
         return true;

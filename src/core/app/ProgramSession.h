@@ -22,9 +22,11 @@
 #include "core/settings/WindowGeometry.h"
 #include "core/support/UserDialogs.h"
 #include "platform/ConfigStore.h"
+#include "platform/FileStamp.h"
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,9 +135,15 @@ public:
     // An automatic start that has nothing to show: true when the settings, the data file and
     // the vocabulary are all in place, reading them asks or tells the user nothing, and no
     // birthday falls inside the window. Reads only; the settings are then applied, and the
-    // session holds only the reminders, as in the text mode (a start that goes on takes a
-    // session of its own). A start for which this is true can end before any window exists.
+    // session holds only the reminders, as in the text mode. A start for which this is true can
+    // end before any window exists; one that goes on keeps this session (ContinueWithWholeList).
     bool NothingDueQuietly(const SettingsEnvironment& environment, const std::string& helpFilePath);
+
+    // A start that NothingDueQuietly did not end goes on with the whole list, which the window
+    // edits: its start-up work takes the data file's bytes and the words that check read, as
+    // long as the files have not changed since, rather than reading them again. View() holds the
+    // check's reminders until then.
+    void ContinueWithWholeList();
 
     // Rebuilds the reminder view for `today`.
     RefreshOutcome Refresh(UserDialogs& dialogs);
@@ -337,6 +345,15 @@ private:
     int today_ = 0;
     ReadOutcome startupRead_;
     bool remindersOnly_ = false;
+    // What the check of an automatic start read, for the start-up work that follows it: the
+    // data file's bytes, and the stamp and sections of the vocabulary file its words came from.
+    struct KeptWords {
+        std::string path;
+        FileStamp stamp;
+        MessageSections sections;
+    };
+    HeldDataFile startupBytes_;
+    std::optional<KeptWords> startupWords_;
     ListEditor editor_;
     SessionObserver* observer_ = nullptr;
     std::string lastChosenFile_; // the file name Open offers next; empty: "Natalium.dat"

@@ -219,7 +219,18 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
 
     // Opened without waiting, so a FIFO in the list's place cannot hold the start-up up; a file
     // over the size limit is not read at all.
-    BoundedFile file(path, context.sizeLimit);
+    // A file this start has read before and that has not changed since is taken from memory.
+    std::optional<BoundedFile> source;
+    if (const HeldDataFile* held = context.heldBytes; held != nullptr && held->path == path) {
+        struct stat now {};
+        if (::stat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+            StampOf(now) == held->stamp &&
+            static_cast<std::uint64_t>(now.st_size) == held->bytes.size())
+            source.emplace(std::string_view(held->bytes), now, context.sizeLimit);
+    }
+    if (!source)
+        source.emplace(path, context.sizeLimit);
+    BoundedFile& file = *source;
     const BoundedFile::Status opened = file.GetStatus();
     if (opened == BoundedFile::Status::OpenFailed ||
         (opened == BoundedFile::Status::NotRegular && S_ISDIR(file.Info().st_mode))) {
@@ -255,6 +266,11 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
     if (opened == BoundedFile::Status::TooLarge)
         return LeaveTooLarge(context, path, stamp,
                              LargerThanText(language, context.sizeLimit, stamp.size));
+    if (context.keepBytes != nullptr) {
+        context.keepBytes->path = path;
+        context.keepBytes->stamp = stamp;
+        file.KeepBytes(&context.keepBytes->bytes);
+    }
 
     // A line is an entry exactly when it begins with a digit (ParseDataLine). For the whole
     // list they are counted first, so a file of too many is refused before a row is made and
@@ -385,6 +401,9 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
     });
     if (!detection)
         takeWaiting();
+    // Only a whole file is kept for a later read.
+    if (context.keepBytes != nullptr && file.GetStatus() != BoundedFile::Status::Opened)
+        *context.keepBytes = HeldDataFile{};
     // It grew past a limit since it was counted.
     if (file.GetStatus() == BoundedFile::Status::TooLarge)
         return LeaveTooLarge(context, path, stamp,

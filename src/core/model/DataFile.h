@@ -8,6 +8,7 @@
 // calendar file that follow a new list or a save are the session's (core/app/ProgramSession.h).
 #include "core/support/UserDialogs.h"
 #include "platform/BoundedFile.h"
+#include "platform/FileStamp.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,14 @@ std::size_t MostDataFileEntries(std::uint64_t sizeLimit);
 
 // What the data file operations work on. Build one for each call from the main window's current
 // state; the references must outlive the call.
+// The bytes of a data file as one read of it found them, so that a read of the same file later in
+// the same start, when stat() still gives the same stamp, takes them instead of opening it again.
+struct HeldDataFile {
+    std::string path;
+    FileStamp stamp;
+    std::string bytes;
+};
+
 struct DataFileContext {
     DataFileContext(AppState& appState, EditState& editState, EntryList& entryList,
                     UserDialogs& userDialogs)
@@ -74,6 +83,10 @@ struct DataFileContext {
     // Where such a run keeps those entries, when set: as DueEntry, with the day number already
     // read, and `entries` keeps just its heading and its empty row.
     std::vector<DueEntry>* dueEntries = nullptr;
+    // Where a read keeps the file's bytes, when set; and bytes kept before, which a read of the
+    // same, unchanged file takes in place of the file.
+    HeldDataFile* keepBytes = nullptr;
+    const HeldDataFile* heldBytes = nullptr;
     // The sort setting a save puts the list in first (SortGrid); none: as it stands.
     std::optional<int> sortOrder;
 };

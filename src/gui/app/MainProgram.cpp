@@ -31,7 +31,8 @@ void SetApplicationIdentity()
                                                  QIcon(QStringLiteral(":/icons/natalium.svg"))));
 }
 
-int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
+int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)(),
+                   std::unique_ptr<ProgramSession> started)
 {
     // The token the desktop started us with lets the window that is already running take the
     // focus: a second start hands it over (Qt's Wayland plugin uses and removes it at a first).
@@ -61,13 +62,21 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)())
     QGuiApplication::setDesktopFileName(QStringLiteral("natalium"));
     QApplication::setFont(VerdanaFont());
 
-    ProgramSession session(ProgramFolder(), ConfigStore());
     const QSize screen = QApplication::primaryScreen() != nullptr
                              ? QApplication::primaryScreen()->size()
                              : QSize(1024, 768);
     const SettingsEnvironment environment =
         SettingsEnvironment::FromSystem({screen.width(), screen.height()});
-    session.Create(autoMode, SystemShortDateFormat(), environment.defaultDataFolder);
+    // A session handed over by the check has been created and has read the settings already.
+    const bool handedOver = started != nullptr;
+    const std::unique_ptr<ProgramSession> owned =
+        handedOver ? std::move(started)
+                   : std::make_unique<ProgramSession>(ProgramFolder(), ConfigStore());
+    ProgramSession& session = *owned;
+    if (handedOver)
+        session.ContinueWithWholeList();
+    else
+        session.Create(autoMode, SystemShortDateFormat(), environment.defaultDataFolder);
     session.SetToday(today());
 
     QtUserDialogs dialogs([&session] { return session.Settings().LanguageCode; });

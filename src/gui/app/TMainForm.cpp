@@ -429,6 +429,17 @@ bool TMainForm::RunStartupWork()
         FitOnScreen(*this);
     ApplyInterfaceTexts();
     SetDateLabel();
+    // The check of a start at log-on made the reminders before the window existed: they are
+    // drawn at once, and the whole list, which the editor needs, is made afterwards. The same
+    // lines are not put in the view a second time.
+    std::vector<ReminderLine> drawnEarly;
+    if (!session_.View().empty()) {
+        RenderView();
+        AantalLabel->setText(Q(session_.NamesReadLabel()));
+        if (isVisible())
+            repaint();
+        drawnEarly = session_.View();
+    }
     const StartupOutcome outcome = session_.RunStartupWork(ownDialogs_);
     if (outcome == StartupOutcome::EndProgram) {
         quitting_ = true;
@@ -436,7 +447,8 @@ bool TMainForm::RunStartupWork()
     }
     ApplyInterfaceTexts(); // the column titles and the count now that the list is read
     LayOut();
-    RenderView();
+    if (drawnEarly.empty() || drawnEarly != session_.View())
+        RenderView();
     SyncCommandState();
     // The reminders are drawn now, before today's sound and notifications: those talk to the
     // desktop, which can take a while, and the user is waiting for the reminders.
