@@ -299,7 +299,8 @@ void RemoveLeftoversOf(const std::string& target, const std::vector<std::string>
 // The write itself; `content` or `source` gives the bytes. Every temporary file is a
 // ScratchFile, removed when the write ends early.
 std::optional<Failure> WriteAtomically(const std::string& path, const std::string_view* content,
-                                       const CopySource* source, const AtomicWriteOptions& options)
+                                       const CopySource* source, const AtomicWriteOptions& options,
+                                       const ProducedContent* produced = nullptr)
 {
     Descriptor in;
     struct stat sourceInfo {};
@@ -347,8 +348,19 @@ std::optional<Failure> WriteAtomically(const std::string& path, const std::strin
         return SystemFailure(errno);
     {
         const int out = fresh.Descriptor();
-        const bool written =
-            source != nullptr ? CopyContent(in.get(), out) : WriteAll(out, *content);
+        bool blockFailed = false;
+        const auto writeBlock = [out, &blockFailed](std::string_view block) {
+            blockFailed = blockFailed || !WriteAll(out, block);
+            return !blockFailed;
+        };
+        bool written = false;
+        if (produced != nullptr) {
+            written = produced->produce(writeBlock) && !blockFailed;
+            if (!written && !blockFailed)
+                return Failure{ECANCELED, "the content could not be made"};
+        } else {
+            written = source != nullptr ? CopyContent(in.get(), out) : WriteAll(out, *content);
+        }
         const timespec times[2] = {{0, UTIME_OMIT}, {sourceInfo.st_mtim.tv_sec, 0}};
         if (!written || ::fchmod(out, static_cast<mode_t>(mode)) != 0 ||
             (source != nullptr && source->keepTime && ::futimens(out, times) != 0) ||
@@ -436,6 +448,17 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
                          const AtomicWriteOptions& options)
 {
     if (const auto failure = WriteAtomically(path, &content, nullptr, options)) {
+        error = failure->reason;
+        errno = failure->code;
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const ProducedContent& content,
+                         std::string& error, const AtomicWriteOptions& options)
+{
+    if (const auto failure = WriteAtomically(path, nullptr, nullptr, options, &content)) {
         error = failure->reason;
         errno = failure->code;
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Leftovers.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,12 +93,22 @@ struct CopySource {
     bool keepTime = true; // the copy gets the source's modification time (whole seconds)
 };
 
+// The content of a write made while it is written, so that it never stands whole in memory:
+// `produce` is called once with a function that appends a block to the new file (false when that
+// failed), and returns false to abandon the write (error "the content could not be made" unless
+// a block could not be written; the target stays as it was).
+struct ProducedContent {
+    std::function<bool(const std::function<bool(std::string_view block)>& write)> produce;
+};
+
 // Writes `content` (or the content of `source`) to `path` as described above. Returns true when
 // the new file is in place.
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error,
                          const AtomicWriteOptions& options = {});
 bool WriteFileAtomically(const std::string& path, const CopySource& source, std::string& error,
                          const AtomicWriteOptions& options = {});
+bool WriteFileAtomically(const std::string& path, const ProducedContent& content,
+                         std::string& error, const AtomicWriteOptions& options = {});
 
 // True when a write to `path` would fail on a link that another user put in a shared folder
 // (see above), so that callers can say so in the user's language.

@@ -1,10 +1,14 @@
 #pragma once
 // Yearly all-day events in iCalendar form (RFC 5545), written with libical, the library the
 // calendar programs themselves use.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace natalium {
+
+struct ServicesTable;
 
 struct YearlyEvent {
     std::string uid;
@@ -20,6 +24,37 @@ struct YearlyEvent {
     // `alarmText`; none when negative.
     int alarmDaysAhead = -1;
     std::string alarmText;
+};
+
+// A calendar written while it is made: the text of each event goes to `output` (in blocks of
+// some tens of kilobytes) as soon as it is made, so memory holds one event and one block
+// whatever the number of events. Begin, Add for each event, then Finish; once a step fails the
+// others do nothing, and Error() tells why.
+class IcsCalendarWriter {
+public:
+    using Output = std::function<bool(std::string_view block)>;
+    explicit IcsCalendarWriter(Output output);
+    ~IcsCalendarWriter();
+    IcsCalendarWriter(const IcsCalendarWriter&) = delete;
+    IcsCalendarWriter& operator=(const IcsCalendarWriter&) = delete;
+
+    // `stampUtc` (seconds since 1970) is every event's DTSTAMP; `heading` (whole lines, CR LF
+    // ended) stands right after the calendar's first line.
+    bool Begin(long long stampUtc, std::string_view heading = {});
+    bool Add(const YearlyEvent& event);
+    // Writes the closing line and what is still held.
+    bool Finish();
+    const std::string& Error() const { return error_; }
+
+private:
+    bool Fail(std::string reason);
+    bool Flush();
+
+    Output output_;
+    const ServicesTable* services_ = nullptr;
+    void* writer_ = nullptr;
+    std::string pending_;
+    std::string error_;
 };
 
 // The calendar text with one VEVENT per event in `text`; `stampUtc` (seconds since 1970) is the

@@ -31,8 +31,13 @@ struct ServicesTable {
     HttpsResult (*httpsGet)(const HttpsRequest& request,
                             const std::function<bool(std::string_view)>& receive,
                             const std::function<bool()>& idle) = nullptr;
-    std::string (*icsCalendarText)(const std::vector<YearlyEvent>& events,
-                                   long long stampUtc) = nullptr;
+    // A calendar written while it is made (see IcsCalendar.h): icsBegin appends the calendar's
+    // opening lines to `text` and gives a writer (nullptr when libical fails), icsAdd appends
+    // one event, and icsEnd appends the closing line (unless `text` is nullptr) and frees the
+    // writer. False when libical cannot write.
+    void* (*icsBegin)(long long stampUtc, std::string& text) = nullptr;
+    bool (*icsAdd)(void* writer, const YearlyEvent& event, std::string& text) = nullptr;
+    bool (*icsEnd)(void* writer, std::string* text) = nullptr;
     // A running SHA-256: begin gives a state (nullptr when OpenSSL fails), add feeds it, and
     // finish gives the digest in hexadecimal (empty on failure) and frees the state.
     void* (*sha256Begin)() = nullptr;

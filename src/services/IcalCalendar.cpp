@@ -4,6 +4,7 @@
 #include <ctime>
 #include <libical/ical.h>
 #include <memory>
+#include <string_view>
 
 namespace natalium::services {
 namespace {
@@ -51,9 +52,22 @@ bool AppendTextOf(icalcomponent* component, std::string& text)
     return true;
 }
 
+// What a calendar being written keeps from one event to the next.
+struct CalendarWriter {
+    icaltimetype stamp{};
+    // The two recurrence rules are made once and lent to each event while it is written: a
+    // rule holds a recurrence of nearly 3 KB, and one for every event is what made a long
+    // calendar slow and large.
+    std::unique_ptr<icalcomponent, ComponentDeleter> ruleOwner;
+    icalproperty* everyYear = nullptr;
+    icalproperty* dayOfYear60 = nullptr;
+};
+
+constexpr std::string_view kCalendarEnd = "END:VCALENDAR\r\n";
+
 } // namespace
 
-std::string IcalCalendarText(const std::vector<YearlyEvent>& events, long long stampUtc)
+void* IcalCalendarBegin(long long stampUtc, std::string& text)
 {
     // The calendar's own lines first; each event is then made, written and freed in turn, so a
     // long list never stands in memory as one tree of events. libical writes a component as
@@ -64,56 +78,59 @@ std::string IcalCalendarText(const std::vector<YearlyEvent>& events, long long s
     icalcomponent_add_property(calendar.get(),
                                icalproperty_new_prodid("-//Natalium//Natalium 2.34a//EN"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
-    const std::string end = "END:VCALENDAR\r\n";
-    std::string result;
-    if (!AppendTextOf(calendar.get(), result) || !result.ends_with(end))
-        return {};
-    result.resize(result.size() - end.size());
+    std::string opening;
+    if (!AppendTextOf(calendar.get(), opening) || !opening.ends_with(kCalendarEnd))
+        return nullptr;
+    opening.resize(opening.size() - kCalendarEnd.size());
 
-    const icaltimetype stamp = icaltime_from_timet_with_zone(static_cast<time_t>(stampUtc), 0,
-                                                             icaltimezone_get_utc_timezone());
-    // The two recurrence rules are made once and lent to each event while it is written: a
-    // rule holds a recurrence of nearly 3 KB, and one for every event is what made a long
-    // calendar slow and large.
-    std::unique_ptr<icalcomponent, ComponentDeleter> ruleOwner(
-        icalcomponent_new(ICAL_VEVENT_COMPONENT));
-    icalproperty* const everyYear =
-        icalproperty_new_rrule(icalrecurrencetype_from_string("FREQ=YEARLY"));
-    icalproperty* const dayOfYear60 =
+    auto writer = std::make_unique<CalendarWriter>();
+    writer->stamp = icaltime_from_timet_with_zone(static_cast<time_t>(stampUtc), 0,
+                                                  icaltimezone_get_utc_timezone());
+    writer->ruleOwner.reset(icalcomponent_new(ICAL_VEVENT_COMPONENT));
+    writer->everyYear = icalproperty_new_rrule(icalrecurrencetype_from_string("FREQ=YEARLY"));
+    writer->dayOfYear60 =
         icalproperty_new_rrule(icalrecurrencetype_from_string("FREQ=YEARLY;BYYEARDAY=60"));
-    icalcomponent_add_property(ruleOwner.get(), everyYear);
-    icalcomponent_add_property(ruleOwner.get(), dayOfYear60);
+    icalcomponent_add_property(writer->ruleOwner.get(), writer->everyYear);
+    icalcomponent_add_property(writer->ruleOwner.get(), writer->dayOfYear60);
+    text += opening;
+    return writer.release();
+}
 
-    for (const YearlyEvent& event : events) {
-        std::unique_ptr<icalcomponent, ComponentDeleter> vevent(
-            icalcomponent_new(ICAL_VEVENT_COMPONENT));
-        icalcomponent_add_property(vevent.get(), icalproperty_new_uid(event.uid.c_str()));
-        icalcomponent_add_property(vevent.get(), icalproperty_new_dtstamp(stamp));
-        icalcomponent_add_property(
-            vevent.get(), icalproperty_new_dtstart(DateOf(event.year, event.month, event.day)));
-        icalproperty* const rule = event.leapDay ? dayOfYear60 : everyYear;
-        icalcomponent_remove_property(ruleOwner.get(), rule);
-        icalcomponent_add_property(vevent.get(), rule);
-        icalcomponent_add_property(vevent.get(), icalproperty_new_summary(event.summary.c_str()));
-        if (!event.description.empty())
-            icalcomponent_add_property(vevent.get(),
-                                       icalproperty_new_description(event.description.c_str()));
-        icalcomponent_add_property(vevent.get(), icalproperty_new_categories("BIRTHDAY"));
-        icalcomponent_add_property(vevent.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-        if (event.alarmDaysAhead >= 0)
-            icalcomponent_add_component(vevent.get(),
-                                        AlarmBefore(event.alarmDaysAhead, event.alarmText.empty()
-                                                                              ? event.summary
-                                                                              : event.alarmText));
-        const bool written = AppendTextOf(vevent.get(), result);
-        // The rule goes back to its owner before the event is freed.
-        icalcomponent_remove_property(vevent.get(), rule);
-        icalcomponent_add_property(ruleOwner.get(), rule);
-        if (!written)
-            return {};
-    }
-    result += end;
-    return result;
+bool IcalCalendarAdd(void* state, const YearlyEvent& event, std::string& text)
+{
+    auto& writer = *static_cast<CalendarWriter*>(state);
+    std::unique_ptr<icalcomponent, ComponentDeleter> vevent(
+        icalcomponent_new(ICAL_VEVENT_COMPONENT));
+    icalcomponent_add_property(vevent.get(), icalproperty_new_uid(event.uid.c_str()));
+    icalcomponent_add_property(vevent.get(), icalproperty_new_dtstamp(writer.stamp));
+    icalcomponent_add_property(
+        vevent.get(), icalproperty_new_dtstart(DateOf(event.year, event.month, event.day)));
+    icalproperty* const rule = event.leapDay ? writer.dayOfYear60 : writer.everyYear;
+    icalcomponent_remove_property(writer.ruleOwner.get(), rule);
+    icalcomponent_add_property(vevent.get(), rule);
+    icalcomponent_add_property(vevent.get(), icalproperty_new_summary(event.summary.c_str()));
+    if (!event.description.empty())
+        icalcomponent_add_property(vevent.get(),
+                                   icalproperty_new_description(event.description.c_str()));
+    icalcomponent_add_property(vevent.get(), icalproperty_new_categories("BIRTHDAY"));
+    icalcomponent_add_property(vevent.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    if (event.alarmDaysAhead >= 0)
+        icalcomponent_add_component(
+            vevent.get(), AlarmBefore(event.alarmDaysAhead,
+                                      event.alarmText.empty() ? event.summary : event.alarmText));
+    const bool written = AppendTextOf(vevent.get(), text);
+    // The rule goes back to its owner before the event is freed.
+    icalcomponent_remove_property(vevent.get(), rule);
+    icalcomponent_add_property(writer.ruleOwner.get(), rule);
+    return written;
+}
+
+bool IcalCalendarEnd(void* state, std::string* text)
+{
+    delete static_cast<CalendarWriter*>(state);
+    if (text != nullptr)
+        *text += kCalendarEnd;
+    return true;
 }
 
 } // namespace natalium::services

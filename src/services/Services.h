@@ -9,7 +9,9 @@ HttpsResult CurlHttpsGet(const HttpsRequest& request,
                          const std::function<bool(std::string_view block)>& receive,
                          const std::function<bool()>& idle);
 
-std::string IcalCalendarText(const std::vector<YearlyEvent>& events, long long stampUtc);
+void* IcalCalendarBegin(long long stampUtc, std::string& text);
+bool IcalCalendarAdd(void* writer, const YearlyEvent& event, std::string& text);
+bool IcalCalendarEnd(void* writer, std::string* text);
 
 void* Sha256Begin();
 void Sha256Add(void* state, std::string_view block);

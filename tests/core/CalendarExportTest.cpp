@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -205,6 +206,62 @@ TEST(CalendarExport, UnreadableDatesAndUnwritableFiles)
     EXPECT_FALSE(WriteCalendarFile(folder.string(), calendar, 0, "NLD", {}, error));
     EXPECT_NE(error.find("geen gewoon bestand"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A long list goes out in blocks while it is made, none of them growing with the list, and the
+// blocks together are the calendar made whole; a failed block stops the making and leaves the
+// file that was there as it was.
+TEST(CalendarExport, ALongListIsWrittenWhileItIsMade)
+{
+    EntryList list;
+    list.ResetToHeading({"Name", "Date", "Age"});
+    for (int i = 0; i < 3000; ++i)
+        list.AppendRow({"Person " + std::to_string(i), "14-12-1986"});
+    list.AppendRow({"Person 7", "14-12-1986"}); // the same person twice keeps two UIDs
+    list.AppendRow();
+    const BirthdayList source{list, "dd-mm-yyyy", "ENU", 30};
+    std::size_t made = 0;
+    const EventFeed feed = [&](const EventTaker& take) {
+        return ForEachBirthdayEvent(source, [&](const YearlyEvent& event) {
+            ++made;
+            return take(event);
+        });
+    };
+
+    std::vector<std::size_t> madeAtBlock;
+    std::string streamed;
+    std::size_t largest = 0;
+    std::string error;
+    ASSERT_TRUE(WriteCalendarText(
+        feed, "", 0,
+        [&](std::string_view block) {
+            madeAtBlock.push_back(made);
+            largest = std::max(largest, block.size());
+            streamed += block;
+            return true;
+        },
+        error))
+        << error;
+    ASSERT_GT(madeAtBlock.size(), 3U);
+    EXPECT_LT(madeAtBlock.front(), 3001U); // the first block left before the last event was made
+    EXPECT_LT(largest, streamed.size() / 3);
+
+    const CalendarExport whole = BirthdayEvents(list, "dd-mm-yyyy", "ENU", 30);
+    std::string text;
+    ASSERT_TRUE(IcsCalendarText(whole.events, 0, text, error)) << error;
+    EXPECT_EQ(streamed, text);
+    EXPECT_NE(text.find("-2-birthday@natalium"), std::string::npos);
+
+    const fs::path file = NewFolder("ics-stream") / "kept.ics";
+    ASSERT_TRUE(WriteCalendarFile(file.string(), whole, 0, "ENU", {}, error)) << error;
+    std::size_t blocks = 0;
+    const EventFeed failing = [&](const EventTaker& take) {
+        return ForEachBirthdayEvent(
+            source, [&](const YearlyEvent& event) { return ++blocks < 2000 && take(event); });
+    };
+    EXPECT_FALSE(WriteCalendarFile(file.string(), failing, "", 0, "ENU", {}, error));
+    EXPECT_NE(error.find("Cannot write"), std::string::npos);
+    EXPECT_EQ(ReadAll(file.string()), text);
 }
 
 } // namespace

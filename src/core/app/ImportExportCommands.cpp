@@ -10,6 +10,8 @@
 #include "platform/InstanceLock.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace natalium {
 namespace {
@@ -126,28 +128,36 @@ int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& envi
     if (!LoadList(session, environment, dialogs, errors))
         return 1;
     const std::string& language = session.LanguageCode();
-    const CalendarExport calendar = SessionCalendar(session);
-    for (const std::string& message : calendar.unreadable)
-        errors << "natalium: " << message << '\n';
+    // The calendar goes out as it is made, so memory holds the list and one event.
+    std::vector<std::string> unreadable;
+    const EventFeed feed = [&](const EventTaker& take) {
+        return ForEachBirthdayEvent({session.Entries(), session.App().shortDateFormat, language,
+                                     session.Settings().DaysAhead},
+                                    take, &unreadable);
+    };
+    std::string error;
+    bool written = false;
     if (file == "-") {
-        std::string text;
-        std::string error;
-        if (!IcsCalendarText(calendar.events, nowUtc, text, error)) {
-            errors << "natalium: " << error << '\n';
-            return 1;
-        }
-        out << text;
+        written = WriteCalendarText(
+            feed, {}, nowUtc,
+            [&out](std::string_view block) {
+                out.write(block.data(), static_cast<std::streamsize>(block.size()));
+                return out.good();
+            },
+            error);
         out.flush();
-        if (!out.good())
-            return 1;
-    } else {
-        std::string error;
-        if (!WriteCalendarFile(file, calendar, nowUtc, language, OwnFilePlacesOf(session), error)) {
+        written = written && out.good();
+        if (!written && !error.empty() && out.good())
             errors << "natalium: " << error << '\n';
-            return 1;
-        }
+    } else {
+        written =
+            WriteCalendarFile(file, feed, {}, nowUtc, language, OwnFilePlacesOf(session), error);
+        if (!written)
+            errors << "natalium: " << error << '\n';
     }
-    return calendar.unreadable.empty() ? 0 : 1;
+    for (const std::string& message : unreadable)
+        errors << "natalium: " << message << '\n';
+    return written && unreadable.empty() ? 0 : 1;
 }
 
 } // namespace natalium

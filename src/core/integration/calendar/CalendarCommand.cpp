@@ -16,6 +16,23 @@ namespace {
 // written before is written anew once.
 constexpr int kCalendarFormat = 1;
 
+// The events of `list` as they are written, none kept; the rows left out, and how many
+// events there were, go to `unreadable` and `count` when given.
+EventFeed FeedOf(const BirthdayList& list, std::vector<std::string>* unreadable = nullptr,
+                 std::size_t* count = nullptr)
+{
+    return [list, unreadable, count](const EventTaker& take) {
+        return ForEachBirthdayEvent(
+            list,
+            [&](const YearlyEvent& event) {
+                if (count != nullptr)
+                    ++*count;
+                return take(event);
+            },
+            unreadable);
+    };
+}
+
 // The record of the list in memory of `session`: none when it is not what the data file holds
 // (edits not saved, another file opened, a new list), as a later start could not tell.
 std::string SessionRecord(const CalendarSubject& session)
@@ -29,42 +46,49 @@ std::string SessionRecord(const CalendarSubject& session)
                             session.Settings().LanguageCode);
 }
 
-bool WriteKept(const CalendarSubject& session, CalendarExport calendar, std::string record,
+bool WriteKept(const CalendarSubject& session, const BirthdayList& list, const std::string& record,
                UserDialogs& dialogs, long long nowUtc, std::string_view failureHeading)
 {
     const std::string& file = session.Settings().CalendarFile;
     const std::string& code = session.Settings().LanguageCode;
-    calendar.record = std::move(record);
     std::string error;
-    if (WriteCalendarFile(file, calendar, nowUtc, code, session.OwnPlaces(), error))
+    if (WriteCalendarFile(file, FeedOf(list), record, nowUtc, code, session.OwnPlaces(), error))
         return true;
     dialogs.ShowError(std::string(failureHeading) + error, MainCaption(code));
     return false;
+}
+
+BirthdayList SessionList(const CalendarSubject& session)
+{
+    return {session.Entries(), session.App().shortDateFormat, session.Settings().LanguageCode,
+            session.Settings().DaysAhead};
 }
 
 } // namespace
 
 CalendarExport SessionCalendar(const CalendarSubject& session)
 {
-    return BirthdayEvents(session.Entries(), session.App().shortDateFormat,
-                          session.Settings().LanguageCode, session.Settings().DaysAhead);
+    const BirthdayList list = SessionList(session);
+    return BirthdayEvents(list.entries, list.shortDateFormat, list.languageCode, list.daysAhead);
 }
 
 bool ExportCalendar(const CalendarSubject& session, UserDialogs& dialogs, const std::string& file,
                     long long nowUtc)
 {
     const std::string& code = session.Settings().LanguageCode;
-    const CalendarExport calendar = SessionCalendar(session);
+    std::vector<std::string> unreadable;
+    std::size_t count = 0;
     std::string error;
-    if (!WriteCalendarFile(file, calendar, nowUtc, code, session.OwnPlaces(), error)) {
+    if (!WriteCalendarFile(file, FeedOf(SessionList(session), &unreadable, &count), {}, nowUtc,
+                           code, session.OwnPlaces(), error)) {
         dialogs.ShowMessage(error);
         return false;
     }
-    std::string report = std::to_string(calendar.events.size()) +
+    std::string report = std::to_string(count) +
                          EnNl(code, " birthdays exported to ", " verjaardagen geëxporteerd naar ") +
                          file;
-    for (const std::string& unreadable : calendar.unreadable)
-        report += "\n" + unreadable;
+    for (const std::string& message : unreadable)
+        report += "\n" + message;
     dialogs.ShowMessage(report);
     return true;
 }
@@ -74,7 +98,7 @@ bool KeepCalendarFile(const CalendarSubject& session, UserDialogs& dialogs, long
     if (session.Settings().CalendarFile.empty())
         return true;
     const std::string& code = session.Settings().LanguageCode;
-    return WriteKept(session, SessionCalendar(session), SessionRecord(session), dialogs, nowUtc,
+    return WriteKept(session, SessionList(session), SessionRecord(session), dialogs, nowUtc,
                      EnNl(code,
                           "The birthday list was saved, but the calendar file could not be "
                           "brought up to date.\r",
@@ -115,7 +139,7 @@ bool WriteCalendarFileFrom(const CalendarSubject& session, const EntryList& list
         return true;
     const std::string& code = session.Settings().LanguageCode;
     const int daysAhead = session.Settings().DaysAhead;
-    return WriteKept(session, BirthdayEvents(list, shortDateFormat, code, daysAhead),
+    return WriteKept(session, {list, shortDateFormat, code, daysAhead},
                      listStamp.exists ? CalendarRecordOf(listStamp, daysAhead, code) : "", dialogs,
                      nowUtc,
                      EnNl(code, "The calendar file could not be brought up to date.\r",

@@ -7,9 +7,11 @@
 #include "platform/AtomicWrite.h"
 #include "platform/Utf8Text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <optional>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,55 +60,130 @@ std::string AlarmText(std::string_view languageCode, const std::string& name, in
 
 } // namespace
 
-CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDateFormat,
-                              std::string_view languageCode, int daysAhead)
+bool ForEachBirthdayEvent(const BirthdayList& list, const EventTaker& take,
+                          std::vector<std::string>* unreadable)
 {
-    CalendarExport calendar;
-    std::map<std::string, int> uidsSeen;
+    const EntryList& entries = list.entries;
+    const std::string_view languageCode = list.languageCode;
+    // The fingerprint of a name with its date of birth is the event's identity.
+    const auto fingerprintOf = [&](std::size_t row, std::string& name, int& dayNumber) {
+        const std::string& dateText = entries.Cell(kDateColumn, row);
+        if (TrimmedName(dateText).empty() ||
+            !TryParseDate(dateText, list.shortDateFormat, dayNumber))
+            return std::optional<std::uint64_t>();
+        name = TrimmedName(entries.Cell(kNameColumn, row));
+        return std::optional<std::uint64_t>(
+            Fingerprint(name + '\n' + FormatDate(dayNumber, "yyyy-mm-dd")));
+    };
+    // The same person twice in the list still gives two events with their own UIDs. Only the
+    // identities met more than once are kept for that, found first from all of them sorted:
+    // a set of every UID of a long list would be most of the memory the calendar takes.
+    std::vector<std::uint64_t> repeated;
+    {
+        std::vector<std::uint64_t> all;
+        all.reserve(entries.RowCount());
+        std::string name;
+        for (std::size_t row = 1; row < entries.RowCount(); ++row) {
+            int dayNumber = 0;
+            if (const auto fingerprint = fingerprintOf(row, name, dayNumber))
+                all.push_back(*fingerprint);
+        }
+        std::sort(all.begin(), all.end());
+        for (std::size_t i = 1; i < all.size(); ++i)
+            if (all[i] == all[i - 1] && (repeated.empty() || repeated.back() != all[i]))
+                repeated.push_back(all[i]);
+    }
+    std::unordered_map<std::uint64_t, int> timesSeen;
+
+    YearlyEvent event;
+    std::string name;
     for (std::size_t row = 1; row < entries.RowCount(); ++row) {
         const std::string& dateText = entries.Cell(kDateColumn, row);
-        const std::string name = TrimmedName(entries.Cell(kNameColumn, row));
         if (TrimmedName(dateText).empty())
             continue;
         int dayNumber = 0;
-        if (!TryParseDate(dateText, shortDateFormat, dayNumber)) {
-            calendar.unreadable.push_back(NotAValidDateMessage(languageCode, dateText));
+        const std::optional<std::uint64_t> fingerprint = fingerprintOf(row, name, dayNumber);
+        if (!fingerprint) {
+            if (unreadable != nullptr)
+                unreadable->push_back(NotAValidDateMessage(languageCode, dateText));
             continue;
         }
         const CivilDate birth = CivilFromDayNumber(dayNumber);
-        YearlyEvent event;
         event.summary = name;
         event.month = birth.month;
         event.day = birth.day;
         event.leapDay = birth.month == 2 && birth.day == 29;
         if (birth.year == kYearUnknown) {
             event.year = 2000; // a leap year, so 29 February can start there too
+            event.description.clear();
         } else {
             event.year = birth.year;
             event.description =
                 EnNl(languageCode, "Born in ", "Geboren in ") + std::to_string(birth.year);
         }
         char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx",
-                      static_cast<unsigned long long>(
-                          Fingerprint(name + '\n' + FormatDate(dayNumber, "yyyy-mm-dd"))));
-        std::string uid = std::string(hex) + "-birthday@natalium";
-        // The same person twice in the list still gives two events with their own UIDs.
-        if (const int seen = uidsSeen[uid]++; seen > 0)
-            uid = std::string(hex) + "-" + std::to_string(seen + 1) + "-birthday@natalium";
-        event.uid = std::move(uid);
-        if (daysAhead >= 0) {
-            event.alarmDaysAhead = daysAhead;
-            event.alarmText = AlarmText(languageCode, name, daysAhead);
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(*fingerprint));
+        event.uid = hex;
+        if (std::binary_search(repeated.begin(), repeated.end(), *fingerprint))
+            if (const int seen = timesSeen[*fingerprint]++; seen > 0)
+                event.uid += "-" + std::to_string(seen + 1);
+        event.uid += "-birthday@natalium";
+        event.alarmDaysAhead = -1;
+        event.alarmText.clear();
+        if (list.daysAhead >= 0) {
+            event.alarmDaysAhead = list.daysAhead;
+            event.alarmText = AlarmText(languageCode, name, list.daysAhead);
         }
-        calendar.events.push_back(std::move(event));
+        if (!take(event))
+            return false;
     }
+    return true;
+}
+
+CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDateFormat,
+                              std::string_view languageCode, int daysAhead)
+{
+    CalendarExport calendar;
+    ForEachBirthdayEvent(
+        {entries, shortDateFormat, languageCode, daysAhead},
+        [&calendar](const YearlyEvent& event) {
+            calendar.events.push_back(event);
+            return true;
+        },
+        &calendar.unreadable);
     return calendar;
+}
+
+bool WriteCalendarText(const EventFeed& feed, const std::string& record, long long stampUtc,
+                       const std::function<bool(std::string_view block)>& output,
+                       std::string& error)
+{
+    IcsCalendarWriter writer(output);
+    const std::string heading =
+        record.empty() ? std::string() : std::string(kRecordProperty) + record + "\r\n";
+    if (writer.Begin(stampUtc, heading) &&
+        feed([&writer](const YearlyEvent& event) { return writer.Add(event); }) && writer.Finish())
+        return true;
+    error = writer.Error().empty() ? "the calendar could not be made" : writer.Error();
+    return false;
 }
 
 bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar, long long stampUtc,
                        std::string_view languageCode, const OwnFilePlaces& ownFiles,
                        std::string& error)
+{
+    const EventFeed feed = [&calendar](const EventTaker& take) {
+        for (const YearlyEvent& event : calendar.events)
+            if (!take(event))
+                return false;
+        return true;
+    };
+    return WriteCalendarFile(path, feed, calendar.record, stampUtc, languageCode, ownFiles, error);
+}
+
+bool WriteCalendarFile(const std::string& path, const EventFeed& feed, const std::string& record,
+                       long long stampUtc, std::string_view languageCode,
+                       const OwnFilePlaces& ownFiles, std::string& error)
 {
     if (std::string refusal = OwnFileRefusal(ownFiles, path, languageCode); !refusal.empty()) {
         error = std::move(refusal);
@@ -122,22 +199,19 @@ bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar, 
         }
         mode = static_cast<unsigned>(info.st_mode & 0777);
     }
-    std::string text;
-    std::string reason;
-    if (!IcsCalendarText(calendar.events, stampUtc, text, reason)) {
-        error = EnNl(languageCode, "Cannot write ", "Kan niet schrijven: ") + path + " (" + reason +
-                ")";
-        return false;
-    }
-    if (!calendar.record.empty()) {
-        const std::size_t firstLineEnd = text.find("\r\n");
-        const std::size_t at = firstLineEnd == std::string::npos ? 0 : firstLineEnd + 2;
-        text.insert(at, std::string(kRecordProperty) + calendar.record + "\r\n");
-    }
+    // The text goes to the new file as it is made; a calendar that cannot be made leaves the
+    // file that was there as it was.
+    std::string madeError;
+    const ProducedContent content{[&](const std::function<bool(std::string_view block)>& write) {
+        return WriteCalendarText(feed, record, stampUtc, write, madeError);
+    }};
     AtomicWriteOptions options;
     options.mode = mode;
     options.createFolders = false; // a folder that is not there is the user's mistake to hear of
-    if (!WriteFileAtomically(path, text, reason, options)) {
+    std::string reason;
+    if (!WriteFileAtomically(path, content, reason, options)) {
+        if (!madeError.empty() && madeError != "the calendar could not be written")
+            reason = madeError;
         error = EnNl(languageCode, "Cannot write ", "Kan niet schrijven: ") + path + " (" + reason +
                 ")";
         return false;

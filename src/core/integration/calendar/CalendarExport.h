@@ -5,6 +5,7 @@
 #include "platform/IcsCalendar.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,23 @@ std::uint64_t Fingerprint(std::string_view text);
 CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDateFormat,
                               std::string_view languageCode, int daysAhead);
 
+// The same events made one at a time: `take` gets each in list order and may stop the run with
+// false (ForEachBirthdayEvent then gives false). The rows left out are named in `unreadable`
+// when given. Memory holds one event, and the identities of the names met more than once.
+struct BirthdayList {
+    const EntryList& entries;
+    std::string_view shortDateFormat;
+    std::string_view languageCode;
+    int daysAhead = -1;
+};
+using EventTaker = std::function<bool(const YearlyEvent& event)>;
+bool ForEachBirthdayEvent(const BirthdayList& list, const EventTaker& take,
+                          std::vector<std::string>* unreadable = nullptr);
+
+// Where a calendar's events come from: calls the function given with each event in turn,
+// stopping at a false; false when it stopped.
+using EventFeed = std::function<bool(const EventTaker& take)>;
+
 // Writes the calendar to `path` ("-" for standard output is the caller's business). False with
 // a message in the interface language when it cannot be written or is one of the program's own
 // files (`ownFiles`); nothing is written then.
@@ -45,6 +63,17 @@ std::string CalendarRecordAt(const std::string& path);
 
 bool WriteCalendarFile(const std::string& path, const CalendarExport& calendar, long long stampUtc,
                        std::string_view languageCode, const OwnFilePlaces& ownFiles,
+                       std::string& error);
+// The same, the events written as `feed` makes them, with `record` (CalendarExport::record) in
+// the heading: the file is written whole or not at all, and memory holds one event at a time.
+bool WriteCalendarFile(const std::string& path, const EventFeed& feed, const std::string& record,
+                       long long stampUtc, std::string_view languageCode,
+                       const OwnFilePlaces& ownFiles, std::string& error);
+
+// The calendar of `feed` (and `record`) given to `output` block by block as it is made, as for
+// standard output. False with the reason in `error`, in English (the calendar library's own).
+bool WriteCalendarText(const EventFeed& feed, const std::string& record, long long stampUtc,
+                       const std::function<bool(std::string_view block)>& output,
                        std::string& error);
 
 } // namespace natalium
