@@ -30,20 +30,40 @@ Question SaveBeforeListQuestion(const std::string& listsCaption)
 ListBuild PrepareAndBuildList(ListPreparation& p, ListKind kind, ListSource source)
 {
     const int mode = kind == ListKind::YearCalendar ? kSortByDate : kSortByName;
-    // The user's order, so that the sort the document needs leaves no trace in it: people with
-    // the same name keep their order, not the one a sort by date gave them.
-    const EntryList userOrder = p.entries;
-    p.settings.SortOrder = mode;
-    SortBySetting(p);
-
-    source.entries = ListEntriesOf(p.entries);
+    if (p.controls.RadioSorteer == mode) {
+        // The order the document needs is the one the list is to be left in.
+        p.settings.SortOrder = mode;
+        SortBySetting(p);
+        source.entries = ListEntriesOf(p.entries);
+        return BuildListDocument(kind, source);
+    }
+    // The document's order is found on a copy of the names and dates alone, so that the sort
+    // it needs leaves no trace in the list: people with the same name keep the user's order,
+    // not the one a sort by date gave them. A long list is not moved there and back again.
+    EntryList sorted;
+    sorted.ResetToHeading({});
+    sorted.Reserve(p.entries.RowCount());
+    const std::vector<EntryRow>& rows = p.entries.Rows();
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        EntryRow light;
+        light[kNameColumn] = rows[row][kNameColumn];
+        light[kDateColumn] = rows[row][kDateColumn];
+        sorted.AppendRow(std::move(light));
+    }
+    {
+        ListPreparation documentOrder(sorted, p.settings, p.controls);
+        documentOrder.editable = p.editable;
+        documentOrder.shortDateFormat = p.shortDateFormat;
+        p.settings.SortOrder = mode;
+        SortBySetting(documentOrder);
+        if (p.sortError.empty())
+            p.sortError = documentOrder.sortError;
+    }
+    source.entries = ListEntriesOf(sorted);
     ListBuild build = BuildListDocument(kind, source);
 
-    if (p.controls.RadioSorteer != mode) {
-        p.entries = userOrder;
-        p.settings.SortOrder = p.controls.RadioSorteer;
-        SortBySetting(p);
-    }
+    p.settings.SortOrder = p.controls.RadioSorteer;
+    SortBySetting(p);
     return build;
 }
 

@@ -130,7 +130,6 @@ void FillTextDocument(QTextDocument& target, const RichDocument& document)
             // The new block takes the mark's format with it.
             cursor.insertBlock(blockFormatOf(paragraph), markFormat);
         }
-        cursor.setCharFormat(markFormat);
         for (const TextRun& run : paragraph.runs)
             if (!run.text.empty())
                 cursor.insertText(QString::fromStdString(run.text), charFormatOf(run));
