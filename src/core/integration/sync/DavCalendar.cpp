@@ -22,8 +22,8 @@ std::string WithSlash(std::string url)
 std::string Digest(const std::string& text)
 {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const unsigned char c : text) {
-        hash ^= c;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
         hash *= 0x100000001b3ULL;
     }
     char hex[17];
