@@ -47,15 +47,15 @@ for people in $sizes; do
       { echo "$program --export-ics and the floor differ at $people people" >&2; exit 1; }
   done
   rm -f "$work/natalium.ics"
-  specs=("natalium=$natalium --export-ics $work/out.ics"
+  entries=("natalium=$natalium --export-ics $work/out.ics"
          "floor=$work/ics_floor $dir/data/Natalium/Natalium.dat $work/out.ics"
          "reminders=$natalium --reminders")
-  [ "${#programs[@]}" -gt 1 ] && specs+=("main=$before --export-ics $work/out.ics")
+  [ "${#programs[@]}" -gt 1 ] && entries+=("main=$before --export-ics $work/out.ics")
   : >"$work/export$people.tsv"
   for round in $(seq "$rounds"); do
-    for spec in "${specs[@]}"; do
-      label=${spec%%=*}
-      command=${spec#*=}
+    for entry in "${entries[@]}"; do
+      label=${entry%%=*}
+      command=${entry#*=}
       hyperfine -N --runs 1 --style none --export-json "$work/one.json" "$command" >/dev/null 2>&1
       seconds=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["mean"])' "$work/one.json")
       /usr/bin/time -o "$work/peak.txt" -f %M $command >/dev/null 2>&1 || true

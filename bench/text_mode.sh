@@ -50,11 +50,11 @@ measure() {
   shift 2
   export XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_RUNTIME_DIR="$dir/runtime"
   : >"$work/$name.tsv"
-  local round spec label command seconds kb
+  local round entry label command seconds kb
   for round in $(seq "$rounds"); do
-    for spec in "$@"; do
-      label=${spec%%=*}
-      command=${spec#*=}
+    for entry in "$@"; do
+      label=${entry%%=*}
+      command=${entry#*=}
       hyperfine -N --runs 1 --style none --export-json "$work/one.json" "$command" >/dev/null 2>&1
       seconds=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["mean"])' "$work/one.json")
       /usr/bin/time -o "$work/peak.txt" -f %M $command >/dev/null 2>&1 || true
@@ -75,15 +75,15 @@ for people in $sizes; do
       { echo "$program --reminders and the floor differ at $people people" >&2; exit 1; }
   done
   echo "   $(wc -l <"$work/floor.txt") identical lines" >&2
-  specs=("natalium=$natalium --reminders" "floor=$work/text_floor $work/p$people/data/Natalium")
-  [ -n "$before" ] && specs+=("main=$before --reminders")
-  measure "reminders$people" "p$people" "${specs[@]}"
+  entries=("natalium=$natalium --reminders" "floor=$work/text_floor $work/p$people/data/Natalium")
+  [ -n "$before" ] && entries+=("main=$before --reminders")
+  measure "reminders$people" "p$people" "${entries[@]}"
 
   echo "== natalium a with nothing due, $people people" >&2
   prepare "quiet$people" "$people" --none-due "$(date +%F)"
-  specs=("natalium=$natalium a" "floor=$natalium --reminders")
-  [ -n "$before" ] && specs+=("main=$before a" "mainfloor=$before --reminders")
-  measure "auto$people" "quiet$people" "${specs[@]}"
+  entries=("natalium=$natalium a" "floor=$natalium --reminders")
+  [ -n "$before" ] && entries+=("main=$before a" "mainfloor=$before --reminders")
+  measure "auto$people" "quiet$people" "${entries[@]}"
 done
 
 python3 - "$work" $sizes <<'PY'
