@@ -62,15 +62,16 @@ cp "$data/Natalium.dat" before.dat
 printf 'uid-anna\tAnna Jansen\nuid-bert\tBert Smit\n' > "$data/Natalium.uid"
 cp "$(dirname "$natalium")/Default.ini" "$data/Natalium.ini"
 
-for n in $(seq 140 999); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+# The server picks a free display itself; -noreset keeps it from resetting when the program's
+# display check, its only client for a moment, lets go.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>display.txt >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
+  [ -s display.txt ] && break
   sleep 0.1
 done
+[ -s display.txt ] || fail "Xvfb did not start"
+display=$(cat display.txt)
 export DISPLAY=":$display" QT_XCB_NO_XI2=1
 
 "${trace[@]}" "$natalium" a >out.txt 2>err.txt &
