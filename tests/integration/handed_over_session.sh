@@ -22,7 +22,7 @@ fi
 # sanitizer build checks for leaks, any other counts the files opened.
 trace=()
 if [ -z "${ASAN_OPTIONS:-}" ] && command -v strace >/dev/null; then
-  trace=(strace -f -qq -e trace=open,openat -o session.trace)
+  trace=(strace -f -qq -e 'trace=open,openat' -o session.trace)
 fi
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -30,8 +30,12 @@ cd "$NATALIUM_TEST_SCRATCH"
 server=""
 program=""
 cleanup() {
-  [ -n "$program" ] && kill -9 "$program" 2>/dev/null || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  # $program may be strace, whose end would leave the program running.
+  if [ -n "$program" ]; then
+    pkill -9 -P "$program" 2>/dev/null || true
+    kill -9 "$program" 2>/dev/null || true
+  fi
+  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 
@@ -145,8 +149,10 @@ status=0
 wait "$program" || status=$?
 program=""
 [ "$status" = 0 ] || fail "the program ended with status $status ($(cat err.txt))"
-grep -qx 'Timer Aan=1' "$config/Natalium.conf" && grep -qx 'Duur=2' "$config/Natalium.conf" ||
-  fail "the countdown is not in the settings file: $(cat "$config/Natalium.conf")"
+for value in 'Timer Aan=1' 'Duur=2'; do
+  grep -qx "$value" "$config/Natalium.conf" ||
+    fail "$value is not in the settings file: $(cat "$config/Natalium.conf")"
+done
 grep -qx 'Vooraf=30' "$config/Natalium.conf" || fail "the settings read at the start were lost"
 
 if [ ${#trace[@]} -gt 0 ]; then
