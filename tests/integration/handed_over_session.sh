@@ -21,7 +21,7 @@ fi
 # The leak check stops the program under ptrace at its end, which strace would hold already: a
 # sanitizer build checks for leaks, any other counts the files opened.
 trace=()
-if [ -z "${ASAN_OPTIONS:-}" ] && command -v strace >/dev/null; then
+if [ -z "${ASAN_OPTIONS:-}" ] && ! ldd "$natalium" | grep -q libasan && command -v strace >/dev/null; then
   trace=(strace -f -qq -e 'trace=open,openat' -o session.trace)
 fi
 
