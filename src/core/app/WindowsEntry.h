@@ -12,6 +12,12 @@ inline constexpr const char* kWindowsEntryName = "NataliumRunWindows";
 // number; session, when not null, is the session the check of an automatic start read the
 // settings, the words and the list into (ContinueWithWholeList), which the windows take over and
 // delete at the end. Returns the exit status.
+// The module links a copy of the core of its own (loaded RTLD_LOCAL, its symbols kept inside),
+// so the session made by the program's copy is used by the module's: it holds because both come
+// from the one build, and because the core keeps nothing in statics that the two copies would
+// have to share (constants, the answer of a probe of /proc, the services module's table, which
+// the two load once between them, a generator of temporary names seeded on its own, and caches
+// keyed by what they hold). A static added to the core must stay of that kind.
 using WindowsEntry = int (*)(int* argc, char** argv, int autoMode, int (*today)(),
                              ProgramSession* session);
 
