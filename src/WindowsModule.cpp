@@ -19,3 +19,8 @@ NataliumWriteList(int* argc, char** argv, int kind, const char* file, int (*toda
 {
     return natalium::WriteListFromCommandLine(*argc, argv, kind == 0, file, today);
 }
+
+extern "C" __attribute__((visibility("default"))) const char* NataliumCoreLayout()
+{
+    return natalium::CoreLayout();
+}

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dlfcn.h>
 #include <iostream>
@@ -314,6 +315,11 @@ int main(int argc, char** argv)
                          std::string("natalium: the windows cannot be shown (") +
                              (reason != nullptr ? reason : module.c_str()) +
                              "); showing the reminders as text");
+    }
+    if (checked) {
+        auto layout = reinterpret_cast<CoreLayoutEntry>(dlsym(windows, kCoreLayoutName));
+        if (layout == nullptr || std::strcmp(layout(), CoreLayout()) != 0)
+            checked.reset();
     }
     // The platform goes to Qt as its own argument rather than through the environment, which
     // every program opened from the windows would inherit.

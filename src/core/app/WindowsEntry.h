@@ -21,6 +21,14 @@ inline constexpr const char* kWindowsEntryName = "NataliumRunWindows";
 using WindowsEntry = int (*)(int* argc, char** argv, int autoMode, int (*today)(),
                              ProgramSession* session);
 
+// The layout of the core this copy was built with (a digest of its headers). The program hands
+// its session to the module only when the module's answer is the same: a program and a module of
+// two builds (one replaced before the other in an upgrade) read a session differently, and the
+// windows then read the settings, the words and the list themselves.
+inline constexpr const char* kCoreLayoutName = "NataliumCoreLayout";
+using CoreLayoutEntry = const char* (*)();
+const char* CoreLayout();
+
 // Writes a lists document as RTF without showing a window (the offscreen platform measures the
 // text as the window does). kind 0 is the year calendar, 1 the list of all names; file "-" is
 // standard output. Returns the exit status.
