@@ -90,6 +90,27 @@ PasswordOutcome RunSyncForget(const SyncForgetJob& job)
     return ForgetAccountPassword(job.language, job.server, job.user);
 }
 
+std::string DescribeSyncAccount(const std::string& languageCode, const SyncAccount& account)
+{
+    const std::string& lang = languageCode;
+    if (account.server.empty())
+        return EnNl(lang, "No server account is set up.", "Er is geen serveraccount ingesteld.");
+    std::string text = account.user.empty()
+                           ? account.server
+                           : EnNl(lang, account.user + " on " + account.server,
+                                  account.user + " op " + account.server);
+    text += ": " +
+            Count(lang, account.addressBooks.size(), "address book", "address books", "adresboek",
+                  "adresboeken") +
+            EnNl(lang, ", ", ", ") +
+            (account.calendar.url.empty()
+                 ? EnNl(lang, "no calendar", "geen agenda")
+                 : EnNl(lang, "calendar ", "agenda ") +
+                       (account.calendar.displayName.empty() ? DavPath(account.calendar.url)
+                                                             : account.calendar.displayName));
+    return text;
+}
+
 // ---- The window's state
 
 SyncSetup::SyncSetup(std::string languageCode, SyncAccount stored)

@@ -81,6 +81,9 @@ struct SyncForgetJob {
 };
 PasswordOutcome RunSyncForget(const SyncForgetJob& job);
 
+// The account in a few words, for the row of the settings dialog that opens the window.
+std::string DescribeSyncAccount(const std::string& languageCode, const SyncAccount& account);
+
 // ---- The window's state
 
 class SyncSetup {
