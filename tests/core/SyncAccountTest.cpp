@@ -1,9 +1,9 @@
 #include "core/integration/sync/SyncAccount.h"
-#include "TestSupport.h"
+#include "../TestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace natalium {
+namespace natalium::test {
 namespace {
 
 TEST(SyncAccount, WhatIsStoredIsLoadedBackAndAShorterListLeavesNoBookBehind)
@@ -34,4 +34,4 @@ TEST(SyncAccount, WhatIsStoredIsLoadedBackAndAShorterListLeavesNoBookBehind)
 }
 
 } // namespace
-} // namespace natalium
+} // namespace natalium::test

@@ -209,6 +209,18 @@ bool SyncSetup::CheckAddress()
                        "Typ het adres van de server, bijvoorbeeld https://dav.example.org/.");
         return false;
     }
+    // A password typed into the address would be repeated in the message that refuses it.
+    const std::size_t scheme = server.find("://");
+    const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    if (server.substr(hostStart, server.find('/', hostStart) - hostStart).find('@') !=
+        std::string::npos) {
+        status_ = EnNl(language_,
+                       "The address must not hold a user name or password: type those in their "
+                       "own fields.",
+                       "Het adres mag geen gebruikersnaam of wachtwoord bevatten: typ die in hun "
+                       "eigen velden.");
+        return false;
+    }
     const DavConnection connection(DavAccount{server, Trim(user_), {}}, language_);
     if (IsDavAddressAllowed(connection.ServerUrl()))
         return true;
@@ -277,9 +289,12 @@ void SyncSetup::ConnectDone(const SyncConnectResult& result)
               EnNl(language_, " found.", " gevonden.");
     if (gone != 0)
         status_ += EnNl(language_, " Of the collections chosen before, ",
-                        " Van de eerder gekozen verzamelingen zijn er ") +
+                        gone == 1 ? " Van de eerder gekozen verzamelingen staat er "
+                                  : " Van de eerder gekozen verzamelingen staan er ") +
                    std::to_string(gone) +
-                   EnNl(language_, " are no longer on the server.", " niet meer op de server.");
+                   EnNl(language_,
+                        gone == 1 ? " is no longer on the server." : " are no longer on the server.",
+                        " niet meer op de server.");
 }
 
 bool SyncSetup::CanCreateCalendar() const
