@@ -5,6 +5,7 @@
 #include "core/support/Language.h"
 #include "gui/dialogs/TClrBtn.h"
 #include "gui/support/Colours.h"
+#include "gui/support/FocusFrame.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/QtText.h"
 #include "gui/support/WindowPlacement.h"
@@ -98,6 +99,7 @@ void TSyncForm::CreateControls()
     BooksLabel = Named(new QLabel(this), "BooksLabel");
     BooksList = Named(new QListWidget(this), "BooksList");
     BooksList->setMinimumHeight(120);
+    ShowFocusFrame(*BooksList); // round its current row, which the style marks too faintly
     CalendarLabel = Named(new QLabel(this), "CalendarLabel");
     CalendarBox = Named(new QComboBox(this), "CalendarBox");
     CalendarBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
