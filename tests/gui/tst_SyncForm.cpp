@@ -154,6 +154,22 @@ private slots:
         QTRY_VERIFY(opened);
     }
 
+    void passwordQuestionIsMaskedAndGivesWhatWasTyped()
+    {
+        for (const bool ok : {true, false}) {
+            test::WhenModal<QDialog>([ok](QDialog& dialog) {
+                auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("PasswordEdit"));
+                QCOMPARE(edit->echoMode(), QLineEdit::Password);
+                QTest::keyClicks(edit, QStringLiteral("s3cret"));
+                QTest::keyClick(edit, ok ? Qt::Key_Return : Qt::Key_Escape);
+            });
+            std::string password = "before";
+            QCOMPARE(AskAccountPassword(nullptr, "NLD", "https://dav.example.org/", "anna", password),
+                     ok);
+            QCOMPARE(password, std::string(ok ? "s3cret" : "before"));
+        }
+    }
+
     void withoutSecretServiceThePasswordIsKeptForThisRun()
     {
         test::MainWindowFixture<> main;

@@ -490,7 +490,11 @@ void TMainForm::ApplyInterfaceTexts()
         button->setToolTip(WithNewlines(EnNl(code, hint.english, hint.dutch)) + QLatin1Char('\n') +
                            keys.toString(QKeySequence::NativeText));
     }
-    SpeedOptions->setToolTip(SpeedOptions->toolTip() + QLatin1Char('\n') + SyncKeysLine(code));
+    // The Synchronise keys go above the button's own, which stay the last line as on every
+    // button.
+    QStringList optionsLines = SpeedOptions->toolTip().split(QLatin1Char('\n'));
+    optionsLines.insert(optionsLines.size() - 1, SyncKeysLine(code));
+    SpeedOptions->setToolTip(optionsLines.join(QLatin1Char('\n')));
     ApplyControlNames(code);
     const auto setCaption = [](QMenu* menu, const char* name, const std::string& text) {
         for (QAction* action : menu->actions())

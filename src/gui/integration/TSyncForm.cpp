@@ -99,7 +99,10 @@ void TSyncForm::CreateControls()
     BooksLabel = Named(new QLabel(this), "BooksLabel");
     BooksList = Named(new QListWidget(this), "BooksList");
     BooksList->setMinimumHeight(120);
-    ShowFocusFrame(*BooksList); // round its current row, which the style marks too faintly
+    // A chosen book is ticked, not selected: the keyboard works on the current row, which the
+    // focus frame shows (the style marks it too faintly).
+    BooksList->setSelectionMode(QAbstractItemView::NoSelection);
+    ShowFocusFrame(*BooksList);
     CalendarLabel = Named(new QLabel(this), "CalendarLabel");
     CalendarBox = Named(new QComboBox(this), "CalendarBox");
     CalendarBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
