@@ -2,8 +2,8 @@
 // take, which password Connect uses, what stays chosen after a Connect, and what OK stores where
 // no Secret Service answers (the session bus is pointed at nothing, as on a desktop without one).
 #include "core/integration/sync/SyncSetup.h"
-#include "core/support/Language.h"
 #include "../TestSupport.h"
+#include "core/support/Language.h"
 
 #include <gtest/gtest.h>
 

@@ -123,9 +123,11 @@ private slots:
         QVERIFY(work_.isValid());
         QVERIFY(QDir().mkpath(work_.path() + QStringLiteral("/radicale")));
         radicale_ = std::make_unique<test::DavTestServer>(
-            test::DavServerKind::Radicale, (work_.path() + QStringLiteral("/radicale")).toStdString());
+            test::DavServerKind::Radicale,
+            (work_.path() + QStringLiteral("/radicale")).toStdString());
         QVERIFY2(radicale_->Running(), radicale_->Log().c_str());
-        QVERIFY(MakeAddressBook(*radicale_, QStringLiteral("contacts"), QStringLiteral("Contacts")));
+        QVERIFY(
+            MakeAddressBook(*radicale_, QStringLiteral("contacts"), QStringLiteral("Contacts")));
         QVERIFY(MakeAddressBook(*radicale_, QStringLiteral("family"), QStringLiteral("Family")));
         qputenv("DBUS_SESSION_BUS_ADDRESS",
                 ("unix:path=" + work_.path() + QStringLiteral("/no-bus")).toUtf8());
@@ -164,8 +166,9 @@ private slots:
                 QTest::keyClick(edit, ok ? Qt::Key_Return : Qt::Key_Escape);
             });
             std::string password = "before";
-            QCOMPARE(AskAccountPassword(nullptr, "NLD", "https://dav.example.org/", "anna", password),
-                     ok);
+            QCOMPARE(
+                AskAccountPassword(nullptr, "NLD", "https://dav.example.org/", "anna", password),
+                ok);
             QCOMPARE(password, std::string(ok ? "s3cret" : "before"));
         }
     }
@@ -207,7 +210,8 @@ private slots:
         form.Prepare(kCaller);
         form.show();
         QTRY_VERIFY_WITH_TIMEOUT(!form.Busy(), 20000);
-        QCOMPARE(form.PasswordEdit->placeholderText(), QStringLiteral("kept until the program ends"));
+        QCOMPARE(form.PasswordEdit->placeholderText(),
+                 QStringLiteral("kept until the program ends"));
         QCOMPARE(form.BooksList->item(1)->checkState(), Qt::Checked);
         Click(form.BtnConnect);
         QTRY_VERIFY_WITH_TIMEOUT(!form.Busy(), 20000);
@@ -247,31 +251,32 @@ private slots:
         const QString config = work_.path() + QStringLiteral("/bus.conf");
         QFile conf(config);
         QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral(
-                       "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
-                       "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/"
-                       "busconfig.dtd\"><busconfig><type>session</type>"
-                       "<listen>unix:tmpdir=%1</listen><policy context=\"default\">"
-                       "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                       "<allow own=\"*\"/></policy></busconfig>")
-                       .arg(work_.path())
-                       .toUtf8());
+        conf.write(
+            QStringLiteral(
+                "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/"
+                "busconfig.dtd\"><busconfig><type>session</type>"
+                "<listen>unix:tmpdir=%1</listen><policy context=\"default\">"
+                "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                "<allow own=\"*\"/></policy></busconfig>")
+                .arg(work_.path())
+                .toUtf8());
         conf.close();
         QProcess bus;
         bus.start(QStringLiteral("dbus-daemon"),
                   {QStringLiteral("--config-file=") + config, QStringLiteral("--fork"),
                    QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1")});
         QVERIFY(bus.waitForFinished(10000));
-        const QStringList lines =
-            QString::fromUtf8(bus.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(bus.readAllStandardOutput())
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         started_.append(lines[1].toLongLong());
         qputenv("DBUS_SESSION_BUS_ADDRESS", lines[0].toUtf8());
         QProcess keyring;
-        keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                      {QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
-                       QStringLiteral("--control-directory=") + work_.path() +
-                           QStringLiteral("/keyring")});
+        keyring.start(
+            QStringLiteral("gnome-keyring-daemon"),
+            {QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
+             QStringLiteral("--control-directory=") + work_.path() + QStringLiteral("/keyring")});
         QVERIFY(keyring.waitForStarted(10000));
         keyring.write("test-keyring-password");
         keyring.closeWriteChannel();
@@ -319,13 +324,15 @@ private slots:
         form.Prepare(kCaller);
         form.show();
         QTRY_VERIFY_WITH_TIMEOUT(!form.Busy(), 20000);
-        QCOMPARE(form.PasswordEdit->placeholderText(), QStringLiteral("kept in the Secret Service"));
+        QCOMPARE(form.PasswordEdit->placeholderText(),
+                 QStringLiteral("kept in the Secret Service"));
         main.dialogs.unscripted = test::Answer::Yes;
         Click(form.BtnForget);
         QTRY_VERIFY_WITH_TIMEOUT(!form.Busy(), 20000);
         QCOMPARE(LoadSyncAccount(ConfigStore()), SyncAccount{});
-        QCOMPARE(int(LoadAccountPassword("ENU", radicale_->Url(), test::DavTestServer::kUser).status),
-                 int(SecretStatus::Missing));
+        QCOMPARE(
+            int(LoadAccountPassword("ENU", radicale_->Url(), test::DavTestServer::kUser).status),
+            int(SecretStatus::Missing));
         form.reject();
     }
 };

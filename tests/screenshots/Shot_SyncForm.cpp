@@ -27,8 +27,9 @@ const std::string kServer = "https://dav.example.org/";
 // settings file of its own, so that the other windows' pictures do not show it.
 struct SyncData {
     QTemporaryDir folder;
-    ProgramSession session{ProgramFolder(),
-                           ConfigStore((folder.path() + QStringLiteral("/Natalium.conf")).toStdString())};
+    ProgramSession session{
+        ProgramFolder(),
+        ConfigStore((folder.path() + QStringLiteral("/Natalium.conf")).toStdString())};
     test::RecordingDialogs dialogs;
 };
 
@@ -41,8 +42,8 @@ std::unique_ptr<TSyncForm> MakeForm(const QString& code)
     account.server = kServer;
     account.user = "anna";
     account.addressBooks = {{kServer + "anna/contacts/", "Contacts"}};
-    account.calendar = {kServer + "anna/birthdays/", code == QLatin1String("NLD") ? "Verjaardagen"
-                                                                                  : "Birthdays"};
+    account.calendar = {kServer + "anna/birthdays/",
+                        code == QLatin1String("NLD") ? "Verjaardagen" : "Birthdays"};
     std::string error;
     if (!StoreSyncAccount(data.session.Store(), account, error))
         qFatal("%s", error.c_str());
@@ -54,12 +55,11 @@ shots::Registration connected("TSyncForm", [](const QString& code) {
     SyncConnectResult found;
     found.done = true;
     found.directory.calendarHomes = {kServer + "anna/"};
-    found.directory.addressBooks = {{kServer + "anna/contacts/", "Contacts"},
-                                    {kServer + "anna/family/",
-                                     code == QLatin1String("NLD") ? "Familie" : "Family"}};
-    found.directory.calendars = {{kServer + "anna/birthdays/", code == QLatin1String("NLD")
-                                                                  ? "Verjaardagen"
-                                                                  : "Birthdays"}};
+    found.directory.addressBooks = {
+        {kServer + "anna/contacts/", "Contacts"},
+        {kServer + "anna/family/", code == QLatin1String("NLD") ? "Familie" : "Family"}};
+    found.directory.calendars = {
+        {kServer + "anna/birthdays/", code == QLatin1String("NLD") ? "Verjaardagen" : "Birthdays"}};
     form->ConnectFinished(found);
     form->PasswordEdit->setText(QStringLiteral("correct horse")); // as typed before Connect
     return std::unique_ptr<QWidget>(std::move(form));
@@ -71,9 +71,8 @@ shots::Registration refused("TSyncForm-refused", [](const QString& code) {
     response.status = 401;
     response.url = kServer;
     SyncConnectResult failed;
-    failed.error = DavConnection(DavAccount{kServer, "anna", {}}, code.toStdString())
-                       .Describe(response)
-                       .text;
+    failed.error =
+        DavConnection(DavAccount{kServer, "anna", {}}, code.toStdString()).Describe(response).text;
     form->ConnectFinished(failed);
     return std::unique_ptr<QWidget>(std::move(form));
 });

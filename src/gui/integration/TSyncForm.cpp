@@ -157,7 +157,7 @@ void TSyncForm::CreateControls()
     setFixedWidth(kWidth);
 
     // The order the eye reads the window in.
-    const QWidget* order[] = {ServerEdit, UserEdit,    PasswordEdit, BtnConnect, BooksList,
+    const QWidget* order[] = {ServerEdit,  UserEdit,  PasswordEdit, BtnConnect, BooksList,
                               CalendarBox, BtnCreate, BtnForget,    BtnOK,      BtnCancel};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
@@ -199,16 +199,16 @@ void TSyncForm::SetCaptions()
     const auto set = [&code](auto* widget, const char* english, const char* dutch) {
         widget->setText(Q(EnNl(code, english, dutch)));
     };
-    setWindowTitle(Q(session_.App().productName +
-                     EnNl(code, " - Synchronise", " - Synchroniseren")));
+    setWindowTitle(
+        Q(session_.App().productName + EnNl(code, " - Synchronise", " - Synchroniseren")));
     set(ServerLabel, "&Server address:", "&Serveradres:");
     set(UserLabel, "&User name:", "&Gebruikersnaam:");
     set(PasswordLabel, "&Password:", "&Wachtwoord:");
     set(BtnConnect, "&Connect", "&Verbinden");
-    set(BooksLabel, "&Address books to read into the list:",
-        "&Adresboeken om in de lijst te lezen:");
-    set(CalendarLabel, "Calen&dar to publish the birthdays to:",
-        "Agen&da om de verjaardagen in te zetten:");
+    set(BooksLabel,
+        "&Address books to read into the list:", "&Adresboeken om in de lijst te lezen:");
+    set(CalendarLabel,
+        "Calen&dar to publish the birthdays to:", "Agen&da om de verjaardagen in te zetten:");
     set(BtnCreate, "Create a &birthday calendar", "Verjaardagenagenda &maken");
     set(BtnForget, "&Forget account", "Account verge&ten");
     set(BtnOK, "OK", "OK");
@@ -245,8 +245,9 @@ void TSyncForm::ShowSetup()
     PasswordEdit->setPlaceholderText(
         setup.PasswordKept()
             ? Q(EnNl(code, "kept in the Secret Service", "bewaard in de Secret Service"))
-        : keptForRun ? Q(EnNl(code, "kept until the program ends", "bewaard tot het programma stopt"))
-                     : QString());
+        : keptForRun
+            ? Q(EnNl(code, "kept until the program ends", "bewaard tot het programma stopt"))
+            : QString());
 
     BooksList->clear();
     for (const SyncOffer& offer : setup.AddressBooks()) {
@@ -258,9 +259,8 @@ void TSyncForm::ShowSetup()
     if (BooksList->count() > 0 && BooksList->currentRow() < 0)
         BooksList->setCurrentRow(0);
     CalendarBox->clear();
-    CalendarBox->addItem(
-        Q(EnNl(code, "None (the birthdays are not published)",
-               "Geen (de verjaardagen worden niet gepubliceerd)")));
+    CalendarBox->addItem(Q(EnNl(code, "None (the birthdays are not published)",
+                                "Geen (de verjaardagen worden niet gepubliceerd)")));
     for (const SyncOffer& offer : setup.Calendars()) {
         CalendarBox->addItem(OfferText(offer));
         CalendarBox->setItemData(CalendarBox->count() - 1, Q(offer.collection.url),
@@ -336,7 +336,8 @@ void TSyncForm::Prepare(const QRect& caller)
     ++showing_;
     busy_ = false;
     unsetCursor();
-    setup_ = std::make_unique<SyncSetup>(session_.LanguageCode(), LoadSyncAccount(session_.Store()));
+    setup_ =
+        std::make_unique<SyncSetup>(session_.LanguageCode(), LoadSyncAccount(session_.Store()));
     SetCaptions();
     ShowSetup();
     adjustSize();
@@ -346,10 +347,9 @@ void TSyncForm::Prepare(const QRect& caller)
     // Whether a password is kept, and whether a Secret Service answers at all: the window
     // says so before the user types one.
     const SyncLookupJob lookup = setup_->PrepareLookup();
-    RunJob<PasswordOutcome>([lookup] { return RunSyncLookup(lookup); },
-                            [this, lookup](const PasswordOutcome& outcome) {
-                                LookupFinished(lookup, outcome);
-                            });
+    RunJob<PasswordOutcome>(
+        [lookup] { return RunSyncLookup(lookup); },
+        [this, lookup](const PasswordOutcome& outcome) { LookupFinished(lookup, outcome); });
 }
 
 int TSyncForm::ShowModal(const QRect& caller)

@@ -99,7 +99,7 @@ private:
     std::unique_ptr<SyncSetup> setup_;
     QRect caller_;
     QPointer<QWidget> focusBefore_; // where the focus was when an exchange began
-    int showing_ = 0; // counts the showings: an answer for an earlier one is dropped
+    int showing_ = 0;               // counts the showings: an answer for an earlier one is dropped
     bool busy_ = false;
     bool filling_ = false; // the widgets are being filled: their signals change nothing
 };

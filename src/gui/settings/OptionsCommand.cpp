@@ -38,9 +38,8 @@ TOptionsForm& OptionsDialogOf(QWidget& mainForm, ProgramSession& session, UserDi
     form->SetCheckNow([&session](QWidget& dialog, const std::function<bool()>& keepGoing) {
         ShowVersionsForm(&dialog, session, keepGoing);
     });
-    form->SetSynchronise([&session, &dialogs](QWidget& dialog) {
-        ShowSyncForm(dialog, session, dialogs);
-    });
+    form->SetSynchronise(
+        [&session, &dialogs](QWidget& dialog) { ShowSyncForm(dialog, session, dialogs); });
     return *form;
 }
 

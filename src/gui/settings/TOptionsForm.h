@@ -124,9 +124,9 @@ public:
     TClrBtn* BtnCancel = nullptr;
     QGroupBox* MailBox = nullptr;
     QLineEdit* MailEdit = nullptr;
-    QGroupBox* SyncBox = nullptr;    // the server account, in a row of its own
+    QGroupBox* SyncBox = nullptr;       // the server account, in a row of its own
     QLabel* SyncAccountLabel = nullptr; // the account in a few words
-    TClrBtn* BtnSync = nullptr;      // opens the Synchronise window
+    TClrBtn* BtnSync = nullptr;         // opens the Synchronise window
 
     // The option buttons of the four radio groups, ids 0..2.
     QButtonGroup* DatumButtons = nullptr;

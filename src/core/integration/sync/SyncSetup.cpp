@@ -95,18 +95,17 @@ std::string DescribeSyncAccount(const std::string& languageCode, const SyncAccou
     const std::string& lang = languageCode;
     if (account.server.empty())
         return EnNl(lang, "No server account is set up.", "Er is geen serveraccount ingesteld.");
-    std::string text = account.user.empty()
-                           ? account.server
-                           : EnNl(lang, account.user + " on " + account.server,
-                                  account.user + " op " + account.server);
+    std::string text = account.user.empty() ? account.server
+                                            : EnNl(lang, account.user + " on " + account.server,
+                                                   account.user + " op " + account.server);
     text += ": " +
             Count(lang, account.addressBooks.size(), "address book", "address books", "adresboek",
                   "adresboeken") +
             EnNl(lang, ", ", ", ") +
             (account.calendar.url.empty()
                  ? EnNl(lang, "no calendar", "geen agenda")
-                 : EnNl(lang, "calendar ", "agenda ") +
-                       (account.calendar.displayName.empty() ? DavPath(account.calendar.url)
+                 : EnNl(lang, "calendar ", "agenda ") + (account.calendar.displayName.empty()
+                                                             ? DavPath(account.calendar.url)
                                                              : account.calendar.displayName));
     return text;
 }
@@ -122,7 +121,8 @@ SyncSetup::SyncSetup(std::string languageCode, SyncAccount stored)
 
 bool SyncSetup::SameAsStored() const
 {
-    return !stored_.server.empty() && Trim(server_) == stored_.server && Trim(user_) == stored_.user;
+    return !stored_.server.empty() && Trim(server_) == stored_.server &&
+           Trim(user_) == stored_.user;
 }
 
 void SyncSetup::OfferStored()
@@ -204,9 +204,9 @@ bool SyncSetup::CheckAddress()
 {
     const std::string server = Trim(server_);
     if (server.empty()) {
-        status_ = EnNl(language_,
-                       "Type the address of the server, for example https://dav.example.org/.",
-                       "Typ het adres van de server, bijvoorbeeld https://dav.example.org/.");
+        status_ =
+            EnNl(language_, "Type the address of the server, for example https://dav.example.org/.",
+                 "Typ het adres van de server, bijvoorbeeld https://dav.example.org/.");
         return false;
     }
     // A password typed into the address would be repeated in the message that refuses it.
@@ -288,13 +288,14 @@ void SyncSetup::ConnectDone(const SyncConnectResult& result)
               Count(language_, calendars_.size(), "calendar", "calendars", "agenda", "agenda's") +
               EnNl(language_, " found.", " gevonden.");
     if (gone != 0)
-        status_ += EnNl(language_, " Of the collections chosen before, ",
-                        gone == 1 ? " Van de eerder gekozen verzamelingen staat er "
-                                  : " Van de eerder gekozen verzamelingen staan er ") +
-                   std::to_string(gone) +
-                   EnNl(language_,
-                        gone == 1 ? " is no longer on the server." : " are no longer on the server.",
-                        " niet meer op de server.");
+        status_ +=
+            EnNl(language_, " Of the collections chosen before, ",
+                 gone == 1 ? " Van de eerder gekozen verzamelingen staat er "
+                           : " Van de eerder gekozen verzamelingen staan er ") +
+            std::to_string(gone) +
+            EnNl(language_,
+                 gone == 1 ? " is no longer on the server." : " are no longer on the server.",
+                 " niet meer op de server.");
 }
 
 bool SyncSetup::CanCreateCalendar() const
@@ -325,11 +326,10 @@ void SyncSetup::CreateDone(const SyncCreateResult& result)
     for (SyncOffer& offer : calendars_)
         offer.chosen = false;
     calendars_.push_back({result.made, true});
-    status_ = EnNl(language_,
-                   "The calendar \"" + result.made.displayName +
-                       "\" was made on the server and is chosen.",
-                   "De agenda \"" + result.made.displayName +
-                       "\" is op de server gemaakt en gekozen.");
+    status_ = EnNl(
+        language_,
+        "The calendar \"" + result.made.displayName + "\" was made on the server and is chosen.",
+        "De agenda \"" + result.made.displayName + "\" is op de server gemaakt en gekozen.");
 }
 
 SyncAccount SyncSetup::AccountToStore() const

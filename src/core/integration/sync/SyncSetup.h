@@ -41,13 +41,13 @@ PasswordOutcome RunSyncLookup(const SyncLookupJob& job);
 struct SyncConnectJob {
     DavAccount account;
     std::string language;
-    bool lookUpPassword = false;                // no password typed: the kept one is used
-    std::optional<std::string> keptForThisRun;  // ... or this run's
+    bool lookUpPassword = false;               // no password typed: the kept one is used
+    std::optional<std::string> keptForThisRun; // ... or this run's
 };
 struct SyncConnectResult {
     bool done = false;
     DavDirectory directory;
-    std::string error; // for the user, when not done
+    std::string error;    // for the user, when not done
     std::string password; // the one used (the kept one where none was typed)
 };
 SyncConnectResult RunSyncConnect(const SyncConnectJob& job);
@@ -169,7 +169,7 @@ private:
     bool passwordKept_ = false;
     bool connected_ = false;
     std::pair<std::string, std::string> keptFor_; // the server and user a password is kept for
-    std::string connectPassword_;                  // the one Connect used, for Create
+    std::string connectPassword_;                 // the one Connect used, for Create
     DavDirectory directory_;
     std::vector<SyncOffer> books_, calendars_;
 };
