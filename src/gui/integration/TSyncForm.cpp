@@ -371,15 +371,26 @@ void TSyncForm::LookupFinished(const SyncLookupJob& job, const PasswordOutcome& 
     ShowSetup();
 }
 
-void TSyncForm::BtnConnectClick()
+template <typename Job, typename Result>
+void TSyncForm::Exchange(const std::function<bool(Job&)>& prepare, Result (*run)(const Job&),
+                         void (TSyncForm::*takeIn)(const Result&))
 {
-    SyncConnectJob job;
-    if (busy_ || !setup_->PrepareConnect(session_.Passwords(), job)) {
+    // A click while an exchange runs, or on fields that cannot be used (the setup says why),
+    // starts nothing.
+    Job job;
+    if (busy_ || !prepare(job)) {
         ShowSetup();
         return;
     }
-    RunJob<SyncConnectResult>([job] { return RunSyncConnect(job); },
-                              [this](const SyncConnectResult& result) { ConnectFinished(result); });
+    RunJob<Result>([job, run] { return run(job); },
+                   [this, takeIn](const Result& result) { (this->*takeIn)(result); });
+}
+
+void TSyncForm::BtnConnectClick()
+{
+    Exchange<SyncConnectJob, SyncConnectResult>(
+        [this](SyncConnectJob& job) { return setup_->PrepareConnect(session_.Passwords(), job); },
+        &RunSyncConnect, &TSyncForm::ConnectFinished);
 }
 
 void TSyncForm::ConnectFinished(const SyncConnectResult& result)
@@ -392,13 +403,9 @@ void TSyncForm::ConnectFinished(const SyncConnectResult& result)
 
 void TSyncForm::BtnCreateClick()
 {
-    SyncCreateJob job;
-    if (busy_ || !setup_->PrepareCreate(job)) {
-        ShowSetup();
-        return;
-    }
-    RunJob<SyncCreateResult>([job] { return RunSyncCreate(job); },
-                             [this](const SyncCreateResult& result) { CreateFinished(result); });
+    Exchange<SyncCreateJob, SyncCreateResult>(
+        [this](SyncCreateJob& job) { return setup_->PrepareCreate(job); }, &RunSyncCreate,
+        &TSyncForm::CreateFinished);
 }
 
 void TSyncForm::CreateFinished(const SyncCreateResult& result)
@@ -411,13 +418,9 @@ void TSyncForm::CreateFinished(const SyncCreateResult& result)
 
 void TSyncForm::BtnOKClick()
 {
-    SyncStoreJob job;
-    if (busy_ || !setup_->PrepareStore(job)) {
-        ShowSetup();
-        return;
-    }
-    RunJob<SyncStoreResult>([job] { return RunSyncStore(job); },
-                            [this](const SyncStoreResult& result) { StoreFinished(result); });
+    Exchange<SyncStoreJob, SyncStoreResult>(
+        [this](SyncStoreJob& job) { return setup_->PrepareStore(job); }, &RunSyncStore,
+        &TSyncForm::StoreFinished);
 }
 
 void TSyncForm::StoreFinished(const SyncStoreResult& result)

@@ -93,6 +93,11 @@ private:
     // window was closed (or opened anew) meanwhile.
     template <typename Result>
     void RunJob(std::function<Result()> job, std::function<void(const Result&)> done);
+    // A button's exchange: `prepare` checks the fields and fills the job, `run` does it off this
+    // thread, `takeIn` takes its result in.
+    template <typename Job, typename Result>
+    void Exchange(const std::function<bool(Job&)>& prepare, Result (*run)(const Job&),
+                  void (TSyncForm::*takeIn)(const Result&));
 
     ProgramSession& session_;
     WindowDialogs dialogs_; // over this window
