@@ -114,7 +114,9 @@ private:
 void ShowSyncForm(QWidget& owner, ProgramSession& session, UserDialogs& dialogs);
 
 // Asks for the password of `user` on `server`, masked, over `owner`. True with `password` for
-// OK; false for Cancel.
+// OK; false for Cancel (or nothing typed). For a publish that finds no password kept
+// (PasswordForThisRun): the caller then keeps the answer with SaveAccountPassword, or, without a
+// Secret Service, with RememberPasswordForThisRun in the session's Passwords().
 bool AskAccountPassword(QWidget* owner, const std::string& languageCode, const std::string& server,
                         const std::string& user, std::string& password);
 
