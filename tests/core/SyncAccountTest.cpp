@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace natalium {
+namespace natalium::test {
 namespace {
 
 using test::NewFolder;
@@ -37,4 +37,4 @@ TEST(SyncAccount, WhatIsStoredIsLoadedBackAndAShorterListLeavesNoBookBehind)
 }
 
 } // namespace
-} // namespace natalium
+} // namespace natalium::test

@@ -812,11 +812,13 @@ private slots:
                               "Bewaar de wijzigingen", "Instellingen", "Vertaal de meldingen",
                               "Backup en herstel", "Kalender, Lijst namen", "Help & Over...",
                               "Verlaat Natalium", "Herinneringen", "Aftellen"}));
-        QCOMPARE(w.form->SpeedOptions->toolTip(),
-                 QStringLiteral("Instellingen\nRechtsklik voor Help\nCtrl+,"));
+        QCOMPARE(
+            w.form->SpeedOptions->toolTip(),
+            QStringLiteral("Instellingen\nRechtsklik voor Help\nSynchroniseren: Ctrl+Y\nCtrl+,"));
         QCOMPARE(roleAndName(w.form->SpeedPanel).second, QStringLiteral("Opdrachten"));
         QCOMPARE(description(w.form->SpeedOptions),
-                 QStringLiteral("Opent de instellingen (Ctrl+,). Rechtsklik of F1 voor help."));
+                 QStringLiteral("Opent de instellingen (Ctrl+,). Rechtsklik of F1 voor help. "
+                                "Synchroniseren: Ctrl+Y."));
     }
 
     void aMissingFileIsReportedBeforeTheEditorOpens()

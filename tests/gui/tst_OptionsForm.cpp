@@ -267,6 +267,7 @@ private slots:
                                        d.BtnOK,
                                        d.BtnCancel,
                                        d.MailEdit,
+                                       d.BtnSync,
                                        d.PathEdit};
         d.PathEdit->setFocus();
         QList<QWidget*> seen{QApplication::focusWidget()};
@@ -277,7 +278,7 @@ private slots:
         QCOMPARE(seen, expected);
         // Backwards the same way.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), d.MailEdit);
+        QCOMPARE(QApplication::focusWidget(), d.BtnSync);
     }
 
     // What a screen reader says at each Tab stop: every field its own label, the two fields of
@@ -308,7 +309,8 @@ private slots:
                                                 "English",
                                                 "OK",
                                                 "Cancel",
-                                                "Mail Address"};
+                                                "Mail Address",
+                                                "Synchronise..."};
         QTest::newRow("Dutch") << "Dutch"
                                << QStringList{"Geef het nieuwe pad voor de bestanden:",
                                               "Bladeren",
@@ -331,7 +333,8 @@ private slots:
                                               "Engels",
                                               "OK",
                                               "Annuleren",
-                                              "e-mailadres"};
+                                              "e-mailadres",
+                                              "Synchroniseren..."};
     }
 
     void namesInTabOrder()
@@ -409,15 +412,15 @@ private slots:
         {
             Fixture f;
             f.Show();
-            f.form->move(100, 120);
+            f.form->move(100, 60);
             QTest::mouseClick(f.form->BtnCancel, Qt::LeftButton);
         } // the dialog is destroyed with the program
         QCOMPARE(ConfigStore().ReadInteger("Defaults", "OptionsLeft", 0), 100);
-        QCOMPARE(ConfigStore().ReadInteger("Defaults", "OptionsTop", 0), 120);
+        QCOMPARE(ConfigStore().ReadInteger("Defaults", "OptionsTop", 0), 60);
         {
             Fixture f;
             f.Show();
-            QCOMPARE(f.form->pos(), QPoint(100, 120));
+            QCOMPARE(f.form->pos(), QPoint(100, 60));
         }
         // A place that reaches past the screen's edge (the test's screen is 800 wide) is shown
         // moved in, and the stored place stays what the user chose.

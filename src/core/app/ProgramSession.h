@@ -5,6 +5,7 @@
 // two show the same reminders.
 #include "core/editing/ListEditing.h"
 #include "core/integration/calendar/CalendarCommand.h"
+#include "core/integration/sync/AccountPassword.h"
 #include "core/lists/ListPreparation.h"
 #include "core/messages/Vocabulary.h"
 #include "core/messages/WordOrderEditor.h"
@@ -278,6 +279,10 @@ public:
 
     const std::string& LanguageCode() const { return settings_.LanguageCode; }
 
+    // The server passwords this run keeps in memory where no Secret Service keeps them
+    // (AccountPassword.h): the Synchronise window puts them here, the publish takes them.
+    RunPasswords& Passwords() { return runPasswords_; }
+
     // The main window's geometry, kept in "Defaults" between runs.
     bool StoreMainWindowGeometry(std::string& error) const;
 
@@ -361,6 +366,7 @@ private:
     // The data folder the program uses unless the settings name another. Only that one is made
     // when it is missing; one the user named is reported instead (a share not mounted).
     std::string defaultDataFolder_;
+    RunPasswords runPasswords_;
 };
 
 // The own files of `session` (ProgramSession::OwnPlaces).

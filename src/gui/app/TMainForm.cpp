@@ -12,6 +12,7 @@
 #include "gui/dialogs/TClrBtn.h"
 #include "gui/help/HelpHook.h"
 #include "gui/integration/AboutWindows.h"
+#include "gui/integration/TSyncForm.h"
 #include "gui/messages/TWordOrderForm.h"
 #include "gui/settings/OptionsCommand.h"
 #include "gui/support/AccessibleRole.h"
@@ -104,6 +105,15 @@ constexpr const char* kHelpKeysEnglish = "Right click or F1 for help.";
 constexpr const char* kHelpKeysDutch = "Rechtsklik of F1 voor help.";
 
 constexpr const char* kKeysProperty = "shortcutKeys";
+// The Synchronise window has no button of its own: its keys are told with the settings' button,
+// whose dialog leads to it too.
+const QKeySequence kSyncKeys(Qt::CTRL | Qt::Key_Y);
+
+QString SyncKeysLine(const std::string& code)
+{
+    return Q(EnNl(code, "Synchronise: ", "Synchroniseren: ")) +
+           kSyncKeys.toString(QKeySequence::NativeText);
+}
 constexpr const char* kOpensMenuProperty = "opensMenu";
 
 // A tool button that the keyboard works as well: Space (as every button), Return, and for the
@@ -480,6 +490,11 @@ void TMainForm::ApplyInterfaceTexts()
         button->setToolTip(WithNewlines(EnNl(code, hint.english, hint.dutch)) + QLatin1Char('\n') +
                            keys.toString(QKeySequence::NativeText));
     }
+    // The Synchronise keys go above the button's own, which stay the last line as on every
+    // button.
+    QStringList optionsLines = SpeedOptions->toolTip().split(QLatin1Char('\n'));
+    optionsLines.insert(optionsLines.size() - 1, SyncKeysLine(code));
+    SpeedOptions->setToolTip(optionsLines.join(QLatin1Char('\n')));
     ApplyControlNames(code);
     const auto setCaption = [](QMenu* menu, const char* name, const std::string& text) {
         for (QAction* action : menu->actions())
@@ -510,6 +525,9 @@ void TMainForm::ApplyControlNames(const std::string& code)
             WithNewlines(EnNl(code, hint.english, hint.dutch)).section('\n', 0, 0));
         describe(button, EnNl(code, hint.englishDoes, hint.dutchDoes));
     }
+    SpeedOptions->setAccessibleDescription(SpeedOptions->accessibleDescription() +
+                                           QLatin1Char(' ') + SyncKeysLine(code) +
+                                           QLatin1Char('.'));
     SpeedBackup->setAccessibleName(Q(EnNl(code, "Backup and restore", "Backup en herstel")));
     describe(SpeedBackup, EnNl(code, "Makes a backup of the birthdays or restores one",
                                "Maakt een backup van de verjaardagen of zet er een terug"));
@@ -552,6 +570,13 @@ void TMainForm::AddShortcuts()
                 button->click();
         });
     }
+    auto* sync = new QAction(this);
+    sync->setObjectName(QStringLiteral("SyncKeys"));
+    sync->setShortcut(kSyncKeys);
+    sync->setShortcutContext(Qt::WindowShortcut);
+    addAction(sync);
+    // From the event loop, as the buttons' commands: the window it opens is modal.
+    connect(sync, &QAction::triggered, this, &TMainForm::SyncClick, Qt::QueuedConnection);
 }
 
 void TMainForm::SetDateLabel()
@@ -752,6 +777,11 @@ void TMainForm::SpeedOptionsClick()
 {
     RunCommand(AfterCommand::FollowSetting,
                [this] { ShowOptionsDialog(*this, session_, dialogs_); });
+}
+
+void TMainForm::SyncClick()
+{
+    RunWrapped([this] { ShowSyncForm(*this, session_, dialogs_); });
 }
 
 void TMainForm::SpeedTranslateClick()

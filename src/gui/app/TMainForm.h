@@ -107,6 +107,8 @@ public:
     void SpeedEditClick();
     void SpeedSaveClick();
     void SpeedOptionsClick();
+    // The Synchronise window (its own shortcut; the settings dialog has a row for it too).
+    void SyncClick();
     void SpeedTranslateClick();
     void SpeedBackupClick();
     void SpeedPrintClick();

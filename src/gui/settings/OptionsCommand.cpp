@@ -2,6 +2,7 @@
 
 #include "core/app/ProgramSession.h"
 #include "gui/backup/TBrowseForm.h"
+#include "gui/integration/TSyncForm.h"
 #include "gui/integration/TVersionsForm.h"
 #include "gui/settings/TOptionsForm.h"
 #include "gui/support/WindowPlacement.h"
@@ -37,6 +38,8 @@ TOptionsForm& OptionsDialogOf(QWidget& mainForm, ProgramSession& session, UserDi
     form->SetCheckNow([&session](QWidget& dialog, const std::function<bool()>& keepGoing) {
         ShowVersionsForm(&dialog, session, keepGoing);
     });
+    form->SetSynchronise(
+        [&session, &dialogs](QWidget& dialog) { ShowSyncForm(dialog, session, dialogs); });
     return *form;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app/ProgramSession.h"
 #include "core/app/SettingsCommand.h"
+#include "core/integration/sync/SyncSetup.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/Language.h"
 #include "gui/dialogs/TClrBtn.h"
@@ -35,9 +36,9 @@ namespace natalium {
 namespace {
 
 constexpr int kClientWidth = 665;
-// Grown by one row for the notification box under the sound box, and by the calendar row with
-// the sound box reaching down beside it.
-constexpr int kClientHeight = 636;
+// Grown by one row for the notification box under the sound box, by the calendar row with
+// the sound box reaching down beside it, and by the row of the server account.
+constexpr int kClientHeight = 700;
 // Where the body scrolls: the row of OK and Cancel under it, and the least height that still
 // shows a few rows of the body above that row.
 constexpr int kButtonRowHeight = 50;
@@ -170,7 +171,7 @@ void TOptionsForm::SetTabOrder()
     group(TaalButtons);
     group(MessButtons);
     for (QWidget* widget : {static_cast<QWidget*>(BtnOK), static_cast<QWidget*>(BtnCancel),
-                            static_cast<QWidget*>(MailEdit)})
+                            static_cast<QWidget*>(MailEdit), static_cast<QWidget*>(BtnSync)})
         order.push_back(widget);
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -246,6 +247,10 @@ void TOptionsForm::CreateControls()
     MailBox = Group(body, "MailBox", 14, 561, 637, 65);
     MailEdit = Control<QLineEdit>(MailBox, "MailEdit", 22, 24, 595, 24);
 
+    SyncBox = Group(body, "SyncBox", 14, 630, 637, 62);
+    SyncAccountLabel = Control<QLabel>(SyncBox, "SyncAccountLabel", 24, 26, 420, 22);
+    BtnSync = Control<TClrBtn>(SyncBox, "BtnSync", 456, 20, 170, 31);
+
     Body = new QScrollArea(this);
     Body->setObjectName(QStringLiteral("Body"));
     Body->setFrameShape(QFrame::NoFrame);
@@ -313,6 +318,7 @@ void TOptionsForm::CreateControls()
     connect(BtnCancel, &QPushButton::clicked, this, &TOptionsForm::BtnCancelClick);
     connect(BtnBrowse, &QPushButton::clicked, this, &TOptionsForm::BtnBrowseClick);
     connect(BtnCheck, &QPushButton::clicked, this, &TOptionsForm::BtnCheckClick);
+    connect(BtnSync, &QPushButton::clicked, this, &TOptionsForm::BtnSyncClick);
 }
 
 void TOptionsForm::SetCaptions()
@@ -378,6 +384,26 @@ void TOptionsForm::SetCaptions()
     MailEdit->setAccessibleName(MailBox->title().trimmed());
     set(BtnOK, "OK", "OK");
     set(BtnCancel, "Cancel", "Annuleren");
+    set(SyncBox, " Server (CardDAV, CalDAV) ", " Server (CardDAV, CalDAV) ");
+    set(BtnSync, "S&ynchronise...", "S&ynchroniseren...");
+    ShowSyncAccount();
+}
+
+void TOptionsForm::ShowSyncAccount()
+{
+    // The account is the Synchronise window's to change; this row only says what it is.
+    const QString text =
+        Q(DescribeSyncAccount(session_.LanguageCode(), LoadSyncAccount(session_.Store())));
+    SyncAccountLabel->setText(SyncAccountLabel->fontMetrics().elidedText(
+        text, Qt::ElideMiddle, SyncAccountLabel->width()));
+    SyncAccountLabel->setToolTip(text);
+}
+
+void TOptionsForm::BtnSyncClick()
+{
+    if (synchronise_)
+        synchronise_(*this);
+    ShowSyncAccount();
 }
 
 void TOptionsForm::ShowControls()
@@ -513,7 +539,7 @@ void TOptionsForm::FormPaintOnce()
     painted_ = true;
     setPalette(WindowPalette(kWindowColour));
     setAutoFillBackground(true);
-    for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel, BtnCalendar})
+    for (TClrBtn* button : {BtnBrowse, BtnCheck, BtnOK, BtnCancel, BtnCalendar, BtnSync})
         button->SetColors(kWindowColour, kHoverYellow);
 }
 

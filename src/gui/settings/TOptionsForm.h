@@ -69,6 +69,12 @@ public:
     void SetCalendarFileChooser(CalendarFileChooser choose) { chooseCalendar_ = std::move(choose); }
     bool Checking() const { return checking_; }
 
+    // Opens the Synchronise window over the dialog (its row's button); none: the button does
+    // nothing.
+    using SynchroniseFunction = std::function<void(QWidget& dialog)>;
+    void SetSynchronise(SynchroniseFunction open) { synchronise_ = std::move(open); }
+    void BtnSyncClick();
+
     // Handlers, as the buttons and fields run them.
     void BtnOKClick();
     void BtnCancelClick();
@@ -118,6 +124,9 @@ public:
     TClrBtn* BtnCancel = nullptr;
     QGroupBox* MailBox = nullptr;
     QLineEdit* MailEdit = nullptr;
+    QGroupBox* SyncBox = nullptr;       // the server account, in a row of its own
+    QLabel* SyncAccountLabel = nullptr; // the account in a few words
+    TClrBtn* BtnSync = nullptr;         // opens the Synchronise window
 
     // The option buttons of the four radio groups, ids 0..2.
     QButtonGroup* DatumButtons = nullptr;
@@ -144,6 +153,7 @@ private:
     void FormPaintOnce();
     void EnableDuration();
     void ShowCalendarFile();
+    void ShowSyncAccount();
     void EnableNotifyAhead();
     bool ChooseCalendarFile(); // true when a file was chosen
     void Place();
@@ -158,6 +168,7 @@ private:
     FolderChooser chooseFolder_;
     CheckNowFunction checkNow_;
     CalendarFileChooser chooseCalendar_;
+    SynchroniseFunction synchronise_;
     std::string lastCalendarFile_; // what the box takes again when switched back on
     bool checking_ = false;
     bool stopCheck_ = false;

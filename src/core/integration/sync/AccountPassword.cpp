@@ -55,4 +55,53 @@ PasswordOutcome ForgetAccountPassword(const std::string& languageCode, const std
     return Told(languageCode, ForgetPassword(server, user));
 }
 
+void RunPasswords::Remember(const std::string& server, const std::string& user,
+                            std::string password)
+{
+    const std::lock_guard lock(mutex_);
+    passwords_[{server, user}] = std::move(password);
+}
+
+std::optional<std::string> RunPasswords::Find(const std::string& server,
+                                              const std::string& user) const
+{
+    const std::lock_guard lock(mutex_);
+    const auto found = passwords_.find({server, user});
+    if (found == passwords_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void RunPasswords::Forget(const std::string& server, const std::string& user)
+{
+    const std::lock_guard lock(mutex_);
+    passwords_.erase({server, user});
+}
+
+void RememberPasswordForThisRun(RunPasswords& run, const std::string& server,
+                                const std::string& user, std::string password)
+{
+    run.Remember(server, user, std::move(password));
+}
+
+PasswordOutcome PasswordForThisRun(const std::string& languageCode, const std::string& server,
+                                   const std::string& user, const RunPasswords& run)
+{
+    return PasswordForThisRun(languageCode, server, user, run.Find(server, user));
+}
+
+PasswordOutcome PasswordForThisRun(const std::string& languageCode, const std::string& server,
+                                   const std::string& user,
+                                   const std::optional<std::string>& keptForThisRun)
+{
+    PasswordOutcome kept = LoadAccountPassword(languageCode, server, user);
+    if (kept.status == SecretStatus::Done || !keptForThisRun)
+        return kept;
+    // The Secret Service holds none (or there is none): the one the user gave in this run.
+    PasswordOutcome outcome;
+    outcome.status = SecretStatus::Done;
+    outcome.password = *keptForThisRun;
+    return outcome;
+}
+
 } // namespace natalium
