@@ -3,6 +3,8 @@
 #include "core/lists/AgeColumnText.h"
 #include "platform/TextHelpers.h"
 
+#include <numeric>
+
 namespace natalium {
 
 namespace {
@@ -31,10 +33,11 @@ Paragraph Line(std::vector<double> tabStops, std::vector<TextRun> runs = {})
 
 } // namespace
 
-std::vector<ListEntry> ListEntriesOf(const EntryList& list)
+std::vector<ListEntry> ListEntriesOf(const EntryList& list, const std::vector<std::size_t>& order)
 {
     std::vector<ListEntry> entries;
-    for (std::size_t row = 1; row + 1 < list.RowCount(); ++row) {
+    entries.reserve(order.size());
+    for (const std::size_t row : order) {
         const std::string& name = list.Cell(kNameColumn, row);
         const std::string& date = list.Cell(kDateColumn, row);
         if (WithoutBlanks(name).empty() && WithoutBlanks(date).empty())
@@ -42,6 +45,13 @@ std::vector<ListEntry> ListEntriesOf(const EntryList& list)
         entries.push_back({name, date});
     }
     return entries;
+}
+
+std::vector<ListEntry> ListEntriesOf(const EntryList& list)
+{
+    std::vector<std::size_t> rows(list.EntryCount());
+    std::iota(rows.begin(), rows.end(), std::size_t{1});
+    return ListEntriesOf(list, rows);
 }
 
 std::string ListTitle(ListKind kind, int today)

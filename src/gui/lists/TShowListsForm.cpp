@@ -8,6 +8,7 @@
 #include "gui/dialogs/TClrBtn.h"
 #include "gui/help/HelpHook.h"
 #include "gui/lists/ListPrinting.h"
+#include "gui/lists/NameWidths.h"
 #include "gui/lists/RichTextConversion.h"
 #include "gui/support/Colours.h"
 #include "gui/support/FirstDrawing.h"
@@ -16,7 +17,6 @@
 #include "gui/support/WindowPlacement.h"
 
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QFrame>
 #include <QLocale>
 #include <QPointer>
@@ -154,8 +154,8 @@ QFont TShowListsForm::ListFont()
 
 TextWidth TShowListsForm::ListTextWidth()
 {
-    return [metrics = QFontMetricsF(ListFont())](const std::string& text) {
-        return metrics.horizontalAdvance(Q(text));
+    return [widths = std::make_shared<NameWidths>(ListFont())](const std::string& text) {
+        return (*widths)(text);
     };
 }
 
