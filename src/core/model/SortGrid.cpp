@@ -55,10 +55,11 @@ EntryOrder OrderOf(const EntryList& list, int sortOrder, std::string_view shortD
         });
     } else {
         const std::size_t column = sortOrder == kSortByName ? kNameColumn : kAgeColumn;
+        const std::vector<EntryRow>& rows = list.Rows(); // every sorted row is there
         // std::string compares as unsigned bytes: by character code (UTF-8 keeps code point
         // order), a shorter text before a longer one that starts with it.
         std::stable_sort(order.rows.begin(), order.rows.end(), [&](std::size_t a, std::size_t b) {
-            return list.Cell(column, a) < list.Cell(column, b);
+            return rows[a][column] < rows[b][column];
         });
     }
     return order;
