@@ -224,7 +224,10 @@ bool TShowListsForm::BuildList(ListKind kind)
     source.shortDateFormat = session_.App().shortDateFormat;
     source.languageCode = session_.LanguageCode();
     source.longMonthNames = LongMonthNames();
-    source.textWidth = ListTextWidth();
+    // The widths known from one list serve the next: the window's font stays.
+    if (!listTextWidth_)
+        listTextWidth_ = ListTextWidth();
+    source.textWidth = listTextWidth_;
 
     RichEdit->hide();
     RichEdit->setAccessibleName(
