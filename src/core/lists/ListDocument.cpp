@@ -1,7 +1,6 @@
 #include "core/lists/ListDocument.h"
 
 #include "core/lists/AgeColumnText.h"
-#include "platform/TextHelpers.h"
 
 #include <numeric>
 
@@ -31,6 +30,12 @@ Paragraph Line(std::vector<double> tabStops, std::vector<TextRun> runs = {})
     return paragraph;
 }
 
+// Empty or blanks only.
+bool Blank(const std::string& text)
+{
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
 } // namespace
 
 std::vector<ListEntry> ListEntriesOf(const EntryList& list, const std::vector<std::size_t>& order)
@@ -40,7 +45,7 @@ std::vector<ListEntry> ListEntriesOf(const EntryList& list, const std::vector<st
     for (const std::size_t row : order) {
         const std::string& name = list.Cell(kNameColumn, row);
         const std::string& date = list.Cell(kDateColumn, row);
-        if (WithoutBlanks(name).empty() && WithoutBlanks(date).empty())
+        if (Blank(name) && Blank(date))
             continue;
         entries.push_back({name, date});
     }
