@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +123,34 @@ TEST(SortGrid, EqualKeysKeepTheirOrderInALongList)
     for (int i = 0; i < 60; i += 2)
         expected.push_back("P" + std::to_string(i));
     EXPECT_EQ(Column(list, kNameColumn), expected);
+}
+
+TEST(SortGrid, RowsMoveWholeHoweverTheirPlacesCycle)
+{
+    // Rows are put in place by swapping along the cycles of the new order: one long cycle,
+    // many short ones and rows that stay. Every row keeps its cells together, and the order
+    // that leaves the list alone names the same rows.
+    for (const std::size_t step : {1u, 3u, 7u, 100u}) {
+        std::vector<std::vector<std::string>> entries;
+        for (std::size_t i = 0; i < 100; ++i) {
+            const std::string key = std::to_string(1000 + (i + 1) * step % 101); // 1001..1100
+            entries.push_back({"N" + key, "", "", "", "", "", "", "row of " + key});
+        }
+        EntryList list = MakeList(entries);
+        const EntryList before = list;
+        const EntryOrder order = SortedEntryOrder(list, kSortByName, kFormat, "ENU");
+        EXPECT_EQ(list.Rows(), before.Rows());
+        ASSERT_TRUE(SortGrid(list, kSortByName, 1, true, kFormat, "ENU").sorted);
+        std::vector<std::string> names = Column(before, kNameColumn);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(Column(list, kNameColumn), names) << step;
+        ASSERT_EQ(order.rows.size(), names.size());
+        for (std::size_t row = 1; row <= names.size(); ++row) {
+            EXPECT_EQ(list.Cell(7, row), "row of " + list.Cell(kNameColumn, row).substr(1));
+            EXPECT_EQ(list.Row(row), before.Row(order.rows[row - 1])) << step << " " << row;
+        }
+        ExpectEmptyLastRow(list);
+    }
 }
 
 TEST(SortGrid, BadDateStopsBeforeAnyRowMoves)

@@ -16,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -125,6 +126,42 @@ private slots:
             // The user's own typing can be undone; the list itself cannot be undone away.
             QVERIFY(!document->isUndoAvailable());
             QVERIFY(document->isUndoRedoEnabled());
+        }
+    }
+
+    void theLeadersOfTheWindowsFontAreThoseOfAWholeMeasurement()
+    {
+        // The window adds up the widths of a name's characters and neighbouring pairs instead
+        // of shaping every name: the widths, and so the dots, must be exactly Qt's own for the
+        // whole text, kerned pairs and ligatures included; other scripts are measured whole.
+        const QFontMetricsF metrics(TShowListsForm::ListFont());
+        const TextWidth whole = [&metrics](const std::string& text) {
+            return metrics.horizontalAdvance(QString::fromStdString(text));
+        };
+        const TextWidth window = TShowListsForm::ListTextWidth();
+        std::vector<std::string> names = {
+            // Kerned pairs, the ligatures ff, fi and fl, spaces, signs, a long name.
+            "", "A", "AV", "AVAVAV", "To", "Tom Tafel", "Wa Ty", "L'Ami", "Affi", "Jeff Raffles",
+            "ff-ffl", "fi fl ffi", "Yves V. Wouters", "  Jan de Vries  ", "Q.", "~`!@#$%^&*()",
+            std::string(90, 'W'),
+            // Accents made one way and the other, Hebrew, Arabic, Chinese, a tab.
+            "Zo\u00EB", "Zoe\u0308", "Ren\u00E9e", "\u0141ukasz", "\u05D3\u05D5\u05D3 Cohen",
+            "\u0645\u062D\u0645\u062F", "\u738B\u5C0F\u660E Wang", "Anna\tTab"};
+        // And many names of printable ASCII, every pair of characters likely among them.
+        std::uint32_t seed = 20261214;
+        for (int i = 0; i < 3000; ++i) {
+            std::string name;
+            const std::size_t length = 1 + (seed >> 8) % 24;
+            for (std::size_t c = 0; c < length; ++c) {
+                seed = seed * 1664525u + 1013904223u;
+                name += static_cast<char>(' ' + (seed >> 16) % 95);
+            }
+            names.push_back(name);
+        }
+        for (const std::string& name : names) {
+            QCOMPARE(window(name + "  "), whole(name + "  "));
+            for (const double limit : {kYearCalendarDotLimit, kNameListDotLimit})
+                QCOMPARE(DotLeaders(limit, window).For(name), DotLeader(name, limit, whole));
         }
     }
 

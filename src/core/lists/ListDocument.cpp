@@ -1,7 +1,8 @@
 #include "core/lists/ListDocument.h"
 
 #include "core/lists/AgeColumnText.h"
-#include "platform/TextHelpers.h"
+
+#include <numeric>
 
 namespace natalium {
 
@@ -29,19 +30,33 @@ Paragraph Line(std::vector<double> tabStops, std::vector<TextRun> runs = {})
     return paragraph;
 }
 
+// Empty or blanks only.
+bool Blank(const std::string& text)
+{
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
 } // namespace
 
-std::vector<ListEntry> ListEntriesOf(const EntryList& list)
+std::vector<ListEntry> ListEntriesOf(const EntryList& list, const std::vector<std::size_t>& order)
 {
     std::vector<ListEntry> entries;
-    for (std::size_t row = 1; row + 1 < list.RowCount(); ++row) {
+    entries.reserve(order.size());
+    for (const std::size_t row : order) {
         const std::string& name = list.Cell(kNameColumn, row);
         const std::string& date = list.Cell(kDateColumn, row);
-        if (WithoutBlanks(name).empty() && WithoutBlanks(date).empty())
+        if (Blank(name) && Blank(date))
             continue;
         entries.push_back({name, date});
     }
     return entries;
+}
+
+std::vector<ListEntry> ListEntriesOf(const EntryList& list)
+{
+    std::vector<std::size_t> rows(list.EntryCount());
+    std::iota(rows.begin(), rows.end(), std::size_t{1});
+    return ListEntriesOf(list, rows);
 }
 
 std::string ListTitle(ListKind kind, int today)

@@ -43,6 +43,8 @@ inline constexpr double kNameListDotLimit = 318;
 // The entry rows of the list (rows 1 .. RowCount()-2) in their current order. Rows without a
 // name and without a date are no entries and are left out.
 std::vector<ListEntry> ListEntriesOf(const EntryList& list);
+// The same for the entry rows in `order` (current row numbers), in that order.
+std::vector<ListEntry> ListEntriesOf(const EntryList& list, const std::vector<std::size_t>& order);
 
 ListBuild BuildListDocument(ListKind kind, const ListSource& source);
 

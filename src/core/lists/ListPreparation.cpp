@@ -37,29 +37,18 @@ ListBuild PrepareAndBuildList(ListPreparation& p, ListKind kind, ListSource sour
         source.entries = ListEntriesOf(p.entries);
         return BuildListDocument(kind, source);
     }
-    // The document's order is found on a copy of the names and dates alone, so that the sort
-    // it needs leaves no trace in the list: people with the same name keep the user's order,
-    // not the one a sort by date gave them. A long list is not moved there and back again.
-    EntryList sorted;
-    sorted.ResetToHeading({});
-    sorted.Reserve(p.entries.RowCount());
-    const std::vector<EntryRow>& rows = p.entries.Rows();
-    for (std::size_t row = 1; row < rows.size(); ++row) {
-        EntryRow light;
-        light[kNameColumn] = rows[row][kNameColumn];
-        light[kDateColumn] = rows[row][kDateColumn];
-        sorted.AppendRow(std::move(light));
-    }
-    {
-        ListPreparation documentOrder(sorted, p.settings, p.controls);
-        documentOrder.editable = p.editable;
-        documentOrder.shortDateFormat = p.shortDateFormat;
-        p.settings.SortOrder = mode;
-        SortBySetting(documentOrder);
-        if (p.sortError.empty())
-            p.sortError = documentOrder.sortError;
-    }
-    source.entries = ListEntriesOf(sorted);
+    // The document's order is found without moving a row, so that the sort it needs leaves no
+    // trace in the list: people with the same name keep the user's order, not the one a sort
+    // by date gave them. A long list is not moved there and back again, nor copied.
+    p.settings.SortOrder = mode;
+    EntryOrder order;
+    if (p.editable)
+        order = SortedEntryOrder(p.entries, mode, p.shortDateFormat, p.settings.LanguageCode);
+    if (p.sortError.empty())
+        p.sortError = order.error;
+    // Unsorted (a list that cannot be edited, a date that cannot be read): in list order.
+    source.entries =
+        order.rows.empty() ? ListEntriesOf(p.entries) : ListEntriesOf(p.entries, order.rows);
     ListBuild build = BuildListDocument(kind, source);
 
     p.settings.SortOrder = p.controls.RadioSorteer;

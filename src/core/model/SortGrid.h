@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace natalium {
 
@@ -35,5 +36,15 @@ struct SortOutcome {
 // date follow the dated ones in their own order.
 SortOutcome SortGrid(EntryList& list, int sortOrder, std::size_t currentRow, bool editEnabled,
                      std::string_view shortDateFormat, std::string_view languageCode);
+
+struct EntryOrder {
+    std::vector<std::size_t> rows; // the entries' current row numbers, in their sorted order
+    std::string error;             // as SortOutcome's; `rows` is then empty
+};
+
+// The order SortGrid would put the entry rows in (`sortOrder` one of the three), without
+// moving any: for a document that lists them sorted while the list keeps its order.
+EntryOrder SortedEntryOrder(const EntryList& list, int sortOrder, std::string_view shortDateFormat,
+                            std::string_view languageCode);
 
 } // namespace natalium

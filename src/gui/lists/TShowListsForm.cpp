@@ -8,6 +8,7 @@
 #include "gui/dialogs/TClrBtn.h"
 #include "gui/help/HelpHook.h"
 #include "gui/lists/ListPrinting.h"
+#include "gui/lists/NameWidths.h"
 #include "gui/lists/RichTextConversion.h"
 #include "gui/support/Colours.h"
 #include "gui/support/FirstDrawing.h"
@@ -16,7 +17,6 @@
 #include "gui/support/WindowPlacement.h"
 
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QFrame>
 #include <QLocale>
 #include <QPointer>
@@ -154,8 +154,8 @@ QFont TShowListsForm::ListFont()
 
 TextWidth TShowListsForm::ListTextWidth()
 {
-    return [metrics = QFontMetricsF(ListFont())](const std::string& text) {
-        return metrics.horizontalAdvance(Q(text));
+    return [widths = std::make_shared<NameWidths>(ListFont())](const std::string& text) {
+        return (*widths)(text);
     };
 }
 
@@ -224,7 +224,10 @@ bool TShowListsForm::BuildList(ListKind kind)
     source.shortDateFormat = session_.App().shortDateFormat;
     source.languageCode = session_.LanguageCode();
     source.longMonthNames = LongMonthNames();
-    source.textWidth = ListTextWidth();
+    // The widths known from one list serve the next: the window's font stays.
+    if (!listTextWidth_)
+        listTextWidth_ = ListTextWidth();
+    source.textWidth = listTextWidth_;
 
     RichEdit->hide();
     RichEdit->setAccessibleName(

@@ -91,6 +91,7 @@ private:
     QTimer* mailWatch_ = nullptr;
     std::vector<int> mailRuns_;   // the mail helpers still running
     QThread* wordOpen_ = nullptr; // finding and starting the word processor
+    TextWidth listTextWidth_;     // measures in ListFont, made at the first build
 };
 
 } // namespace natalium
