@@ -24,9 +24,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <sstream>
 #include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace natalium::test {
 namespace {
@@ -518,6 +524,125 @@ TEST(SyncPublishedCalendar, ReadBackByAnotherProgramFallsDayForDayAsTheReminderV
     const std::string read = ReadAll(texts);
     EXPECT_EQ(Count(read, "SUMMARY:Peter de Vries"), 1u) << read;
     EXPECT_NE(read.find("SUMMARY:Peter de Vries-Smit"), std::string::npos) << read;
+}
+
+// ---- The program itself
+
+// `natalium --sync` as cron starts it; `environment` is added to the test's own. Gives the
+// process id, or -1.
+pid_t StartProgram(const std::vector<std::string>& environment, const std::string& output)
+{
+    std::vector<std::string> variables(environment);
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        variables.emplace_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string program = std::string(NATALIUM_PROGRAM_DIR) + "/natalium";
+    std::string option = "--sync";
+    char* argv[] = {program.data(), option.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int WaitForProgram(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Killed in the middle of a sync (the list read in from the book and saved, the calendar half
+// published), the program leaves the list whole, and its next run converges. On Xandikos, whose
+// account needs no password, so no Secret Service takes part.
+TEST(SyncProgram, KilledDuringASyncLeavesTheListWholeAndTheNextRunConverges)
+{
+    DavTestServer server(DavServerKind::Xandikos, NewFolder("server").string());
+    ASSERT_TRUE(server.Running()) << server.Log();
+    const DavConnection connection(DavAccount{server.Url(), {}, {}}, std::string(kEnglish));
+    DavCollection calendar;
+    DavError error;
+    ASSERT_TRUE(MakeBirthdayCalendar(connection, server.CalendarHome(), calendar, error))
+        << error.text;
+    ASSERT_EQ(201, OtherClient(server, "PUT", calendar.url + "other.ics",
+                               Event("other", "Not ours", "20000101"), "text/calendar"));
+    const std::string other = connection.Send("GET", calendar.url + "other.ics").body;
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(2, OtherClient(server, "PUT",
+                                 AddressBookUrl(server) + "card" + std::to_string(i) + ".vcf",
+                                 Card("card-" + std::to_string(i), "Card " + std::to_string(i),
+                                      "1990-04-1" + std::to_string(i % 10)),
+                                 "text/vcard") /
+                         100);
+    SyncAccount account;
+    account.server = server.Url();
+    account.addressBooks = {{AddressBookUrl(server), "Contacts"}};
+    account.calendar = calendar;
+    std::string stored;
+    ASSERT_TRUE(StoreSyncAccount(ConfigStore(), account, stored)) << stored;
+    std::string list;
+    for (int i = 0; i < 40; ++i)
+        list += "01-01-19" + std::to_string(10 + i) + " Person " + std::to_string(i) + "\r\n";
+    WriteAll(fs::path(DataFolder()) / "Natalium.dat", list);
+
+    const std::string output = (NewFolder("program") / "output").string();
+    const pid_t pid = StartProgram({}, output);
+    ASSERT_NE(pid, -1);
+    while (ResourceNames(connection, calendar.url).size() < 6 && kill(pid, 0) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(pid, SIGKILL);
+    EXPECT_EQ(WaitForProgram(pid), 128 + SIGKILL) << "it ended before the kill\n"
+                                                  << ReadAll(output);
+    // The list: as it was, or with the book's ten cards, never anything between.
+    const std::string after = ListText();
+    EXPECT_TRUE(after == list || Count(after, "Card ") == 10u) << after;
+
+    ASSERT_EQ(WaitForProgram(StartProgram({}, output)), 0) << ReadAll(output);
+    const std::string synced = ListText();
+    EXPECT_EQ(Count(synced, "Person "), 40u) << synced;
+    EXPECT_EQ(Count(synced, "Card "), 10u) << synced;
+    const std::map<std::string, std::string> published = Resources(connection, calendar.url);
+    EXPECT_EQ(published.size(), 51u);
+    std::set<std::string> summaries;
+    for (const auto& [name, text] : published)
+        summaries.insert(text.substr(text.find("SUMMARY:")));
+    EXPECT_EQ(summaries.size(), 51u);
+    EXPECT_EQ(connection.Send("GET", calendar.url + "other.ics").body, other);
+}
+
+// Without a Secret Service there is no password to be had without a window: the program says
+// so and ends with status 1, the list untouched.
+TEST(SyncProgram, WithoutASecretServiceEndsWithTheReason)
+{
+    DavTestServer server(DavServerKind::Radicale, NewFolder("server").string());
+    ASSERT_TRUE(server.Running()) << server.Log();
+    ASSERT_TRUE(MakeAddressBook(server));
+    SyncAccount account;
+    account.server = server.Url();
+    account.user = DavTestServer::kUser;
+    account.addressBooks = {{AddressBookUrl(server), "Contacts"}};
+    std::string stored;
+    ASSERT_TRUE(StoreSyncAccount(ConfigStore(), account, stored)) << stored;
+    const std::string list = "14-12-1986 Peter de Vries\r\n";
+    WriteAll(fs::path(DataFolder()) / "Natalium.dat", list);
+    const std::string output = (NewFolder("program") / "output").string();
+    const std::string noBus =
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + NewFolder("no bus").string() + "/socket";
+    ASSERT_EQ(WaitForProgram(StartProgram({noBus, "LANGUAGE=en", "LANG=C.UTF-8"}, output)), 1)
+        << ReadAll(output);
+    EXPECT_NE(ReadAll(output).find("no Secret Service"), std::string::npos) << ReadAll(output);
+    EXPECT_EQ(ListText(), list);
 }
 
 } // namespace
