@@ -2,7 +2,7 @@
 // at a time (a save during one is published when it ends), never without an account, and a
 // failure told in the main window's status bar until a publish goes well. Against Xandikos,
 // started by the test (tests/DavTestServer.h), whose account needs no password.
-#include "../DavTestServer.h"
+#include "../dav/DavTestClient.h"
 #include "MainWindowFixture.h"
 
 #include "core/integration/sync/DavCalendar.h"
@@ -37,18 +37,7 @@ void WriteList(const std::string& text)
 std::vector<std::string> Summaries(const DavConnection& connection, const std::string& url)
 {
     std::vector<std::string> summaries;
-    const DavResponse listing =
-        connection.Send("PROPFIND", url, {{"Depth", "1"}},
-                        R"(<propfind xmlns="DAV:"><prop><getetag/></prop></propfind>)");
-    DavMultistatus answer;
-    std::string error;
-    if (!ParseDavXml(listing.body, answer, error))
-        return summaries;
-    for (const DavEntry& entry : answer.entries) {
-        const std::string resource = ResolveDavAddress(url, entry.href);
-        if (DavPath(resource) == DavPath(url))
-            continue;
-        const std::string text = connection.Send("GET", resource).body;
+    for (const auto& [name, text] : test::Resources(connection, url)) {
         const std::size_t at = text.find("SUMMARY:");
         summaries.push_back(
             at == std::string::npos ? "?" : text.substr(at + 8, text.find('\r', at) - at - 8));
