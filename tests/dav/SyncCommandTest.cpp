@@ -645,5 +645,40 @@ TEST(SyncProgram, WithoutASecretServiceEndsWithTheReason)
     EXPECT_EQ(ListText(), list);
 }
 
+// The password from GNOME Keyring: the program reads it there and synchronises. Run by
+// tests/secrets/run_with_keyring.sh, which starts the keyring on a bus of its own (disabled in
+// a run without it, where no Secret Service answers).
+TEST(SyncProgram, DISABLED_WithThePasswordInGnomeKeyringSynchronises)
+{
+    DavTestServer server(DavServerKind::Radicale, NewFolder("server").string());
+    ASSERT_TRUE(server.Running()) << server.Log();
+    ASSERT_TRUE(MakeAddressBook(server));
+    ASSERT_EQ(2, OtherClient(server, "PUT", AddressBookUrl(server) + "anna.vcf",
+                             Card("uid-anna", "Anna Smit", "1980-02-29"), "text/vcard") /
+                     100);
+    const DavConnection connection(AccountFor(server), std::string(kEnglish));
+    DavCollection calendar;
+    DavError error;
+    ASSERT_TRUE(MakeBirthdayCalendar(connection, server.CalendarHome(), calendar, error))
+        << error.text;
+    SyncAccount account;
+    account.server = server.Url();
+    account.user = DavTestServer::kUser;
+    account.addressBooks = {{AddressBookUrl(server), "Contacts"}};
+    account.calendar = calendar;
+    std::string stored;
+    ASSERT_TRUE(StoreSyncAccount(ConfigStore(), account, stored)) << stored;
+    const PasswordOutcome saved = SaveAccountPassword(std::string(kEnglish), account.server,
+                                                      account.user, DavTestServer::kPassword);
+    ASSERT_EQ(saved.status, SecretStatus::Done) << saved.text;
+    WriteAll(fs::path(DataFolder()) / "Natalium.dat", "14-12-1986 Peter de Vries\r\n");
+
+    const std::string output = (NewFolder("program") / "output").string();
+    ASSERT_EQ(WaitForProgram(StartProgram({"LANGUAGE=en"}, output)), 0) << ReadAll(output);
+    EXPECT_NE(ListText().find("29-02-1980 Anna Smit"), std::string::npos) << ListText();
+    EXPECT_EQ(ResourceNames(connection, calendar.url).size(), 2u);
+    EXPECT_EQ(ReadAll(output).find(DavTestServer::kPassword), std::string::npos);
+}
+
 } // namespace
 } // namespace natalium::test

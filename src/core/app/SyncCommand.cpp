@@ -229,8 +229,12 @@ int RunSyncCommand(ProgramSession& session, const SettingsEnvironment& environme
 
     // Only now the books' states move on: a run killed before this point reads the same
     // changes again next time, and finds them in the list.
-    for (auto& [url, next] : advanced)
+    const PersonUids& listed = session.App().personUids;
+    for (auto& [url, next] : advanced) {
+        KeepRemovals(next,
+                     [&listed](const std::string& uid) { return listed.NameOf(uid) != nullptr; });
         state.books[url] = std::move(next);
+    }
     std::set<std::string> chosen;
     for (const DavCollection& book : account.addressBooks)
         chosen.insert(book.url);

@@ -32,10 +32,11 @@ bool ReadBookForImport(const DavConnection& connection, const DavCollection& boo
     for (const auto& [path, uid] : previous.cardUids)
         if (changes.state.etags.count(path) != 0)
             reading.next.cardUids.emplace(path, uid);
+    std::set<std::string> removed = previous.removedUids;
     for (const std::string& path : changes.removed) {
         const auto known = previous.cardUids.find(path);
         if (known != previous.cardUids.end())
-            reading.removedUids.push_back(known->second);
+            removed.insert(known->second);
     }
 
     ImportSource& source = reading.source;
@@ -51,6 +52,11 @@ bool ReadBookForImport(const DavConnection& connection, const DavCollection& boo
             reading.next.cardUids[card.path] = cardReading.birthdays.front().uid;
         source.texts.push_back(card.vcard);
     }
+    // A contact that is back on the server (its card made anew) is no removal any more.
+    for (const auto& [path, uid] : reading.next.cardUids)
+        removed.erase(uid);
+    reading.next.removedUids = removed;
+    reading.removedUids.assign(removed.begin(), removed.end());
     if (changes.unreadable > 0)
         source.reasons.push_back(EnNl(connection.Language(),
                                       std::to_string(changes.unreadable) +

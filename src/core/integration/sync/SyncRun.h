@@ -22,9 +22,11 @@ struct BookReading {
     // and the list holds it already (or the user left it out then). So even after a full read
     // the source is never the whole book; what the server removed is in `removedUids`.
     ImportSource source;
-    // The UIDs of the contacts the server reports deleted (of the cards whose UID was known).
+    // The UIDs of the contacts deleted on the server (of the cards whose UID was known): those
+    // it reports now, and those reported before whose people the list kept.
     std::vector<std::string> removedUids;
-    // To keep in place of the book's previous state once the list holds what was read.
+    // To keep in place of the book's previous state once the list holds what was read (and
+    // KeepRemovals tells which removals the list did not follow).
     SyncBookState next;
 };
 
@@ -32,6 +34,12 @@ struct BookReading {
 // could not be read; `previous` then stays the next read's start.
 bool ReadBookForImport(const DavConnection& connection, const DavCollection& book,
                        const SyncBookState& previous, BookReading& reading, DavError& error);
+
+// Keeps in `book` only the removals whose people the list still holds (`stillListed`).
+template <typename Listed> void KeepRemovals(SyncBookState& book, const Listed& stillListed)
+{
+    std::erase_if(book.removedUids, [&](const std::string& uid) { return !stillListed(uid); });
+}
 
 // The events of `list` as a CalDAV calendar holds them: one VCALENDAR per person, the same UID,
 // dates and alarm as the export's. An event whose content did not change since `calendar` last

@@ -115,6 +115,7 @@ std::string SyncStateLockPath(const std::string& dataFolder)
 
 // book <url> <sync token> <0|1: no sync tokens>
 // card <path> <etag> <uid>                      (of the book above)
+// removed <uid>                                 (of the book above)
 // calendar <url>
 // event <uid> <etag> <digest> <content> <stamp> (of the calendar above)
 std::string SyncStateText(const SyncState& state)
@@ -133,6 +134,11 @@ std::string SyncStateText(const SyncState& state)
             AddField(line, etag);
             const auto uid = book.cardUids.find(path);
             AddField(line, uid != book.cardUids.end() ? uid->second : std::string());
+            text += line + '\n';
+        }
+        for (const std::string& uid : book.removedUids) {
+            line = "removed";
+            AddField(line, uid);
             text += line + '\n';
         }
     }
@@ -189,6 +195,9 @@ bool ParseSyncState(std::string_view text, SyncState& state)
             book->book.etags[fields[1]] = fields[2];
             if (!fields[3].empty())
                 book->cardUids[fields[1]] = fields[3];
+        } else if (kind == "removed" && fields.size() == 2 && book != nullptr &&
+                   !fields[1].empty()) {
+            book->removedUids.insert(fields[1]);
         } else if (kind == "calendar" && fields.size() == 2 && !calendar) {
             read.calendar.url = fields[1];
             calendar = true;

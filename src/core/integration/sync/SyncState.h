@@ -2,7 +2,8 @@
 // What the synchronisation with a server remembers between runs, kept beside the list in the
 // data folder as Natalium.sync: for each address book read into the list its DavBookState (the
 // sync token, the ETag of every card) and the contact UID of every card, so that a card removed
-// on the server (known only by its path then) names the person it was; for the calendar the
+// on the server (known only by its path then) names the person it was, and the removals the
+// list did not follow yet; for the calendar the
 // birthdays are published to, what was written there (DavPublished) and since when each event
 // reads as it does (its DTSTAMP, which must not change while the event does not, or every
 // publish would send every event again).
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,10 @@ inline constexpr const char* kSyncStateFileName = "Natalium.sync";
 struct SyncBookState {
     DavBookState book;
     std::map<std::string, std::string> cardUids; // path of each card -> the contact's UID
+    // Contacts deleted on the server whose people the list still holds (kept, as the user did
+    // not ask for removals): the server tells a deletion once, so they are remembered here
+    // until the people leave the list.
+    std::set<std::string> removedUids;
     bool operator==(const SyncBookState& other) const;
 };
 
