@@ -349,16 +349,31 @@ TEST_P(SyncCommand, AServerKilledDuringThePublishFailsAndTheNextSyncConverges)
     EXPECT_EQ(OtherEvent(), other);
 }
 
-// ---- Failures, each told in a sentence, with the list left as it was
+// ---- Radicale with a log-in, and one contact in the address book
 
-TEST(SyncCommandFailures, EachIsToldAndLeavesTheListAsItWas)
+class SyncWithRadicale : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Running()) << server.Log();
+        ASSERT_TRUE(MakeAddressBook(server));
+        ASSERT_EQ(2, OtherClient(server, "PUT", AddressBookUrl(server) + "anna.vcf",
+                                 Card("uid-anna", "Anna Smit", "1980-02-29"), "text/vcard") /
+                         100);
+        account.server = server.Url();
+        account.user = DavTestServer::kUser;
+        account.addressBooks = {{AddressBookUrl(server), "Contacts"}};
+        WriteAll(fs::path(DataFolder()) / "Natalium.dat", kList);
+    }
+
+    static constexpr const char* kList = "14-12-1986 Peter de Vries\r\n";
+    DavTestServer server{DavServerKind::Radicale, NewFolder("server").string()};
+    SyncAccount account;
+};
+
+// Failures, each told in a sentence, with the list left as it was.
+TEST_F(SyncWithRadicale, EachFailureIsToldAndLeavesTheListAsItWas)
 {
-    DavTestServer server(DavServerKind::Radicale, NewFolder("server").string());
-    ASSERT_TRUE(server.Running()) << server.Log();
-    ASSERT_TRUE(MakeAddressBook(server));
-    ASSERT_EQ(2, OtherClient(server, "PUT", AddressBookUrl(server) + "anna.vcf",
-                             Card("uid-anna", "Anna Smit", "1980-02-29"), "text/vcard") /
-                     100);
     const auto answer = [](SecretStatus status) {
         return [status](const std::string& code, const std::string&, const std::string&) {
             PasswordOutcome outcome;
@@ -369,7 +384,7 @@ TEST(SyncCommandFailures, EachIsToldAndLeavesTheListAsItWas)
             return outcome;
         };
     };
-    const std::string start = "14-12-1986 Peter de Vries\r\n";
+    const std::string start = kList;
     struct Case {
         const char* what;
         std::string server; // empty: no account at all
@@ -388,14 +403,14 @@ TEST(SyncCommandFailures, EachIsToldAndLeavesTheListAsItWas)
          PasswordOf(DavTestServer::kPassword), "refuses the connection"},
     };
     for (const Case& item : cases) {
-        SyncAccount account;
+        SyncAccount tried;
         if (!item.server.empty()) {
-            account.server = item.server;
-            account.user = DavTestServer::kUser;
-            account.addressBooks = {{item.server + "alice/contacts/", "Contacts"}};
+            tried = account;
+            tried.server = item.server;
+            tried.addressBooks = {{item.server + "alice/contacts/", "Contacts"}};
         }
         std::string stored;
-        ASSERT_TRUE(StoreSyncAccount(ConfigStore(), account, stored)) << stored;
+        ASSERT_TRUE(StoreSyncAccount(ConfigStore(), tried, stored)) << stored;
         WriteAll(fs::path(DataFolder()) / "Natalium.dat", start);
         const SyncRun run = RunSync(item.password);
         EXPECT_EQ(run.status, 1) << item.what;
@@ -623,55 +638,35 @@ TEST(SyncProgram, KilledDuringASyncLeavesTheListWholeAndTheNextRunConverges)
 
 // Without a Secret Service there is no password to be had without a window: the program says
 // so and ends with status 1, the list untouched.
-TEST(SyncProgram, WithoutASecretServiceEndsWithTheReason)
+TEST_F(SyncWithRadicale, TheProgramWithoutASecretServiceEndsWithTheReason)
 {
-    DavTestServer server(DavServerKind::Radicale, NewFolder("server").string());
-    ASSERT_TRUE(server.Running()) << server.Log();
-    ASSERT_TRUE(MakeAddressBook(server));
-    SyncAccount account;
-    account.server = server.Url();
-    account.user = DavTestServer::kUser;
-    account.addressBooks = {{AddressBookUrl(server), "Contacts"}};
     std::string stored;
     ASSERT_TRUE(StoreSyncAccount(ConfigStore(), account, stored)) << stored;
-    const std::string list = "14-12-1986 Peter de Vries\r\n";
-    WriteAll(fs::path(DataFolder()) / "Natalium.dat", list);
     const std::string output = (NewFolder("program") / "output").string();
     const std::string noBus =
         "DBUS_SESSION_BUS_ADDRESS=unix:path=" + NewFolder("no bus").string() + "/socket";
     ASSERT_EQ(WaitForProgram(StartProgram({noBus, "LANGUAGE=en", "LANG=C.UTF-8"}, output)), 1)
         << ReadAll(output);
     EXPECT_NE(ReadAll(output).find("no Secret Service"), std::string::npos) << ReadAll(output);
-    EXPECT_EQ(ListText(), list);
+    EXPECT_EQ(ListText(), kList);
 }
 
 // The password from GNOME Keyring: the program reads it there and synchronises. Run by
 // tests/secrets/run_with_keyring.sh, which starts the keyring on a bus of its own (disabled in
 // a run without it, where no Secret Service answers).
-TEST(SyncProgram, DISABLED_WithThePasswordInGnomeKeyringSynchronises)
+TEST_F(SyncWithRadicale, DISABLED_TheProgramWithThePasswordInGnomeKeyringSynchronises)
 {
-    DavTestServer server(DavServerKind::Radicale, NewFolder("server").string());
-    ASSERT_TRUE(server.Running()) << server.Log();
-    ASSERT_TRUE(MakeAddressBook(server));
-    ASSERT_EQ(2, OtherClient(server, "PUT", AddressBookUrl(server) + "anna.vcf",
-                             Card("uid-anna", "Anna Smit", "1980-02-29"), "text/vcard") /
-                     100);
     const DavConnection connection(AccountFor(server), std::string(kEnglish));
     DavCollection calendar;
     DavError error;
     ASSERT_TRUE(MakeBirthdayCalendar(connection, server.CalendarHome(), calendar, error))
         << error.text;
-    SyncAccount account;
-    account.server = server.Url();
-    account.user = DavTestServer::kUser;
-    account.addressBooks = {{AddressBookUrl(server), "Contacts"}};
     account.calendar = calendar;
     std::string stored;
     ASSERT_TRUE(StoreSyncAccount(ConfigStore(), account, stored)) << stored;
     const PasswordOutcome saved = SaveAccountPassword(std::string(kEnglish), account.server,
                                                       account.user, DavTestServer::kPassword);
     ASSERT_EQ(saved.status, SecretStatus::Done) << saved.text;
-    WriteAll(fs::path(DataFolder()) / "Natalium.dat", "14-12-1986 Peter de Vries\r\n");
 
     const std::string output = (NewFolder("program") / "output").string();
     ASSERT_EQ(WaitForProgram(StartProgram({"LANGUAGE=en"}, output)), 0) << ReadAll(output);
