@@ -148,10 +148,11 @@ int RunSyncCommand(ProgramSession& session, const SettingsEnvironment& environme
     bool listChanged = false;
     bool uidsChanged = false;
     {
-        const std::unique_ptr<ImportConversation> console = NewConsoleImport(out, errors, code);
         ListEditing list = session.EditorContext();
-        ImportCommand command(list, *console, session.Today());
         for (const DavCollection& book : account.addressBooks) {
+            // Each book is an import of its own, reported on its own.
+            const std::unique_ptr<ImportConversation> console = NewConsoleImport(out, errors, code);
+            ImportCommand command(list, *console, session.Today());
             BookReading reading;
             DavError error;
             const std::string name = book.displayName.empty() ? book.url : book.displayName;
