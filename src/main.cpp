@@ -4,6 +4,7 @@
 #include "core/app/CommandLine.h"
 #include "core/app/ImportExportCommands.h"
 #include "core/app/ProgramSession.h"
+#include "core/app/SyncCommand.h"
 #include "core/app/TextMode.h"
 #include "core/app/WindowsEntry.h"
 #include "core/integration/update/CheckUpdateCommand.h"
@@ -118,7 +119,8 @@ natalium::ProgramSession* NewSession(bool autoMode, natalium::SettingsEnvironmen
 // The instance lock for an import: an open window would save its own list over the import's,
 // so beside one the import is refused; another import (or a window just ending) is waited for,
 // as it ends by itself. 0 when the import may go on, else the exit status, after the message.
-int TakeInstanceForImport(natalium::InstanceLock& lock)
+// `--sync` takes it the same way.
+int TakeInstanceForImport(natalium::InstanceLock& lock, bool sync = false)
 {
     using namespace natalium;
     const std::string folder = InstanceFolder();
@@ -134,14 +136,23 @@ int TakeInstanceForImport(natalium::InstanceLock& lock)
             return 0;
         // Only a window listens on the socket; an import never does.
         if (SocketListens(InstanceSocketPath(folder))) {
-            std::fprintf(stderr, "%s\n",
-                         EnNl(code,
-                              "natalium: Natalium is open; import the file in its editor "
-                              "(Edit Birthdays, then Import...). Nothing was imported.",
-                              "natalium: Natalium is geopend; importeer het bestand in de "
-                              "editor (Wijzig de verjaardagen, dan Importeren...). Er is niets "
-                              "ge\xc3\xafmporteerd.")
-                             .c_str());
+            std::fprintf(
+                stderr, "%s\n",
+                sync ? EnNl(code,
+                            "natalium: Natalium is open, and the list may only be "
+                            "changed there; close it to synchronise from the command "
+                            "line. Nothing was synchronised.",
+                            "natalium: Natalium is geopend, en alleen daar mag de lijst "
+                            "veranderen; sluit het om vanaf de opdrachtregel te "
+                            "synchroniseren. Er is niets gesynchroniseerd.")
+                           .c_str()
+                     : EnNl(code,
+                            "natalium: Natalium is open; import the file in its editor "
+                            "(Edit Birthdays, then Import...). Nothing was imported.",
+                            "natalium: Natalium is geopend; importeer het bestand in de "
+                            "editor (Wijzig de verjaardagen, dan Importeren...). Er is niets "
+                            "ge\xc3\xafmporteerd.")
+                           .c_str());
             return 1;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -256,6 +267,19 @@ int main(int argc, char** argv)
         return RunExportIcsCommand(*session, environment, commandLine.exportIcsFile,
                                    static_cast<long long>(std::time(nullptr)), std::cout,
                                    std::cerr);
+    }
+
+    if (commandLine.sync) {
+        // As the import: a window started meanwhile waits until the sync has saved.
+        InstanceLock lock;
+        if (const int status = TakeInstanceForImport(lock, true); status != 0)
+            return status;
+        SettingsEnvironment environment;
+        const std::unique_ptr<ProgramSession> session(NewSession(false, environment));
+        SyncCommandOptions options;
+        options.removeDeleted = commandLine.removeDeleted;
+        return RunSyncCommand(*session, environment, options, &LoadAccountPassword,
+                              static_cast<long long>(std::time(nullptr)), std::cout, std::cerr);
     }
 
     if (!commandLine.yearCalendarFile.empty() || !commandLine.nameListFile.empty())

@@ -43,6 +43,21 @@ TEST(CommandLine, Options)
     EXPECT_NE(CommandLineHelp().find("--check-update"), std::string::npos);
 }
 
+TEST(CommandLine, SyncAndRemoveDeletedAreFlagsWithoutAFile)
+{
+    const CommandLine line = ParseCommandLine({"--sync", "--remove-deleted"});
+    EXPECT_TRUE(line.sync);
+    EXPECT_TRUE(line.removeDeleted);
+    EXPECT_TRUE(line.unknown.empty() && line.missingFile.empty());
+    const CommandLine import = ParseCommandLine({"--import", "book.vcf", "--remove-deleted"});
+    EXPECT_EQ(import.importFile, "book.vcf");
+    EXPECT_TRUE(import.removeDeleted);
+    EXPECT_FALSE(import.sync);
+    EXPECT_FALSE(ParseCommandLine({"--reminders"}).removeDeleted);
+    for (const char* option : {"--sync", "--remove-deleted"})
+        EXPECT_NE(CommandLineHelp().find(option), std::string::npos) << option;
+}
+
 TEST(CommandLine, ListOptionsTakeTheFollowingArgumentAsTheirFile)
 {
     const CommandLine calendar = ParseCommandLine({"--year-calendar", "-"});

@@ -4,6 +4,7 @@
 #include "../DavTestServer.h"
 #include "../HttpsTestServer.h"
 #include "../TestSupport.h"
+#include "DavTestClient.h"
 
 #include "core/integration/sync/DavAddressBook.h"
 #include "core/integration/sync/DavCalendar.h"
@@ -23,68 +24,15 @@
 namespace natalium::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string Card(const std::string& uid, const std::string& name, const std::string& birthday)
-{
-    return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\nFN:" + name + "\r\nN:" + name +
-           ";;;;\r\nBDAY:" + birthday + "\r\nEND:VCARD\r\n";
-}
-
-std::string Event(const std::string& uid, const std::string& summary, const std::string& date)
-{
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Natalium test//EN\r\nBEGIN:VEVENT\r\n"
-           "UID:" +
-           uid + "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:" + date +
-           "\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:" + summary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-}
-
-// Runs curl as another client of the server; gives the HTTP status it got.
-int OtherClient(const DavTestServer& server, const std::string& method, const std::string& url,
-                const std::string& body = {}, const std::string& contentType = {})
-{
-    const fs::path file = NewFolder("other-client") / "body";
-    WriteAll(file, body);
-    std::string command = "curl -s -o /dev/null -w '%{http_code}' -X " + method;
-    if (server.Kind() == DavServerKind::Radicale)
-        command += std::string(" -u ") + DavTestServer::kUser + ":" + DavTestServer::kPassword;
-    if (!body.empty())
-        command += " --data-binary @" + file.string() + " -H 'Content-Type: " + contentType + "'";
-    command += " '" + url + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return 0;
-    char status[8] = {};
-    const std::size_t read = fread(status, 1, sizeof status - 1, pipe);
-    pclose(pipe);
-    return read > 0 ? std::atoi(status) : 0;
-}
-
-DavAccount AccountFor(const DavTestServer& server)
-{
-    return DavAccount{server.Url(), DavTestServer::kUser, DavTestServer::kPassword};
-}
-
 class DavServers : public ::testing::TestWithParam<DavServerKind> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(server_.Start()) << server_.Log();
-        if (GetParam() == DavServerKind::Radicale) {
-            // Radicale starts a user with nothing; a phone's set-up would make the address book.
-            const std::string body =
-                R"(<?xml version="1.0"?><mkcol xmlns="DAV:" xmlns:A="urn:ietf:params:xml:ns:carddav">)"
-                R"(<set><prop><resourcetype><collection/><A:addressbook/></resourcetype>)"
-                R"(<displayname>Contacts</displayname></prop></set></mkcol>)";
-            ASSERT_EQ(201, OtherClient(server_, "MKCOL", BookUrl(), body, "application/xml"));
-        }
+        ASSERT_TRUE(MakeAddressBook(server_));
     }
 
-    std::string BookUrl() const
-    {
-        return server_.AddressBookHome() +
-               (GetParam() == DavServerKind::Radicale ? "contacts/" : "addressbook/");
-    }
+    std::string BookUrl() const { return AddressBookUrl(server_); }
 
     DavTestServer server_{GetParam(), NewFolder("server").string()};
     DavConnection connection_{AccountFor(server_), std::string(kEnglish)};
@@ -129,27 +77,6 @@ TEST_P(DavServers, DiscoveryFindsTheUsersAddressBooksAndCalendarsWithTheirNames)
         names.insert(calendar.displayName);
     EXPECT_EQ(1u, names.count("Verjaardagen"));
     EXPECT_EQ(1u, names.count("Birthdays"));
-}
-
-// The resources on the server with their texts, as another client reads them.
-std::map<std::string, std::string> Resources(const DavConnection& connection,
-                                             const std::string& calendarUrl)
-{
-    std::map<std::string, std::string> texts;
-    const DavResponse listing =
-        connection.Send("PROPFIND", calendarUrl, {{"Depth", "1"}},
-                        R"(<propfind xmlns="DAV:"><prop><getetag/></prop></propfind>)");
-    DavMultistatus answer;
-    std::string error;
-    if (!ParseDavXml(listing.body, answer, error))
-        return texts;
-    for (const DavEntry& entry : answer.entries) {
-        const std::string url = ResolveDavAddress(calendarUrl, entry.href);
-        if (DavPath(url) == DavPath(calendarUrl))
-            continue;
-        texts[fs::path(DavPath(url)).filename().string()] = connection.Send("GET", url).body;
-    }
-    return texts;
 }
 
 TEST_P(DavServers, PublishingWritesChangesAndRemovesOnlyItsOwnEvents)
@@ -320,25 +247,6 @@ TEST_P(DavServers, AStaleSyncTokenStartsOverWithAFullRead)
     EXPECT_EQ(std::vector<std::string>{DavPath(book + "anna.vcf")}, again.removed);
     EXPECT_TRUE(again.changed.empty()); // bram is unchanged: not read again
     EXPECT_EQ(1u, again.state.etags.size());
-}
-
-// The names of the resources in the calendar, from one listing.
-std::set<std::string> ResourceNames(const DavConnection& connection, const std::string& url)
-{
-    std::set<std::string> names;
-    const DavResponse listing =
-        connection.Send("PROPFIND", url, {{"Depth", "1"}},
-                        R"(<propfind xmlns="DAV:"><prop><getetag/></prop></propfind>)");
-    DavMultistatus answer;
-    std::string error;
-    if (listing.status != 207 || !ParseDavXml(listing.body, answer, error))
-        return names;
-    for (const DavEntry& entry : answer.entries) {
-        const std::string path = DavPath(ResolveDavAddress(url, entry.href));
-        if (path != DavPath(url))
-            names.insert(fs::path(path).filename().string());
-    }
-    return names;
 }
 
 TEST_P(DavServers, AServerKilledDuringAPublishFailsClearlyAndTheNextPublishConverges)

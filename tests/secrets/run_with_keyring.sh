@@ -3,10 +3,13 @@
 # private session bus in the fresh XDG folders of tests/isolated-run, and on desktops without
 # any Secret Service (no session bus at all; a bus that has none and can start none). The
 # keyring daemon and the buses are stopped here, by their process ids.
-#   run_with_keyring.sh TEST_PROGRAM PROGRAM_FOLDER
+#   run_with_keyring.sh TEST_PROGRAM PROGRAM_FOLDER [GTEST_FILTER]
+# With GTEST_FILTER only the tests it names run, against GNOME Keyring alone (disabled ones
+# included: they need the keyring, so a plain run of their program leaves them out).
 set -euo pipefail
 check=$1
 program_folder=$2
+keyring_filter=${3:-}
 scratch=${NATALIUM_TEST_SCRATCH:?run through tests/isolated-run}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -39,6 +42,7 @@ start_bus() { # config-file: sets DBUS_SESSION_BUS_ADDRESS; remembers the pid
   DBUS_SESSION_BUS_ADDRESS=$(cat "$scratch/bus.address")
 }
 
+if [ -z "$keyring_filter" ]; then
 # No session bus at all.
 DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-bus" \
   "$check" --gtest_filter=SecretStore.NoSecretServiceIsToldInWords
@@ -60,6 +64,7 @@ CONF
 start_bus "$scratch/bare-bus.conf"
 DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS \
   "$check" --gtest_filter=SecretStore.NoSecretServiceIsToldInWords
+fi
 
 # GNOME Keyring on a bus of its own, its login keyring made and unlocked with a test password.
 cat >"$scratch/keyring-bus.conf" <<CONF
@@ -90,5 +95,10 @@ for _ in $(seq 100); do
 done
 [ -n "$keyring_pid" ] || fail "gnome-keyring-daemon did not appear on the session bus"
 pids+=("$keyring_pid")
+if [ -n "$keyring_filter" ]; then
+  "$check" --gtest_also_run_disabled_tests --gtest_filter="$keyring_filter"
+  echo "with GNOME Keyring: all checks passed"
+  exit 0
+fi
 "$check" --gtest_filter=SecretStore.APasswordIsStoredFoundAndForgottenPerAccount
 echo "secret store: all checks passed"

@@ -36,6 +36,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             result.checkUpdate = true;
         else if (argument == "--version")
             result.version = true;
+        else if (argument == "--sync")
+            result.sync = true;
+        else if (argument == "--remove-deleted")
+            result.removeDeleted = true;
         else if (std::string* file = FileOf(result, argument)) {
             // An empty FILE would silently do nothing, or start the windows in its place.
             if (i + 1 < arguments.size() && !arguments[i + 1].empty())
@@ -58,7 +62,7 @@ std::string CommandLineHelp()
 {
     return "Usage: natalium [a] [--reminders] [--year-calendar FILE] [--name-list FILE]\n"
            "                [--check-update] [--import FILE] [--export-ics FILE]\n"
-           "                [--version] [--help]\n"
+           "                [--sync] [--remove-deleted] [--version] [--help]\n"
            "\n"
            "Shows the birthdays that fall a few days back or ahead of today.\n"
            "\n"
@@ -81,6 +85,14 @@ std::string CommandLineHelp()
            "  --export-ics FILE\n"
            "                write the list as an iCalendar file (- for standard output),\n"
            "                one yearly event per person\n"
+           "  --sync        synchronise with the server account set up in the Synchronise\n"
+           "                window: read its address books into the list as --import does,\n"
+           "                then publish the birthday calendar; prints the counts, status 0\n"
+           "                when all was done, 1 with the reason (the password comes from\n"
+           "                the desktop's Secret Service)\n"
+           "  --remove-deleted\n"
+           "                with --import or --sync: also remove the people whose contact\n"
+           "                was deleted from the address book (kept without it)\n"
            "  --version     print the version and end\n"
            "  --help        print this text and end\n"
            "\n"

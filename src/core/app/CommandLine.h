@@ -14,6 +14,8 @@ struct CommandLine {
     bool checkUpdate = false;     // --check-update: print the update check's result and end
     std::string importFile;       // --import FILE: add the birthdays of FILE to the list
     std::string exportIcsFile;    // --export-ics FILE: write the list as a calendar
+    bool sync = false;            // --sync: the server account's books in, the calendar out
+    bool removeDeleted = false;   // --remove-deleted: an import or sync removes deleted contacts
     std::string unknown;          // first option we do not know, for the error message
     std::string missingFile;      // first option whose FILE is missing or empty
 };

@@ -160,4 +160,10 @@ int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& envi
     return written && unreadable.empty() ? 0 : 1;
 }
 
+std::unique_ptr<ImportConversation> NewConsoleImport(std::ostream& out, std::ostream& errors,
+                                                     const std::string& languageCode)
+{
+    return std::make_unique<ImportOnConsole>(out, errors, languageCode);
+}
+
 } // namespace natalium

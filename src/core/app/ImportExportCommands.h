@@ -1,11 +1,13 @@
 #pragma once
 // The import and the calendar export from the command line, for scripts: the same list, settings
 // and save as the windows, with messages on the error stream.
+#include <memory>
 #include <ostream>
 #include <string>
 
 namespace natalium {
 
+class ImportConversation;
 class ProgramSession;
 struct SettingsEnvironment;
 
@@ -32,5 +34,10 @@ int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environ
 int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& environment,
                         const std::string& file, long long nowUtc, std::ostream& out,
                         std::ostream& errors);
+
+// The import's conversation of the command line (as RunImportCommand has it), for other commands
+// that import: the report on `out`, a refusal on `errors`, nothing asked.
+std::unique_ptr<ImportConversation> NewConsoleImport(std::ostream& out, std::ostream& errors,
+                                                     const std::string& languageCode);
 
 } // namespace natalium

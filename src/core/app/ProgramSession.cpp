@@ -108,7 +108,10 @@ void ProgramSession::EditNewList(const ReadOutcome& read, UserDialogs& dialogs)
 
 bool ProgramSession::FollowSave(UserDialogs& dialogs)
 {
-    return KeepCalendarFile(*this, dialogs, std::time(nullptr));
+    const bool written = KeepCalendarFile(*this, dialogs, std::time(nullptr));
+    if (saveFollower_)
+        saveFollower_();
+    return written;
 }
 
 bool ProgramSession::SaveList(DataFileContext& context, bool* followed)

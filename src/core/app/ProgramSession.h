@@ -102,6 +102,9 @@ public:
     const std::vector<DueEntry>& KeptReminderEntries() const { return due_; }
 
     void SetEditor(ListEditor editor) { editor_ = std::move(editor); }
+    // Called after every save of the list, and after a change of the settings the calendar is
+    // made from (the windows publish the birthday calendar then, in the background).
+    void SetSaveFollower(std::function<void()> follower) { saveFollower_ = std::move(follower); }
 
     // Who is told of changes made by the commands below (none: nobody). One at a time; the
     // windows' side passes it on to whoever listens.
@@ -300,8 +303,9 @@ private:
     // The new list of a missing file: the countdown stops and the editor opens on it, after the
     // message that the file was not found.
     void EditNewList(const ReadOutcome& read, UserDialogs& dialogs);
-    // What follows every save of the list: the calendar file of the settings. False when that
-    // could not be written (the user was told); the save stays done.
+    // What follows every save of the list: the calendar file of the settings, then the save
+    // follower. False when the calendar file could not be written (the user was told); the save
+    // stays done.
     bool FollowSave(UserDialogs& dialogs);
     // Save through `context`, and what follows it. `followed` (when given) tells whether that
     // went without a word.
@@ -360,6 +364,7 @@ private:
     HeldDataFile startupBytes_;
     std::optional<KeptWords> startupWords_;
     ListEditor editor_;
+    std::function<void()> saveFollower_;
     SessionObserver* observer_ = nullptr;
     std::string lastChosenFile_; // the file name Open offers next; empty: "Natalium.dat"
     int watchedDay_ = -1;        // the day the date watch saw last

@@ -143,7 +143,7 @@ bool ProgramSession::AcceptSettings(SettingsRequest& request)
     // written from changed.
     if (request.painted && !listSaved && edit_.EditEnabled() &&
         CalendarInputs(settings_) != CalendarInputs(before))
-        KeepCalendarFile(*this, request.dialogs, std::time(nullptr));
+        FollowSave(request.dialogs);
 
     controls_ = controls;
     std::string error;

@@ -8,6 +8,7 @@
 #include "gui/dialogs/QtUserDialogs.h"
 #include "gui/editing/TEditForm.h"
 #include "gui/integration/AboutWindows.h"
+#include "gui/integration/BackgroundPublish.h"
 #include "gui/lists/TShowListsForm.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/WindowPlacement.h"
@@ -135,10 +136,21 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)(),
         },
         Qt::QueuedConnection);
 
+    // The birthday calendar goes to the server after every save, and once the reminders of a
+    // start are on the screen (a quiet automatic start that ends sends nothing).
+    BackgroundPublish publish(session);
+    session.SetSaveFollower([&publish] { publish.Request(); });
+    QObject::connect(
+        &mainForm, &TMainForm::startupWorkDone, &publish, [&publish] { publish.Request(); },
+        Qt::QueuedConnection);
+    QObject::connect(&publish, &BackgroundPublish::finished, &mainForm,
+                     &TMainForm::ShowPublishProblem);
+
     // Mapped first, completed before its first paint (see CompleteShownWindow).
     mainForm.show();
     mainForm.CompleteShownWindow();
     const int status = QApplication::exec();
+    session.SetSaveFollower({});
     editForm.reset(); // stores its geometry while the main window still exists
     return status;
 }

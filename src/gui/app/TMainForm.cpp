@@ -300,6 +300,10 @@ void TMainForm::CreateControls()
     AantalLabel = new QLabel(StatusPanel);
     AantalLabel->setObjectName(QStringLiteral("AantalLabel"));
     AantalLabel->setGeometry(10, 4, 400, 23);
+    PublishLabel = new QLabel(StatusPanel);
+    PublishLabel->setObjectName(QStringLiteral("PublishLabel"));
+    PublishLabel->setTextFormat(Qt::PlainText);
+    PublishLabel->hide();
 
     Timer = new QTimer(this);
     Timer->setInterval(100);
@@ -368,6 +372,14 @@ void TMainForm::SettingsApplied()
     resize(geometry.width, geometry.height);
     LayOut();
     FitOnScreen(*this);
+}
+
+void TMainForm::ShowPublishProblem(const QString& problem)
+{
+    PublishLabel->setToolTip(problem);
+    PublishLabel->setAccessibleDescription(problem);
+    PublishLabel->setVisible(!problem.isEmpty());
+    LayOut();
 }
 
 void TMainForm::CompleteShownWindow()
@@ -533,6 +545,8 @@ void TMainForm::ApplyControlNames(const std::string& code)
                                "Maakt een backup van de verjaardagen of zet er een terug"));
     SpeedPanel->setAccessibleName(Q(EnNl(code, "Commands", "Opdrachten")));
     StatusPanel->setAccessibleName(Q(EnNl(code, "Status", "Status")));
+    PublishLabel->setAccessibleName(
+        Q(EnNl(code, "Publishing the birthday calendar", "Publiceren van de verjaardagsagenda")));
     GaugePanel->setAccessibleName(Q(EnNl(code, "Countdown bar", "Aftelbalk")));
     Gauge->setAccessibleName(Q(EnNl(code, "Countdown", "Aftellen")));
     if (DagenMemo != nullptr)
@@ -607,6 +621,12 @@ void TMainForm::LayOut()
     LabelDatum->move(SpeedEinde->x() - LabelDatum->width() - 10, LabelDatum->y());
 
     StatusPanel->setGeometry(0, clientHeight - kStatusPanelHeight, clientWidth, kStatusPanelHeight);
+    // The names read stay in view; a publish problem takes the rest of the bar.
+    const int publishLeft =
+        AantalLabel->x() + AantalLabel->fontMetrics().horizontalAdvance(AantalLabel->text()) + 20;
+    PublishLabel->setGeometry(publishLeft, 4, std::max(clientWidth - publishLeft - 10, 0), 23);
+    PublishLabel->setText(PublishLabel->fontMetrics().elidedText(
+        PublishLabel->toolTip(), Qt::ElideRight, PublishLabel->width()));
     const bool gaugeVisible = session_.CountdownBarVisible();
     GaugePanel->setGeometry(0, StatusPanel->y() - kGaugePanelHeight, clientWidth,
                             kGaugePanelHeight);

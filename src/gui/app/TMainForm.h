@@ -52,6 +52,7 @@ public:
     TClrBtn* BtnPauze = nullptr;
     QFrame* StatusPanel = nullptr;
     QLabel* AantalLabel = nullptr;
+    QLabel* PublishLabel = nullptr; // what failed when the calendar was last published
     QTimer* Timer = nullptr;
     QTimer* TimerDatum = nullptr;
     QMenu* PopupInfo = nullptr;
@@ -89,6 +90,9 @@ public:
     void RefreshView();
     void SetDateLabel();
     void SyncCommandState(); // buttons and labels show the session's state
+    // What the last publish of the birthday calendar came to: the problem in the status bar
+    // (its whole text as the tool tip), or nothing once a publish went well.
+    void ShowPublishProblem(const QString& problem);
 
     // Runs a command of the main window with the countdown stopped while it runs, and as
     // `after` says afterwards (core/app/CommandPause.h). Buttons, labels and the view show the

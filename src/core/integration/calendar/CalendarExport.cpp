@@ -240,4 +240,10 @@ std::string CalendarRecordAt(const std::string& path)
     return end == std::string::npos ? std::string() : heading.substr(value, end - value);
 }
 
+bool EventCalendarText(const YearlyEvent& event, long long stampUtc, std::string& text,
+                       std::string& error)
+{
+    return IcsCalendarText({event}, stampUtc, text, error);
+}
+
 } // namespace natalium

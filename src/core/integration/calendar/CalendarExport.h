@@ -76,4 +76,10 @@ bool WriteCalendarText(const EventFeed& feed, const std::string& record, long lo
                        const std::function<bool(std::string_view block)>& output,
                        std::string& error);
 
+// One event as a calendar of its own, as a CalDAV server keeps each event ("<uid>.ics"): the
+// text the export writes for it, between a calendar's first and last lines. `stampUtc` is its
+// DTSTAMP. False with the reason in `error` when the calendar library cannot be loaded.
+bool EventCalendarText(const YearlyEvent& event, long long stampUtc, std::string& text,
+                       std::string& error);
+
 } // namespace natalium

@@ -45,7 +45,31 @@ std::string ResourceName(const std::string& uid)
     return plain ? uid : "uid-" + Digest(uid);
 }
 
-// Every member of the calendar with its ETag, by path.
+// The path of `url` with every %XX written as the byte it stands for: a server may give back the
+// name of a resource written as "a@b.ics" as "a%40b.ics" (Radicale does), and both are one.
+std::string PathKey(const std::string& url)
+{
+    const std::string path = DavPath(url);
+    std::string key;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto hex = [&](std::size_t at) {
+            const char c = path[at];
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
+        };
+        if (path[i] == '%' && i + 2 < path.size() && hex(i + 1) >= 0 && hex(i + 2) >= 0) {
+            key += static_cast<char>(hex(i + 1) * 16 + hex(i + 2));
+            i += 2;
+        } else {
+            key += path[i];
+        }
+    }
+    return key;
+}
+
+// Every member of the calendar with its ETag, by path (PathKey).
 bool ListEtags(const DavConnection& connection, const std::string& calendarUrl,
                std::map<std::string, std::string>& etags, DavError& error)
 {
@@ -57,7 +81,7 @@ bool ListEtags(const DavConnection& connection, const std::string& calendarUrl,
         return false;
     for (const DavEntry& entry : answer.entries)
         if (const std::string etag = entry.Text("{DAV:}getetag"); !etag.empty())
-            etags[DavPath(ResolveDavAddress(response.url, entry.href))] = etag;
+            etags[PathKey(ResolveDavAddress(response.url, entry.href))] = etag;
     return true;
 }
 
@@ -204,7 +228,7 @@ bool PublishCalendar(const DavConnection& connection, const std::string& calenda
     if (!ListEtags(connection, calendarUrl, onServer, report.error))
         return false;
     auto serverEtag = [&](const std::string& url) {
-        const auto found = onServer.find(DavPath(url));
+        const auto found = onServer.find(PathKey(url));
         return found != onServer.end() ? found->second : std::string{};
     };
 

@@ -1,0 +1,148 @@
+#include "gui/integration/BackgroundPublish.h"
+
+#include "core/app/ProgramSession.h"
+#include "core/integration/sync/AccountPassword.h"
+#include "core/integration/sync/SyncAccount.h"
+#include "core/integration/sync/SyncRun.h"
+#include "core/support/Language.h"
+
+#include <QMetaObject>
+
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+namespace natalium {
+
+// Everything a publish needs, copied from the session on the window's thread: the worker never
+// touches the session.
+struct BackgroundPublish::Job {
+    SyncAccount account;
+    EntryList entries;
+    std::string shortDateFormat;
+    std::string languageCode;
+    int daysAhead = -1;
+    std::string dataFolder;
+};
+
+// What the worker and the window share: whether the window's side still listens, and whether
+// the worker still runs.
+struct BackgroundPublish::Shared {
+    std::mutex mutex;
+    std::condition_variable ended;
+    BackgroundPublish* owner = nullptr;
+    bool working = false;
+};
+
+namespace {
+
+// How long a publish waits for another one of this data folder (a `natalium --sync`).
+constexpr int kStateLockWaitMilliseconds = 60000;
+// How long the end of the program waits for a publish that still runs.
+constexpr auto kEndWait = std::chrono::seconds(3);
+
+} // namespace
+
+BackgroundPublish::BackgroundPublish(ProgramSession& session, QObject* parent)
+    : QObject(parent), session_(session), shared_(std::make_shared<Shared>())
+{
+    shared_->owner = this;
+}
+
+BackgroundPublish::~BackgroundPublish()
+{
+    std::unique_lock<std::mutex> lock(shared_->mutex);
+    shared_->owner = nullptr;
+    shared_->ended.wait_for(lock, kEndWait, [this] { return !shared_->working; });
+}
+
+bool BackgroundPublish::Running() const
+{
+    return running_;
+}
+
+std::unique_ptr<BackgroundPublish::Job> BackgroundPublish::Snapshot() const
+{
+    auto job = std::make_unique<Job>();
+    job->account = LoadSyncAccount(session_.Store());
+    if (job->account.server.empty() || job->account.calendar.url.empty())
+        return nullptr;
+    job->entries = session_.Entries();
+    job->shortDateFormat = session_.App().shortDateFormat;
+    job->languageCode = session_.LanguageCode();
+    job->daysAhead = session_.Settings().DaysAhead;
+    job->dataFolder = session_.Settings().DataFolder;
+    return job;
+}
+
+void BackgroundPublish::Request()
+{
+    if (running_) {
+        again_ = true; // the list as it is when this one ends
+        return;
+    }
+    if (std::unique_ptr<Job> job = Snapshot())
+        Start(std::move(job));
+}
+
+void BackgroundPublish::Start(std::unique_ptr<Job> job)
+{
+    running_ = true;
+    again_ = false;
+    {
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->working = true;
+    }
+    std::thread([shared = shared_, job = std::shared_ptr<Job>(std::move(job))] {
+        const QString problem = Publish(*job);
+        const std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->working = false;
+        shared->ended.notify_all();
+        if (shared->owner != nullptr)
+            QMetaObject::invokeMethod(
+                shared->owner, [owner = shared->owner, problem] { owner->Done(problem); },
+                Qt::QueuedConnection);
+    }).detach();
+}
+
+void BackgroundPublish::Done(const QString& problem)
+{
+    running_ = false;
+    emit finished(problem);
+    if (again_)
+        Request();
+}
+
+QString BackgroundPublish::Publish(const Job& job)
+{
+    const std::string& code = job.languageCode;
+    const auto failed = [&code](const std::string& why) {
+        return QString::fromStdString(EnNl(code, "The birthday calendar was not published: ",
+                                           "De verjaardagsagenda is niet gepubliceerd: ") +
+                                      why);
+    };
+    DavAccount account{job.account.server, job.account.user, {}};
+    if (!account.user.empty()) {
+        const PasswordOutcome password =
+            LoadAccountPassword(code, job.account.server, job.account.user);
+        if (password.status != SecretStatus::Done)
+            return failed(password.status == SecretStatus::Missing
+                              ? EnNl(code, "no password is kept for the account.",
+                                     "er is geen wachtwoord voor het account bewaard.")
+                              : password.text);
+        account.password = password.password;
+    }
+    const DavConnection connection(account, code);
+    BirthdayPublish outcome;
+    const bool published = PublishBirthdays(
+        connection, job.account.calendar.url,
+        {job.entries, job.shortDateFormat, code, job.daysAhead}, job.dataFolder,
+        static_cast<long long>(std::time(nullptr)), kStateLockWaitMilliseconds, outcome);
+    if (published)
+        return {};
+    return failed(outcome.report.error ? outcome.report.error.text : outcome.stateProblem);
+}
+
+} // namespace natalium

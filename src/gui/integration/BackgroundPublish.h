@@ -1,0 +1,47 @@
+#pragma once
+// The birthday calendar published to the server account's calendar after every save of the list
+// (and once at a start, after the reminders are shown), off the window's thread: the window
+// never waits for the server. One publish at a time; a save during one is published when it
+// ends, from the list as it is then. Without an account that has a calendar nothing happens at
+// all (no thread, no network). What came of it is handed to `finished` in words (empty when all
+// went well), for the main window's status; the next save or start tries again.
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace natalium {
+
+class ProgramSession;
+
+class BackgroundPublish : public QObject {
+    Q_OBJECT
+public:
+    explicit BackgroundPublish(ProgramSession& session, QObject* parent = nullptr);
+    // Waits a moment for a publish that still runs (its state is written after every step
+    // anyway), then lets it go on alone; nothing of it reaches this object any more.
+    ~BackgroundPublish() override;
+
+    // Publishes the list as it is now, in the background; when one runs, once more after it.
+    void Request();
+    bool Running() const;
+
+signals:
+    // `problem`: what failed, in the interface language; empty when the calendar is published.
+    void finished(const QString& problem);
+
+private:
+    struct Job;
+    struct Shared;
+    static QString Publish(const Job& job);
+    void Start(std::unique_ptr<Job> job);
+    void Done(const QString& problem);
+    std::unique_ptr<Job> Snapshot() const;
+
+    ProgramSession& session_;
+    std::shared_ptr<Shared> shared_;
+    bool running_ = false;
+    bool again_ = false;
+};
+
+} // namespace natalium

@@ -1,0 +1,140 @@
+// The birthday calendar published from the windows: in the background after a save, one publish
+// at a time (a save during one is published when it ends), never without an account, and a
+// failure told in the main window's status bar until a publish goes well. Against Xandikos,
+// started by the test (tests/DavTestServer.h), whose account needs no password.
+#include "../dav/DavTestClient.h"
+#include "MainWindowFixture.h"
+
+#include "core/integration/sync/DavCalendar.h"
+#include "core/integration/sync/SyncAccount.h"
+#include "gui/integration/BackgroundPublish.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace natalium;
+
+namespace {
+
+std::string Scratch(const std::string& name)
+{
+    const std::string folder = qgetenv("NATALIUM_TEST_SCRATCH").toStdString() + "/" + name;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void WriteList(const std::string& text)
+{
+    std::filesystem::create_directories(DataFolderFor("Natalium"));
+    std::ofstream(DataFolderFor("Natalium") + "Natalium.dat", std::ios::trunc) << text;
+}
+
+// The SUMMARY of every event in the calendar.
+std::vector<std::string> Summaries(const DavConnection& connection, const std::string& url)
+{
+    std::vector<std::string> summaries;
+    for (const auto& [name, text] : test::Resources(connection, url)) {
+        const std::size_t at = text.find("SUMMARY:");
+        summaries.push_back(
+            at == std::string::npos ? "?" : text.substr(at + 8, text.find('\r', at) - at - 8));
+    }
+    std::sort(summaries.begin(), summaries.end());
+    return summaries;
+}
+
+} // namespace
+
+class TestBackgroundPublish : public QObject {
+    Q_OBJECT
+private slots:
+    void nothingHappensWithoutACalendar()
+    {
+        std::string error;
+        QVERIFY(StoreSyncAccount(ConfigStore(), SyncAccount{}, error));
+        WriteList("14-12-1986 Peter de Vries\r\n");
+        test::MainWindowFixture<> window;
+        QVERIFY(window.Start());
+        BackgroundPublish publish(window.session);
+        QSignalSpy finished(&publish, &BackgroundPublish::finished);
+        publish.Request();
+        QVERIFY(!publish.Running());
+        QTest::qWait(50);
+        QCOMPARE(finished.count(), 0);
+    }
+
+    void publishesAfterASaveOneAtATimeAndTellsAFailureUntilItGoesWell()
+    {
+        test::DavTestServer server(test::DavServerKind::Xandikos, Scratch("server"));
+        QVERIFY(server.Running());
+        const DavConnection connection(DavAccount{server.Url(), {}, {}}, "ENU");
+        DavCollection calendar;
+        DavError failure;
+        QVERIFY(MakeBirthdayCalendar(connection, server.CalendarHome(), calendar, failure));
+        std::string error;
+        QVERIFY(
+            StoreSyncAccount(ConfigStore(), SyncAccount{server.Url(), {}, {}, calendar}, error));
+        std::string list;
+        for (int i = 0; i < 20; ++i)
+            list += "01-01-19" + std::to_string(50 + i) + " Person " + std::to_string(i) + "\r\n";
+        WriteList(list);
+        test::MainWindowFixture<> window;
+        QVERIFY(window.Start());
+        BackgroundPublish publish(window.session);
+        window.session.SetSaveFollower([&publish] { publish.Request(); });
+        QSignalSpy finished(&publish, &BackgroundPublish::finished);
+        QObject::connect(&publish, &BackgroundPublish::finished, window.form.get(),
+                         &TMainForm::ShowPublishProblem);
+
+        // The first publish runs on while the window saves a rename: that one follows it, from
+        // the list as saved.
+        publish.Request();
+        QVERIFY(publish.Running());
+        window.EditName(1, "Renamed Person");
+        QVERIFY(window.session.Save(window.dialogs));
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.at(0).at(0).toString(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 20000);
+        QCOMPARE(finished.at(1).at(0).toString(), QString());
+        QVERIFY(!publish.Running());
+        std::vector<std::string> summaries = Summaries(connection, calendar.url);
+        QCOMPARE(summaries.size(), std::size_t{20});
+        QCOMPARE(std::count(summaries.begin(), summaries.end(), "Renamed Person"), 1L);
+        QCOMPARE(std::count(summaries.begin(), summaries.end(), "Person 0"), 0L);
+
+        // Offline: the save stays done, the status bar says what failed.
+        server.Kill();
+        window.EditName(2, "Offline Person");
+        QVERIFY(window.session.Save(window.dialogs));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 20000);
+        const QString problem = finished.at(2).at(0).toString();
+        QVERIFY2(problem.startsWith("The birthday calendar was not published: "),
+                 qPrintable(problem));
+        auto* label = window.form->findChild<QLabel*>("PublishLabel");
+        QVERIFY(label != nullptr);
+        QVERIFY(label->isVisibleTo(window.form.get()));
+        QCOMPARE(label->toolTip(), problem);
+        QVERIFY(!label->accessibleName().isEmpty());
+        if (const QByteArray shots = qgetenv("NATALIUM_TEST_SHOTS"); !shots.isEmpty()) {
+            window.form->resize(700, 400);
+            window.form->grab().save(QString::fromUtf8(shots) + "/publish-problem.png");
+        }
+
+        // The next start or save tries again, and sends what was missed.
+        QVERIFY(server.Start());
+        publish.Request();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 4, 20000);
+        QCOMPARE(finished.at(3).at(0).toString(), QString());
+        QVERIFY(!label->isVisibleTo(window.form.get()));
+        summaries = Summaries(connection, calendar.url);
+        QCOMPARE(summaries.size(), std::size_t{20});
+        QCOMPARE(std::count(summaries.begin(), summaries.end(), "Offline Person"), 1L);
+        window.session.SetSaveFollower({});
+    }
+};
+
+QTEST_MAIN(TestBackgroundPublish)
+#include "tst_BackgroundPublish.moc"
