@@ -11,7 +11,7 @@ std::string Numbered(const char* name, std::size_t number)
     return std::string(name) + std::to_string(number);
 }
 
-constexpr int kMaxBooks = 100;
+constexpr std::size_t kMaxBooks = 100;
 
 } // namespace
 
@@ -20,8 +20,9 @@ SyncAccount LoadSyncAccount(const ConfigSnapshot& settings)
     SyncAccount account;
     account.server = settings.ReadString(kSyncSection, "Server", "");
     account.user = settings.ReadString(kSyncSection, "User", "");
-    const int books = settings.ReadInteger(kSyncSection, "AddressBooks", 0);
-    for (int i = 1; i <= books && i <= kMaxBooks; ++i) {
+    const int count = settings.ReadInteger(kSyncSection, "AddressBooks", 0);
+    const std::size_t books = count > 0 ? static_cast<std::size_t>(count) : 0;
+    for (std::size_t i = 1; i <= books && i <= kMaxBooks; ++i) {
         DavCollection book;
         book.url = settings.ReadString(kSyncSection, Numbered("AddressBook", i), "");
         book.displayName = settings.ReadString(kSyncSection, Numbered("AddressBookName", i), "");
