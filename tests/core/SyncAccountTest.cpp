@@ -1,10 +1,13 @@
 #include "core/integration/sync/SyncAccount.h"
-#include "TestSupport.h"
+#include "../TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace natalium {
 namespace {
+
+using test::NewFolder;
+using test::ReadAll;
 
 TEST(SyncAccount, WhatIsStoredIsLoadedBackAndAShorterListLeavesNoBookBehind)
 {

@@ -13,6 +13,7 @@ namespace natalium {
 struct DavCollection {
     std::string url; // absolute, ending in '/'
     std::string displayName;
+    bool operator==(const DavCollection&) const = default;
 };
 
 struct DavDirectory {
