@@ -177,6 +177,8 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
         context.reminderDay = today_;
         context.dueEntries = &due_;
     }
+    if (passEntries_)
+        context.eachEntry = &passEntries_;
     context.heldBytes = &startupBytes_;
     startupRead_ = ReadList(context, DataFilePath(settings_.DataFolder));
     startupBytes_ = HeldDataFile{}; // a later Open or restore reads the file as it is then
@@ -248,7 +250,7 @@ bool ProgramSession::KeepCalendarInStep(UserDialogs& dialogs)
         return true;
     const std::string dataFile = DataFilePath(settings_.DataFolder);
     const long long now = std::time(nullptr);
-    if (!remindersOnly_) {
+    if (!remindersOnly_ && !passEntries_) {
         // Only the list as the data file holds it: edits not saved yet, or a list from another
         // file, reach the calendar when they are saved.
         const AppState::KnownDataFile& known = app_.knownDataFile;
@@ -258,7 +260,7 @@ bool ProgramSession::KeepCalendarInStep(UserDialogs& dialogs)
         return WriteCalendarFileFrom(*this, entries_, app_.shortDateFormat, known.stamp, dialogs,
                                      now);
     }
-    // The list in memory holds only the coming reminders. Whatever reading the whole file might
+    // The list in memory holds only the coming reminders, or none. Whatever reading the whole file might
     // say, reading it for the view has said already.
     AppState state = app_;
     EditState edits;
@@ -379,6 +381,21 @@ bool ProgramSession::ReadListForCommand(UserDialogs& dialogs)
 {
     RunStartupWork(dialogs);
     return edit_.EditEnabled();
+}
+
+bool ProgramSession::PassEntriesAgain(const EntryVisitor& each)
+{
+    AppState state;
+    EditState edits;
+    EntryList none;
+    QuietDialogs quiet;
+    DataFileContext context{state, edits, none, quiet};
+    context.languageCode = settings_.LanguageCode;
+    context.dataFolder = settings_.DataFolder;
+    context.eachEntry = &each;
+    const ReadOutcome read = ReadDataFile(context, DataFilePath(settings_.DataFolder));
+    return !read.unreadable && state.knownDataFile.path == app_.knownDataFile.path &&
+           state.knownDataFile.stamp == app_.knownDataFile.stamp;
 }
 
 bool ProgramSession::ReadListForDocument(UserDialogs& dialogs)
