@@ -1,4 +1,4 @@
-#include "services/Services.h"
+#include "platform/IcsCalendar.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -121,8 +121,6 @@ bool MakeAlarmOpening(CalendarWriter& writer, int days)
     return true;
 }
 
-} // namespace
-
 void* IcalCalendarBegin(long long stampUtc, std::string& text)
 {
     // The calendar's own lines first; each event is then written in turn, so a long list never
@@ -200,4 +198,24 @@ bool IcalCalendarEnd(void* state, std::string* text)
     return true;
 }
 
+} // namespace
 } // namespace natalium::services
+
+namespace {
+
+const natalium::CalendarTable kTable = [] {
+    using namespace natalium::services;
+    natalium::CalendarTable table;
+    table.begin = &IcalCalendarBegin;
+    table.add = &IcalCalendarAdd;
+    table.end = &IcalCalendarEnd;
+    return table;
+}();
+
+} // namespace
+
+// Entry of the calendar module: the one exported symbol, giving the program its functions.
+extern "C" __attribute__((visibility("default"))) const natalium::CalendarTable* NataliumCalendar()
+{
+    return &kTable;
+}
