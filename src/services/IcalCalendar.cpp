@@ -5,6 +5,7 @@
 #include <libical/ical.h>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 namespace natalium::services {
 namespace {
@@ -66,11 +67,35 @@ struct CalendarWriter {
     std::string alarmOpening;
     std::string alarmEnd;
     int alarmDays = -1;
+    // The description of each year of birth, kept once made: many events share each. Past
+    // kMostKeptLines the others are made each time, so memory stays bounded.
+    std::unordered_map<std::string, std::string> descriptionLines;
     Property uid{icalproperty_new_uid("")};
     Property start{icalproperty_new_dtstart(icaltime_null_date())};
     Property summary{icalproperty_new_summary("")};
     Property description{icalproperty_new_description("")};
 };
+
+constexpr std::size_t kMostKeptLines = 4000;
+
+// Appends the DESCRIPTION line `property` makes of `value`, keeping it in `kept` to be taken
+// from there next time.
+bool AppendKeptLine(std::unordered_map<std::string, std::string>& kept, const std::string& value,
+                    icalproperty* property, std::string& text)
+{
+    if (const auto found = kept.find(value); found != kept.end()) {
+        text += found->second;
+        return true;
+    }
+    icalproperty_set_description(property, value.c_str());
+    std::string line;
+    if (!AppendTextOf(property, line))
+        return false;
+    text += line;
+    if (kept.size() < kMostKeptLines)
+        kept.emplace(value, std::move(line));
+    return true;
+}
 
 constexpr std::string_view kCalendarEnd = "END:VCALENDAR\r\n";
 constexpr std::string_view kLineEnd = "\r\n";
@@ -171,11 +196,10 @@ bool IcalCalendarAdd(void* state, const YearlyEvent& event, std::string& text)
     icalproperty_set_summary(writer.summary.get(), event.summary.c_str());
     if (!AppendTextOf(writer.summary.get(), text))
         return false;
-    if (!event.description.empty()) {
-        icalproperty_set_description(writer.description.get(), event.description.c_str());
-        if (!AppendTextOf(writer.description.get(), text))
-            return false;
-    }
+    if (!event.description.empty() &&
+        !AppendKeptLine(writer.descriptionLines, event.description, writer.description.get(),
+                        text))
+        return false;
     text += writer.eventClosing;
     if (event.alarmDaysAhead >= 0) {
         text += writer.alarmOpening;

@@ -8,6 +8,8 @@
 #include "platform/Utf8Text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -35,13 +37,13 @@ constexpr std::string_view kRecordProperty = "X-NATALIUM-LIST:";
 // The record stands right after the calendar's first line; the heading read for it is no more.
 constexpr std::size_t kHeadingSize = 512;
 
-std::string TrimmedName(std::string_view name)
+std::string_view TrimmedName(std::string_view name)
 {
     while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
         name.remove_prefix(1);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
         name.remove_suffix(1);
-    return std::string(name);
+    return name;
 }
 
 // What the calendar program shows when it reminds.
@@ -58,12 +60,31 @@ std::string AlarmText(std::string_view languageCode, const std::string& name, in
                 "Over " + days + " dagen is " + name + " jarig");
 }
 
-// The identity of a person's event: the fingerprint of the name with the date of birth.
-std::uint64_t IdentityOf(std::string_view name, int dayNumber)
+// Appends `value` in decimal, with zeros before it up to `width` digits.
+void AppendPadded(std::string& text, int value, std::size_t width)
 {
-    std::string key(name);
+    char digits[16];
+    const auto [end, failed] = std::to_chars(std::begin(digits), std::end(digits), value);
+    const auto size = static_cast<std::size_t>(end - std::begin(digits));
+    text.append(size < width ? width - size : 0, '0').append(std::begin(digits), size);
+}
+
+// The identity of a person's event: the fingerprint of the name with the date of birth
+// (yyyy-mm-dd, as FormatDate writes it; made here directly, as it is made twice per person).
+std::uint64_t IdentityOf(std::string_view name, int dayNumber, std::string& key)
+{
+    const CivilDate date = CivilFromDayNumber(dayNumber);
+    key.assign(name);
     key += '\n';
-    key += FormatDate(dayNumber, "yyyy-mm-dd");
+    if (date.year < 0) {
+        key += FormatDate(dayNumber, "yyyy-mm-dd");
+    } else {
+        AppendPadded(key, date.year, 4);
+        key += '-';
+        AppendPadded(key, date.month, 2);
+        key += '-';
+        AppendPadded(key, date.day, 2);
+    }
     return Fingerprint(key);
 }
 
@@ -73,9 +94,11 @@ std::uint64_t IdentityOf(std::string_view name, int dayNumber)
 std::string EventUid([[maybe_unused]] std::string_view name, [[maybe_unused]] int dayNumber,
                      std::uint64_t identity, int occurrence)
 {
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(identity));
-    std::string uid = hex;
+    char hex[16];
+    const auto [end, failed] = std::to_chars(std::begin(hex), std::end(hex), identity, 16);
+    const auto size = static_cast<std::size_t>(end - std::begin(hex));
+    std::string uid(sizeof hex - size, '0');
+    uid.append(std::begin(hex), size);
     if (occurrence > 1)
         uid += "-" + std::to_string(occurrence);
     return uid + "-birthday@natalium";
@@ -96,7 +119,7 @@ BirthdayEventMaker::BirthdayEventMaker(std::string_view languageCode, int daysAh
 void BirthdayEventMaker::Note(const BirthdayEntry& entry)
 {
     if (entry.dayNumber && !IsBlank(entry.date))
-        noted_.push_back(IdentityOf(TrimmedName(entry.name), *entry.dayNumber));
+        noted_.push_back(IdentityOf(TrimmedName(entry.name), *entry.dayNumber, key_));
 }
 
 void BirthdayEventMaker::FindRepeated()
@@ -125,7 +148,7 @@ bool BirthdayEventMaker::Make(const BirthdayEntry& entry, const EventTaker& take
     }
     const int dayNumber = *entry.dayNumber;
     name_ = TrimmedName(entry.name);
-    const std::uint64_t identity = IdentityOf(name_, dayNumber);
+    const std::uint64_t identity = IdentityOf(name_, dayNumber, key_);
     // The same person twice in the list still gives two events with their own UIDs.
     int occurrence = 1;
     if (std::binary_search(repeated_.begin(), repeated_.end(), identity))

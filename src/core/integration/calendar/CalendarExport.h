@@ -73,6 +73,7 @@ private:
     std::unordered_map<std::uint64_t, int> timesSeen_;
     YearlyEvent event_;
     std::string name_;
+    std::string key_;
 };
 
 // The same events made one at a time: `take` gets each in list order and may stop the run with
