@@ -22,8 +22,8 @@ const CalendarTable* CalendarModule(std::string& error)
             ModuleEntry(kCalendarModuleName, kCalendarEntryName, loadError));
         const CalendarTable* loaded = entry != nullptr ? entry() : nullptr;
         if (entry != nullptr && (loaded == nullptr || loaded->size != sizeof(CalendarTable))) {
-            loadError = std::string(kCalendarModuleName) +
-                        " belongs to another version of the program";
+            loadError =
+                std::string(kCalendarModuleName) + " belongs to another version of the program";
             return nullptr;
         }
         return loaded;

@@ -22,8 +22,8 @@ LoadedServices Load()
         return loaded;
     const ServicesTable* table = entry();
     if (table == nullptr || table->size != sizeof(ServicesTable)) {
-        loaded.error = ProgramFolder() + kServicesModuleName +
-                       " belongs to another version of the program";
+        loaded.error =
+            ProgramFolder() + kServicesModuleName + " belongs to another version of the program";
         return loaded;
     }
     loaded.table = table;

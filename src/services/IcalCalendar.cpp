@@ -197,8 +197,7 @@ bool IcalCalendarAdd(void* state, const YearlyEvent& event, std::string& text)
     if (!AppendTextOf(writer.summary.get(), text))
         return false;
     if (!event.description.empty() &&
-        !AppendKeptLine(writer.descriptionLines, event.description, writer.description.get(),
-                        text))
+        !AppendKeptLine(writer.descriptionLines, event.description, writer.description.get(), text))
         return false;
     text += writer.eventClosing;
     if (event.alarmDaysAhead >= 0) {

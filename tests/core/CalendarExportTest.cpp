@@ -1,6 +1,6 @@
+#include "core/integration/calendar/CalendarExport.h"
 #include "core/app/ImportExportCommands.h"
 #include "core/app/ProgramSession.h"
-#include "core/integration/calendar/CalendarExport.h"
 #include "core/model/AppState.h"
 #include "core/model/DataFile.h"
 #include "core/model/EditState.h"
@@ -280,10 +280,19 @@ TEST(CalendarExport, TheCommandLineExportIsTheCalendarOfTheWholeList)
 {
     std::string data = "Birthday list\r\n\r\n";
     const char* lines[] = {
-        "14-12-1986 Peter",   "29-02-1996 Leap Known", "29-02-3000 Leap Unknown",
-        "31-02-1980 Bad Day", "17-05-3000 No Year",    "14-12-1986 Peter",
-        "15-12-1986 Peter",   "01-01-1950 New Year",   "12-06-1970 Ren\xe9" "e",
-        "13-07-1971 Tab\tIn", "99-99-1999 Nonsense",   "14-12-1986  Peter  ",
+        "14-12-1986 Peter",
+        "29-02-1996 Leap Known",
+        "29-02-3000 Leap Unknown",
+        "31-02-1980 Bad Day",
+        "17-05-3000 No Year",
+        "14-12-1986 Peter",
+        "15-12-1986 Peter",
+        "01-01-1950 New Year",
+        "12-06-1970 Ren\xe9"
+        "e",
+        "13-07-1971 Tab\tIn",
+        "99-99-1999 Nonsense",
+        "14-12-1986  Peter  ",
     };
     for (int round = 0; round < 2; ++round) { // the second round after the format is known
         for (const char* line : lines)
@@ -312,8 +321,8 @@ TEST(CalendarExport, TheCommandLineExportIsTheCalendarOfTheWholeList)
     context.dataFolder = environment.defaultDataFolder;
     ASSERT_TRUE(ReadDataFile(context, environment.defaultDataFolder + "Natalium.dat").found);
     ASSERT_EQ(whole.RowCount(), 2U + 2 * (std::size(lines) + 30));
-    const CalendarExport calendar = BirthdayEvents(whole, state.shortDateFormat, "ENU",
-                                                   session.Settings().DaysAhead);
+    const CalendarExport calendar =
+        BirthdayEvents(whole, state.shortDateFormat, "ENU", session.Settings().DaysAhead);
     std::string text, error;
     ASSERT_TRUE(IcsCalendarText(calendar.events, kStamp, text, error)) << error;
     EXPECT_EQ(out.str(), text);

@@ -124,8 +124,10 @@ int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& envi
     // second read makes the events, each going out as it is made. Memory holds one event and
     // 8 bytes a person.
     BirthdayEventMaker maker(language, session.Settings().DaysAhead);
-    session.PassEntriesTo([&maker](std::string_view name, std::string_view date,
-                                   std::optional<int> day) { maker.Note({name, date, day}); });
+    session.PassEntriesTo(
+        [&maker](std::string_view name, std::string_view date, std::optional<int> day) {
+            maker.Note({name, date, day});
+        });
     if (!ReadLoadedList(session, dialogs, errors))
         return 1;
     std::vector<std::string> unreadable;

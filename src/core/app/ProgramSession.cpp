@@ -260,8 +260,8 @@ bool ProgramSession::KeepCalendarInStep(UserDialogs& dialogs)
         return WriteCalendarFileFrom(*this, entries_, app_.shortDateFormat, known.stamp, dialogs,
                                      now);
     }
-    // The list in memory holds only the coming reminders, or none. Whatever reading the whole file might
-    // say, reading it for the view has said already.
+    // The list in memory holds only the coming reminders, or none. Whatever reading the whole file
+    // might say, reading it for the view has said already.
     AppState state = app_;
     EditState edits;
     EntryList whole;

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 
