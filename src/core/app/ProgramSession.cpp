@@ -244,6 +244,25 @@ void ProgramSession::ContinueWithWholeList()
     // The reminders the check made stay, for the window to show before the whole list is read.
 }
 
+namespace {
+
+// Reads the data file of `settings` anew into `list`, or through `each` when given (see
+// DataFileContext), telling nobody anything.
+ReadOutcome ReadQuietly(const TSettings& settings, AppState& state, EntryList& list,
+                        const HeldDataFile* held, const EntryVisitor* each)
+{
+    EditState edits;
+    QuietDialogs quiet;
+    DataFileContext context{state, edits, list, quiet};
+    context.languageCode = settings.LanguageCode;
+    context.dataFolder = settings.DataFolder;
+    context.heldBytes = held;
+    context.eachEntry = each;
+    return ReadDataFile(context, DataFilePath(settings.DataFolder));
+}
+
+} // namespace
+
 bool ProgramSession::KeepCalendarInStep(UserDialogs& dialogs)
 {
     if (settings_.CalendarFile.empty() || CalendarFileInStep(*this))
@@ -263,14 +282,8 @@ bool ProgramSession::KeepCalendarInStep(UserDialogs& dialogs)
     // The list in memory holds only the coming reminders, or none. Whatever reading the whole file
     // might say, reading it for the view has said already.
     AppState state = app_;
-    EditState edits;
     EntryList whole;
-    QuietDialogs quiet;
-    DataFileContext context{state, edits, whole, quiet};
-    context.languageCode = settings_.LanguageCode;
-    context.dataFolder = settings_.DataFolder;
-    context.heldBytes = &startupBytes_;
-    const ReadOutcome read = ReadDataFile(context, dataFile);
+    const ReadOutcome read = ReadQuietly(settings_, state, whole, &startupBytes_, nullptr);
     if (!read.found || read.unreadable || state.knownDataFile.path != dataFile)
         return true;
     return WriteCalendarFileFrom(*this, whole, state.shortDateFormat, state.knownDataFile.stamp,
@@ -386,14 +399,8 @@ bool ProgramSession::ReadListForCommand(UserDialogs& dialogs)
 bool ProgramSession::PassEntriesAgain(const EntryVisitor& each)
 {
     AppState state;
-    EditState edits;
     EntryList none;
-    QuietDialogs quiet;
-    DataFileContext context{state, edits, none, quiet};
-    context.languageCode = settings_.LanguageCode;
-    context.dataFolder = settings_.DataFolder;
-    context.eachEntry = &each;
-    const ReadOutcome read = ReadDataFile(context, DataFilePath(settings_.DataFolder));
+    const ReadOutcome read = ReadQuietly(settings_, state, none, nullptr, &each);
     return !read.unreadable && state.knownDataFile.path == app_.knownDataFile.path &&
            state.knownDataFile.stamp == app_.knownDataFile.stamp;
 }
