@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <unordered_map>
@@ -46,18 +45,18 @@ std::string_view TrimmedName(std::string_view name)
     return name;
 }
 
-// What the calendar program shows when it reminds.
-std::string AlarmText(std::string_view languageCode, const std::string& name, int daysAhead)
+// What the calendar program shows when it reminds: the words before the name and after it.
+std::pair<std::string, std::string> AlarmWords(std::string_view languageCode, int daysAhead)
 {
     if (daysAhead == 0)
-        return EnNl(languageCode, "Birthday of " + name + " today",
-                    "Vandaag is " + name + " jarig");
+        return {EnNl(languageCode, "Birthday of ", "Vandaag is "),
+                EnNl(languageCode, " today", " jarig")};
     if (daysAhead == 1)
-        return EnNl(languageCode, "Birthday of " + name + " tomorrow",
-                    "Morgen is " + name + " jarig");
+        return {EnNl(languageCode, "Birthday of ", "Morgen is "),
+                EnNl(languageCode, " tomorrow", " jarig")};
     const std::string days = std::to_string(daysAhead);
-    return EnNl(languageCode, "Birthday of " + name + " in " + days + " days",
-                "Over " + days + " dagen is " + name + " jarig");
+    return {EnNl(languageCode, "Birthday of ", "Over " + days + " dagen is "),
+            EnNl(languageCode, " in " + days + " days", " jarig")};
 }
 
 // Appends `value` in decimal, with zeros before it up to `width` digits.
@@ -112,8 +111,11 @@ bool IsBlank(std::string_view text)
 } // namespace
 
 BirthdayEventMaker::BirthdayEventMaker(std::string_view languageCode, int daysAhead)
-    : languageCode_(languageCode), daysAhead_(daysAhead)
+    : languageCode_(languageCode), daysAhead_(daysAhead),
+      bornIn_(EnNl(languageCode, "Born in ", "Geboren in "))
 {
+    if (daysAhead >= 0)
+        alarmWords_ = AlarmWords(languageCode, daysAhead);
 }
 
 void BirthdayEventMaker::Note(const BirthdayEntry& entry)
@@ -154,6 +156,7 @@ bool BirthdayEventMaker::Make(const BirthdayEntry& entry, const EventTaker& take
     if (std::binary_search(repeated_.begin(), repeated_.end(), identity))
         occurrence = ++timesSeen_[identity];
     const CivilDate birth = CivilFromDayNumber(dayNumber);
+    // The event's texts are made in the strings of the last one, which hold room enough.
     YearlyEvent& event = event_;
     event.summary = name_;
     event.month = birth.month;
@@ -164,15 +167,15 @@ bool BirthdayEventMaker::Make(const BirthdayEntry& entry, const EventTaker& take
         event.description.clear();
     } else {
         event.year = birth.year;
-        event.description =
-            EnNl(languageCode_, "Born in ", "Geboren in ") + std::to_string(birth.year);
+        event.description = bornIn_;
+        AppendPadded(event.description, birth.year, 1);
     }
     event.uid = EventUid(name_, dayNumber, identity, occurrence);
     event.alarmDaysAhead = -1;
     event.alarmText.clear();
     if (daysAhead_ >= 0) {
         event.alarmDaysAhead = daysAhead_;
-        event.alarmText = AlarmText(languageCode_, name_, daysAhead_);
+        event.alarmText.append(alarmWords_.first).append(name_).append(alarmWords_.second);
     }
     return take(event);
 }

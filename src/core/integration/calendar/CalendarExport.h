@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace natalium {
@@ -66,7 +67,9 @@ private:
 
     std::string languageCode_;
     int daysAhead_ = -1;
-    std::vector<std::uint64_t> noted_; // every identity, until the first Make
+    std::string bornIn_;                             // the description's words before the year
+    std::pair<std::string, std::string> alarmWords_; // the reminder's words around the name
+    std::vector<std::uint64_t> noted_;               // every identity, until the first Make
     bool making_ = false;
     // The identities met more than once, sorted, and how often each was met so far.
     std::vector<std::uint64_t> repeated_;
