@@ -280,19 +280,10 @@ TEST(CalendarExport, TheCommandLineExportIsTheCalendarOfTheWholeList)
 {
     std::string data = "Birthday list\r\n\r\n";
     const char* lines[] = {
-        "14-12-1986 Peter",
-        "29-02-1996 Leap Known",
-        "29-02-3000 Leap Unknown",
-        "31-02-1980 Bad Day",
-        "17-05-3000 No Year",
-        "14-12-1986 Peter",
-        "15-12-1986 Peter",
-        "01-01-1950 New Year",
-        "12-06-1970 Ren\xe9"
-        "e",
-        "13-07-1971 Tab\tIn",
-        "99-99-1999 Nonsense",
-        "14-12-1986  Peter  ",
+        "14-12-1986 Peter",   "29-02-1996 Leap Known", "29-02-3000 Leap Unknown",
+        "31-02-1980 Bad Day", "17-05-3000 No Year",    "14-12-1986 Peter",
+        "15-12-1986 Peter",   "01-01-1950 New Year",   "12-06-1970 Ren\xe9 (Windows-1252)",
+        "13-07-1971 Tab\tIn", "99-99-1999 Nonsense",   "14-12-1986  Peter  ",
     };
     for (int round = 0; round < 2; ++round) { // the second round after the format is known
         for (const char* line : lines)
