@@ -1,8 +1,8 @@
 #pragma once
-// What needs the large libraries (libcurl with its TLS stack, libical, OpenSSL, libcanberra,
+// What needs the large libraries (libcurl with its TLS stack, OpenSSL, libcanberra,
 // evolution-data-server's libebook) lives in a module beside the program, loaded when it is first
 // used: a window start, the text mode and an automatic start with nothing due then never load
-// those libraries at all.
+// those libraries at all. libical has a module of its own (platform/IcsCalendar.h).
 #include "platform/DavClient.h"
 #include "platform/HttpsClient.h"
 #include "platform/SecretStore.h"
