@@ -39,11 +39,11 @@ if(NATALIUM_HARDENING AND NOT NATALIUM_SANITIZE AND NOT NATALIUM_FUZZ
   list(REMOVE_ITEM NATALIUM_HARDENING_CXXFLAGS -g -O2)
   set(NATALIUM_HARDENING_COMPILE
       ${NATALIUM_HARDENING_CPPFLAGS} ${NATALIUM_HARDENING_CXXFLAGS} -fcf-protection)
-  foreach(target natalium_platform natalium_core natalium_gui natalium_services natalium_windows
-                 natalium)
+  foreach(target natalium_platform natalium_core natalium_gui natalium_services natalium_calendar
+                 natalium_windows natalium)
     target_compile_options(${target} PRIVATE ${NATALIUM_HARDENING_COMPILE})
   endforeach()
-  foreach(target natalium_services natalium_windows natalium)
+  foreach(target natalium_services natalium_calendar natalium_windows natalium)
     target_link_options(${target} PRIVATE ${NATALIUM_HARDENING_LDFLAGS})
   endforeach()
   list(JOIN NATALIUM_HARDENING_COMPILE " " compile_flags)
@@ -90,11 +90,13 @@ add_custom_target(natalium_desktop_files ALL
 install(TARGETS natalium RUNTIME DESTINATION lib/natalium)
 install(TARGETS natalium_windows LIBRARY DESTINATION lib/natalium)
 install(TARGETS natalium_services LIBRARY DESTINATION lib/natalium)
+install(TARGETS natalium_calendar LIBRARY DESTINATION lib/natalium)
 # A stripped install (--strip, and the Debian package) also drops the compiler's version notes,
 # as Debian's own packages do.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(binary natalium libnatalium_windows.so libnatalium_services.so)
+    foreach(binary natalium libnatalium_windows.so libnatalium_services.so
+                   libnatalium_calendar.so)
       execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
                               \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/natalium/\${binary}\"
                       COMMAND_ERROR_IS_FATAL ANY)
@@ -104,7 +106,7 @@ install(CODE "
 # The files shipped beside the program, the help files among them.
 install(DIRECTORY ${NATALIUM_PROGRAM_DIR}/ DESTINATION lib/natalium USE_SOURCE_PERMISSIONS
         PATTERN natalium EXCLUDE PATTERN libnatalium_windows.so EXCLUDE
-        PATTERN libnatalium_services.so EXCLUDE)
+        PATTERN libnatalium_services.so EXCLUDE PATTERN libnatalium_calendar.so EXCLUDE)
 install(CODE "
   file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin)
   file(CREATE_LINK ../lib/natalium/natalium \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/natalium SYMBOLIC)

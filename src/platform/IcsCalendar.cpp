@@ -12,6 +12,27 @@ namespace {
 // small enough not to count in memory.
 constexpr std::size_t kBlockSize = 64 * 1024;
 
+// The calendar module's table, loaded at the first call (the outcome is kept); nullptr when it
+// cannot be loaded, with the reason in `error`.
+const CalendarTable* CalendarModule(std::string& error)
+{
+    static std::string loadError;
+    static const CalendarTable* const table = []() -> const CalendarTable* {
+        auto entry = reinterpret_cast<CalendarEntry>(
+            ModuleEntry(kCalendarModuleName, kCalendarEntryName, loadError));
+        const CalendarTable* loaded = entry != nullptr ? entry() : nullptr;
+        if (entry != nullptr && (loaded == nullptr || loaded->size != sizeof(CalendarTable))) {
+            loadError =
+                std::string(kCalendarModuleName) + " belongs to another version of the program";
+            return nullptr;
+        }
+        return loaded;
+    }();
+    if (table == nullptr)
+        error = loadError;
+    return table;
+}
+
 } // namespace
 
 IcsCalendarWriter::IcsCalendarWriter(Output output) : output_(std::move(output)) {}
@@ -19,7 +40,7 @@ IcsCalendarWriter::IcsCalendarWriter(Output output) : output_(std::move(output))
 IcsCalendarWriter::~IcsCalendarWriter()
 {
     if (writer_ != nullptr)
-        services_->icsEnd(writer_, nullptr);
+        calendar_->end(writer_, nullptr);
 }
 
 bool IcsCalendarWriter::Fail(std::string reason)
@@ -42,11 +63,11 @@ bool IcsCalendarWriter::Begin(long long stampUtc, std::string_view heading)
     std::string error;
     if (writer_ != nullptr || !error_.empty())
         return false;
-    services_ = Services(error);
-    if (services_ == nullptr)
+    calendar_ = CalendarModule(error);
+    if (calendar_ == nullptr)
         return Fail("the calendar part of the program cannot be loaded (" + error + ")");
     pending_.reserve(kBlockSize + 4096);
-    writer_ = services_->icsBegin(stampUtc, pending_);
+    writer_ = calendar_->begin(stampUtc, pending_);
     if (writer_ == nullptr)
         return Fail("the calendar could not be made");
     if (!heading.empty()) {
@@ -60,7 +81,7 @@ bool IcsCalendarWriter::Add(const YearlyEvent& event)
 {
     if (writer_ == nullptr || !error_.empty())
         return false;
-    if (!services_->icsAdd(writer_, event, pending_))
+    if (!calendar_->add(writer_, event, pending_))
         return Fail("the calendar could not be made");
     return pending_.size() < kBlockSize || Flush();
 }
@@ -69,7 +90,7 @@ bool IcsCalendarWriter::Finish()
 {
     if (writer_ == nullptr || !error_.empty())
         return false;
-    services_->icsEnd(std::exchange(writer_, nullptr), &pending_);
+    calendar_->end(std::exchange(writer_, nullptr), &pending_);
     return Flush();
 }
 

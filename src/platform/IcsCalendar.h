@@ -1,14 +1,13 @@
 #pragma once
 // Yearly all-day events in iCalendar form (RFC 5545), written with libical, the library the
 // calendar programs themselves use.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace natalium {
-
-struct ServicesTable;
 
 struct YearlyEvent {
     std::string uid;
@@ -25,6 +24,22 @@ struct YearlyEvent {
     int alarmDaysAhead = -1;
     std::string alarmText;
 };
+
+// The calendar module beside the program: libical and nothing else, so that writing a calendar
+// loads none of the larger libraries of the services module (platform/ServicesModule.h).
+// begin appends the calendar's opening lines to `text` and gives a writer (nullptr when libical
+// fails), add appends one event, and end appends the closing line (unless `text` is nullptr)
+// and frees the writer. False when libical cannot write. `size` is sizeof(CalendarTable) as the
+// module was built, so that a module left from another build is refused.
+inline constexpr const char* kCalendarModuleName = "libnatalium_calendar.so";
+inline constexpr const char* kCalendarEntryName = "NataliumCalendar";
+struct CalendarTable {
+    std::size_t size = sizeof(CalendarTable);
+    void* (*begin)(long long stampUtc, std::string& text) = nullptr;
+    bool (*add)(void* writer, const YearlyEvent& event, std::string& text) = nullptr;
+    bool (*end)(void* writer, std::string* text) = nullptr;
+};
+using CalendarEntry = const CalendarTable* (*)();
 
 // A calendar written while it is made: the text of each event goes to `output` (in blocks of
 // some tens of kilobytes) as soon as it is made, so memory holds one event and one block
@@ -51,7 +66,7 @@ private:
     bool Flush();
 
     Output output_;
-    const ServicesTable* services_ = nullptr;
+    const CalendarTable* calendar_ = nullptr;
     void* writer_ = nullptr;
     std::string pending_;
     std::string error_;

@@ -16,18 +16,14 @@ struct LoadedServices {
 LoadedServices Load()
 {
     LoadedServices loaded;
-    const std::string path = ProgramFolder() + kServicesModuleName;
-    // Never closed: a sound may still be playing from it when the program ends.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        const char* reason = dlerror();
-        loaded.error = reason != nullptr ? reason : path;
+    auto entry = reinterpret_cast<ServicesEntry>(
+        ModuleEntry(kServicesModuleName, kServicesEntryName, loaded.error));
+    if (entry == nullptr)
         return loaded;
-    }
-    auto entry = reinterpret_cast<ServicesEntry>(dlsym(module, kServicesEntryName));
-    const ServicesTable* table = entry != nullptr ? entry() : nullptr;
+    const ServicesTable* table = entry();
     if (table == nullptr || table->size != sizeof(ServicesTable)) {
-        loaded.error = path + " belongs to another version of the program";
+        loaded.error =
+            ProgramFolder() + kServicesModuleName + " belongs to another version of the program";
         return loaded;
     }
     loaded.table = table;
@@ -35,6 +31,22 @@ LoadedServices Load()
 }
 
 } // namespace
+
+void* ModuleEntry(const char* moduleName, const char* entryName, std::string& error)
+{
+    const std::string path = ProgramFolder() + moduleName;
+    // Never closed: a sound may still be playing from it when the program ends.
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* reason = dlerror();
+        error = reason != nullptr ? reason : path;
+        return nullptr;
+    }
+    void* entry = dlsym(module, entryName);
+    if (entry == nullptr)
+        error = path + " belongs to another version of the program";
+    return entry;
+}
 
 const ServicesTable* Services(std::string& error)
 {

@@ -1,11 +1,10 @@
 #pragma once
-// What needs the large libraries (libcurl with its TLS stack, libical, OpenSSL, libcanberra,
+// What needs the large libraries (libcurl with its TLS stack, OpenSSL, libcanberra,
 // evolution-data-server's libebook) lives in a module beside the program, loaded when it is first
 // used: a window start, the text mode and an automatic start with nothing due then never load
-// those libraries at all.
+// those libraries at all. libical has a module of its own (platform/IcsCalendar.h).
 #include "platform/DavClient.h"
 #include "platform/HttpsClient.h"
-#include "platform/IcsCalendar.h"
 #include "platform/SecretStore.h"
 
 #include <cstddef>
@@ -31,13 +30,6 @@ struct ServicesTable {
     HttpsResult (*httpsGet)(const HttpsRequest& request,
                             const std::function<bool(std::string_view)>& receive,
                             const std::function<bool()>& idle) = nullptr;
-    // A calendar written while it is made (see IcsCalendar.h): icsBegin appends the calendar's
-    // opening lines to `text` and gives a writer (nullptr when libical fails), icsAdd appends
-    // one event, and icsEnd appends the closing line (unless `text` is nullptr) and frees the
-    // writer. False when libical cannot write.
-    void* (*icsBegin)(long long stampUtc, std::string& text) = nullptr;
-    bool (*icsAdd)(void* writer, const YearlyEvent& event, std::string& text) = nullptr;
-    bool (*icsEnd)(void* writer, std::string* text) = nullptr;
     // A running SHA-256: begin gives a state (nullptr when OpenSSL fails), add feeds it, and
     // finish gives the digest in hexadecimal (empty on failure) and frees the state.
     void* (*sha256Begin)() = nullptr;
@@ -61,5 +53,9 @@ using ServicesEntry = const ServicesTable* (*)();
 // The module's table, loaded from the program folder at the first call (the outcome is kept);
 // nullptr when it cannot be loaded, with the reason in `error`.
 const ServicesTable* Services(std::string& error);
+
+// The entry function `entryName` of the module `moduleName` in the program folder, the module
+// loaded for good; nullptr with the reason in `error` when it cannot be loaded.
+void* ModuleEntry(const char* moduleName, const char* entryName, std::string& error);
 
 } // namespace natalium

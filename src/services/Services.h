@@ -9,10 +9,6 @@ HttpsResult CurlHttpsGet(const HttpsRequest& request,
                          const std::function<bool(std::string_view block)>& receive,
                          const std::function<bool()>& idle);
 
-void* IcalCalendarBegin(long long stampUtc, std::string& text);
-bool IcalCalendarAdd(void* writer, const YearlyEvent& event, std::string& text);
-bool IcalCalendarEnd(void* writer, std::string* text);
-
 void* Sha256Begin();
 void Sha256Add(void* state, std::string_view block);
 std::string Sha256Finish(void* state);

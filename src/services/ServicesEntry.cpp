@@ -8,9 +8,6 @@ const natalium::ServicesTable kTable = [] {
     using namespace natalium::services;
     natalium::ServicesTable table;
     table.httpsGet = &CurlHttpsGet;
-    table.icsBegin = &IcalCalendarBegin;
-    table.icsAdd = &IcalCalendarAdd;
-    table.icsEnd = &IcalCalendarEnd;
     table.sha256Begin = &Sha256Begin;
     table.sha256Add = &Sha256Add;
     table.sha256Finish = &Sha256Finish;

@@ -1,7 +1,14 @@
 #include "core/integration/calendar/CalendarExport.h"
+#include "core/app/ImportExportCommands.h"
+#include "core/app/ProgramSession.h"
+#include "core/model/AppState.h"
+#include "core/model/DataFile.h"
+#include "core/model/EditState.h"
 #include "core/model/EntryList.h"
 #include "core/model/ReminderView.h"
 #include "core/support/DateHelpers.h"
+#include "platform/ConfigStore.h"
+#include "platform/SystemInfo.h"
 
 #include "../RecordingDialogs.h"
 #include "../TestSupport.h"
@@ -262,6 +269,66 @@ TEST(CalendarExport, ALongListIsWrittenWhileItIsMade)
     EXPECT_FALSE(WriteCalendarFile(file.string(), failing, "", 0, "ENU", {}, error));
     EXPECT_NE(error.find("Cannot write"), std::string::npos);
     EXPECT_EQ(ReadAll(file.string()), text);
+}
+
+// The command line's export never holds the list: it goes through the data file once to note
+// who is met more than once and again to write. Its calendar and its messages are those of the
+// whole list read into memory: the same person three times, a namesake born on another day,
+// dates that cannot be read, 29 February with and without a year, an unknown year, and lines
+// that are read the long way (Windows-1252, a tab) among those read where they stand.
+TEST(CalendarExport, TheCommandLineExportIsTheCalendarOfTheWholeList)
+{
+    std::string data = "Birthday list\r\n\r\n";
+    const char* lines[] = {
+        "14-12-1986 Peter",   "29-02-1996 Leap Known", "29-02-3000 Leap Unknown",
+        "31-02-1980 Bad Day", "17-05-3000 No Year",    "14-12-1986 Peter",
+        "15-12-1986 Peter",   "01-01-1950 New Year",   "12-06-1970 Ren\xe9 (Windows-1252)",
+        "13-07-1971 Tab\tIn", "99-99-1999 Nonsense",   "14-12-1986  Peter  ",
+    };
+    for (int round = 0; round < 2; ++round) { // the second round after the format is known
+        for (const char* line : lines)
+            data += std::string(line) + "\r\n";
+        for (int i = 0; i < 30; ++i)
+            data += std::to_string(13 + i % 15) + "-0" + std::to_string(1 + i % 9) + "-19" +
+                    std::to_string(40 + i) + " Person " + std::to_string(round * 100 + i) + "\r\n";
+    }
+    SettingsEnvironment environment;
+    environment.defaultDataFolder = DataFolderFor("Natalium");
+    fs::create_directories(environment.defaultDataFolder);
+    WriteAll(environment.defaultDataFolder + "Natalium.dat", data);
+    constexpr long long kStamp = 1'800'000'000;
+
+    ProgramSession session(std::string(NATALIUM_PROGRAM_DIR) + "/", ConfigStore());
+    session.Create(false, "dd-mm-yyyy", environment.defaultDataFolder);
+    std::ostringstream out, errors;
+    EXPECT_EQ(RunExportIcsCommand(session, environment, "-", kStamp, out, errors), 1)
+        << "rows were left out";
+
+    AppState state;
+    EditState edits;
+    EntryList whole;
+    RecordingDialogs dialogs;
+    DataFileContext context{state, edits, whole, dialogs};
+    context.dataFolder = environment.defaultDataFolder;
+    ASSERT_TRUE(ReadDataFile(context, environment.defaultDataFolder + "Natalium.dat").found);
+    ASSERT_EQ(whole.RowCount(), 2U + 2 * (std::size(lines) + 30));
+    const CalendarExport calendar =
+        BirthdayEvents(whole, state.shortDateFormat, "ENU", session.Settings().DaysAhead);
+    std::string text, error;
+    ASSERT_TRUE(IcsCalendarText(calendar.events, kStamp, text, error)) << error;
+    EXPECT_EQ(out.str(), text);
+    // Peter of 14 December, three times a round, has six events of their own.
+    EXPECT_EQ(CountOf(text, "-6-birthday@natalium"), 1U);
+    EXPECT_EQ(CountOf(text, "-7-birthday@natalium"), 0U);
+    EXPECT_EQ(CountOf(text, "BYYEARDAY=60"), 4U);
+
+    // The rows left out are named after what reading the list says, as the whole list names them.
+    ASSERT_EQ(calendar.unreadable.size(), 4U);
+    std::string named;
+    for (const std::string& message : calendar.unreadable)
+        named += "natalium: " + message + "\n";
+    ASSERT_GT(errors.str().size(), named.size());
+    EXPECT_EQ(errors.str().substr(errors.str().size() - named.size()), named) << errors.str();
 }
 
 } // namespace

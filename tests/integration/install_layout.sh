@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 
 for file in bin/natalium lib/natalium/natalium lib/natalium/libnatalium_windows.so \
-            lib/natalium/libnatalium_services.so \
+            lib/natalium/libnatalium_services.so lib/natalium/libnatalium_calendar.so \
             lib/natalium/Natalium_e.chm lib/natalium/Natalium_n.chm lib/natalium/Maker.ini \
             lib/natalium/Message.rtf lib/natalium/Bericht.rtf \
             share/applications/natalium.desktop share/icons/hicolor/scalable/apps/natalium.svg \
@@ -58,7 +58,7 @@ fi
 zcat "$prefix/share/doc/natalium/changelog.gz" | grep -q '^2\.34a ' || fail "the changelog lacks 2.34a"
 zcat "$prefix/share/doc/natalium/changelog.Debian.gz" | head -n 1 | grep -q '^natalium (2\.34a-1) ' ||
   fail "the Debian changelog does not start with 2.34a-1"
-for binary in natalium libnatalium_windows.so libnatalium_services.so; do
+for binary in natalium libnatalium_windows.so libnatalium_services.so libnatalium_calendar.so; do
   ! readelf -S "$prefix/lib/natalium/$binary" | grep -q '\.comment' ||
     fail "the stripped $binary keeps its .comment section"
 done

@@ -106,6 +106,7 @@ harden() {
 harden natalium
 harden libnatalium_windows.so
 harden libnatalium_services.so --nofortify
+harden libnatalium_calendar.so --nofortify
 python3 - "$build/compile_commands.json" <<'PY' || fail "the services module is not compiled with _FORTIFY_SOURCE=2"
 import json, sys
 commands = [c["command"] for c in json.load(open(sys.argv[1])) if "/src/services/" in c["file"]]

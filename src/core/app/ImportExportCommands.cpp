@@ -9,6 +9,7 @@
 #include "core/support/Language.h"
 #include "platform/InstanceLock.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,14 +25,6 @@ bool ReadLoadedList(ProgramSession& session, ConsoleDialogs& dialogs, std::ostre
         return true;
     errors << "natalium: the birthday list could not be read\n";
     return false;
-}
-
-// The list as the windows would have it after their start-up; false when there is none.
-bool LoadList(ProgramSession& session, const SettingsEnvironment& environment,
-              ConsoleDialogs& dialogs, std::ostream& errors)
-{
-    session.ApplyStartupSettings(environment);
-    return ReadLoadedList(session, dialogs, errors);
 }
 
 // The command line's side of the import: what the editor shows in its message boxes is
@@ -125,15 +118,27 @@ int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& envi
                         std::ostream& errors)
 {
     ConsoleDialogs dialogs(errors);
-    if (!LoadList(session, environment, dialogs, errors))
-        return 1;
+    session.ApplyStartupSettings(environment);
     const std::string& language = session.LanguageCode();
-    // The calendar goes out as it is made, so memory holds the list and one event.
+    // The list is never kept: the start-up's read of it notes who is met more than once, and a
+    // second read makes the events, each going out as it is made. Memory holds one event and
+    // 8 bytes a person.
+    BirthdayEventMaker maker(language, session.Settings().DaysAhead);
+    session.PassEntriesTo(
+        [&maker](std::string_view name, std::string_view date, std::optional<int> day) {
+            maker.Note({name, date, day});
+        });
+    if (!ReadLoadedList(session, dialogs, errors))
+        return 1;
     std::vector<std::string> unreadable;
+    bool listChanged = false;
     const EventFeed feed = [&](const EventTaker& take) {
-        return ForEachBirthdayEvent({session.Entries(), session.App().shortDateFormat, language,
-                                     session.Settings().DaysAhead},
-                                    take, &unreadable);
+        bool going = true;
+        listChanged = !session.PassEntriesAgain(
+            [&](std::string_view name, std::string_view date, std::optional<int> day) {
+                going = going && maker.Make({name, date, day}, take, &unreadable);
+            });
+        return going && !listChanged;
     };
     std::string error;
     bool written = false;
@@ -147,14 +152,21 @@ int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& envi
             error);
         out.flush();
         written = written && out.good();
-        if (!written && !error.empty() && out.good())
+        if (!written && !error.empty() && out.good() && !listChanged)
             errors << "natalium: " << error << '\n';
     } else {
         written =
             WriteCalendarFile(file, feed, {}, nowUtc, language, OwnFilePlacesOf(session), error);
-        if (!written)
+        if (!written && !listChanged)
             errors << "natalium: " << error << '\n';
     }
+    if (listChanged)
+        errors << EnNl(language,
+                       "natalium: the birthday list was changed while the calendar was being "
+                       "made; try again.",
+                       "natalium: de verjaardagslijst is gewijzigd terwijl de kalender werd "
+                       "gemaakt; probeer het opnieuw.")
+               << '\n';
     for (const std::string& message : unreadable)
         errors << "natalium: " << message << '\n';
     return written && unreadable.empty() ? 0 : 1;

@@ -180,6 +180,8 @@ StartupOutcome ProgramSession::RunStartupWork(UserDialogs& dialogs)
         context.reminderDay = today_;
         context.dueEntries = &due_;
     }
+    if (passEntries_)
+        context.eachEntry = &passEntries_;
     context.heldBytes = &startupBytes_;
     startupRead_ = ReadList(context, DataFilePath(settings_.DataFolder));
     startupBytes_ = HeldDataFile{}; // a later Open or restore reads the file as it is then
@@ -245,13 +247,32 @@ void ProgramSession::ContinueWithWholeList()
     // The reminders the check made stay, for the window to show before the whole list is read.
 }
 
+namespace {
+
+// Reads the data file of `settings` anew into `list`, or through `each` when given (see
+// DataFileContext), telling nobody anything.
+ReadOutcome ReadQuietly(const TSettings& settings, AppState& state, EntryList& list,
+                        const HeldDataFile* held, const EntryVisitor* each)
+{
+    EditState edits;
+    QuietDialogs quiet;
+    DataFileContext context{state, edits, list, quiet};
+    context.languageCode = settings.LanguageCode;
+    context.dataFolder = settings.DataFolder;
+    context.heldBytes = held;
+    context.eachEntry = each;
+    return ReadDataFile(context, DataFilePath(settings.DataFolder));
+}
+
+} // namespace
+
 bool ProgramSession::KeepCalendarInStep(UserDialogs& dialogs)
 {
     if (settings_.CalendarFile.empty() || CalendarFileInStep(*this))
         return true;
     const std::string dataFile = DataFilePath(settings_.DataFolder);
     const long long now = std::time(nullptr);
-    if (!remindersOnly_) {
+    if (!remindersOnly_ && !passEntries_) {
         // Only the list as the data file holds it: edits not saved yet, or a list from another
         // file, reach the calendar when they are saved.
         const AppState::KnownDataFile& known = app_.knownDataFile;
@@ -261,17 +282,11 @@ bool ProgramSession::KeepCalendarInStep(UserDialogs& dialogs)
         return WriteCalendarFileFrom(*this, entries_, app_.shortDateFormat, known.stamp, dialogs,
                                      now);
     }
-    // The list in memory holds only the coming reminders. Whatever reading the whole file might
-    // say, reading it for the view has said already.
+    // The list in memory holds only the coming reminders, or none. Whatever reading the whole file
+    // might say, reading it for the view has said already.
     AppState state = app_;
-    EditState edits;
     EntryList whole;
-    QuietDialogs quiet;
-    DataFileContext context{state, edits, whole, quiet};
-    context.languageCode = settings_.LanguageCode;
-    context.dataFolder = settings_.DataFolder;
-    context.heldBytes = &startupBytes_;
-    const ReadOutcome read = ReadDataFile(context, dataFile);
+    const ReadOutcome read = ReadQuietly(settings_, state, whole, &startupBytes_, nullptr);
     if (!read.found || read.unreadable || state.knownDataFile.path != dataFile)
         return true;
     return WriteCalendarFileFrom(*this, whole, state.shortDateFormat, state.knownDataFile.stamp,
@@ -382,6 +397,15 @@ bool ProgramSession::ReadListForCommand(UserDialogs& dialogs)
 {
     RunStartupWork(dialogs);
     return edit_.EditEnabled();
+}
+
+bool ProgramSession::PassEntriesAgain(const EntryVisitor& each)
+{
+    AppState state;
+    EntryList none;
+    const ReadOutcome read = ReadQuietly(settings_, state, none, nullptr, &each);
+    return !read.unreadable && state.knownDataFile.path == app_.knownDataFile.path &&
+           state.knownDataFile.stamp == app_.knownDataFile.stamp;
 }
 
 bool ProgramSession::ReadListForDocument(UserDialogs& dialogs)

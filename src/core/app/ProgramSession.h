@@ -101,6 +101,14 @@ public:
     // The entries such a run keeps (Entries() then holds none).
     const std::vector<DueEntry>& KeptReminderEntries() const { return due_; }
 
+    // A command that goes through the list without keeping it (the calendar export): the
+    // start-up work gives every entry of the data file to `each` as it is read, in file order,
+    // and Entries() then holds none. Nothing is to be edited or saved.
+    void PassEntriesTo(EntryVisitor each) { passEntries_ = std::move(each); }
+    // Gives every entry of the data file to `each` once more, as the start-up work read it, and
+    // tells nobody anything: false when the file is no longer the one read then.
+    bool PassEntriesAgain(const EntryVisitor& each);
+
     void SetEditor(ListEditor editor) { editor_ = std::move(editor); }
     // Called after every save of the list, and after a change of the settings the calendar is
     // made from (the windows publish the birthday calendar then, in the background).
@@ -354,6 +362,7 @@ private:
     int today_ = 0;
     ReadOutcome startupRead_;
     bool remindersOnly_ = false;
+    EntryVisitor passEntries_; // set: a run that keeps no entry (PassEntriesTo)
     // What the check of an automatic start read, for the start-up work that follows it: the
     // data file's bytes, and the stamp and sections of the vocabulary file its words came from.
     struct KeptWords {

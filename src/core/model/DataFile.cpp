@@ -318,7 +318,7 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
     outcome.found = true;
     EntryList& entries = context.entries;
     entries.ResetToHeading(state.columnTitles);
-    if (wholeList)
+    if (wholeList && context.eachEntry == nullptr)
         entries.Reserve(entryCount + 2);
     std::optional<DateFormatDetection> detection;
     std::string dateFormat;
@@ -339,6 +339,11 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
         const bool readable = TryParseDate(entry.date, dateFormat, birth);
         if (!readable)
             unreadable.push_back(UnreadableDateMessage(language, lineNumber, path, entry.date));
+        if (context.eachEntry != nullptr) {
+            (*context.eachEntry)(entry.name, entry.date,
+                                 readable ? std::optional<int>(birth) : std::nullopt);
+            return;
+        }
         if (reminders && !(readable && reminders->Matters(birth)))
             return;
         if (reminders && context.dueEntries != nullptr) {
@@ -375,14 +380,22 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
         }
         // A run for the reminders passes over most lines: those are looked at where they
         // stand, and only the ones kept are copied.
-        if (detection && reminders && IsValidUtf8(rawLine) && !HasControlCharacter(rawLine)) {
+        // So does a run that keeps none, for every entry whose date can be read.
+        if (detection && (reminders || context.eachEntry != nullptr) && IsValidUtf8(rawLine) &&
+            !HasControlCharacter(rawLine)) {
             const std::optional<DataLineView> parts = SplitDataLine(rawLine);
             if (!parts)
                 return;
             ++entriesRead;
             int birth = 0;
-            if (TryParseDate(parts->date, dateFormat, birth) && !reminders->Matters(birth))
-                return;
+            if (TryParseDate(parts->date, dateFormat, birth)) {
+                if (context.eachEntry != nullptr) {
+                    (*context.eachEntry)(parts->name, parts->date, birth);
+                    return;
+                }
+                if (!reminders->Matters(birth))
+                    return;
+            }
             take(DataLine{std::string(parts->date), std::string(parts->name)}, lineNumber);
             return;
         }

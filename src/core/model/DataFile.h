@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ struct HeldDataFile {
     std::string bytes;
 };
 
+// An entry as a read that keeps none gives it: the name and the date as read, and the date's
+// day number when the list's date format reads it.
+using EntryVisitor =
+    std::function<void(std::string_view name, std::string_view date, std::optional<int> day)>;
+
 struct DataFileContext {
     DataFileContext(AppState& appState, EditState& editState, EntryList& entryList,
                     UserDialogs& userDialogs)
@@ -83,6 +89,10 @@ struct DataFileContext {
     // Where such a run keeps those entries, when set: as DueEntry, with the day number already
     // read, and `entries` keeps just its heading and its empty row.
     std::vector<DueEntry>* dueEntries = nullptr;
+    // Set by a run that goes through the list without keeping it (the calendar export): every
+    // entry goes there in file order, once the date format is known, and `entries` keeps just its
+    // heading and its empty row.
+    const EntryVisitor* eachEntry = nullptr;
     // Where a read keeps the file's bytes, when set; and bytes kept before, which a read of the
     // same, unchanged file takes in place of the file.
     HeldDataFile* keepBytes = nullptr;

@@ -8,8 +8,9 @@
 #include "platform/Utf8Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 
@@ -35,108 +36,168 @@ constexpr std::string_view kRecordProperty = "X-NATALIUM-LIST:";
 // The record stands right after the calendar's first line; the heading read for it is no more.
 constexpr std::size_t kHeadingSize = 512;
 
-std::string TrimmedName(std::string_view name)
+std::string_view TrimmedName(std::string_view name)
 {
     while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
         name.remove_prefix(1);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
         name.remove_suffix(1);
-    return std::string(name);
+    return name;
 }
 
-// What the calendar program shows when it reminds.
-std::string AlarmText(std::string_view languageCode, const std::string& name, int daysAhead)
+// What the calendar program shows when it reminds: the words before the name and after it.
+std::pair<std::string, std::string> AlarmWords(std::string_view languageCode, int daysAhead)
 {
     if (daysAhead == 0)
-        return EnNl(languageCode, "Birthday of " + name + " today",
-                    "Vandaag is " + name + " jarig");
+        return {EnNl(languageCode, "Birthday of ", "Vandaag is "),
+                EnNl(languageCode, " today", " jarig")};
     if (daysAhead == 1)
-        return EnNl(languageCode, "Birthday of " + name + " tomorrow",
-                    "Morgen is " + name + " jarig");
+        return {EnNl(languageCode, "Birthday of ", "Morgen is "),
+                EnNl(languageCode, " tomorrow", " jarig")};
     const std::string days = std::to_string(daysAhead);
-    return EnNl(languageCode, "Birthday of " + name + " in " + days + " days",
-                "Over " + days + " dagen is " + name + " jarig");
+    return {EnNl(languageCode, "Birthday of ", "Over " + days + " dagen is "),
+            EnNl(languageCode, " in " + days + " days", " jarig")};
+}
+
+// Appends `value` in decimal, with zeros before it up to `width` digits.
+void AppendPadded(std::string& text, int value, std::size_t width)
+{
+    char digits[16];
+    const auto [end, failed] = std::to_chars(std::begin(digits), std::end(digits), value);
+    const auto size = static_cast<std::size_t>(end - std::begin(digits));
+    text.append(size < width ? width - size : 0, '0').append(std::begin(digits), size);
+}
+
+// The identity of a person's event: the fingerprint of the name with the date of birth
+// (yyyy-mm-dd, as FormatDate writes it; made here directly, as it is made twice per person).
+std::uint64_t IdentityOf(std::string_view name, int dayNumber, std::string& key)
+{
+    const CivilDate date = CivilFromDayNumber(dayNumber);
+    key.assign(name);
+    key += '\n';
+    if (date.year < 0) {
+        key += FormatDate(dayNumber, "yyyy-mm-dd");
+    } else {
+        AppendPadded(key, date.year, 4);
+        key += '-';
+        AppendPadded(key, date.month, 2);
+        key += '-';
+        AppendPadded(key, date.day, 2);
+    }
+    return Fingerprint(key);
+}
+
+// The UID of a person's event, chosen here alone: from the identity of the name and the date
+// of birth (`dayNumber`); the same person met again in the list (`occurrence` 2, 3 and on) has
+// the number after it, so each event keeps a UID of its own.
+std::string EventUid([[maybe_unused]] std::string_view name, [[maybe_unused]] int dayNumber,
+                     std::uint64_t identity, int occurrence)
+{
+    char hex[16];
+    const auto [end, failed] = std::to_chars(std::begin(hex), std::end(hex), identity, 16);
+    const auto size = static_cast<std::size_t>(end - std::begin(hex));
+    std::string uid(sizeof hex - size, '0');
+    uid.append(std::begin(hex), size);
+    if (occurrence > 1)
+        uid += "-" + std::to_string(occurrence);
+    return uid + "-birthday@natalium";
+}
+
+bool IsBlank(std::string_view text)
+{
+    return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 } // namespace
+
+BirthdayEventMaker::BirthdayEventMaker(std::string_view languageCode, int daysAhead)
+    : languageCode_(languageCode), daysAhead_(daysAhead),
+      bornIn_(EnNl(languageCode, "Born in ", "Geboren in "))
+{
+    if (daysAhead >= 0)
+        alarmWords_ = AlarmWords(languageCode, daysAhead);
+}
+
+void BirthdayEventMaker::Note(const BirthdayEntry& entry)
+{
+    if (entry.dayNumber && !IsBlank(entry.date))
+        noted_.push_back(IdentityOf(TrimmedName(entry.name), *entry.dayNumber, key_));
+}
+
+void BirthdayEventMaker::FindRepeated()
+{
+    // Only the identities met more than once are kept, found from all of them sorted: a set of
+    // every identity of a long list would be most of the memory the calendar takes.
+    making_ = true;
+    std::sort(noted_.begin(), noted_.end());
+    for (std::size_t i = 1; i < noted_.size(); ++i)
+        if (noted_[i] == noted_[i - 1] && (repeated_.empty() || repeated_.back() != noted_[i]))
+            repeated_.push_back(noted_[i]);
+    noted_ = {};
+}
+
+bool BirthdayEventMaker::Make(const BirthdayEntry& entry, const EventTaker& take,
+                              std::vector<std::string>* unreadable)
+{
+    if (!making_)
+        FindRepeated();
+    if (IsBlank(entry.date))
+        return true;
+    if (!entry.dayNumber) {
+        if (unreadable != nullptr)
+            unreadable->push_back(NotAValidDateMessage(languageCode_, entry.date));
+        return true;
+    }
+    const int dayNumber = *entry.dayNumber;
+    name_ = TrimmedName(entry.name);
+    const std::uint64_t identity = IdentityOf(name_, dayNumber, key_);
+    // The same person twice in the list still gives two events with their own UIDs.
+    int occurrence = 1;
+    if (std::binary_search(repeated_.begin(), repeated_.end(), identity))
+        occurrence = ++timesSeen_[identity];
+    const CivilDate birth = CivilFromDayNumber(dayNumber);
+    // The event's texts are made in the strings of the last one, which hold room enough.
+    YearlyEvent& event = event_;
+    event.summary = name_;
+    event.month = birth.month;
+    event.day = birth.day;
+    event.leapDay = birth.month == 2 && birth.day == 29;
+    if (birth.year == kYearUnknown) {
+        event.year = 2000; // a leap year, so 29 February can start there too
+        event.description.clear();
+    } else {
+        event.year = birth.year;
+        event.description = bornIn_;
+        AppendPadded(event.description, birth.year, 1);
+    }
+    event.uid = EventUid(name_, dayNumber, identity, occurrence);
+    event.alarmDaysAhead = -1;
+    event.alarmText.clear();
+    if (daysAhead_ >= 0) {
+        event.alarmDaysAhead = daysAhead_;
+        event.alarmText.append(alarmWords_.first).append(name_).append(alarmWords_.second);
+    }
+    return take(event);
+}
 
 bool ForEachBirthdayEvent(const BirthdayList& list, const EventTaker& take,
                           std::vector<std::string>* unreadable)
 {
     const EntryList& entries = list.entries;
-    const std::string_view languageCode = list.languageCode;
-    // The fingerprint of a name with its date of birth is the event's identity.
-    const auto fingerprintOf = [&](std::size_t row, std::string& name, int& dayNumber) {
-        const std::string& dateText = entries.Cell(kDateColumn, row);
-        if (TrimmedName(dateText).empty() ||
-            !TryParseDate(dateText, list.shortDateFormat, dayNumber))
-            return std::optional<std::uint64_t>();
-        name = TrimmedName(entries.Cell(kNameColumn, row));
-        return std::optional<std::uint64_t>(
-            Fingerprint(name + '\n' + FormatDate(dayNumber, "yyyy-mm-dd")));
-    };
-    // The same person twice in the list still gives two events with their own UIDs. Only the
-    // identities met more than once are kept for that, found first from all of them sorted:
-    // a set of every UID of a long list would be most of the memory the calendar takes.
-    std::vector<std::uint64_t> repeated;
-    {
-        std::vector<std::uint64_t> all;
-        all.reserve(entries.RowCount());
-        std::string name;
-        for (std::size_t row = 1; row < entries.RowCount(); ++row) {
-            int dayNumber = 0;
-            if (const auto fingerprint = fingerprintOf(row, name, dayNumber))
-                all.push_back(*fingerprint);
-        }
-        std::sort(all.begin(), all.end());
-        for (std::size_t i = 1; i < all.size(); ++i)
-            if (all[i] == all[i - 1] && (repeated.empty() || repeated.back() != all[i]))
-                repeated.push_back(all[i]);
-    }
-    std::unordered_map<std::uint64_t, int> timesSeen;
-
-    YearlyEvent event;
-    std::string name;
-    for (std::size_t row = 1; row < entries.RowCount(); ++row) {
-        const std::string& dateText = entries.Cell(kDateColumn, row);
-        if (TrimmedName(dateText).empty())
-            continue;
+    const auto entryAt = [&](std::size_t row) {
+        const std::string& date = entries.Cell(kDateColumn, row);
         int dayNumber = 0;
-        const std::optional<std::uint64_t> fingerprint = fingerprintOf(row, name, dayNumber);
-        if (!fingerprint) {
-            if (unreadable != nullptr)
-                unreadable->push_back(NotAValidDateMessage(languageCode, dateText));
-            continue;
-        }
-        const CivilDate birth = CivilFromDayNumber(dayNumber);
-        event.summary = name;
-        event.month = birth.month;
-        event.day = birth.day;
-        event.leapDay = birth.month == 2 && birth.day == 29;
-        if (birth.year == kYearUnknown) {
-            event.year = 2000; // a leap year, so 29 February can start there too
-            event.description.clear();
-        } else {
-            event.year = birth.year;
-            event.description =
-                EnNl(languageCode, "Born in ", "Geboren in ") + std::to_string(birth.year);
-        }
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(*fingerprint));
-        event.uid = hex;
-        if (std::binary_search(repeated.begin(), repeated.end(), *fingerprint))
-            if (const int seen = timesSeen[*fingerprint]++; seen > 0)
-                event.uid += "-" + std::to_string(seen + 1);
-        event.uid += "-birthday@natalium";
-        event.alarmDaysAhead = -1;
-        event.alarmText.clear();
-        if (list.daysAhead >= 0) {
-            event.alarmDaysAhead = list.daysAhead;
-            event.alarmText = AlarmText(languageCode, name, list.daysAhead);
-        }
-        if (!take(event))
+        BirthdayEntry entry{entries.Cell(kNameColumn, row), date, std::nullopt};
+        if (!IsBlank(date) && TryParseDate(date, list.shortDateFormat, dayNumber))
+            entry.dayNumber = dayNumber;
+        return entry;
+    };
+    BirthdayEventMaker maker(list.languageCode, list.daysAhead);
+    for (std::size_t row = 1; row < entries.RowCount(); ++row)
+        maker.Note(entryAt(row));
+    for (std::size_t row = 1; row < entries.RowCount(); ++row)
+        if (!maker.Make(entryAt(row), take, unreadable))
             return false;
-    }
     return true;
 }
 

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace natalium {
@@ -24,17 +27,57 @@ struct CalendarExport {
     std::string record;
 };
 
+// FNV-1a of `text`: small, fixed for ever, and the same on every machine (event UIDs, the
+// calendar file's record of its list).
+std::uint64_t Fingerprint(std::string_view text);
+
+using EventTaker = std::function<bool(const YearlyEvent& event)>;
+
 // The events of every entry with a readable date. The UID depends only on the name and the
 // date of birth, so exporting again updates a calendar instead of doubling it. A birth year of
 // 3000 (unknown) gives no year in the description and a first occurrence in 2000. Each event
 // reminds `daysAhead` days before (the reminder view's days ahead, so the calendar program
 // speaks up on the day Natalium would first show the birthday); none when negative.
-// FNV-1a of `text`: small, fixed for ever, and the same on every machine (event UIDs, the
-// calendar file's record of its list).
-std::uint64_t Fingerprint(std::string_view text);
-
 CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDateFormat,
                               std::string_view languageCode, int daysAhead);
+
+// One entry of a list as the calendar takes it: the name and the date as they stand, and the
+// date's day number when the list's date format reads it. An entry with a blank date is no
+// birthday and is passed over without a word.
+struct BirthdayEntry {
+    std::string_view name;
+    std::string_view date;
+    std::optional<int> dayNumber;
+};
+
+// Makes the events of a list entry by entry, from two passes over the list in the same order, so
+// that the list itself need not be kept: Note() every entry first (8 bytes an entry are kept
+// until the first Make, for the UIDs of the people met more than once), then Make() each again.
+class BirthdayEventMaker {
+public:
+    BirthdayEventMaker(std::string_view languageCode, int daysAhead);
+    void Note(const BirthdayEntry& entry);
+    // Gives the event of `entry` to `take`; an entry whose date cannot be read gives none and is
+    // named in `unreadable`, when given. False when `take` stopped the run.
+    bool Make(const BirthdayEntry& entry, const EventTaker& take,
+              std::vector<std::string>* unreadable = nullptr);
+
+private:
+    void FindRepeated();
+
+    std::string languageCode_;
+    int daysAhead_ = -1;
+    std::string bornIn_;                             // the description's words before the year
+    std::pair<std::string, std::string> alarmWords_; // the reminder's words around the name
+    std::vector<std::uint64_t> noted_;               // every identity, until the first Make
+    bool making_ = false;
+    // The identities met more than once, sorted, and how often each was met so far.
+    std::vector<std::uint64_t> repeated_;
+    std::unordered_map<std::uint64_t, int> timesSeen_;
+    YearlyEvent event_;
+    std::string name_;
+    std::string key_;
+};
 
 // The same events made one at a time: `take` gets each in list order and may stop the run with
 // false (ForEachBirthdayEvent then gives false). The rows left out are named in `unreadable`
@@ -45,7 +88,6 @@ struct BirthdayList {
     std::string_view languageCode;
     int daysAhead = -1;
 };
-using EventTaker = std::function<bool(const YearlyEvent& event)>;
 bool ForEachBirthdayEvent(const BirthdayList& list, const EventTaker& take,
                           std::vector<std::string>* unreadable = nullptr);
 
