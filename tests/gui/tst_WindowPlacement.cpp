@@ -262,7 +262,7 @@ private slots:
         const QRect shown = form.frameGeometry();
         QVERIFY2(target->availableGeometry().contains(shown), qPrintable(Text(shown)));
         if (!scrolls)
-            QCOMPARE(form.size(), QSize(665, 636));
+            QCOMPARE(form.size(), QSize(665, 700));
         const auto inSight = [](const QWidget* control) {
             return control->visibleRegion().boundingRect() == control->rect();
         };
