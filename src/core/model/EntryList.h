@@ -17,6 +17,10 @@ enum EntryColumn : std::size_t {
     kNameColumn = 0,      // name, free text
     kDateColumn = 1,      // date of birth as text in the current short date format
     kAgeColumn = 2,       // age, right-aligned to 3 characters (computed)
+    // The person's identity (PersonUids.h), never shown: in the row, it goes wherever the row
+    // goes (a sort, an insert or delete of other rows), and a rename keeps it. Empty for a row
+    // not saved yet.
+    kIdentityColumn = 5,
     kOffsetColumn = 6,    // day offset of the nearest birthday, right-aligned to 5 (computed)
     kDayNumberColumn = 7, // day number of the date of birth (computed; sort key meanwhile)
 };

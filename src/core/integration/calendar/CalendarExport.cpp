@@ -2,6 +2,7 @@
 
 #include "core/integration/import/ImportReading.h"
 #include "core/model/EntryList.h"
+#include "core/model/PersonUids.h"
 #include "core/support/DateHelpers.h"
 #include "core/support/Language.h"
 #include "platform/AtomicWrite.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <unordered_map>
 
@@ -18,16 +18,6 @@
 #include <unistd.h>
 
 namespace natalium {
-
-std::uint64_t Fingerprint(std::string_view text)
-{
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
 
 namespace {
 
@@ -65,7 +55,7 @@ bool ForEachBirthdayEvent(const BirthdayList& list, const EventTaker& take,
 {
     const EntryList& entries = list.entries;
     const std::string_view languageCode = list.languageCode;
-    // The fingerprint of a name with its date of birth is the event's identity.
+    // The fingerprint of a name with its date of birth: the UID of a row without an identity.
     const auto fingerprintOf = [&](std::size_t row, std::string& name, int& dayNumber) {
         const std::string& dateText = entries.Cell(kDateColumn, row);
         if (TrimmedName(dateText).empty() ||
@@ -121,13 +111,10 @@ bool ForEachBirthdayEvent(const BirthdayList& list, const EventTaker& take,
             event.description =
                 EnNl(languageCode, "Born in ", "Geboren in ") + std::to_string(birth.year);
         }
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(*fingerprint));
-        event.uid = hex;
+        int occurrence = 1;
         if (std::binary_search(repeated.begin(), repeated.end(), *fingerprint))
-            if (const int seen = timesSeen[*fingerprint]++; seen > 0)
-                event.uid += "-" + std::to_string(seen + 1);
-        event.uid += "-birthday@natalium";
+            occurrence = ++timesSeen[*fingerprint];
+        event.uid = EventUid(entries.Cell(kIdentityColumn, row), *fingerprint, occurrence);
         event.alarmDaysAhead = -1;
         event.alarmText.clear();
         if (list.daysAhead >= 0) {

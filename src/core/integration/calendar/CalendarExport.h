@@ -2,6 +2,7 @@
 // The birthday list as a calendar that other programs subscribe to or import: one all-day,
 // yearly event per person.
 #include "core/model/OwnFiles.h"
+#include "core/model/PersonUids.h" // Fingerprint, EventUid
 #include "platform/IcsCalendar.h"
 
 #include <cstdint>
@@ -24,14 +25,12 @@ struct CalendarExport {
     std::string record;
 };
 
-// The events of every entry with a readable date. The UID depends only on the name and the
-// date of birth, so exporting again updates a calendar instead of doubling it. A birth year of
+// The events of every entry with a readable date. The UID is the person's identity (EventUid in
+// PersonUids.h), so exporting again updates a calendar instead of doubling it, after a rename
+// or a corrected date too. A birth year of
 // 3000 (unknown) gives no year in the description and a first occurrence in 2000. Each event
 // reminds `daysAhead` days before (the reminder view's days ahead, so the calendar program
 // speaks up on the day Natalium would first show the birthday); none when negative.
-// FNV-1a of `text`: small, fixed for ever, and the same on every machine (event UIDs, the
-// calendar file's record of its list).
-std::uint64_t Fingerprint(std::string_view text);
 
 CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDateFormat,
                               std::string_view languageCode, int daysAhead);
