@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace natalium {
@@ -39,8 +40,12 @@ bool LoadList(ProgramSession& session, const SettingsEnvironment& environment,
 // asked, as the command itself was the user's yes.
 class ImportOnConsole : public ImportConversation {
 public:
-    ImportOnConsole(std::ostream& out, std::ostream& errors, std::string languageCode)
-        : out_(out), errors_(errors), languageCode_(std::move(languageCode))
+    // `removeDeleted`: people the source no longer holds leave the list (--remove-deleted);
+    // without it they stay.
+    ImportOnConsole(std::ostream& out, std::ostream& errors, std::string languageCode,
+                    bool removeDeleted = false)
+        : out_(out), errors_(errors), languageCode_(std::move(languageCode)),
+          removeDeleted_(removeDeleted)
     {
     }
 
@@ -53,18 +58,34 @@ public:
     }
     bool Agree(const ImportPlan& plan, const std::string&) override
     {
-        out_ << ImportReportText(plan, languageCode_, kWholeReport) << '\n';
+        Report(plan);
         return true;
     }
-    void NothingToChange(const ImportPlan& plan, const std::string&) override
+    void NothingToChange(const ImportPlan& plan, const std::string&) override { Report(plan); }
+    bool RemoveDeleted(const ImportPlan& plan, const std::string&) override
     {
-        out_ << ImportReportText(plan, languageCode_, kWholeReport) << '\n';
+        Report(plan);
+        if (!removeDeleted_)
+            out_ << EnNl(languageCode_,
+                         "Kept in the list; --remove-deleted removes them from it as well.",
+                         "In de lijst gehouden; --remove-deleted verwijdert ze er ook uit.")
+                 << '\n';
+        return removeDeleted_;
     }
 
 private:
+    // Once per import, whichever question comes first.
+    void Report(const ImportPlan& plan)
+    {
+        if (!std::exchange(reported_, true))
+            out_ << ImportReportText(plan, languageCode_, kWholeReport) << '\n';
+    }
+
     std::ostream& out_;
     std::ostream& errors_;
     std::string languageCode_;
+    bool removeDeleted_ = false;
+    bool reported_ = false;
 };
 
 } // namespace
