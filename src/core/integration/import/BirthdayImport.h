@@ -84,6 +84,7 @@ struct ImportPlan {
         std::string identity;  // the person's, where known already
         std::string savedName; // as the list will save it
         std::string date;
+        bool operator==(const Binding&) const = default;
     };
     std::vector<Binding> bindings;
     std::string origin; // the source's (ImportSource::origin)
@@ -92,6 +93,7 @@ struct ImportPlan {
     struct Removal {
         std::size_t row = 0; // in the list as planned on
         std::string identity;
+        bool operator==(const Removal&) const = default;
     };
     std::vector<Removal> removed;
     std::vector<std::string> additions; // every new person in words
