@@ -362,9 +362,8 @@ TEST(PersonUids, FileTextRoundTripSkipsBrokenLines)
                                                  "uid-a\tJos\xc3\xa9 \xc5\x81uczak\n"
                                                  "uid-tabs\tName\twith tab");
     EXPECT_FALSE(uids.WithIdentities());
-    EXPECT_EQ(uids.OldBindings(),
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"uid-b", "Bert"}, {"uid-a", "Jos\xc3\xa9 \xc5\x81uczak"}}));
+    EXPECT_EQ(uids.OldBindings(), (std::vector<std::pair<std::string, std::string>>{
+                                      {"uid-b", "Bert"}, {"uid-a", "Jos\xc3\xa9 \xc5\x81uczak"}}));
     EXPECT_EQ(PersonUids::FromText(uids.Text()), PersonUids{}) << "old lines are not written";
 
     // With identities: five fields a line, the source and the contact UID may be empty.
@@ -645,7 +644,8 @@ TEST(ImportCommandLine, CardsSharingAUidChangeNothingAndEveryChangeIsPrinted)
                            "Alice (02-01-1980) and Bob (04-03-1990) have the same UID (dup-1); "
                            "neither is imported\n");
         EXPECT_EQ(ReadAll(data / "Natalium.dat"), after);
-        EXPECT_NE(CardLines(ReadAll(data / kUidFileName)).find("dup-1\tAlice\n"), std::string::npos);
+        EXPECT_NE(CardLines(ReadAll(data / kUidFileName)).find("dup-1\tAlice\n"),
+                  std::string::npos);
     }
 }
 

@@ -74,7 +74,8 @@ struct ListRun {
 
 bool IsNewIdentity(const std::string& identity)
 {
-    static const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    static const std::regex uuid(
+        "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
     return std::regex_match(identity, uuid);
 }
 
@@ -87,9 +88,11 @@ struct EditCase {
 TEST(PersonIdentity, EveryEditKeepsEachPersonsIdentityThroughASaveAndARead)
 {
     const EditCase cases[] = {
-        {"renamed", [](EntryList& l) { l.SetCell(kNameColumn, 1, "Anna de Vries"); },
+        {"renamed",
+         [](EntryList& l) { l.SetCell(kNameColumn, 1, "Anna de Vries"); },
          {0, 1, 2, 3, 4}},
-        {"date corrected", [](EntryList& l) { l.SetCell(kDateColumn, 2, "02-01-1970"); },
+        {"date corrected",
+         [](EntryList& l) { l.SetCell(kDateColumn, 2, "02-01-1970"); },
          {0, 1, 2, 3, 4}},
         {"a namesake renamed and moved to another date",
          [](EntryList& l) {
@@ -98,8 +101,12 @@ TEST(PersonIdentity, EveryEditKeepsEachPersonsIdentityThroughASaveAndARead)
          },
          {0, 1, 2, 3, 4}},
         {"a namesake moved onto the others' date, three the same now",
-         [](EntryList& l) { l.SetCell(kDateColumn, 4, "06-06-1990"); }, {0, 1, 2, 3, 4}},
-        {"sorted the other way round", [](EntryList& l) { l.Reorder({5, 4, 3, 2, 1}); },
+         [](EntryList& l) { l.SetCell(kDateColumn, 4, "06-06-1990"); },
+         {0, 1, 2, 3, 4}},
+        {"sorted the other way round",
+         [](EntryList& l) {
+             l.Reorder({5, 4, 3, 2, 1});
+         },
          {4, 3, 2, 1, 0}},
         {"two namesakes swapped", [](EntryList& l) { l.SwapRows(3, 4); }, {0, 1, 3, 2, 4}},
         {"a row inserted and typed in",
@@ -110,7 +117,8 @@ TEST(PersonIdentity, EveryEditKeepsEachPersonsIdentityThroughASaveAndARead)
          },
          {0, -1, 1, 2, 3, 4}},
         {"a row deleted", [](EntryList& l) { l.RemoveRow(2); }, {0, 2, 3, 4}},
-        {"the first of the same person twice deleted", [](EntryList& l) { l.RemoveRow(3); },
+        {"the first of the same person twice deleted",
+         [](EntryList& l) { l.RemoveRow(3); },
          {0, 1, 3, 4}},
     };
     const fs::path folder = NewFolder("identities");

@@ -98,8 +98,8 @@ bool PersonUids::Put(PersonRecord record)
     } else {
         PersonRecord& present = records_[at->second];
         if (const auto card = byCard_.find(present.cardUid); card != byCard_.end() &&
-                                                              card->second == at->second &&
-                                                              present.cardUid != record.cardUid)
+                                                             card->second == at->second &&
+                                                             present.cardUid != record.cardUid)
             byCard_.erase(card);
         present = std::move(record);
     }

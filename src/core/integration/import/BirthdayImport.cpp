@@ -240,7 +240,7 @@ namespace {
 // A person of the list, or one the plan adds, as matching sees them.
 struct Person {
     std::string savedName;
-    std::string identity; // none for a row not saved yet
+    std::string identity;         // none for a row not saved yet
     std::optional<int> dayNumber; // none: the list's date cannot be read
     std::size_t row = 0;          // list row; for an added person the index in plan.added
     bool added = false;
@@ -502,8 +502,7 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
             binding.savedName = person.savedName;
             binding.date = entries.Cell(kDateColumn, person.row);
         }
-        const PersonRecord* record =
-            binding.identity.empty() ? nullptr : uids.Of(binding.identity);
+        const PersonRecord* record = binding.identity.empty() ? nullptr : uids.Of(binding.identity);
         if (record == nullptr || record->cardUid != uid || record->savedName != binding.savedName ||
             (!plan.origin.empty() && record->source != plan.origin))
             plan.bindings.push_back(std::move(binding));
@@ -516,8 +515,7 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
         std::set<std::string> present(reading.otherUids.begin(), reading.otherUids.end());
         for (const Incoming& in : incoming)
             present.insert(in.birthday->uid);
-        const std::set<std::string> deleted(reading.removedUids.begin(),
-                                            reading.removedUids.end());
+        const std::set<std::string> deleted(reading.removedUids.begin(), reading.removedUids.end());
         for (const Person& person : matcher.People()) {
             if (person.added || person.matched || person.identity.empty())
                 continue;
@@ -590,9 +588,9 @@ std::string ImportCountsText(const ImportPlan& plan, std::string_view languageCo
         std::to_string(plan.unchanged) + EnNl(languageCode, " unchanged, ", " ongewijzigd, ") +
         std::to_string(plan.unreadable) + EnNl(languageCode, " unreadable", " onleesbaar");
     if (!plan.removed.empty())
-        text += ", " + std::to_string(plan.removed.size()) +
-                EnNl(languageCode, " removed from the address book",
-                     " verwijderd uit het adresboek");
+        text +=
+            ", " + std::to_string(plan.removed.size()) +
+            EnNl(languageCode, " removed from the address book", " verwijderd uit het adresboek");
     return text;
 }
 

@@ -110,8 +110,8 @@ struct ImportPlan {
 // UID store knows it (a person renamed in the source is still the same person), then by the name
 // as a save keeps it, preferring a person with the same birthday where the name is there more
 // than once. People recorded as coming from the reading's origin that it no longer holds are
-// planned as removed. Each person of the list matches at most one birthday. Rows whose date cannot be
-// read in `shortDateFormat` count as changed when matched. Cards that share a UID (two address
+// planned as removed. Each person of the list matches at most one birthday. Rows whose date cannot
+// be read in `shortDateFormat` count as changed when matched. Cards that share a UID (two address
 // books holding one contact) are taken once when they are the same; when they differ, none of
 // them is taken and the UID is a conflict, so the outcome never depends on the cards' order.
 ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
@@ -136,9 +136,9 @@ inline constexpr std::size_t kReportedChanges = ImportReading::kMaxReasons;
 inline constexpr std::size_t kWholeReport = static_cast<std::size_t>(-1);
 
 // The counts, then how many contacts had no birthday (when any), the new people, the changes, the
-// people removed from the source, the conflicts and the reasons, one a line, each cut to ImportReading::kMaxReasonLength characters
-// and free of control characters. Of the new people, of the changes and of the conflicts the
-// first `shown` are named, then "… and 1,930 more".
+// people removed from the source, the conflicts and the reasons, one a line, each cut to
+// ImportReading::kMaxReasonLength characters and free of control characters. Of the new people, of
+// the changes and of the conflicts the first `shown` are named, then "… and 1,930 more".
 std::string ImportReportText(const ImportPlan& plan, std::string_view languageCode,
                              std::size_t shown = kReportedChanges);
 

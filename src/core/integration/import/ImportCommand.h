@@ -87,10 +87,10 @@ public:
 
     // Reads the source and plans the import. When the list would change, the conversation is
     // asked (Agree) and only Yes changes it; people the source no longer holds are asked about
-    // apart (RemoveDeleted), and only its Yes removes them: new rows and updated ones get their ages at once,
-    // and the list is marked edited. When nothing would change the conversation is told and the
-    // list stays as it is (only new UIDs are noted, for the next save). A source that cannot be
-    // read, or one that would make the list larger than a data file may be, is refused.
+    // apart (RemoveDeleted), and only its Yes removes them: new rows and updated ones get their
+    // ages at once, and the list is marked edited. When nothing would change the conversation is
+    // told and the list stays as it is (only new UIDs are noted, for the next save). A source that
+    // cannot be read, or one that would make the list larger than a data file may be, is refused.
     ImportOutcome Run(const ImportSource& source);
     // The same for a file or a folder of .vcf files at `path`.
     ImportOutcome Run(const std::string& path);
