@@ -234,7 +234,8 @@ void Card(const fs::path& folder, const std::string& uid, const std::string& nam
                                           name + "\r\nBDAY:" + birthday + "\r\nEND:VCARD\r\n");
 }
 
-TEST(PersonIdentity, ACardGoneFromItsFolderIsOfferedForRemovalAndRemovedOnlyOnYes)
+// A list with one person typed in and Anna and Peter imported from a folder, saved; the folder.
+fs::path ListWithAFolderImported(const std::vector<fs::path>& otherSources = {})
 {
     const fs::path data = DataFolderFor("Natalium");
     WriteAll(data / "Natalium.dat", "01-02-1970 Typed In\r\n");
@@ -242,14 +243,20 @@ TEST(PersonIdentity, ACardGoneFromItsFolderIsOfferedForRemovalAndRemovedOnlyOnYe
     const fs::path contacts = NewFolder("contacts");
     Card(contacts, "uid-anna", "Anna Smit", "1990-05-06");
     Card(contacts, "uid-peter", "Peter de Vries", "1986-12-14");
+    ImportRun run;
+    run.Import(contacts, {Answer::Yes});
+    for (const fs::path& source : otherSources)
+        run.Import(source, {Answer::Yes});
+    EXPECT_TRUE(run.session.Save(run.dialogs));
+    return contacts;
+}
+
+TEST(PersonIdentity, ACardGoneFromItsFolderIsOfferedForRemovalAndRemovedOnlyOnYes)
+{
+    const fs::path data = DataFolderFor("Natalium");
     const fs::path other = NewFolder("other contacts");
     Card(other, "uid-carl", "Carl Other", "1975-07-08");
-    {
-        ImportRun run;
-        run.Import(contacts, {Answer::Yes});
-        run.Import(other, {Answer::Yes});
-        ASSERT_TRUE(run.session.Save(run.dialogs));
-    }
+    const fs::path contacts = ListWithAFolderImported({other});
     // Peter's card is deleted; Carl's folder is read whole too, but is another source.
     fs::remove(contacts / "uid-peter.vcf");
     const std::string saved = ReadAll(data / "Natalium.dat");
@@ -290,16 +297,7 @@ TEST(PersonIdentity, ACardGoneFromItsFolderIsOfferedForRemovalAndRemovedOnlyOnYe
 TEST(PersonIdentity, ARemovalIsAskedAfterThePreviewAndItsNoKeepsThePerson)
 {
     const fs::path data = DataFolderFor("Natalium");
-    WriteAll(data / "Natalium.dat", "01-02-1970 Typed In\r\n");
-    fs::remove(data / kUidFileName);
-    const fs::path contacts = NewFolder("contacts");
-    Card(contacts, "uid-anna", "Anna Smit", "1990-05-06");
-    Card(contacts, "uid-peter", "Peter de Vries", "1986-12-14");
-    {
-        ImportRun run;
-        run.Import(contacts, {Answer::Yes});
-        ASSERT_TRUE(run.session.Save(run.dialogs));
-    }
+    const fs::path contacts = ListWithAFolderImported();
     fs::remove(contacts / "uid-peter.vcf");
     Card(contacts, "uid-anna", "Anna de Vries", "1990-05-06");
     ImportRun run;
