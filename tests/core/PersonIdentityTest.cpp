@@ -197,6 +197,14 @@ TEST(PersonIdentity, TheFirstReadKeepsTheUidsCalendarsHoldAndTheOldContactUids)
     EXPECT_TRUE(IsNewIdentity(uids.back())) << uids.back();
     uids.pop_back();
     EXPECT_EQ(uids, exported);
+
+    // Anna's old name and date written into the file by hand: a person of their own, whose
+    // event is not the renamed Anna's.
+    WriteAll(folder / "Natalium.dat", ReadAll(folder / "Natalium.dat") + "12-03-1980 Anna\r\n");
+    const std::vector<std::string> identities = ListRun(data).Identities();
+    ASSERT_EQ(identities.size(), 7U);
+    EXPECT_EQ(identities[0], exported[0]);
+    EXPECT_EQ(std::set<std::string>(identities.begin(), identities.end()).size(), 7U);
 }
 
 // A folder kept by a sync tool, one card a file, imported through the editor.

@@ -254,7 +254,7 @@ PersonRecord IdentityLookup::Next(std::string_view name, std::string_view dateTe
             if (!pick)
                 pick = i;
         }
-        if (pick && given_.insert(uids_.Records()[*pick].identity).second) {
+        if (pick) {
             recordTaken_[*pick] = true;
             const PersonRecord& known = uids_.Records()[*pick];
             record.identity = known.identity;
@@ -264,17 +264,20 @@ PersonRecord IdentityLookup::Next(std::string_view name, std::string_view dateTe
         }
     }
     // Not recorded: the UID its event has had so far, unless a recorded person took it (renamed
-    // since) or the date gives none.
+    // since) or the date gives none. Two entries never get the same fingerprint UID, as each
+    // takes the next occurrence; only one moved past a taken UID is kept to check, so that
+    // memory does not hold every UID of a long list.
     if (occurrence > 0)
         for (int next = occurrence; record.identity.empty(); ++next) {
             std::string uid = FingerprintUid(fingerprint, next);
-            if (uids_.Of(uid) == nullptr && given_.insert(uid).second)
-                record.identity = std::move(uid);
+            if (uids_.Of(uid) != nullptr || moved_.count(uid) != 0)
+                continue;
+            if (next != occurrence)
+                moved_.insert(uid);
+            record.identity = std::move(uid);
         }
-    if (record.identity.empty()) {
+    if (record.identity.empty())
         record.identity = NewPersonIdentity();
-        given_.insert(record.identity);
-    }
     // A contact UID from a file written before identities: the same name, taken in file order.
     const auto [from, to] = oldOfName_.equal_range(record.savedName);
     std::optional<std::size_t> old;

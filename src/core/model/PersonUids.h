@@ -135,7 +135,7 @@ private:
     std::unordered_multimap<std::string, std::size_t> oldOfName_;
     std::vector<bool> oldTaken_;
     std::unordered_map<std::uint64_t, int> timesSeen_;
-    std::unordered_set<std::string> given_;
+    std::unordered_set<std::string> moved_; // fingerprint UIDs given past a taken one
 };
 
 // Gives every entry of a list just read its identity (the identity column) from `uids`, and
