@@ -5,6 +5,7 @@
 #include "core/support/DateHelpers.h"
 #include "platform/AtomicWrite.h"
 #include "platform/BoundedFile.h"
+#include "platform/TextHelpers.h"
 #include "platform/Utf8Text.h"
 
 #include <array>
@@ -54,15 +55,6 @@ std::vector<std::string_view> Fields(std::string_view line)
             return fields;
         start = tab + 1;
     }
-}
-
-std::string Trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return std::string(text);
 }
 
 } // namespace
@@ -209,9 +201,10 @@ bool PersonFingerprint(std::string_view name, std::string_view dateText,
                        std::string_view shortDateFormat, std::uint64_t& fingerprint)
 {
     int dayNumber = 0;
-    if (Trimmed(dateText).empty() || !TryParseDate(dateText, shortDateFormat, dayNumber))
+    if (TrimBlanksAndTabs(dateText).empty() || !TryParseDate(dateText, shortDateFormat, dayNumber))
         return false;
-    fingerprint = Fingerprint(Trimmed(name) + '\n' + FormatDate(dayNumber, "yyyy-mm-dd"));
+    fingerprint = Fingerprint(std::string(TrimBlanksAndTabs(name)) + '\n' +
+                              FormatDate(dayNumber, "yyyy-mm-dd"));
     return true;
 }
 
