@@ -19,9 +19,9 @@
 
 #include <deque>
 #include <functional>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace natalium::test {
@@ -72,11 +72,18 @@ struct ListRun {
     }
 };
 
+// A random UUID: 8-4-4-4-12 lower-case hex digits, version 4, RFC 4122 variant.
 bool IsNewIdentity(const std::string& identity)
 {
-    static const std::regex uuid(
-        "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
-    return std::regex_match(identity, uuid);
+    constexpr std::string_view kHex = "0123456789abcdef";
+    if (identity.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < identity.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? identity[i] != '-' : kHex.find(identity[i]) == std::string_view::npos)
+            return false;
+    }
+    return identity[14] == '4' && std::string_view("89ab").find(identity[19]) != std::string::npos;
 }
 
 struct EditCase {
