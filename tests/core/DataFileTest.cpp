@@ -317,9 +317,11 @@ TEST(DataFile, SaveWritesFortyCharacterLinesAndTwoGenerations)
     for (const std::string& path : {data, first, second})
         EXPECT_EQ(PermissionsOf(path), ownerOnly) << path;
 
-    // Only the three files and the list's lock remain: no temporary file is left behind.
-    EXPECT_EQ(NamesIn(f.folder), (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat",
-                                                           "Natalium.dat", "Natalium.lock"}));
+    // Only the three files, the people's identities beside them and the list's lock remain: no
+    // temporary file is left behind.
+    EXPECT_EQ(NamesIn(f.folder),
+              (std::vector<std::string>{"Natalium!!.dat", "Natalium!.dat", "Natalium.dat",
+                                        "Natalium.lock", "Natalium.uid"}));
     EXPECT_EQ(fs::file_size(f.folder + "Natalium.lock"), 0U); // nothing of the list is in it
 }
 

@@ -55,6 +55,25 @@ PersonUids UidsOf(const std::map<std::string, std::string>& bindings)
     return uids;
 }
 
+// The contact UIDs the store binds, each to its person's saved name.
+std::map<std::string, std::string> CardNames(const PersonUids& uids)
+{
+    std::map<std::string, std::string> names;
+    for (const PersonRecord& record : uids.Records())
+        if (!record.cardUid.empty())
+            names[record.cardUid] = record.savedName;
+    return names;
+}
+
+// The same of a Natalium.uid text, one "UID<TAB>name" line each, by UID.
+std::string CardLines(const std::string& text)
+{
+    std::string lines;
+    for (const auto& [uid, name] : CardNames(PersonUids::FromText(text)))
+        lines += uid + '\t' + name + '\n';
+    return lines;
+}
+
 struct SyncCase {
     const char* what;
     Rows list;
@@ -88,7 +107,7 @@ TEST_P(ImportSync, CountsAndCarriesOut)
     EXPECT_EQ(list.NamesAndDates(), ListOf(c.list).NamesAndDates()) << "planning changed the list";
     ApplyImport(list, uids, plan);
     EXPECT_EQ(list.NamesAndDates(), c.after);
-    EXPECT_EQ(uids, UidsOf(c.uidsAfter));
+    EXPECT_EQ(CardNames(uids), c.uidsAfter);
 
     // Carried out, the same source finds everyone as it is.
     const ImportPlan again = PlanImport(list, uids, reading, "dd-mm-yyyy", "ENU");
@@ -277,7 +296,7 @@ TEST(ImportSync, CardsSharingAUidGiveOneListWhateverTheirOrder)
             std::map<std::string, std::string> bound{{"uid-carol", "Carol"}};
             if (known)
                 bound.emplace("dup-1", "Alice");
-            EXPECT_EQ(uids, UidsOf(bound));
+            EXPECT_EQ(CardNames(uids), bound);
 
             for (int round = 0; round < 2; ++round) {
                 std::reverse(reading.birthdays.begin(), reading.birthdays.end());
@@ -342,8 +361,25 @@ TEST(PersonUids, FileTextRoundTripSkipsBrokenLines)
                                                  "\n"
                                                  "uid-a\tJos\xc3\xa9 \xc5\x81uczak\n"
                                                  "uid-tabs\tName\twith tab");
-    EXPECT_EQ(uids.Text(), "uid-a\tJos\xc3\xa9 \xc5\x81uczak\nuid-b\tBert\n");
-    EXPECT_EQ(PersonUids::FromText(uids.Text()), uids);
+    EXPECT_FALSE(uids.WithIdentities());
+    EXPECT_EQ(uids.OldBindings(), (std::vector<std::pair<std::string, std::string>>{
+                                      {"uid-b", "Bert"}, {"uid-a", "Jos\xc3\xa9 \xc5\x81uczak"}}));
+    EXPECT_EQ(PersonUids::FromText(uids.Text()), PersonUids{}) << "old lines are not written";
+
+    // With identities: five fields a line, the source and the contact UID may be empty.
+    const PersonUids records =
+        PersonUids::FromText("# Natalium identities 1\n"
+                             "id-1\tAnna\t12-03-1980\t/home/u/contacts\tuid-anna\n"
+                             "id-2\tBert\t01-01-1970\t\t\n"
+                             "id-3\tToo few\t01-01-1970\n"
+                             "\tNo identity\t01-01-1970\t\t\n"
+                             "uid-old\tOld line\n");
+    EXPECT_TRUE(records.WithIdentities());
+    ASSERT_EQ(records.Records().size(), 2U);
+    EXPECT_EQ(records.Records()[0],
+              (PersonRecord{"id-1", "Anna", "12-03-1980", "/home/u/contacts", "uid-anna"}));
+    EXPECT_EQ(records.OfCard("uid-anna"), &records.Records()[0]);
+    EXPECT_EQ(PersonUids::FromText(records.Text()), records);
     PersonUids bound;
     EXPECT_FALSE(bound.Bind("uid\nline", "Name"));
     EXPECT_FALSE(bound.Bind("uid", "Esc\x1b[2J"));
@@ -365,15 +401,13 @@ TEST(PersonUids, SavedWithTheListReadWithItAndUntouchedWhenTheSame)
     DataFileContext context(state, edits, entries, dialogs);
     context.dataFolder = dataFolder;
 
-    // Nothing to keep: no file.
-    ASSERT_TRUE(SpeedSaveClick(context));
-    EXPECT_FALSE(fs::exists(folder / kUidFileName));
-
-    // Only the people the saved list holds keep their UID.
+    // Every person saved is recorded; only the people the saved list holds keep their UID.
+    entries.SetCell(kIdentityColumn, 1, "uid-anna");
     state.personUids = UidsOf({{"uid-anna", "Anna"}, {"uid-gone", "Deleted Person"}});
     edits.Edited();
     ASSERT_TRUE(SpeedSaveClick(context));
-    EXPECT_EQ(ReadAll(folder / kUidFileName), "uid-anna\tAnna\n");
+    EXPECT_EQ(CardLines(ReadAll(folder / kUidFileName)), "uid-anna\tAnna\n");
+    EXPECT_EQ(PersonUids::FromText(ReadAll(folder / kUidFileName)).Records().size(), 2U);
     const FileStamp written = StampOf(UidFilePath(dataFolder));
 
     // A save that changes nothing of them leaves the file as it is.
@@ -390,7 +424,8 @@ TEST(PersonUids, SavedWithTheListReadWithItAndUntouchedWhenTheSame)
     DataFileContext readContext(reader, readerEdits, read, dialogs);
     readContext.dataFolder = dataFolder;
     ASSERT_TRUE(ReadDataFile(readContext, DataFilePath(dataFolder)).found);
-    EXPECT_EQ(reader.personUids, UidsOf({{"uid-anna", "Anna"}, {"uid-bert", "Bert"}}));
+    EXPECT_EQ(CardNames(reader.personUids),
+              (std::map<std::string, std::string>{{"uid-anna", "Anna"}, {"uid-bert", "Bert"}}));
 
     // A list read from another file does not take them.
     WriteAll(folder / "Other.dat", "12-03-1980 Anna\r\n");
@@ -536,7 +571,7 @@ TEST(ImportCommandLine, TheSameSourceAgainWritesNothingAndChangesAreUpdates)
                        "No Date: 'soon' is not a valid date\n");
     const std::string first = ReadAll(data / "Natalium.dat");
     EXPECT_LT(first.find("Existing One"), first.find("Peter de Vries")) << first;
-    EXPECT_EQ(ReadAll(data / kUidFileName),
+    EXPECT_EQ(CardLines(ReadAll(data / kUidFileName)),
               "uid-existing\tExisting One\nuid-peter\tPeter de Vries\n");
 
     // Again: the same counts as unchanged, and not one file written.
@@ -566,7 +601,7 @@ TEST(ImportCommandLine, TheSameSourceAgainWritesNothingAndChangesAreUpdates)
     const std::string list = ReadAll(data / "Natalium.dat");
     EXPECT_EQ(list, std::string("11-02-1970 Existing One") + std::string(17, ' ') + "\r\n" +
                         "14-12-1986 Peter Jansen" + std::string(17, ' ') + "\r\n");
-    EXPECT_EQ(ReadAll(data / kUidFileName),
+    EXPECT_EQ(CardLines(ReadAll(data / kUidFileName)),
               "uid-existing\tExisting One\nuid-peter\tPeter Jansen\n");
 }
 
@@ -609,7 +644,8 @@ TEST(ImportCommandLine, CardsSharingAUidChangeNothingAndEveryChangeIsPrinted)
                            "Alice (02-01-1980) and Bob (04-03-1990) have the same UID (dup-1); "
                            "neither is imported\n");
         EXPECT_EQ(ReadAll(data / "Natalium.dat"), after);
-        EXPECT_EQ(ReadAll(data / kUidFileName).find("dup-1\tAlice\n"), 0U);
+        EXPECT_NE(CardLines(ReadAll(data / kUidFileName)).find("dup-1\tAlice\n"),
+                  std::string::npos);
     }
 }
 
@@ -628,7 +664,7 @@ TEST(ImportCommandLine, UidsOfPeopleAlreadyThereAreWrittenWithoutTheList)
     EXPECT_EQ(run.out, "0 new, 0 changed, 1 unchanged, 0 unreadable\n");
     EXPECT_EQ(StampOf((data / "Natalium.dat").string()), list);
     EXPECT_FALSE(fs::exists(data / "Natalium!.dat"));
-    EXPECT_EQ(ReadAll(data / kUidFileName), "uid-peter\tPeter de Vries\n");
+    EXPECT_EQ(CardLines(ReadAll(data / kUidFileName)), "uid-peter\tPeter de Vries\n");
 
     const FileStamp uids = StampOf((data / kUidFileName).string());
     run = RunImport(folder.path.string());

@@ -122,7 +122,9 @@ for round in first second; do
   if [ "$round" = first ]; then
     grep -qx "1 new, 0 changed, 1 unchanged, 1 unreadable" out.txt || fail "folder: $(cat out.txt)"
     grep -qx "broken.vcf holds no vCard" out.txt || fail "folder reasons: $(cat out.txt)"
-    grep -q "^uid-new	New Person$" "$data/Natalium.uid" || fail "no UIDs: $(cat "$data/Natalium.uid")"
+    # The person's identity (the card's UID), saved name, date, source folder and contact UID.
+    grep -q "^uid-new	New Person	[^	]*	$(realpath "$contacts")	uid-new$" "$data/Natalium.uid" ||
+      fail "no UIDs: $(cat "$data/Natalium.uid")"
   else
     grep -qx "0 new, 0 changed, 2 unchanged, 1 unreadable" out.txt || fail "folder again: $(cat out.txt)"
     [ "$(stamps)" = "$before" ] || fail "the folder imported again wrote: $(stamps)"

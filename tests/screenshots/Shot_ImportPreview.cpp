@@ -1,5 +1,6 @@
 // The question an import asks before it changes the list, as the user meets it: over the editor
-// it was started from, centred on it. Where from, the counts, who is new, what changes.
+// it was started from, centred on it. Where from, the counts, who is new, what changes. And the
+// question that follows when the source no longer holds someone it gave before.
 #include "EditorShotData.h"
 #include "ScreenshotRegistry.h"
 
@@ -29,7 +30,9 @@ namespace {
 
 using namespace natalium;
 
-shots::Registration preview("ImportPreview", [](const QString& code) {
+// `removal`: Oma came from this folder and her card is gone from it; the question about her.
+std::unique_ptr<QWidget> ImportQuestionShot(const QString& code, bool removal)
+{
     auto& data = shots::KeptEditorData();
     const std::string language = code.toStdString();
     data.entries.Reset(language == "NLD" ? std::array<std::string, 3>{"Naam", "Datum", "Leeftijd"}
@@ -49,6 +52,7 @@ shots::Registration preview("ImportPreview", [](const QString& code) {
     data.state.shortDateFormat = "dd-mm-yyyy";
     data.state.personUids.Bind("uid-anna", "Anna Smit");
     data.settings.LanguageCode = language;
+    const std::string origin = "/home/anna/.contacts/personal";
 
     ImportReading reading;
     reading.birthdays = {{"Peter de Vries", 1986, 12, 15, "uid-peter"},
@@ -65,10 +69,18 @@ shots::Registration preview("ImportPreview", [](const QString& code) {
     reading.withoutBirthday = 12;
     reading.reasons = {EnNl(language, "Bad Date: '2023-02-29' is not a valid date",
                             "Bad Date: '2023-02-29' is geen geldige datum")};
+    if (removal) {
+        data.entries.SetCell(kIdentityColumn, 2, "id-oma");
+        data.state.personUids.Put({"id-oma", "Oma", "01-05-1960", origin, "uid-oma"});
+        std::erase_if(reading.birthdays, [](const ImportedBirthday& b) { return b.name == "Oma"; });
+        reading.origin = origin;
+        reading.complete = true;
+    }
     const ImportPlan plan =
         PlanImport(data.entries, data.state.personUids, reading, "dd-mm-yyyy", language);
-    const Question question = ImportPreviewQuestion(plan, "/home/anna/.contacts/personal", language,
-                                                    "Natalium - Edit"); // the editor's caption
+    const std::string caption = "Natalium - Edit"; // the editor's
+    const Question question = removal ? RemoveDeletedQuestion(plan, origin, language, caption)
+                                      : ImportPreviewQuestion(plan, origin, language, caption);
 
     // Both windows in one picture, as on a desktop: the editor with the question centred over
     // it, each under a title bar of its own (child widgets get no frame from a window manager).
@@ -125,6 +137,11 @@ shots::Registration preview("ImportPreview", [](const QString& code) {
     host->resize(std::max(editorPlace.right(), dialogPlace.right()) + kMargin,
                  std::max(editorPlace.bottom(), dialogPlace.bottom()) + kMargin);
     return host;
-});
+}
+
+shots::Registration preview("ImportPreview",
+                            [](const QString& code) { return ImportQuestionShot(code, false); });
+shots::Registration removal("ImportRemoval",
+                            [](const QString& code) { return ImportQuestionShot(code, true); });
 
 } // namespace

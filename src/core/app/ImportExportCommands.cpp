@@ -6,12 +6,14 @@
 #include "core/integration/import/BirthdayImport.h"
 #include "core/integration/import/ImportCommand.h"
 #include "core/model/OwnFiles.h"
+#include "core/model/PersonUids.h"
 #include "core/support/Language.h"
 #include "platform/InstanceLock.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace natalium {
@@ -32,8 +34,12 @@ bool ReadLoadedList(ProgramSession& session, ConsoleDialogs& dialogs, std::ostre
 // asked, as the command itself was the user's yes.
 class ImportOnConsole : public ImportConversation {
 public:
-    ImportOnConsole(std::ostream& out, std::ostream& errors, std::string languageCode)
-        : out_(out), errors_(errors), languageCode_(std::move(languageCode))
+    // `removeDeleted`: people the source no longer holds leave the list (--remove-deleted);
+    // without it they stay.
+    ImportOnConsole(std::ostream& out, std::ostream& errors, std::string languageCode,
+                    bool removeDeleted = false)
+        : out_(out), errors_(errors), languageCode_(std::move(languageCode)),
+          removeDeleted_(removeDeleted)
     {
     }
 
@@ -46,18 +52,34 @@ public:
     }
     bool Agree(const ImportPlan& plan, const std::string&) override
     {
-        out_ << ImportReportText(plan, languageCode_, kWholeReport) << '\n';
+        Report(plan);
         return true;
     }
-    void NothingToChange(const ImportPlan& plan, const std::string&) override
+    void NothingToChange(const ImportPlan& plan, const std::string&) override { Report(plan); }
+    bool RemoveDeleted(const ImportPlan& plan, const std::string&) override
     {
-        out_ << ImportReportText(plan, languageCode_, kWholeReport) << '\n';
+        Report(plan);
+        if (!removeDeleted_)
+            out_ << EnNl(languageCode_,
+                         "Kept in the list; --remove-deleted removes them from it as well.",
+                         "In de lijst gehouden; --remove-deleted verwijdert ze er ook uit.")
+                 << '\n';
+        return removeDeleted_;
     }
 
 private:
+    // Once per import, whichever question comes first.
+    void Report(const ImportPlan& plan)
+    {
+        if (!std::exchange(reported_, true))
+            out_ << ImportReportText(plan, languageCode_, kWholeReport) << '\n';
+    }
+
     std::ostream& out_;
     std::ostream& errors_;
     std::string languageCode_;
+    bool removeDeleted_ = false;
+    bool reported_ = false;
 };
 
 } // namespace
@@ -132,11 +154,20 @@ int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& envi
         return 1;
     std::vector<std::string> unreadable;
     bool listChanged = false;
+    // The identities kept beside the list, taken entry by entry as a read of the list takes
+    // them; without any, every event has the UID of its name and date, with nothing kept.
+    const PersonUids uids = ReadPersonUids(session.Settings().DataFolder);
+    std::optional<IdentityLookup> identities;
+    if (!uids.Empty())
+        identities.emplace(uids, session.App().shortDateFormat);
     const EventFeed feed = [&](const EventTaker& take) {
         bool going = true;
+        PersonRecord person;
         listChanged = !session.PassEntriesAgain(
             [&](std::string_view name, std::string_view date, std::optional<int> day) {
-                going = going && maker.Make({name, date, day}, take, &unreadable);
+                if (identities)
+                    person = identities->Next(name, date);
+                going = going && maker.Make({name, date, day, person.identity}, take, &unreadable);
             });
         return going && !listChanged;
     };

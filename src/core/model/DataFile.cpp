@@ -435,6 +435,8 @@ ReadOutcome ReadDataFile(DataFileContext& context, const std::string& path)
     state.shortDateFormat = dateFormat;
 
     entries.AppendRow();
+    if (defaultFile && wholeList)
+        AssignIdentities(entries, state.personUids, dateFormat);
     context.edit.ListRead();
     outcome.entryCount = entriesRead;
     state.namesRead = outcome.entryCount;
@@ -573,9 +575,9 @@ bool SpeedSaveClick(DataFileContext& context)
         return false;
     }
     state.knownDataFile = {dataPath, StampOf(dataPath), false};
-    // After the list, so that a failure here leaves UIDs naming the people as they were: an
-    // import then knows them again by name.
-    state.personUids.KeepOnly(SavedNames(context.entries));
+    // After the list, so that a failure here leaves the people as they were recorded: the next
+    // read knows them again by name.
+    RecordIdentities(context.entries, state.personUids);
     context.uidsUnsaved = !WritePersonUids(context.dataFolder, state.personUids, error);
     if (context.uidsUnsaved)
         context.dialogs.ShowMessage(

@@ -17,10 +17,13 @@ enum EntryColumn : std::size_t {
     kNameColumn = 0,      // name, free text
     kDateColumn = 1,      // date of birth as text in the current short date format
     kAgeColumn = 2,       // age, right-aligned to 3 characters (computed)
+    kIdentityColumn = 5,  // the person's identity (PersonUids.h), never shown; see below
     kOffsetColumn = 6,    // day offset of the nearest birthday, right-aligned to 5 (computed)
     kDayNumberColumn = 7, // day number of the date of birth (computed; sort key meanwhile)
 };
 
+// In the row, the identity goes wherever the row goes (a sort, an insert or delete of other
+// rows) and a rename or a corrected date keeps it; a row not saved yet has none.
 using EntryRow = std::array<std::string, kEntryColumnCount>;
 
 class EntryList {

@@ -20,14 +20,7 @@
 
 namespace natalium {
 
-std::uint64_t Fingerprint(std::string_view text)
-{
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
+return hash;
 }
 
 namespace {
@@ -85,22 +78,6 @@ std::uint64_t IdentityOf(std::string_view name, int dayNumber, std::string& key)
         AppendPadded(key, date.day, 2);
     }
     return Fingerprint(key);
-}
-
-// The UID of a person's event, chosen here alone: from the identity of the name and the date
-// of birth (`dayNumber`); the same person met again in the list (`occurrence` 2, 3 and on) has
-// the number after it, so each event keeps a UID of its own.
-std::string EventUid([[maybe_unused]] std::string_view name, [[maybe_unused]] int dayNumber,
-                     std::uint64_t identity, int occurrence)
-{
-    char hex[16];
-    const auto [end, failed] = std::to_chars(std::begin(hex), std::end(hex), identity, 16);
-    const auto size = static_cast<std::size_t>(end - std::begin(hex));
-    std::string uid(sizeof hex - size, '0');
-    uid.append(std::begin(hex), size);
-    if (occurrence > 1)
-        uid += "-" + std::to_string(occurrence);
-    return uid + "-birthday@natalium";
 }
 
 bool IsBlank(std::string_view text)
@@ -170,7 +147,10 @@ bool BirthdayEventMaker::Make(const BirthdayEntry& entry, const EventTaker& take
         event.description = bornIn_;
         AppendPadded(event.description, birth.year, 1);
     }
-    event.uid = EventUid(name_, dayNumber, identity, occurrence);
+    if (entry.identity.empty())
+        event.uid = FingerprintUid(identity, occurrence);
+    else
+        event.uid.assign(entry.identity);
     event.alarmDaysAhead = -1;
     event.alarmText.clear();
     if (daysAhead_ >= 0) {
@@ -187,7 +167,8 @@ bool ForEachBirthdayEvent(const BirthdayList& list, const EventTaker& take,
     const auto entryAt = [&](std::size_t row) {
         const std::string& date = entries.Cell(kDateColumn, row);
         int dayNumber = 0;
-        BirthdayEntry entry{entries.Cell(kNameColumn, row), date, std::nullopt};
+        BirthdayEntry entry{entries.Cell(kNameColumn, row), date, std::nullopt,
+                            entries.Cell(kIdentityColumn, row)};
         if (!IsBlank(date) && TryParseDate(date, list.shortDateFormat, dayNumber))
             entry.dayNumber = dayNumber;
         return entry;

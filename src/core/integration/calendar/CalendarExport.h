@@ -2,6 +2,7 @@
 // The birthday list as a calendar that other programs subscribe to or import: one all-day,
 // yearly event per person.
 #include "core/model/OwnFiles.h"
+#include "core/model/PersonUids.h" // Fingerprint, EventUid
 #include "platform/IcsCalendar.h"
 
 #include <cstdint>
@@ -27,17 +28,14 @@ struct CalendarExport {
     std::string record;
 };
 
-// FNV-1a of `text`: small, fixed for ever, and the same on every machine (event UIDs, the
-// calendar file's record of its list).
-std::uint64_t Fingerprint(std::string_view text);
-
 using EventTaker = std::function<bool(const YearlyEvent& event)>;
 
-// The events of every entry with a readable date. The UID depends only on the name and the
-// date of birth, so exporting again updates a calendar instead of doubling it. A birth year of
-// 3000 (unknown) gives no year in the description and a first occurrence in 2000. Each event
-// reminds `daysAhead` days before (the reminder view's days ahead, so the calendar program
-// speaks up on the day Natalium would first show the birthday); none when negative.
+// The events of every entry with a readable date. The UID is the person's identity (EventUid in
+// PersonUids.h), so exporting again updates a calendar instead of doubling it, after a rename
+// or a corrected date too. A birth year of 3000 (unknown) gives no year in the description and a
+// first occurrence in 2000. Each event reminds `daysAhead` days before (the reminder view's days
+// ahead, so the calendar program speaks up on the day Natalium would first show the birthday);
+// none when negative.
 CalendarExport BirthdayEvents(const EntryList& entries, std::string_view shortDateFormat,
                               std::string_view languageCode, int daysAhead);
 
@@ -48,6 +46,9 @@ struct BirthdayEntry {
     std::string_view name;
     std::string_view date;
     std::optional<int> dayNumber;
+    // The person's identity, the event's UID; empty for the UID of the name and the date
+    // (FingerprintUid), as a list not read from the data folder has it.
+    std::string_view identity = {};
 };
 
 // Makes the events of a list entry by entry, from two passes over the list in the same order, so

@@ -15,6 +15,10 @@ ImportSource AddressBookSource(std::vector<std::string> vcards, const std::strin
         EnNl(languageCode, "the desktop's address book", "het adresboek van de desktop");
     source.texts = std::move(vcards);
     source.vCardsOnly = true;
+    // The desktop's address books are read together, as one source.
+    source.origin = kDesktopAddressBookOrigin;
+    // A book that could not be read would have all its people taken for removed.
+    source.complete = partialError.empty();
     if (!partialError.empty()) {
         ++source.unreadable;
         source.reasons.push_back(partialError);

@@ -10,6 +10,9 @@
 
 namespace natalium {
 
+// The origin (ImportSource::origin) of the desktop's address books, read together.
+inline constexpr const char* kDesktopAddressBookOrigin = "eds:desktop";
+
 // The contacts `vcards` of the desktop's address book as an import source; `partialError`
 // names the address books that could not be read while others could, and is then counted as
 // one unreadable part.

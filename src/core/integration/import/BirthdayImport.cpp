@@ -148,6 +148,8 @@ void LeaveOutFutureBirthdays(ImportReading& reading, int today, std::string_view
             kept.push_back(std::move(birthday));
             continue;
         }
+        if (!birthday.uid.empty())
+            reading.otherUids.push_back(birthday.uid);
         ++reading.unreadable;
         const std::string date = FormatDate(
             DayNumberFromCivil(birthday.year, birthday.month, birthday.day), "yyyy-mm-dd");
@@ -165,8 +167,16 @@ bool ReadImportSource(const std::string& path, std::string_view languageCode, Im
     source = ImportSource{};
     source.displayName = ReplaceControlCharacters(path);
     std::error_code ec;
-    if (fs::is_directory(path, ec))
-        return ReadFolder(path, languageCode, source, error);
+    // The same file or folder, however the path to it is written.
+    const fs::path whole = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    source.origin = ec ? path : whole.string();
+    if (fs::is_directory(path, ec)) {
+        if (!ReadFolder(path, languageCode, source, error))
+            return false;
+        // A card that could not be read is not a card removed.
+        source.complete = source.unreadable == 0;
+        return true;
+    }
     std::string bytes;
     std::string reason;
     if (!ReadWholeFile(path, languageCode, kMaxImportBytes, bytes, reason)) {
@@ -174,6 +184,7 @@ bool ReadImportSource(const std::string& path, std::string_view languageCode, Im
         return false;
     }
     source.texts.push_back(std::move(bytes));
+    source.complete = true;
     return true;
 }
 
@@ -182,6 +193,9 @@ bool ReadSourceBirthdays(const ImportSource& source, std::string_view languageCo
 {
     const std::string& shown = source.displayName;
     reading = ImportReading{};
+    reading.origin = source.origin;
+    reading.complete = source.complete;
+    reading.removedUids = source.removedUids;
     reading.unreadable = source.unreadable;
     for (const std::string& reason : source.reasons)
         reading.AddReason(reason);
@@ -226,6 +240,7 @@ namespace {
 // A person of the list, or one the plan adds, as matching sees them.
 struct Person {
     std::string savedName;
+    std::string identity;         // none for a row not saved yet
     std::optional<int> dayNumber; // none: the list's date cannot be read
     std::size_t row = 0;          // list row; for an added person the index in plan.added
     bool added = false;
@@ -237,8 +252,19 @@ public:
     void Add(Person person)
     {
         byName_.emplace(person.savedName, people_.size());
+        if (!person.identity.empty())
+            byIdentity_.emplace(person.identity, people_.size());
         people_.push_back(std::move(person));
     }
+
+    // The person of that identity in the list, or nullptr.
+    Person* WithIdentity(const std::string& identity)
+    {
+        const auto found = byIdentity_.find(identity);
+        return found == byIdentity_.end() ? nullptr : &people_[found->second];
+    }
+
+    std::vector<Person>& People() { return people_; }
 
     // The person of that name for a birthday, in this order: an unmatched one with that
     // birthday; a matched one with it, as the source holds the same person twice; an unmatched
@@ -268,6 +294,7 @@ public:
 private:
     std::vector<Person> people_;
     std::multimap<std::string, std::size_t> byName_;
+    std::map<std::string, std::size_t> byIdentity_;
 };
 
 // 1930 as "1,930" (English) or "1.930" (Dutch): a count in running text.
@@ -300,6 +327,7 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
         const std::string& date = entries.Cell(kDateColumn, row);
         Person person;
         person.savedName = SavedNameOf(date, entries.Cell(kNameColumn, row));
+        person.identity = entries.Cell(kIdentityColumn, row);
         person.row = row;
         if (int dayNumber = 0; TryParseDate(date, shortDateFormat, dayNumber))
             person.dayNumber = dayNumber;
@@ -397,27 +425,38 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
                                " (" + in.date + ")"));
     };
 
+    // The person each card went to, by index in the matcher (people are added as cards go).
+    constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> personOf(incoming.size(), kNobody);
+    const auto indexOf = [&matcher](const Person* person) {
+        return static_cast<std::size_t>(person - matcher.People().data());
+    };
+
     // The UIDs the store knows go first, so that a name match can never take the person that
-    // a UID names.
-    std::vector<bool> byUid(incoming.size(), false);
+    // a UID names: the person of the recorded identity, wherever the list has them now and
+    // whatever they are called there, else by the recorded name.
     for (std::size_t i = 0; i < incoming.size(); ++i) {
         if (done[i])
             continue;
         const std::string& uid = incoming[i].birthday->uid;
-        const std::string* known = uid.empty() ? nullptr : uids.NameOf(uid);
+        const PersonRecord* known = uid.empty() ? nullptr : uids.OfCard(uid);
         if (known == nullptr)
             continue;
-        if (Person* person = matcher.Find(*known, incoming[i].dayNumber)) {
+        Person* person = matcher.WithIdentity(known->identity);
+        if (person == nullptr)
+            person = matcher.Find(known->savedName, incoming[i].dayNumber);
+        if (person != nullptr) {
             take(incoming[i], *person);
-            byUid[i] = true;
+            personOf[i] = indexOf(person);
         }
     }
     for (std::size_t i = 0; i < incoming.size(); ++i) {
-        if (done[i] || byUid[i])
+        if (done[i] || personOf[i] != kNobody)
             continue;
         const Incoming& in = incoming[i];
         if (Person* person = matcher.Find(in.savedName, in.dayNumber)) {
             take(in, *person);
+            personOf[i] = indexOf(person);
             continue;
         }
         plan.additions.push_back(EnNl(languageCode, "New: " + in.savedName + " (" + in.date + ")",
@@ -432,43 +471,127 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
         person.row = plan.added.size() - 1;
         person.added = true;
         person.matched = true;
+        personOf[i] = matcher.People().size();
         matcher.Add(std::move(person));
     }
 
-    // Every UID now names its person by the name the list will save.
-    std::map<std::string, std::string> bound;
+    // Every card's UID now names its person as the list will save them, and this source as
+    // theirs; the first card of a person stands.
+    plan.origin = reading.origin;
+    std::map<std::size_t, std::size_t> updateOfRow;
+    for (std::size_t u = 0; u < plan.updates.size(); ++u)
+        updateOfRow.emplace(plan.updates[u].row, u);
+    std::set<std::size_t> bound;
     for (std::size_t i = 0; i < incoming.size(); ++i) {
         const std::string& uid = incoming[i].birthday->uid;
-        if (!uid.empty() && !done[i])
-            bound.emplace(uid, incoming[i].savedName);
+        if (uid.empty() || done[i] || personOf[i] == kNobody || !bound.insert(personOf[i]).second)
+            continue;
+        const Person& person = matcher.People()[personOf[i]];
+        ImportPlan::Binding binding{uid, person.row, person.added, person.identity, {}, {}};
+        if (binding.identity.empty())
+            if (const PersonRecord* known = uids.OfCard(uid))
+                binding.identity = known->identity;
+        if (person.added) {
+            binding.savedName = person.savedName;
+            binding.date = plan.added[person.row][kDateColumn];
+        } else if (const auto update = updateOfRow.find(person.row); update != updateOfRow.end()) {
+            const ImportPlan::Update& changed = plan.updates[update->second];
+            binding.savedName = SavedNameOf(changed.date, changed.name);
+            binding.date = changed.date;
+        } else {
+            binding.savedName = person.savedName;
+            binding.date = entries.Cell(kDateColumn, person.row);
+        }
+        const PersonRecord* record = binding.identity.empty() ? nullptr : uids.Of(binding.identity);
+        if (record == nullptr || record->cardUid != uid || record->savedName != binding.savedName ||
+            (!plan.origin.empty() && record->source != plan.origin))
+            plan.bindings.push_back(std::move(binding));
     }
-    for (auto& [uid, name] : bound) {
-        const std::string* known = uids.NameOf(uid);
-        if (known == nullptr || *known != name)
-            plan.bindings.emplace_back(uid, name);
+
+    // The people this source gave before that it holds no more: all of them when it was read
+    // whole, else the ones it says were deleted. A contact that is there without a birthday
+    // (or with one that does not read) still is there.
+    if (!reading.origin.empty()) {
+        std::set<std::string> present(reading.otherUids.begin(), reading.otherUids.end());
+        for (const Incoming& in : incoming)
+            present.insert(in.birthday->uid);
+        const std::set<std::string> deleted(reading.removedUids.begin(), reading.removedUids.end());
+        for (const Person& person : matcher.People()) {
+            if (person.added || person.matched || person.identity.empty())
+                continue;
+            const PersonRecord* record = uids.Of(person.identity);
+            if (record == nullptr || record->source != reading.origin || record->cardUid.empty() ||
+                present.count(record->cardUid) != 0 ||
+                !(reading.complete || deleted.count(record->cardUid) != 0))
+                continue;
+            plan.removed.push_back({person.row, person.identity});
+            const std::string named =
+                person.savedName + " (" + entries.Cell(kDateColumn, person.row) + ")";
+            plan.removals.push_back(EnNl(languageCode, "Removed from the address book: " + named,
+                                         "Verwijderd uit het adresboek: " + named));
+        }
     }
     return plan;
 }
 
-void ApplyImport(EntryList& entries, PersonUids& uids, const ImportPlan& plan)
+void ApplyImport(EntryList& entries, PersonUids& uids, const ImportPlan& plan, bool removeDeleted)
 {
     for (const ImportPlan::Update& update : plan.updates) {
         entries.SetCell(kNameColumn, update.row, update.name);
         entries.SetCell(kDateColumn, update.row, update.date);
     }
+    // A new person is known by their contact's UID, unless someone else is already.
+    std::set<std::string> taken;
+    const auto freshIdentity = [&](const std::string& cardUid) {
+        if (!cardUid.empty() && uids.Of(cardUid) == nullptr && taken.insert(cardUid).second)
+            return cardUid;
+        return NewPersonIdentity();
+    };
+    std::vector<std::string> cardOfAdded(plan.added.size());
+    for (const ImportPlan::Binding& binding : plan.bindings)
+        if (binding.added)
+            cardOfAdded[binding.row] = binding.cardUid;
     // Into the place of the empty last row, which comes back after them.
-    for (const EntryRow& row : plan.added)
-        entries.InsertRow(entries.RowCount() - 1, row);
-    for (const auto& [uid, name] : plan.bindings)
-        uids.Bind(uid, name);
+    const std::size_t firstAdded = entries.RowCount() - 1;
+    for (std::size_t i = 0; i < plan.added.size(); ++i) {
+        EntryRow row = plan.added[i];
+        row[kIdentityColumn] = freshIdentity(cardOfAdded[i]);
+        entries.InsertRow(entries.RowCount() - 1, std::move(row));
+    }
+    for (const ImportPlan::Binding& binding : plan.bindings) {
+        const std::size_t row = binding.added ? firstAdded + binding.row : binding.row;
+        std::string identity = entries.Cell(kIdentityColumn, row);
+        if (identity.empty())
+            identity = binding.identity.empty() ? freshIdentity(binding.cardUid) : binding.identity;
+        entries.SetCell(kIdentityColumn, row, identity);
+        const PersonRecord* known = uids.Of(identity);
+        std::string source = plan.origin.empty() && known != nullptr ? known->source : plan.origin;
+        uids.Put({identity, binding.savedName, binding.date, std::move(source), binding.cardUid});
+    }
+    if (!removeDeleted)
+        return;
+    std::vector<std::size_t> rows;
+    for (const ImportPlan::Removal& removal : plan.removed)
+        if (entries.Cell(kIdentityColumn, removal.row) == removal.identity)
+            rows.push_back(removal.row);
+    // From the end, so that each row is still where the plan saw it.
+    std::sort(rows.rbegin(), rows.rend());
+    for (const std::size_t row : rows)
+        entries.RemoveRow(row);
 }
 
 std::string ImportCountsText(const ImportPlan& plan, std::string_view languageCode)
 {
-    return std::to_string(plan.added.size()) + EnNl(languageCode, " new, ", " nieuw, ") +
-           std::to_string(plan.updates.size()) + EnNl(languageCode, " changed, ", " gewijzigd, ") +
-           std::to_string(plan.unchanged) + EnNl(languageCode, " unchanged, ", " ongewijzigd, ") +
-           std::to_string(plan.unreadable) + EnNl(languageCode, " unreadable", " onleesbaar");
+    std::string text =
+        std::to_string(plan.added.size()) + EnNl(languageCode, " new, ", " nieuw, ") +
+        std::to_string(plan.updates.size()) + EnNl(languageCode, " changed, ", " gewijzigd, ") +
+        std::to_string(plan.unchanged) + EnNl(languageCode, " unchanged, ", " ongewijzigd, ") +
+        std::to_string(plan.unreadable) + EnNl(languageCode, " unreadable", " onleesbaar");
+    if (!plan.removed.empty())
+        text +=
+            ", " + std::to_string(plan.removed.size()) +
+            EnNl(languageCode, " removed from the address book", " verwijderd uit het adresboek");
+    return text;
 }
 
 std::string ImportReportText(const ImportPlan& plan, std::string_view languageCode,
@@ -483,7 +606,7 @@ std::string ImportReportText(const ImportPlan& plan, std::string_view languageCo
             "\n" + CutWithEllipsis(ReplaceControlCharacters(line), ImportReading::kMaxReasonLength);
     };
     for (const std::vector<std::string>* lines :
-         {&plan.additions, &plan.changes, &plan.conflicts}) {
+         {&plan.additions, &plan.changes, &plan.removals, &plan.conflicts}) {
         const std::size_t named = std::min(shown, lines->size());
         for (std::size_t i = 0; i < named; ++i)
             addLine((*lines)[i]);

@@ -28,6 +28,16 @@ struct ImportSource {
     // cannot be read or holds no vCard), and why.
     std::size_t unreadable = 0;
     std::vector<std::string> reasons;
+    // Which source this is, the same at every read of it: the file's or folder's path, "eds:"
+    // and the address book, or the address book's URL on a server. The people recorded as
+    // coming from it are the ones it can remove.
+    std::string origin;
+    // The texts are all the source holds: a person recorded from it whose contact UID is
+    // missing was removed from it. Not for a read that left a part out.
+    bool complete = false;
+    // UIDs the source itself says were deleted (a server telling what changed since the last
+    // read).
+    std::vector<std::string> removedUids;
 };
 
 // Reads a file, or the "*.vcf" files of a folder (in name order; hidden files and files of other
@@ -65,10 +75,30 @@ struct ImportPlan {
     // carrying them out is right.
     std::size_t repeated = 0;
     std::size_t conflicting = 0;
-    // UIDs of the source that the UID store does not hold yet as they are: (UID, saved name).
-    std::vector<std::pair<std::string, std::string>> bindings;
+    // The contacts' UIDs to record with their people where the UID store does not hold them
+    // yet as they are, with the source they come from.
+    struct Binding {
+        std::string cardUid;
+        std::size_t row = 0;   // in the list as planned on; for an added person its index
+        bool added = false;    // in `added`
+        std::string identity;  // the person's, where known already
+        std::string savedName; // as the list will save it
+        std::string date;
+        bool operator==(const Binding&) const = default;
+    };
+    std::vector<Binding> bindings;
+    std::string origin; // the source's (ImportSource::origin)
+    // People recorded as coming from this source that it no longer holds; removed from the list
+    // only when the user agrees (ApplyImport's `removeDeleted`).
+    struct Removal {
+        std::size_t row = 0; // in the list as planned on
+        std::string identity;
+        bool operator==(const Removal&) const = default;
+    };
+    std::vector<Removal> removed;
     std::vector<std::string> additions; // every new person in words
     std::vector<std::string> changes;   // every update in words
+    std::vector<std::string> removals;  // every removed person in words
     std::vector<std::string> conflicts; // each UID whose cards differ, naming them, in words
     std::vector<std::string> reasons;   // the first few things the readers could not take
 
@@ -79,8 +109,9 @@ struct ImportPlan {
 // Matches every birthday of the reading with a person of the list: first by its UID where the
 // UID store knows it (a person renamed in the source is still the same person), then by the name
 // as a save keeps it, preferring a person with the same birthday where the name is there more
-// than once. Each person of the list matches at most one birthday. Rows whose date cannot be
-// read in `shortDateFormat` count as changed when matched. Cards that share a UID (two address
+// than once. People recorded as coming from the reading's origin that it no longer holds are
+// planned as removed. Each person of the list matches at most one birthday. Rows whose date cannot
+// be read in `shortDateFormat` count as changed when matched. Cards that share a UID (two address
 // books holding one contact) are taken once when they are the same; when they differ, none of
 // them is taken and the UID is a conflict, so the outcome never depends on the cards' order.
 ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
@@ -88,11 +119,15 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
                       std::string_view languageCode);
 
 // Carries the plan out on the list it was made for: the updates in place, the new people before
-// the empty last row, the UIDs into the store. The caller computes ages, sorts and marks the list
-// changed when ChangesList().
-void ApplyImport(EntryList& entries, PersonUids& uids, const ImportPlan& plan);
+// the empty last row (each with an identity: the contact's UID unless another person has it),
+// the UIDs and the source into the store, and, with `removeDeleted`, the people the source no
+// longer holds out of the list. The caller computes ages, sorts and marks the list changed when
+// ChangesList() (or people were removed).
+void ApplyImport(EntryList& entries, PersonUids& uids, const ImportPlan& plan,
+                 bool removeDeleted = false);
 
-// "3 new, 1 changed, 5 unchanged, 0 unreadable".
+// "3 new, 1 changed, 5 unchanged, 0 unreadable", then ", 2 removed from the address book" when
+// the source no longer holds some people.
 std::string ImportCountsText(const ImportPlan& plan, std::string_view languageCode);
 
 // How many changes, and how many conflicts, a report names before it says how many more follow:
@@ -101,9 +136,9 @@ inline constexpr std::size_t kReportedChanges = ImportReading::kMaxReasons;
 inline constexpr std::size_t kWholeReport = static_cast<std::size_t>(-1);
 
 // The counts, then how many contacts had no birthday (when any), the new people, the changes, the
-// conflicts and the reasons, one a line, each cut to ImportReading::kMaxReasonLength characters
-// and free of control characters. Of the new people, of the changes and of the conflicts the
-// first `shown` are named, then "… and 1,930 more".
+// people removed from the source, the conflicts and the reasons, one a line, each cut to
+// ImportReading::kMaxReasonLength characters and free of control characters. Of the new people, of
+// the changes and of the conflicts the first `shown` are named, then "… and 1,930 more".
 std::string ImportReportText(const ImportPlan& plan, std::string_view languageCode,
                              std::size_t shown = kReportedChanges);
 

@@ -8,18 +8,53 @@
 
 namespace natalium {
 
-Question ImportPreviewQuestion(const ImportPlan& plan, std::string_view sourceName,
-                               std::string_view languageCode, const std::string& caption)
+namespace {
+
+// Where from, the counts and the changes, then `ask`.
+Question PreviewQuestion(const ImportPlan& plan, std::string_view sourceName,
+                         std::string_view languageCode, const std::string& caption,
+                         const std::string& ask)
 {
     Question question;
     question.caption = caption;
     question.message = EnNl(languageCode, "Import from ", "Importeren uit ") +
                        std::string(sourceName) + ":\n\n" + ImportReportText(plan, languageCode) +
-                       "\n\n" +
-                       EnNl(languageCode, "Do you want to make these changes?",
-                            "Wilt u deze wijzigingen aanbrengen?");
+                       "\n\n" + ask;
     question.yesText = EnNl(languageCode, "Yes", "Ja");
     question.noText = EnNl(languageCode, "No", "Nee");
+    return question;
+}
+
+} // namespace
+
+Question ImportPreviewQuestion(const ImportPlan& plan, std::string_view sourceName,
+                               std::string_view languageCode, const std::string& caption)
+{
+    return PreviewQuestion(plan, sourceName, languageCode, caption,
+                           EnNl(languageCode, "Do you want to make these changes?",
+                                "Wilt u deze wijzigingen aanbrengen?"));
+}
+
+Question RemoveDeletedQuestion(const ImportPlan& plan, std::string_view sourceName,
+                               std::string_view languageCode, const std::string& caption)
+{
+    const std::string count = std::to_string(plan.removed.size());
+    Question question = PreviewQuestion(
+        plan, sourceName, languageCode, caption,
+        plan.removed.size() == 1
+            ? EnNl(languageCode,
+                   "Do you want to remove the person removed from the address book from the "
+                   "list as well?",
+                   "Wilt u de persoon die uit het adresboek is verwijderd ook uit de lijst "
+                   "verwijderen?")
+            : EnNl(languageCode,
+                   "Do you want to remove the " + count +
+                       " people removed from the address book from the list as well?",
+                   "Wilt u de " + count +
+                       " personen die uit het adresboek zijn verwijderd ook uit de lijst "
+                       "verwijderen?"));
+    // Keeping them loses nothing; a removal is only undone by typing them in again.
+    question.defaultYes = false;
     return question;
 }
 
@@ -51,6 +86,12 @@ void ImportInDialogs::NothingToChange(const ImportPlan& plan, const std::string&
                              caption_);
 }
 
+bool ImportInDialogs::RemoveDeleted(const ImportPlan& plan, const std::string& sourceName)
+{
+    return dialogs_.AskQuestion(RemoveDeletedQuestion(plan, sourceName, languageCode_, caption_)) ==
+           Answer::Yes;
+}
+
 ImportOutcome ImportCommand::Run(const ImportSource& source)
 {
     const std::string& code = list_.Settings().LanguageCode;
@@ -71,17 +112,22 @@ ImportOutcome ImportCommand::Run(const ImportSource& source)
         conversation_.TooLarge(source.displayName, problem);
         return ImportOutcome::Refused;
     }
-    if (!plan.ChangesList()) {
+    const bool changes = plan.ChangesList();
+    if (changes && !conversation_.Agree(plan, source.displayName))
+        return ImportOutcome::Declined;
+    const bool remove =
+        !plan.removed.empty() && conversation_.RemoveDeleted(plan, source.displayName);
+    if (!changes && !remove) {
         ApplyImport(list_.EntriesToChange(), list_.UidsToChange(), plan);
         changesUids_ = plan.ChangesUids();
-        conversation_.NothingToChange(plan, source.displayName);
+        // The question about the removed people showed the counts already.
+        if (plan.removed.empty())
+            conversation_.NothingToChange(plan, source.displayName);
         return ImportOutcome::UidsOnly;
     }
-    if (!conversation_.Agree(plan, source.displayName))
-        return ImportOutcome::Declined;
     conversation_.RowsChanging();
     EntryList& entries = list_.EntriesToChange();
-    ApplyImport(entries, list_.UidsToChange(), plan);
+    ApplyImport(entries, list_.UidsToChange(), plan, remove);
     // The new and changed rows show their ages at once, as the rows read from the file do. A
     // date in the future is told when the view is built after the editor closes.
     ReminderInputs inputs;

@@ -30,6 +30,10 @@ public:
     virtual bool Agree(const ImportPlan& plan, const std::string& sourceName) = 0;
     // No line of the list changes; UIDs met for the first time were noted.
     virtual void NothingToChange(const ImportPlan& plan, const std::string& sourceName) = 0;
+    // The source no longer holds some people it gave before (plan.removed): true to remove them
+    // from the list too. Asked only then, after Agree when the list changes otherwise as well;
+    // the answer that keeps them is the default.
+    virtual bool RemoveDeleted(const ImportPlan& plan, const std::string& sourceName) = 0;
     // Around the change of the rows, so that a view of them lets go and takes them up again.
     virtual void RowsChanging() {}
     virtual void RowsChanged() {}
@@ -48,6 +52,8 @@ public:
     void TooLarge(const std::string& sourceName, const std::string& problem) override;
     bool Agree(const ImportPlan& plan, const std::string& sourceName) override;
     void NothingToChange(const ImportPlan& plan, const std::string& sourceName) override;
+    // Asks with No as the default button.
+    bool RemoveDeleted(const ImportPlan& plan, const std::string& sourceName) override;
 
 private:
     UserDialogs& dialogs_;
@@ -65,6 +71,9 @@ enum class ImportOutcome {
 // The question before an import changes the list: where from, the counts, the changes.
 Question ImportPreviewQuestion(const ImportPlan& plan, std::string_view sourceName,
                                std::string_view languageCode, const std::string& caption);
+// The question whether the people the source no longer holds leave the list: No by default.
+Question RemoveDeletedQuestion(const ImportPlan& plan, std::string_view sourceName,
+                               std::string_view languageCode, const std::string& caption);
 
 class ImportCommand {
 public:
@@ -77,10 +86,11 @@ public:
     void SetSizeLimit(std::uint64_t limit) { sizeLimit_ = limit; }
 
     // Reads the source and plans the import. When the list would change, the conversation is
-    // asked (Agree) and only Yes changes it: new rows and updated ones get their ages at once,
-    // and the list is marked edited. When nothing would change the conversation is told and the
-    // list stays as it is (only new UIDs are noted, for the next save). A source that cannot be
-    // read, or one that would make the list larger than a data file may be, is refused.
+    // asked (Agree) and only Yes changes it; people the source no longer holds are asked about
+    // apart (RemoveDeleted), and only its Yes removes them: new rows and updated ones get their
+    // ages at once, and the list is marked edited. When nothing would change the conversation is
+    // told and the list stays as it is (only new UIDs are noted, for the next save). A source that
+    // cannot be read, or one that would make the list larger than a data file may be, is refused.
     ImportOutcome Run(const ImportSource& source);
     // The same for a file or a folder of .vcf files at `path`.
     ImportOutcome Run(const std::string& path);

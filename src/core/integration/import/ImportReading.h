@@ -40,12 +40,23 @@ struct ImportReading {
     std::size_t withoutBirthday = 0; // contacts without a birthday, anniversaries, events
     std::size_t unreadable = 0;      // a birthday that is no date, a contact without a name
     std::vector<std::string> reasons;
+    // The UIDs of the contacts that gave no birthday (none, or none that reads): they are still
+    // in the source, so their people were not removed from it.
+    std::vector<std::string> otherUids;
+
+    // The source read (ImportSource): where from, whether it was read whole, and the contacts it
+    // says were deleted.
+    std::string origin;
+    bool complete = false;
+    std::vector<std::string> removedUids;
 
     // Takes in what another part of the same source gave.
     void Add(ImportReading&& other)
     {
         for (ImportedBirthday& birthday : other.birthdays)
             birthdays.push_back(std::move(birthday));
+        for (std::string& uid : other.otherUids)
+            otherUids.push_back(std::move(uid));
         withoutBirthday += other.withoutBirthday;
         unreadable += other.unreadable;
         for (std::string& reason : other.reasons)

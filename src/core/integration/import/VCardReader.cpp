@@ -233,8 +233,14 @@ std::string NameOf(const Card& card)
 void FinishCard(const Card& card, ImportReading& reading, std::string_view languageCode)
 {
     const std::string name = NameOf(card);
+    // A contact that gives no birthday is still in its source: its person was not removed.
+    const auto stillThere = [&card, &reading] {
+        if (!card.uid.empty())
+            reading.otherUids.push_back(card.uid);
+    };
     if (!card.birthday) {
         ++reading.withoutBirthday;
+        stillThere();
         return;
     }
     if (name.empty()) {
@@ -242,6 +248,7 @@ void FinishCard(const Card& card, ImportReading& reading, std::string_view langu
         reading.AddReason(
             EnNl(languageCode, "A contact with birthday " + *card.birthday + " has no name",
                  "Een contact met verjaardag " + *card.birthday + " heeft geen naam"));
+        stillThere();
         return;
     }
     ImportedBirthday birthday;
@@ -253,6 +260,7 @@ void FinishCard(const Card& card, ImportReading& reading, std::string_view langu
         reading.AddReason(EnNl(languageCode,
                                name + ": '" + *card.birthday + "' is not a valid date",
                                name + ": '" + *card.birthday + "' is geen geldige datum"));
+        stillThere();
         return;
     }
     reading.birthdays.push_back(std::move(birthday));
