@@ -419,8 +419,8 @@ TEST(DavCancelling, AnExchangeWithAServerThatNeverAnswersEndsSoonAfterItIsCalled
     SilentServer server;
     ASSERT_GT(server.Port(), 0);
     const auto cancel = std::make_shared<DavCancel>();
-    const DavConnection connection(DavAccount{server.Url(), "alice", "secret"},
-                                   std::string(kDutch), cancel);
+    const DavConnection connection(DavAccount{server.Url(), "alice", "secret"}, std::string(kDutch),
+                                   cancel);
     using Clock = std::chrono::steady_clock;
     std::atomic<Clock::rep> calledOff{0};
     std::thread canceller([&] {

@@ -6,8 +6,8 @@
 // all (no thread, no network). At the end of the program a publish that still runs is called off
 // and waited for (a fraction of a second): no thread is left inside the network library while
 // the program's libraries are unloaded; the calendar is brought up to date at the next save or
-// start, as after any failed publish. What came of it is handed to `finished` in words (empty when all
-// went well), for the main window's status; the next save or start tries again.
+// start, as after any failed publish. What came of it is handed to `finished` in words (empty when
+// all went well), for the main window's status; the next save or start tries again.
 #include <QObject>
 #include <QString>
 

@@ -423,8 +423,7 @@ void TSyncForm::BtnCreateClick()
             job.cancel = NewCancel();
             return true;
         },
-        &RunSyncCreate,
-        &TSyncForm::CreateFinished);
+        &RunSyncCreate, &TSyncForm::CreateFinished);
 }
 
 void TSyncForm::CreateFinished(const SyncCreateResult& result)
