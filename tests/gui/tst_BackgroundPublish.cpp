@@ -52,6 +52,26 @@ std::vector<std::string> Summaries(const DavConnection& connection, const std::s
 
 class TestBackgroundPublish : public QObject {
     Q_OBJECT
+
+    // A birthday calendar made on `server` as the account's, and a list of `count` people born
+    // on `dayMonth` of 1950 and after, named `name` and a number.
+    static void SetUpPublish(const test::DavTestServer& server, const DavConnection& connection,
+                             DavCollection& calendar, int count, const std::string& dayMonth,
+                             const std::string& name)
+    {
+        QVERIFY(server.Running());
+        DavError failure;
+        QVERIFY(MakeBirthdayCalendar(connection, server.CalendarHome(), calendar, failure));
+        std::string error;
+        QVERIFY(
+            StoreSyncAccount(ConfigStore(), SyncAccount{server.Url(), {}, {}, calendar}, error));
+        std::string list;
+        for (int i = 0; i < count; ++i)
+            list +=
+                dayMonth + std::to_string(1950 + i) + " " + name + " " + std::to_string(i) + "\r\n";
+        WriteList(list);
+    }
+
 private slots:
     void nothingHappensWithoutACalendar()
     {
@@ -71,18 +91,11 @@ private slots:
     void publishesAfterASaveOneAtATimeAndTellsAFailureUntilItGoesWell()
     {
         test::DavTestServer server(test::DavServerKind::Xandikos, Scratch("server"));
-        QVERIFY(server.Running());
         const DavConnection connection(DavAccount{server.Url(), {}, {}}, "ENU");
         DavCollection calendar;
-        DavError failure;
-        QVERIFY(MakeBirthdayCalendar(connection, server.CalendarHome(), calendar, failure));
-        std::string error;
-        QVERIFY(
-            StoreSyncAccount(ConfigStore(), SyncAccount{server.Url(), {}, {}, calendar}, error));
-        std::string list;
-        for (int i = 0; i < 20; ++i)
-            list += "01-01-19" + std::to_string(50 + i) + " Person " + std::to_string(i) + "\r\n";
-        WriteList(list);
+        SetUpPublish(server, connection, calendar, 20, "01-01-", "Person");
+        if (QTest::currentTestFailed())
+            return;
         test::MainWindowFixture<> window;
         QVERIFY(window.Start());
         BackgroundPublish publish(window.session);
@@ -170,18 +183,11 @@ private slots:
     void aPublishCalledOffHalfwayIsCompletedAtTheNextStart()
     {
         test::DavTestServer server(test::DavServerKind::Xandikos, Scratch("halfway"));
-        QVERIFY(server.Running());
         const DavConnection connection(DavAccount{server.Url(), {}, {}}, "ENU");
         DavCollection calendar;
-        DavError failure;
-        QVERIFY(MakeBirthdayCalendar(connection, server.CalendarHome(), calendar, failure));
-        std::string error;
-        QVERIFY(
-            StoreSyncAccount(ConfigStore(), SyncAccount{server.Url(), {}, {}, calendar}, error));
-        std::string list;
-        for (int i = 0; i < 60; ++i)
-            list += "02-03-19" + std::to_string(30 + i) + " Guest " + std::to_string(i) + "\r\n";
-        WriteList(list);
+        SetUpPublish(server, connection, calendar, 60, "02-03-", "Guest");
+        if (QTest::currentTestFailed())
+            return;
         {
             test::MainWindowFixture<> window;
             QVERIFY(window.Start());
