@@ -150,7 +150,7 @@ bool Perform(CURL* handle, const DavCancel* cancel, CURLcode& code)
         }
         ended = ended || running == 0;
     }
-    // Taken out before the multi handle goes: the connection is closed with the easy handle.
+    // Taken out before the multi handle goes (and closes the connection with it).
     curl_multi_remove_handle(multi.get(), handle);
     return ended;
 }
