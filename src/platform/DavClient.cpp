@@ -189,6 +189,8 @@ DavResponse DavSend(const DavRequest& request)
     const std::string origin = DavOrigin(request.url);
     DavRequest hop = request;
     for (int redirects = 0;; ++redirects) {
+        if (request.cancel && request.cancel->Cancelled())
+            return Failure(DavProblem::Cancelled, "called off", hop.url);
         DavResponse response = services->davSend(hop);
         response.url = hop.url;
         if (response.Failed() || !IsRedirect(response.status) || response.location.empty())

@@ -14,7 +14,11 @@
 // - Every exchange has deadlines and a bound on the size of the answer.
 // The password is handed to libcurl as a credential of its own (never inside the address), and
 // no error text of this file ever contains it.
+// An exchange can be called off from another thread (DavCancel): it then ends within a fraction
+// of a second, also while it connects or waits for an answer, and none is started any more.
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +28,19 @@ namespace natalium {
 struct DavHeader {
     std::string name;
     std::string value;
+};
+
+// Calls off the exchanges that carry it, from any thread: the one running ends within a fraction
+// of a second with DavProblem::Cancelled, and every later one ends so at once, without going
+// on the network. Shared (shared_ptr) between whoever may cancel and the exchanges, so that
+// neither has to outlive the other.
+class DavCancel {
+public:
+    void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+    bool Cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<bool> cancelled_{false};
 };
 
 struct DavRequest {
@@ -39,6 +56,7 @@ struct DavRequest {
     long totalMilliseconds = 120000; // each exchange as a whole (every redirect again)
     std::size_t maxResponseBytes = std::size_t{64} << 20;
     int maxRedirects = 5;
+    std::shared_ptr<const DavCancel> cancel; // none: the exchange runs until it ends
 };
 
 // Why an exchange did not give an answer, as far as the user can do something about it. An
@@ -56,6 +74,7 @@ enum class DavProblem {
     TimedOut,              // no connection in time, or the answer stalled or took too long
     TooLarge,              // the answer is larger than `maxResponseBytes`
     ModuleMissing,         // the services module cannot be loaded
+    Cancelled,             // called off (DavCancel) before the answer came
     Other,
 };
 

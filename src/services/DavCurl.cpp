@@ -112,6 +112,49 @@ DavProblem ProblemOf(CURLcode code, CURL* handle)
     }
 }
 
+// How long the transfer waits for its sockets before it looks at the cancel signal again: a
+// called-off exchange ends within this, also while it connects or waits for an answer.
+constexpr int kCancelLookMilliseconds = 100;
+
+// Runs the transfer of `handle` to its end, or until `cancel` says stop (then false). The multi
+// interface, rather than curl_easy_perform, so that the wait between two looks is ours to
+// bound: a progress callback is called only as often as libcurl wakes up, up to a second apart.
+bool Perform(CURL* handle, const DavCancel* cancel, CURLcode& code)
+{
+    const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
+                                                                      &curl_multi_cleanup);
+    if (!multi) {
+        code = CURLE_OUT_OF_MEMORY;
+        return true;
+    }
+    curl_multi_add_handle(multi.get(), handle);
+    code = CURLE_OK;
+    bool ended = false;
+    while (!ended) {
+        if (cancel != nullptr && cancel->Cancelled())
+            break;
+        int running = 0;
+        CURLMcode state = curl_multi_perform(multi.get(), &running);
+        int left = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                code = message->data.result;
+                ended = true;
+            }
+        }
+        if (state == CURLM_OK && !ended && running > 0)
+            state = curl_multi_poll(multi.get(), nullptr, 0, kCancelLookMilliseconds, nullptr);
+        if (state != CURLM_OK && !ended) {
+            code = CURLE_FAILED_INIT;
+            ended = true;
+        }
+        ended = ended || running == 0;
+    }
+    // Taken out before the multi handle goes (and closes the connection with it).
+    curl_multi_remove_handle(multi.get(), handle);
+    return ended;
+}
+
 void InitialiseOnce()
 {
     static std::once_flag once;
@@ -184,7 +227,12 @@ DavResponse CurlDavSend(const DavRequest& request)
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &exchange);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
 
-    const CURLcode code = curl_easy_perform(handle);
+    CURLcode code = CURLE_OK;
+    if (!Perform(handle, request.cancel.get(), code)) {
+        response.problem = DavProblem::Cancelled;
+        response.error = "called off";
+        return response;
+    }
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     response.status = status;

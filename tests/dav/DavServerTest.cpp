@@ -34,6 +34,45 @@ protected:
 
     std::string BookUrl() const { return AddressBookUrl(server_); }
 
+    // A new calendar holding an event of another client, and sixty people to publish there.
+    void PrepareLargePublish(DavCollection& calendar, std::vector<DavEvent>& events)
+    {
+        DavError error;
+        ASSERT_TRUE(MakeBirthdayCalendar(connection_, server_.CalendarHome(), calendar, error))
+            << error.text;
+        ASSERT_EQ(201, OtherClient(server_, "PUT", calendar.url + "other.ics",
+                                   Event("other", "Not ours", "20000101"), "text/calendar"));
+        for (int i = 0; i < 60; ++i) {
+            const std::string uid = "person-" + std::to_string(i);
+            events.push_back({uid, Event(uid, "Person " + std::to_string(i), "19700101")});
+        }
+    }
+
+    // Until a few events of a publish under way are on the server (or it is `done`).
+    void WaitForSomeEvents(const DavCollection& calendar, const std::atomic<bool>& done) const
+    {
+        const DavConnection observer(AccountFor(server_), std::string(kEnglish));
+        while (!done && ResourceNames(observer, calendar.url).size() < 4)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    // After a publish that stopped halfway: everything recorded as written is there, and the
+    // next publish brings every person exactly once and leaves the other client's event alone.
+    void ExpectNextPublishConverges(const DavCollection& calendar,
+                                    const std::vector<DavEvent>& events, DavPublished& published)
+    {
+        std::set<std::string> names = ResourceNames(connection_, calendar.url);
+        for (const auto& [uid, event] : published.events)
+            EXPECT_EQ(1u, names.count(uid + ".ics")) << uid;
+        DavPublishReport report;
+        ASSERT_TRUE(PublishCalendar(connection_, calendar.url, events, published, report))
+            << report.error.text;
+        EXPECT_EQ(events.size(), published.events.size());
+        names = ResourceNames(connection_, calendar.url);
+        EXPECT_EQ(events.size() + 1, names.size());
+        EXPECT_EQ(1u, names.count("other.ics"));
+    }
+
     DavTestServer server_{GetParam(), NewFolder("server").string()};
     DavConnection connection_{AccountFor(server_), std::string(kEnglish)};
 };
@@ -252,16 +291,8 @@ TEST_P(DavServers, AStaleSyncTokenStartsOverWithAFullRead)
 TEST_P(DavServers, AServerKilledDuringAPublishFailsClearlyAndTheNextPublishConverges)
 {
     DavCollection calendar;
-    DavError error;
-    ASSERT_TRUE(MakeBirthdayCalendar(connection_, server_.CalendarHome(), calendar, error))
-        << error.text;
-    ASSERT_EQ(201, OtherClient(server_, "PUT", calendar.url + "other.ics",
-                               Event("other", "Not ours", "20000101"), "text/calendar"));
     std::vector<DavEvent> events;
-    for (int i = 0; i < 60; ++i) {
-        const std::string uid = "person-" + std::to_string(i);
-        events.push_back({uid, Event(uid, "Person " + std::to_string(i), "19700101")});
-    }
+    ASSERT_NO_FATAL_FAILURE(PrepareLargePublish(calendar, events));
     DavPublished published;
     DavPublishReport report;
     std::atomic<bool> done{false};
@@ -270,10 +301,7 @@ TEST_P(DavServers, AServerKilledDuringAPublishFailsClearlyAndTheNextPublishConve
         completed = PublishCalendar(connection_, calendar.url, events, published, report);
         done = true;
     });
-    // Killed once a few events are on the server.
-    const DavConnection observer(AccountFor(server_), std::string(kEnglish));
-    while (!done && ResourceNames(observer, calendar.url).size() < 4)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WaitForSomeEvents(calendar, done);
     // Xandikos keeps its data in a git repository; killed outright in the middle of a write, it
     // was seen to answer 500 for that item after its restart, a damage to the server no client
     // can mend. It is stopped as a shutdown stops it; Radicale is killed outright.
@@ -288,18 +316,37 @@ TEST_P(DavServers, AServerKilledDuringAPublishFailsClearlyAndTheNextPublishConve
     EXPECT_EQ(report.created, published.events.size());
 
     ASSERT_TRUE(server_.Start()) << server_.Log();
-    // Everything reported as written is there.
-    std::set<std::string> names = ResourceNames(connection_, calendar.url);
-    for (const auto& [uid, event] : published.events)
-        EXPECT_EQ(1u, names.count(uid + ".ics")) << uid;
+    ExpectNextPublishConverges(calendar, events, published);
+}
 
-    // The next publish brings every person exactly once, and leaves the other event alone.
-    ASSERT_TRUE(PublishCalendar(connection_, calendar.url, events, published, report))
-        << report.error.text;
-    EXPECT_EQ(events.size(), published.events.size());
-    names = ResourceNames(connection_, calendar.url);
-    EXPECT_EQ(events.size() + 1, names.size());
-    EXPECT_EQ(1u, names.count("other.ics"));
+TEST_P(DavServers, APublishCalledOffHalfwayStopsThereAndTheNextPublishConverges)
+{
+    DavCollection calendar;
+    std::vector<DavEvent> events;
+    ASSERT_NO_FATAL_FAILURE(PrepareLargePublish(calendar, events));
+    const auto cancel = std::make_shared<DavCancel>();
+    const DavConnection cancellable(AccountFor(server_), std::string(kDutch), cancel);
+    DavPublished published;
+    DavPublishReport report;
+    std::atomic<bool> done{false};
+    bool completed = true;
+    std::thread publish([&] {
+        completed = PublishCalendar(cancellable, calendar.url, events, published, report);
+        done = true;
+    });
+    WaitForSomeEvents(calendar, done);
+    cancel->Cancel();
+    publish.join();
+    ASSERT_FALSE(completed) << "the publish ended before it was called off";
+    EXPECT_EQ(DavFailure::Cancelled, report.error.failure) << report.error.text;
+    EXPECT_NE(std::string::npos, report.error.text.find("is afgebroken")) << report.error.text;
+    EXPECT_LT(report.created, events.size());
+    EXPECT_EQ(report.created, published.events.size());
+    // Nothing went out after it was called off: at most the write under way then reached the
+    // server unrecorded (and is written over, by its name, next time).
+    EXPECT_LE(ResourceNames(connection_, calendar.url).size(), published.events.size() + 2);
+
+    ExpectNextPublishConverges(calendar, events, published);
 }
 
 // ---- Failures told in words
@@ -362,6 +409,44 @@ TEST(DavFailures, ARefusedPortIsToldInWords)
             << error.text;
         EXPECT_NE(std::string::npos, error.text.find("127.0.0.1:" + std::to_string(port)));
     }
+}
+
+// A server that takes the connection and never answers: the exchange waits until it is called
+// off from another thread, then ends at once, and so does the rest of the discovery (its other
+// addresses are not tried). A connection called off sends nothing any more.
+TEST(DavCancelling, AnExchangeWithAServerThatNeverAnswersEndsSoonAfterItIsCalledOff)
+{
+    SilentServer server;
+    ASSERT_GT(server.Port(), 0);
+    const auto cancel = std::make_shared<DavCancel>();
+    const DavConnection connection(DavAccount{server.Url(), "alice", "secret"}, std::string(kDutch),
+                                   cancel);
+    using Clock = std::chrono::steady_clock;
+    std::atomic<Clock::rep> calledOff{0};
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        calledOff = Clock::now().time_since_epoch().count();
+        cancel->Cancel();
+    });
+    DavDirectory directory;
+    DavError error;
+    const bool found = DiscoverDav(connection, directory, error);
+    const Clock::time_point ended = Clock::now();
+    canceller.join();
+    EXPECT_FALSE(found);
+    EXPECT_EQ(DavFailure::Cancelled, error.failure) << error.text;
+    EXPECT_NE(std::string::npos, error.text.find("is afgebroken")) << error.text;
+    const auto afterCancel = ended - Clock::time_point(Clock::duration(calledOff.load()));
+    EXPECT_GE(afterCancel, Clock::duration::zero()) << "it ended before it was called off";
+    EXPECT_LT(afterCancel, std::chrono::seconds(1));
+
+    // Called off, a connection goes to no server any more (this port would refuse it).
+    const DavConnection refused(
+        DavAccount{"http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/", {}, {}},
+        std::string(kEnglish), cancel);
+    error = refused.Describe(refused.Send("PROPFIND", refused.ServerUrl()));
+    EXPECT_EQ(DavFailure::Cancelled, error.failure) << error.text;
+    EXPECT_NE(std::string::npos, error.text.find("was called off")) << error.text;
 }
 
 TEST(DavFailures, AnAddressThatIsNeitherHttpsNorThisComputerIsNeverTried)

@@ -9,12 +9,14 @@
 #include "core/integration/sync/SyncAccount.h"
 #include "gui/integration/BackgroundPublish.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace natalium;
 
@@ -50,6 +52,26 @@ std::vector<std::string> Summaries(const DavConnection& connection, const std::s
 
 class TestBackgroundPublish : public QObject {
     Q_OBJECT
+
+    // A birthday calendar made on `server` as the account's, and a list of `count` people born
+    // on `dayMonth` of 1950 and after, named `name` and a number.
+    static void SetUpPublish(const test::DavTestServer& server, const DavConnection& connection,
+                             DavCollection& calendar, int count, const std::string& dayMonth,
+                             const std::string& name)
+    {
+        QVERIFY(server.Running());
+        DavError failure;
+        QVERIFY(MakeBirthdayCalendar(connection, server.CalendarHome(), calendar, failure));
+        std::string error;
+        QVERIFY(
+            StoreSyncAccount(ConfigStore(), SyncAccount{server.Url(), {}, {}, calendar}, error));
+        std::string list;
+        for (int i = 0; i < count; ++i)
+            list +=
+                dayMonth + std::to_string(1950 + i) + " " + name + " " + std::to_string(i) + "\r\n";
+        WriteList(list);
+    }
+
 private slots:
     void nothingHappensWithoutACalendar()
     {
@@ -69,18 +91,11 @@ private slots:
     void publishesAfterASaveOneAtATimeAndTellsAFailureUntilItGoesWell()
     {
         test::DavTestServer server(test::DavServerKind::Xandikos, Scratch("server"));
-        QVERIFY(server.Running());
         const DavConnection connection(DavAccount{server.Url(), {}, {}}, "ENU");
         DavCollection calendar;
-        DavError failure;
-        QVERIFY(MakeBirthdayCalendar(connection, server.CalendarHome(), calendar, failure));
-        std::string error;
-        QVERIFY(
-            StoreSyncAccount(ConfigStore(), SyncAccount{server.Url(), {}, {}, calendar}, error));
-        std::string list;
-        for (int i = 0; i < 20; ++i)
-            list += "01-01-19" + std::to_string(50 + i) + " Person " + std::to_string(i) + "\r\n";
-        WriteList(list);
+        SetUpPublish(server, connection, calendar, 20, "01-01-", "Person");
+        if (QTest::currentTestFailed())
+            return;
         test::MainWindowFixture<> window;
         QVERIFY(window.Start());
         BackgroundPublish publish(window.session);
@@ -133,6 +148,67 @@ private slots:
         QCOMPARE(summaries.size(), std::size_t{20});
         QCOMPARE(std::count(summaries.begin(), summaries.end(), "Offline Person"), 1L);
         window.session.SetSaveFollower({});
+    }
+
+    // The end of the program during a publish that waits for a server that never answers: the
+    // publish is called off and its thread ended at once (no thread left inside the network
+    // library while the program's libraries go), and nothing of it is told any more.
+    void theEndOfTheProgramCallsAPublishOffAndWaitsForItsThread()
+    {
+        test::SilentServer silent;
+        QVERIFY(silent.Port() > 0);
+        std::string error;
+        QVERIFY(StoreSyncAccount(
+            ConfigStore(),
+            SyncAccount{silent.Url(), {}, {}, DavCollection{silent.Url("birthdays/"), "Birthdays"}},
+            error));
+        WriteList("14-12-1986 Peter de Vries\r\n");
+        test::MainWindowFixture<> window;
+        QVERIFY(window.Start());
+        auto publish = std::make_unique<BackgroundPublish>(window.session);
+        QSignalSpy finished(publish.get(), &BackgroundPublish::finished);
+        publish->Request();
+        QVERIFY(publish->Running());
+        QTest::qWait(300); // well inside the exchange, which would wait 30 s for an answer
+        QElapsedTimer ending;
+        ending.start();
+        publish.reset();
+        QVERIFY2(ending.elapsed() < 1000, qPrintable(QString::number(ending.elapsed())));
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 0);
+    }
+
+    // A publish called off halfway at the end of the program is done at the next start: every
+    // person exactly once.
+    void aPublishCalledOffHalfwayIsCompletedAtTheNextStart()
+    {
+        test::DavTestServer server(test::DavServerKind::Xandikos, Scratch("halfway"));
+        const DavConnection connection(DavAccount{server.Url(), {}, {}}, "ENU");
+        DavCollection calendar;
+        SetUpPublish(server, connection, calendar, 60, "02-03-", "Guest");
+        if (QTest::currentTestFailed())
+            return;
+        {
+            test::MainWindowFixture<> window;
+            QVERIFY(window.Start());
+            BackgroundPublish publish(window.session);
+            publish.Request();
+            QTRY_VERIFY_WITH_TIMEOUT(test::ResourceNames(connection, calendar.url).size() >= 4,
+                                     20000);
+            QVERIFY2(publish.Running(), "the publish ended before the program");
+        } // the end of the program
+        QVERIFY(Summaries(connection, calendar.url).size() < 60);
+
+        test::MainWindowFixture<> window;
+        QVERIFY(window.Start());
+        BackgroundPublish publish(window.session);
+        QSignalSpy finished(&publish, &BackgroundPublish::finished);
+        publish.Request();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.at(0).at(0).toString(), QString());
+        const std::vector<std::string> summaries = Summaries(connection, calendar.url);
+        QCOMPARE(summaries.size(), std::size_t{60});
+        QCOMPARE(std::set<std::string>(summaries.begin(), summaries.end()).size(), std::size_t{60});
     }
 };
 

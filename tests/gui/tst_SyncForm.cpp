@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -333,6 +334,42 @@ private slots:
         QCOMPARE(
             int(LoadAccountPassword("ENU", radicale_->Url(), test::DavTestServer::kUser).status),
             int(SecretStatus::Missing));
+        form.reject();
+    }
+
+    // Against a server that takes the connection and never answers (each exchange would wait
+    // 30 s for a byte): closing the window, and the end of the program, call the exchange off,
+    // so the thread pool, which the end of the program waits for, is free at once. Last: it
+    // runs the application's event loop to its end.
+    void closingOrQuittingWhileTheServerNeverAnswers()
+    {
+        test::SilentServer silent;
+        QVERIFY(silent.Port() > 0);
+        test::MainWindowFixture<> main;
+        TSyncForm form(main.session, main.dialogs);
+        const auto connectAndWait = [&] {
+            form.Prepare(kCaller);
+            form.show();
+            QTRY_VERIFY_WITH_TIMEOUT(!form.Busy(), 20000);
+            Type(form.ServerEdit, QString::fromStdString(silent.Url()));
+            Type(form.UserEdit, QString());
+            Click(form.BtnConnect);
+            QVERIFY(form.Busy());
+            QTest::qWait(300); // inside the exchange now
+            QVERIFY(form.Busy());
+        };
+
+        connectAndWait();
+        Click(form.BtnCancel);
+        QVERIFY(!form.isVisible());
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(1000));
+
+        connectAndWait();
+        // As the main window's Quit ends the program: the window is not closed first.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec(); // emits aboutToQuit as it ends
+        QVERIFY(form.isVisible());
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(1000));
         form.reject();
     }
 };

@@ -8,8 +8,6 @@
 
 #include <QMetaObject>
 
-#include <chrono>
-#include <condition_variable>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -25,23 +23,19 @@ struct BackgroundPublish::Job {
     std::string languageCode;
     int daysAhead = -1;
     std::string dataFolder;
+    std::shared_ptr<const DavCancel> cancel;
 };
 
-// What the worker and the window share: whether the window's side still listens, and whether
-// the worker still runs.
+// What the worker and the window share: whether the window's side still listens.
 struct BackgroundPublish::Shared {
     std::mutex mutex;
-    std::condition_variable ended;
     BackgroundPublish* owner = nullptr;
-    bool working = false;
 };
 
 namespace {
 
 // How long a publish waits for another one of this data folder (a `natalium --sync`).
 constexpr int kStateLockWaitMilliseconds = 60000;
-// How long the end of the program waits for a publish that still runs.
-constexpr auto kEndWait = std::chrono::seconds(3);
 
 } // namespace
 
@@ -53,9 +47,14 @@ BackgroundPublish::BackgroundPublish(ProgramSession& session, QObject* parent)
 
 BackgroundPublish::~BackgroundPublish()
 {
-    std::unique_lock<std::mutex> lock(shared_->mutex);
-    shared_->owner = nullptr;
-    shared_->ended.wait_for(lock, kEndWait, [this] { return !shared_->working; });
+    {
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->owner = nullptr;
+    }
+    if (cancel_)
+        cancel_->Cancel();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 bool BackgroundPublish::Running() const
@@ -91,20 +90,20 @@ void BackgroundPublish::Start(std::unique_ptr<Job> job)
 {
     running_ = true;
     again_ = false;
-    {
-        const std::lock_guard<std::mutex> lock(shared_->mutex);
-        shared_->working = true;
-    }
-    std::thread([shared = shared_, job = std::shared_ptr<Job>(std::move(job))] {
+    // The previous publish told its end already (Done): its thread has at most its last lines
+    // to run.
+    if (thread_.joinable())
+        thread_.join();
+    cancel_ = std::make_shared<DavCancel>();
+    job->cancel = cancel_;
+    thread_ = std::thread([shared = shared_, job = std::shared_ptr<Job>(std::move(job))] {
         const QString problem = Publish(*job);
         const std::lock_guard<std::mutex> lock(shared->mutex);
-        shared->working = false;
-        shared->ended.notify_all();
         if (shared->owner != nullptr)
             QMetaObject::invokeMethod(
                 shared->owner, [owner = shared->owner, problem] { owner->Done(problem); },
                 Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 void BackgroundPublish::Done(const QString& problem)
@@ -134,7 +133,7 @@ QString BackgroundPublish::Publish(const Job& job)
                               : password.text);
         account.password = password.password;
     }
-    const DavConnection connection(account, code);
+    const DavConnection connection(account, code, job.cancel);
     BirthdayPublish outcome;
     const bool published = PublishBirthdays(
         connection, job.account.calendar.url,

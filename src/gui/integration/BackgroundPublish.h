@@ -3,23 +3,29 @@
 // (and once at a start, after the reminders are shown), off the window's thread: the window
 // never waits for the server. One publish at a time; a save during one is published when it
 // ends, from the list as it is then. Without an account that has a calendar nothing happens at
-// all (no thread, no network). What came of it is handed to `finished` in words (empty when all
-// went well), for the main window's status; the next save or start tries again.
+// all (no thread, no network). At the end of the program a publish that still runs is called off
+// and waited for (a fraction of a second): no thread is left inside the network library while
+// the program's libraries are unloaded; the calendar is brought up to date at the next save or
+// start, as after any failed publish. What came of it is handed to `finished` in words (empty when
+// all went well), for the main window's status; the next save or start tries again.
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <thread>
 
 namespace natalium {
 
+class DavCancel;
 class ProgramSession;
 
 class BackgroundPublish : public QObject {
     Q_OBJECT
 public:
     explicit BackgroundPublish(ProgramSession& session, QObject* parent = nullptr);
-    // Waits a moment for a publish that still runs (its state is written after every step
-    // anyway), then lets it go on alone; nothing of it reaches this object any more.
+    // Calls off a publish that still runs and waits for its thread to end (its state is
+    // written after every step done, as after any failure); nothing of it reaches this object
+    // any more.
     ~BackgroundPublish() override;
 
     // Publishes the list as it is now, in the background; when one runs, once more after it.
@@ -40,6 +46,8 @@ private:
 
     ProgramSession& session_;
     std::shared_ptr<Shared> shared_;
+    std::shared_ptr<DavCancel> cancel_; // of the publish that runs
+    std::thread thread_;
     bool running_ = false;
     bool again_ = false;
 };

@@ -11,6 +11,7 @@
 #include "gui/support/WindowPlacement.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,9 +69,16 @@ TSyncForm::TSyncForm(ProgramSession& session, UserDialogs& dialogs, QWidget* par
     CreateControls();
     SetCaptions();
     ShowSetup();
+    // The program's end waits for the thread pool: an exchange still running would hold it up
+    // until its deadline.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            &TSyncForm::CancelExchange);
 }
 
-TSyncForm::~TSyncForm() = default;
+TSyncForm::~TSyncForm()
+{
+    CancelExchange();
+}
 
 void TSyncForm::CreateControls()
 {
@@ -389,7 +397,12 @@ void TSyncForm::Exchange(const std::function<bool(Job&)>& prepare, Result (*run)
 void TSyncForm::BtnConnectClick()
 {
     Exchange<SyncConnectJob, SyncConnectResult>(
-        [this](SyncConnectJob& job) { return setup_->PrepareConnect(session_.Passwords(), job); },
+        [this](SyncConnectJob& job) {
+            if (!setup_->PrepareConnect(session_.Passwords(), job))
+                return false;
+            job.cancel = NewCancel();
+            return true;
+        },
         &RunSyncConnect, &TSyncForm::ConnectFinished);
 }
 
@@ -404,8 +417,13 @@ void TSyncForm::ConnectFinished(const SyncConnectResult& result)
 void TSyncForm::BtnCreateClick()
 {
     Exchange<SyncCreateJob, SyncCreateResult>(
-        [this](SyncCreateJob& job) { return setup_->PrepareCreate(job); }, &RunSyncCreate,
-        &TSyncForm::CreateFinished);
+        [this](SyncCreateJob& job) {
+            if (!setup_->PrepareCreate(job))
+                return false;
+            job.cancel = NewCancel();
+            return true;
+        },
+        &RunSyncCreate, &TSyncForm::CreateFinished);
 }
 
 void TSyncForm::CreateFinished(const SyncCreateResult& result)
@@ -470,10 +488,24 @@ void TSyncForm::ForgetFinished(const PasswordOutcome& outcome)
     ServerEdit->setFocus(Qt::OtherFocusReason);
 }
 
+void TSyncForm::CancelExchange()
+{
+    if (cancel_)
+        cancel_->Cancel();
+    cancel_.reset();
+}
+
+std::shared_ptr<const DavCancel> TSyncForm::NewCancel()
+{
+    cancel_ = std::make_shared<DavCancel>();
+    return cancel_;
+}
+
 void TSyncForm::EndShowing()
 {
-    // An answer still on its way belongs to this showing only; the password typed does not
-    // stay in the window.
+    // An answer still on its way belongs to this showing only, and nobody waits for it any
+    // more; the password typed does not stay in the window.
+    CancelExchange();
     ++showing_;
     busy_ = false;
     unsetCursor();

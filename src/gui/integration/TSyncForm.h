@@ -6,7 +6,9 @@
 //
 // The exchanges with the server and the Secret Service run on a thread of the pool, one at a
 // time, while the window stays responsive and shows that it waits. Closing the window meanwhile
-// drops the answer; the exchange ends by its own deadline.
+// (Cancel, Escape, the close box) or the end of the program drops the answer and calls the
+// exchange with the server off: it ends within a fraction of a second, so nothing waits for it
+// at the end of the program.
 #include "core/integration/sync/SyncSetup.h"
 #include "gui/dialogs/QtUserDialogs.h"
 
@@ -89,6 +91,10 @@ private:
     void ShowSetup(); // the setup into the widgets
     void SetBusy(bool busy);
     void EndShowing();
+    // Calls off the exchange with the server that runs, if any.
+    void CancelExchange();
+    // A new cancel signal for the exchange about to start.
+    std::shared_ptr<const DavCancel> NewCancel();
     // Runs `job` on the pool; `done` gets its result on this window's thread, unless the
     // window was closed (or opened anew) meanwhile.
     template <typename Result>
@@ -105,6 +111,7 @@ private:
     QRect caller_;
     QPointer<QWidget> focusBefore_; // where the focus was when an exchange began
     int showing_ = 0;               // counts the showings: an answer for an earlier one is dropped
+    std::shared_ptr<DavCancel> cancel_; // of the exchange with the server that runs
     bool busy_ = false;
     bool filling_ = false; // the widgets are being filled: their signals change nothing
 };

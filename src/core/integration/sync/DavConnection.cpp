@@ -30,9 +30,10 @@ std::string HostOf(const std::string& url)
 
 } // namespace
 
-DavConnection::DavConnection(DavAccount account, std::string languageCode)
+DavConnection::DavConnection(DavAccount account, std::string languageCode,
+                             std::shared_ptr<const DavCancel> cancel)
     : account_(std::move(account)), language_(std::move(languageCode)),
-      serverUrl_(WithScheme(account_.server))
+      serverUrl_(WithScheme(account_.server)), cancel_(std::move(cancel))
 {
 }
 
@@ -50,6 +51,7 @@ DavResponse DavConnection::Send(const std::string& method, const std::string& ur
         request.headers.push_back({"Content-Type", contentType});
     request.body = body;
     request.agent = std::string("Natalium/") + kVersionNumber;
+    request.cancel = cancel_;
     return DavSend(request);
 }
 
@@ -79,6 +81,14 @@ DavError DavConnection::Unreadable(const std::string& url, const std::string& wh
                       "Het antwoord van de server over " + url + " is onleesbaar: ") +
                  why + ".";
     return error;
+}
+
+DavError DavConnection::CalledOff() const
+{
+    DavResponse response;
+    response.problem = DavProblem::Cancelled;
+    response.url = serverUrl_;
+    return Describe(response);
 }
 
 DavError DavConnection::Describe(const DavResponse& response) const
@@ -136,6 +146,10 @@ DavError DavConnection::Describe(const DavResponse& response) const
     case DavProblem::TimedOut:
         set(DavFailure::TimedOut, "The server at " + host + " did not answer in time.",
             "De server op " + host + " heeft niet op tijd geantwoord.");
+        return error;
+    case DavProblem::Cancelled:
+        set(DavFailure::Cancelled, "The exchange with " + host + " was called off.",
+            "De uitwisseling met " + host + " is afgebroken.");
         return error;
     case DavProblem::TooLarge:
     case DavProblem::ModuleMissing:

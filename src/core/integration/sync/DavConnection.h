@@ -10,7 +10,10 @@
 //   PublishCalendar(connection, calendar.url, events, published, report);  // DavCalendar.h
 // Every call blocks until the server answers or a deadline passes (see DavRequest): run them off
 // the window's thread (each exchange has its own libcurl handle, so two threads with their own
-// connections do not meet). None of them keeps anything between calls; what must survive a run
+// connections do not meet). A connection made with a DavCancel is called off through it: the
+// exchange under way ends within a fraction of a second, each of the calls above stops at that
+// step with DavFailure::Cancelled (having recorded the steps done before, as after any failure),
+// and nothing is sent any more. None of them keeps anything between calls; what must survive a run
 // (a book's DavBookState, a calendar's DavPublished) is in the state structures the caller hands
 // in and saves beside the list, written atomically like the list itself, after every read or
 // publish, also a failed one (they are brought up to date step by step). The password comes
@@ -18,6 +21,7 @@
 // goes into an argument list, a log or a message.
 #include "platform/DavClient.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,7 @@ enum class DavFailure {
     TimedOut,    // the server did not answer in time
     Conflict,    // 412 twice: another program keeps changing the resource
     Server,      // another error status, or an answer that cannot be read
+    Cancelled,   // called off (DavCancel): the window closed, the program quits
 };
 
 struct DavError {
@@ -53,12 +58,15 @@ struct DavError {
 
 class DavConnection {
 public:
-    DavConnection(DavAccount account, std::string languageCode);
+    DavConnection(DavAccount account, std::string languageCode,
+                  std::shared_ptr<const DavCancel> cancel = {});
 
     const DavAccount& Account() const { return account_; }
     const std::string& Language() const { return language_; }
     // The server's address with a scheme and a final slash.
     const std::string& ServerUrl() const { return serverUrl_; }
+    // True once the connection's DavCancel called it off.
+    bool Cancelled() const { return cancel_ && cancel_->Cancelled(); }
 
     // One exchange. `body` is sent as XML (or as `contentType` when given).
     DavResponse Send(const std::string& method, const std::string& url,
@@ -74,11 +82,14 @@ public:
     // The words for a failed exchange or an error status of `response` (about `url`).
     DavError Describe(const DavResponse& response) const;
     DavError Unreadable(const std::string& url, const std::string& why) const;
+    // The words for a step called off before it went to the server.
+    DavError CalledOff() const;
 
 private:
     DavAccount account_;
     std::string language_;
     std::string serverUrl_;
+    std::shared_ptr<const DavCancel> cancel_;
 };
 
 // Escapes `text` for use inside XML.

@@ -4,6 +4,7 @@
 #include "core/support/Language.h"
 #include "platform/InstanceLock.h"
 
+#include <algorithm>
 #include <set>
 
 namespace natalium {
@@ -103,8 +104,20 @@ bool PublishBirthdays(const DavConnection& connection, const std::string& calend
     outcome = BirthdayPublish{};
     const std::string& code = connection.Language();
     InstanceLock lock;
-    if (lock.Take(SyncStateLockPath(dataFolder), lockWaitMilliseconds) ==
-        InstanceLock::Result::HeldElsewhere) {
+    // Waited for in short stretches, so that a publish called off while another run holds the
+    // state ends at once too.
+    const std::string lockPath = SyncStateLockPath(dataFolder);
+    constexpr int kLockLookMilliseconds = 100;
+    InstanceLock::Result taken = lock.TryTake(lockPath);
+    for (int waited = 0; taken == InstanceLock::Result::HeldElsewhere &&
+                         waited < lockWaitMilliseconds && !connection.Cancelled();
+         waited += kLockLookMilliseconds)
+        taken = lock.Take(lockPath, std::min(kLockLookMilliseconds, lockWaitMilliseconds - waited));
+    if (taken == InstanceLock::Result::HeldElsewhere && connection.Cancelled()) {
+        outcome.report.error = connection.CalledOff();
+        return false;
+    }
+    if (taken == InstanceLock::Result::HeldElsewhere) {
         outcome.busy = true;
         outcome.report.error.failure = DavFailure::Server;
         outcome.report.error.text =

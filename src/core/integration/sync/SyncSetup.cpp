@@ -51,7 +51,7 @@ SyncConnectResult RunSyncConnect(const SyncConnectJob& job)
         }
         account.password = kept.password;
     }
-    const DavConnection connection(account, job.language);
+    const DavConnection connection(account, job.language, job.cancel);
     DavError error;
     result.done = DiscoverDav(connection, result.directory, error);
     if (!result.done)
@@ -65,8 +65,8 @@ SyncCreateResult RunSyncCreate(const SyncCreateJob& job)
 {
     SyncCreateResult result;
     DavError error;
-    result.done = MakeBirthdayCalendar(DavConnection(job.account, job.language), job.calendarHome,
-                                       result.made, error);
+    result.done = MakeBirthdayCalendar(DavConnection(job.account, job.language, job.cancel),
+                                       job.calendarHome, result.made, error);
     if (!result.done)
         result.error = error.text;
     return result;
@@ -310,8 +310,10 @@ bool SyncSetup::PrepareCreate(SyncCreateJob& job)
                        "Eerst verbinden: de agenda wordt op de server gemaakt.");
         return false;
     }
-    job = SyncCreateJob{DavAccount{Trim(server_), Trim(user_), connectPassword_}, language_,
-                        directory_.calendarHomes.front()};
+    job = SyncCreateJob{DavAccount{Trim(server_), Trim(user_), connectPassword_},
+                        language_,
+                        directory_.calendarHomes.front(),
+                        {}};
     status_ = EnNl(language_, "Making a birthday calendar ...", "Verjaardagenagenda maken ...");
     return true;
 }

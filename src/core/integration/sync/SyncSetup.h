@@ -9,7 +9,8 @@
 // step on the window's thread checks the fields and copies what the exchange needs into a job
 // (plain values, nothing shared with the window), the Run function does the waiting on another
 // thread, and a step back on the window's thread takes the result in. A window closed while a
-// job runs simply drops its result.
+// job runs drops its result, and calls the exchanges with the server off through the job's
+// DavCancel (they end within a fraction of a second; the Secret Service's end by themselves).
 #include "core/integration/sync/AccountPassword.h"
 #include "core/integration/sync/DavConnection.h"
 #include "core/integration/sync/DavDiscovery.h"
@@ -17,6 +18,7 @@
 #include "platform/ConfigStore.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,6 +45,7 @@ struct SyncConnectJob {
     std::string language;
     bool lookUpPassword = false;               // no password typed: the kept one is used
     std::optional<std::string> keptForThisRun; // ... or this run's
+    std::shared_ptr<const DavCancel> cancel;   // none: runs until it ends
 };
 struct SyncConnectResult {
     bool done = false;
@@ -56,6 +59,7 @@ struct SyncCreateJob {
     DavAccount account;
     std::string language;
     std::string calendarHome;
+    std::shared_ptr<const DavCancel> cancel;
 };
 struct SyncCreateResult {
     bool done = false;
