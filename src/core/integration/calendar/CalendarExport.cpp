@@ -20,9 +20,6 @@
 
 namespace natalium {
 
-return hash;
-}
-
 namespace {
 
 constexpr std::string_view kRecordProperty = "X-NATALIUM-LIST:";
