@@ -185,15 +185,16 @@ bool IcalCalendarAdd(void* state, const YearlyEvent& event, std::string& text)
         !MakeAlarmOpening(writer, event.alarmDaysAhead))
         return false;
     text += writer.eventBegin;
-    icalproperty_set_uid(writer.uid.get(), event.uid.c_str());
+    icalvalue_set_text(icalproperty_get_value(writer.uid.get()), event.uid.c_str());
     if (!AppendTextOf(writer.uid.get(), text))
         return false;
     text += writer.stampLine;
-    icalproperty_set_dtstart(writer.start.get(), DateOf(event.year, event.month, event.day));
+    icalvalue_set_date(icalproperty_get_value(writer.start.get()),
+                       DateOf(event.year, event.month, event.day));
     if (!AppendTextOf(writer.start.get(), text))
         return false;
     text += event.leapDay ? writer.dayOfYear60 : writer.everyYear;
-    icalproperty_set_summary(writer.summary.get(), event.summary.c_str());
+    icalvalue_set_text(icalproperty_get_value(writer.summary.get()), event.summary.c_str());
     if (!AppendTextOf(writer.summary.get(), text))
         return false;
     if (!event.description.empty() &&
@@ -202,9 +203,8 @@ bool IcalCalendarAdd(void* state, const YearlyEvent& event, std::string& text)
     text += writer.eventClosing;
     if (event.alarmDaysAhead >= 0) {
         text += writer.alarmOpening;
-        icalproperty_set_description(
-            writer.description.get(),
-            (event.alarmText.empty() ? event.summary : event.alarmText).c_str());
+        icalvalue_set_text(icalproperty_get_value(writer.description.get()),
+                           (event.alarmText.empty() ? event.summary : event.alarmText).c_str());
         if (!AppendTextOf(writer.description.get(), text))
             return false;
         text += writer.alarmEnd;
