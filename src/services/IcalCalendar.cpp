@@ -1,11 +1,13 @@
 #include "platform/IcsCalendar.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <libical/ical.h>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace natalium::services {
 namespace {
@@ -70,6 +72,15 @@ struct CalendarWriter {
     // The description of each year of birth, kept once made: many events share each. Past
     // kMostKeptLines the others are made each time, so memory stays bounded.
     std::unordered_map<std::string, std::string> descriptionLines;
+    // The DTSTART line of each date met, made once: a long list has hundreds of people born on
+    // each day. Kept by day for the years of kFirstKeptYear on (the others are made each time),
+    // as where the line stands in `startLines` and its size.
+    struct KeptLine {
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0;
+    };
+    std::vector<KeptLine> startOf;
+    std::string startLines;
     Property uid{icalproperty_new_uid("")};
     Property start{icalproperty_new_dtstart(icaltime_null_date())};
     Property summary{icalproperty_new_summary("")};
@@ -77,6 +88,36 @@ struct CalendarWriter {
 };
 
 constexpr std::size_t kMostKeptLines = 4000;
+constexpr int kFirstKeptYear = 1850;
+constexpr int kKeptYears = 300;
+
+// Appends the DTSTART line of `event`'s first day, from those already made when it is there.
+bool AppendStartLine(CalendarWriter& writer, const YearlyEvent& event, std::string& text)
+{
+    const int years = event.year - kFirstKeptYear;
+    const bool keepable = years >= 0 && years < kKeptYears && event.month >= 1 &&
+                          event.month <= 12 && event.day >= 1 && event.day <= 31;
+    const auto day =
+        keepable ? static_cast<std::size_t>((years * 12 + event.month - 1) * 31 + event.day - 1)
+                 : std::size_t{0};
+    if (keepable && !writer.startOf.empty() && writer.startOf[day].size != 0) {
+        text.append(writer.startLines, writer.startOf[day].offset, writer.startOf[day].size);
+        return true;
+    }
+    icalvalue_set_date(icalproperty_get_value(writer.start.get()),
+                       DateOf(event.year, event.month, event.day));
+    const std::size_t lineStart = text.size();
+    if (!AppendTextOf(writer.start.get(), text))
+        return false;
+    if (keepable) {
+        if (writer.startOf.empty())
+            writer.startOf.resize(static_cast<std::size_t>(kKeptYears) * 12 * 31);
+        writer.startOf[day] = {static_cast<std::uint32_t>(writer.startLines.size()),
+                               static_cast<std::uint32_t>(text.size() - lineStart)};
+        writer.startLines.append(text, lineStart);
+    }
+    return true;
+}
 
 // Appends the DESCRIPTION line `property` makes of `value`, keeping it in `kept` to be taken
 // from there next time.
@@ -87,7 +128,7 @@ bool AppendKeptLine(std::unordered_map<std::string, std::string>& kept, const st
         text += found->second;
         return true;
     }
-    icalproperty_set_description(property, value.c_str());
+    icalvalue_set_text(icalproperty_get_value(property), value.c_str());
     std::string line;
     if (!AppendTextOf(property, line))
         return false;
@@ -189,9 +230,7 @@ bool IcalCalendarAdd(void* state, const YearlyEvent& event, std::string& text)
     if (!AppendTextOf(writer.uid.get(), text))
         return false;
     text += writer.stampLine;
-    icalvalue_set_date(icalproperty_get_value(writer.start.get()),
-                       DateOf(event.year, event.month, event.day));
-    if (!AppendTextOf(writer.start.get(), text))
+    if (!AppendStartLine(writer, event, text))
         return false;
     text += event.leapDay ? writer.dayOfYear60 : writer.everyYear;
     icalvalue_set_text(icalproperty_get_value(writer.summary.get()), event.summary.c_str());
