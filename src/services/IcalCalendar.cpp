@@ -73,14 +73,17 @@ struct CalendarWriter {
     // kMostKeptLines the others are made each time, so memory stays bounded.
     std::unordered_map<std::string, std::string> descriptionLines;
     // The DTSTART line of each date met, made once: a long list has hundreds of people born on
-    // each day. Kept by day for the years of kFirstKeptYear on (the others are made each time),
-    // as where the line stands in `startLines` and its size.
+    // each day. Kept in a slot for each day of the years of kFirstKeptYear on (the others are
+    // made each time); the table is taken zeroed from the system, so only the pages of the days
+    // met take memory.
     struct KeptLine {
-        std::uint32_t offset = 0;
-        std::uint32_t size = 0;
+        unsigned char size; // 0: not made yet
+        char text[31];
     };
-    std::vector<KeptLine> startOf;
-    std::string startLines;
+    struct FreeDeleter {
+        void operator()(KeptLine* lines) const { std::free(lines); }
+    };
+    std::unique_ptr<KeptLine[], FreeDeleter> startOf;
     Property uid{icalproperty_new_uid("")};
     Property start{icalproperty_new_dtstart(icaltime_null_date())};
     Property summary{icalproperty_new_summary("")};
@@ -100,8 +103,8 @@ bool AppendStartLine(CalendarWriter& writer, const YearlyEvent& event, std::stri
     const auto day =
         keepable ? static_cast<std::size_t>((years * 12 + event.month - 1) * 31 + event.day - 1)
                  : std::size_t{0};
-    if (keepable && !writer.startOf.empty() && writer.startOf[day].size != 0) {
-        text.append(writer.startLines, writer.startOf[day].offset, writer.startOf[day].size);
+    if (keepable && writer.startOf != nullptr && writer.startOf[day].size != 0) {
+        text.append(writer.startOf[day].text, writer.startOf[day].size);
         return true;
     }
     icalvalue_set_date(icalproperty_get_value(writer.start.get()),
@@ -109,12 +112,14 @@ bool AppendStartLine(CalendarWriter& writer, const YearlyEvent& event, std::stri
     const std::size_t lineStart = text.size();
     if (!AppendTextOf(writer.start.get(), text))
         return false;
-    if (keepable) {
-        if (writer.startOf.empty())
-            writer.startOf.resize(static_cast<std::size_t>(kKeptYears) * 12 * 31);
-        writer.startOf[day] = {static_cast<std::uint32_t>(writer.startLines.size()),
-                               static_cast<std::uint32_t>(text.size() - lineStart)};
-        writer.startLines.append(text, lineStart);
+    if (keepable && writer.startOf == nullptr)
+        writer.startOf.reset(static_cast<CalendarWriter::KeptLine*>(std::calloc(
+            static_cast<std::size_t>(kKeptYears) * 12 * 31, sizeof(CalendarWriter::KeptLine))));
+    const std::size_t size = text.size() - lineStart;
+    if (keepable && writer.startOf != nullptr && size <= sizeof(CalendarWriter::KeptLine::text)) {
+        CalendarWriter::KeptLine& kept = writer.startOf[day];
+        text.copy(kept.text, size, lineStart);
+        kept.size = static_cast<unsigned char>(size);
     }
     return true;
 }
