@@ -1,6 +1,7 @@
 #include "platform/MemoryAdvice.h"
 
 #include <cstdint>
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace natalium {
@@ -16,6 +17,11 @@ void AdviseLargeBlock(void* start, std::size_t bytes)
 #ifdef MADV_HUGEPAGE
     madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 #endif
+}
+
+void PreferMergedFreeBlocks()
+{
+    mallopt(M_MXFAST, 0);
 }
 
 } // namespace natalium

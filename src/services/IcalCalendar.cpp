@@ -1,11 +1,13 @@
 #include "platform/IcsCalendar.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <libical/ical.h>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace natalium::services {
 namespace {
@@ -70,6 +72,18 @@ struct CalendarWriter {
     // The description of each year of birth, kept once made: many events share each. Past
     // kMostKeptLines the others are made each time, so memory stays bounded.
     std::unordered_map<std::string, std::string> descriptionLines;
+    // The DTSTART line of each date met, made once: a long list has hundreds of people born on
+    // each day. Kept in a slot for each day of the years of kFirstKeptYear on (the others are
+    // made each time); the table is taken zeroed from the system, so only the pages of the days
+    // met take memory.
+    struct KeptLine {
+        unsigned char size; // 0: not made yet
+        char text[31];
+    };
+    struct FreeDeleter {
+        void operator()(KeptLine* lines) const { std::free(lines); }
+    };
+    std::unique_ptr<KeptLine[], FreeDeleter> startOf;
     Property uid{icalproperty_new_uid("")};
     Property start{icalproperty_new_dtstart(icaltime_null_date())};
     Property summary{icalproperty_new_summary("")};
@@ -77,6 +91,38 @@ struct CalendarWriter {
 };
 
 constexpr std::size_t kMostKeptLines = 4000;
+constexpr int kFirstKeptYear = 1850;
+constexpr int kKeptYears = 300;
+
+// Appends the DTSTART line of `event`'s first day, from those already made when it is there.
+bool AppendStartLine(CalendarWriter& writer, const YearlyEvent& event, std::string& text)
+{
+    const int years = event.year - kFirstKeptYear;
+    const bool keepable = years >= 0 && years < kKeptYears && event.month >= 1 &&
+                          event.month <= 12 && event.day >= 1 && event.day <= 31;
+    const auto day =
+        keepable ? static_cast<std::size_t>((years * 12 + event.month - 1) * 31 + event.day - 1)
+                 : std::size_t{0};
+    if (keepable && writer.startOf != nullptr && writer.startOf[day].size != 0) {
+        text.append(writer.startOf[day].text, writer.startOf[day].size);
+        return true;
+    }
+    icalvalue_set_date(icalproperty_get_value(writer.start.get()),
+                       DateOf(event.year, event.month, event.day));
+    const std::size_t lineStart = text.size();
+    if (!AppendTextOf(writer.start.get(), text))
+        return false;
+    if (keepable && writer.startOf == nullptr)
+        writer.startOf.reset(static_cast<CalendarWriter::KeptLine*>(std::calloc(
+            static_cast<std::size_t>(kKeptYears) * 12 * 31, sizeof(CalendarWriter::KeptLine))));
+    const std::size_t size = text.size() - lineStart;
+    if (keepable && writer.startOf != nullptr && size <= sizeof(CalendarWriter::KeptLine::text)) {
+        CalendarWriter::KeptLine& kept = writer.startOf[day];
+        text.copy(kept.text, size, lineStart);
+        kept.size = static_cast<unsigned char>(size);
+    }
+    return true;
+}
 
 // Appends the DESCRIPTION line `property` makes of `value`, keeping it in `kept` to be taken
 // from there next time.
@@ -87,7 +133,7 @@ bool AppendKeptLine(std::unordered_map<std::string, std::string>& kept, const st
         text += found->second;
         return true;
     }
-    icalproperty_set_description(property, value.c_str());
+    icalvalue_set_text(icalproperty_get_value(property), value.c_str());
     std::string line;
     if (!AppendTextOf(property, line))
         return false;
@@ -185,15 +231,14 @@ bool IcalCalendarAdd(void* state, const YearlyEvent& event, std::string& text)
         !MakeAlarmOpening(writer, event.alarmDaysAhead))
         return false;
     text += writer.eventBegin;
-    icalproperty_set_uid(writer.uid.get(), event.uid.c_str());
+    icalvalue_set_text(icalproperty_get_value(writer.uid.get()), event.uid.c_str());
     if (!AppendTextOf(writer.uid.get(), text))
         return false;
     text += writer.stampLine;
-    icalproperty_set_dtstart(writer.start.get(), DateOf(event.year, event.month, event.day));
-    if (!AppendTextOf(writer.start.get(), text))
+    if (!AppendStartLine(writer, event, text))
         return false;
     text += event.leapDay ? writer.dayOfYear60 : writer.everyYear;
-    icalproperty_set_summary(writer.summary.get(), event.summary.c_str());
+    icalvalue_set_text(icalproperty_get_value(writer.summary.get()), event.summary.c_str());
     if (!AppendTextOf(writer.summary.get(), text))
         return false;
     if (!event.description.empty() &&
@@ -202,9 +247,8 @@ bool IcalCalendarAdd(void* state, const YearlyEvent& event, std::string& text)
     text += writer.eventClosing;
     if (event.alarmDaysAhead >= 0) {
         text += writer.alarmOpening;
-        icalproperty_set_description(
-            writer.description.get(),
-            (event.alarmText.empty() ? event.summary : event.alarmText).c_str());
+        icalvalue_set_text(icalproperty_get_value(writer.description.get()),
+                           (event.alarmText.empty() ? event.summary : event.alarmText).c_str());
         if (!AppendTextOf(writer.description.get(), text))
             return false;
         text += writer.alarmEnd;

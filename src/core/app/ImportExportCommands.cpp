@@ -9,6 +9,7 @@
 #include "core/model/PersonUids.h"
 #include "core/support/Language.h"
 #include "platform/InstanceLock.h"
+#include "platform/MemoryAdvice.h"
 
 #include <optional>
 #include <string>
@@ -140,6 +141,9 @@ int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& envi
                         std::ostream& errors)
 {
     ConsoleDialogs dialogs(errors);
+    // libical makes and frees a few blocks for every line it writes; this command is a process
+    // of its own, so the allocator can be set for that alone (about 6% of its time).
+    PreferMergedFreeBlocks();
     session.ApplyStartupSettings(environment);
     const std::string& language = session.LanguageCode();
     // The list is never kept: the start-up's read of it notes who is met more than once, and a

@@ -178,14 +178,18 @@ std::string NewPersonIdentity()
     return text;
 }
 
-std::uint64_t Fingerprint(std::string_view text)
+std::uint64_t FingerprintContinued(std::uint64_t hash, std::string_view text)
 {
-    std::uint64_t hash = 14695981039346656037ULL;
     for (const char c : text) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ULL;
     }
     return hash;
+}
+
+std::uint64_t Fingerprint(std::string_view text)
+{
+    return FingerprintContinued(kFingerprintStart, text);
 }
 
 std::string FingerprintUid(std::uint64_t fingerprint, int occurrence)

@@ -102,6 +102,10 @@ std::string NewPersonIdentity();
 // FNV-1a of `text`: small, fixed for ever, and the same on every machine (event UIDs, the
 // calendar file's record of its list).
 std::uint64_t Fingerprint(std::string_view text);
+// The fingerprint of the text before `text` (`hash`, kFingerprintStart for none) continued over
+// `text`: a fingerprint of pieces without joining them first.
+inline constexpr std::uint64_t kFingerprintStart = 14695981039346656037ULL;
+std::uint64_t FingerprintContinued(std::uint64_t hash, std::string_view text);
 
 // The event UID calendars were given before people had identities, from the fingerprint of the
 // trimmed name and the date of birth ("yyyy-mm-dd"): "-2", "-3" ... for the second and later

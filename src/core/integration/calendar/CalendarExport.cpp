@@ -49,32 +49,48 @@ std::pair<std::string, std::string> AlarmWords(std::string_view languageCode, in
             EnNl(languageCode, " in " + days + " days", " jarig")};
 }
 
-// Appends `value` in decimal, with zeros before it up to `width` digits.
-void AppendPadded(std::string& text, int value, std::size_t width)
+// Writes `value` in decimal at `out`, with zeros before it up to `width` digits; gives the end.
+char* PutPadded(char* out, char* last, int value, std::size_t width)
 {
     char digits[16];
     const auto [end, failed] = std::to_chars(std::begin(digits), std::end(digits), value);
     const auto size = static_cast<std::size_t>(end - std::begin(digits));
-    text.append(size < width ? width - size : 0, '0').append(std::begin(digits), size);
+    for (std::size_t i = size; i < width && out != last; ++i)
+        *out++ = '0';
+    for (std::size_t i = 0; i < size && out != last; ++i)
+        *out++ = digits[i];
+    return out;
+}
+
+// Appends `value` in decimal, with zeros before it up to `width` digits.
+void AppendPadded(std::string& text, int value, std::size_t width)
+{
+    char digits[32];
+    text.append(digits, PutPadded(std::begin(digits), std::end(digits), value, width));
 }
 
 // The identity of a person's event: the fingerprint of the name with the date of birth
-// (yyyy-mm-dd, as FormatDate writes it; made here directly, as it is made twice per person).
+// (yyyy-mm-dd, as FormatDate writes it). Made twice per person, so the date's digits are
+// fingerprinted straight after the name, with no key text made; `key` is room for the years
+// before year 0, which FormatDate writes.
 std::uint64_t IdentityOf(std::string_view name, int dayNumber, std::string& key)
 {
     const CivilDate date = CivilFromDayNumber(dayNumber);
-    key.assign(name);
-    key += '\n';
+    const std::uint64_t ofName =
+        FingerprintContinued(FingerprintContinued(kFingerprintStart, name), "\n");
     if (date.year < 0) {
-        key += FormatDate(dayNumber, "yyyy-mm-dd");
-    } else {
-        AppendPadded(key, date.year, 4);
-        key += '-';
-        AppendPadded(key, date.month, 2);
-        key += '-';
-        AppendPadded(key, date.day, 2);
+        key = FormatDate(dayNumber, "yyyy-mm-dd");
+        return FingerprintContinued(ofName, key);
     }
-    return Fingerprint(key);
+    char digits[32];
+    char* const last = std::end(digits);
+    char* end = PutPadded(std::begin(digits), last, date.year, 4);
+    *end++ = '-';
+    end = PutPadded(end, last, date.month, 2);
+    *end++ = '-';
+    end = PutPadded(end, last, date.day, 2);
+    return FingerprintContinued(ofName,
+                                std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 bool IsBlank(std::string_view text)
