@@ -263,7 +263,8 @@ int main(int argc, char** argv)
         const std::unique_ptr<ProgramSession> session(NewSession(false, environment));
         if (!commandLine.importFile.empty())
             return RunImportCommand(*session, environment, commandLine.importFile, std::cout,
-                                    std::cerr);
+                                    std::cerr, kImportLockWaitMilliseconds,
+                                    commandLine.removeDeleted);
         return RunExportIcsCommand(*session, environment, commandLine.exportIcsFile,
                                    static_cast<long long>(std::time(nullptr)), std::cout,
                                    std::cerr);

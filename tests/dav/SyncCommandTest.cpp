@@ -246,7 +246,9 @@ TEST_P(SyncCommand, AContactDeletedOnTheServerIsReportedAndRemovedOnlyWithRemove
 
     SyncRun run = Sync();
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
-    EXPECT_NE(run.out.find("1 removed from the address book: Cees Jansen"), std::string::npos)
+    EXPECT_NE(run.out.find("1 removed from the address book"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Removed from the address book: Cees Jansen (31-12-1999)"),
+              std::string::npos)
         << run.out;
     EXPECT_NE(ListText().find("Cees Jansen"), std::string::npos);
     EXPECT_EQ(PublishedPeople().count("Cees Jansen"), 1u);

@@ -3,8 +3,8 @@
 # any window exists, and the windows (a module loaded beside the program, with a copy of the core
 # code of its own) go on with what it read. The user then works in that one session as after any
 # start: the editor holds the whole list, not only the reminders the check kept; a change saved
-# writes the list in the order of the settings, keeps the previous version, the address-book UIDs
-# of the people still in it and the calendar file of the settings; the countdown switched on in
+# writes the list in the order of the settings, keeps the previous version, each person's identity
+# and address-book UID (a renamed person's too) and the calendar file of the settings; the countdown switched on in
 # the settings dialog is written to the settings file and closes the window, and the program ends
 # with status 0 (built with the sanitizers: without a leak). Without the sanitizers the whole run
 # is traced as well: the settings, the words and the UIDs are opened once each, and the list is
@@ -128,11 +128,16 @@ cmp -s expected.dat "$data/Natalium.dat" ||
   fail "the saved list, sorted by name, is not the whole list with the change:
 $(cat -A "$data/Natalium.dat")"
 cmp -s before.dat "$data/Natalium!.dat" || fail "the list as it was is not kept as Natalium!.dat"
-[ "$(cat "$data/Natalium.uid")" = "$(printf 'uid-bert\tBert Smit')" ] ||
-  fail "the UIDs beside the list: $(cat "$data/Natalium.uid")"
+identity_of() { awk -F'\t' -v name="$1" '$2 == name { print $1 }' "$data/Natalium.uid"; }
+grep -q $'\tAnna de Boer\t.*\tuid-anna$' "$data/Natalium.uid" &&
+  grep -q $'\tBert Smit\t.*\tuid-bert$' "$data/Natalium.uid" &&
+  [ -n "$(identity_of 'Peter de Vries')" ] ||
+  fail "the identities beside the list: $(cat "$data/Natalium.uid")"
 summaries=$(tr -d '\r' < "$calendar" | grep '^SUMMARY:' | sort | tr '\n' ' ')
 [ "$summaries" = "SUMMARY:Anna de Boer SUMMARY:Bert Smit SUMMARY:Peter de Vries " ] ||
   fail "the calendar file did not follow the save: $summaries"
+tr -d '\r' < "$calendar" | grep -qx "UID:$(identity_of 'Anna de Boer')" ||
+  fail "the renamed person's event is not under her identity"
 
 # The settings dialog opens in the data folder's field; four tabs on is the countdown's box, then
 # its seconds. OK is the dialog's default button.

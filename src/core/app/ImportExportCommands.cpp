@@ -87,7 +87,7 @@ private:
 
 int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environment,
                      const std::string& file, std::ostream& out, std::ostream& errors,
-                     int lockWaitMilliseconds)
+                     int lockWaitMilliseconds, bool removeDeleted)
 {
     ConsoleDialogs dialogs(errors);
     session.ApplyStartupSettings(environment);
@@ -114,7 +114,7 @@ int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environ
     }
     if (!ReadLoadedList(session, dialogs, errors))
         return 1;
-    ImportOnConsole console(out, errors, language);
+    ImportOnConsole console(out, errors, language, removeDeleted);
     ListEditing list = session.EditorContext();
     ImportCommand command(list, console, session.Today());
     switch (command.Run(file)) {
@@ -208,9 +208,10 @@ int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& envi
 }
 
 std::unique_ptr<ImportConversation> NewConsoleImport(std::ostream& out, std::ostream& errors,
-                                                     const std::string& languageCode)
+                                                     const std::string& languageCode,
+                                                     bool removeDeleted)
 {
-    return std::make_unique<ImportOnConsole>(out, errors, languageCode);
+    return std::make_unique<ImportOnConsole>(out, errors, languageCode, removeDeleted);
 }
 
 } // namespace natalium

@@ -27,7 +27,8 @@ inline constexpr int kImportLockWaitMilliseconds = 60000;
 // not (the save is kept).
 int RunImportCommand(ProgramSession& session, const SettingsEnvironment& environment,
                      const std::string& file, std::ostream& out, std::ostream& errors,
-                     int lockWaitMilliseconds = kImportLockWaitMilliseconds);
+                     int lockWaitMilliseconds = kImportLockWaitMilliseconds,
+                     bool removeDeleted = false);
 
 // Writes the list as an iCalendar file ("-" for `out`). Returns 0 when every entry was written,
 // 1 when some dates could not be read (the others are written) or the file could not be written.
@@ -37,7 +38,9 @@ int RunExportIcsCommand(ProgramSession& session, const SettingsEnvironment& envi
 
 // The import's conversation of the command line (as RunImportCommand has it), for other commands
 // that import: the report on `out`, a refusal on `errors`, nothing asked.
+// `removeDeleted`: people the source no longer holds leave the list (--remove-deleted).
 std::unique_ptr<ImportConversation> NewConsoleImport(std::ostream& out, std::ostream& errors,
-                                                     const std::string& languageCode);
+                                                     const std::string& languageCode,
+                                                     bool removeDeleted = false);
 
 } // namespace natalium

@@ -66,19 +66,6 @@ bool ServerWide(const DavError& error)
            error.failure != DavFailure::Server;
 }
 
-// "Anna Smit, Bram de Boer": the people of the list the removed UIDs are bound to.
-std::string NamesOf(const PersonUids& uids, const std::vector<std::string>& removed)
-{
-    std::string names;
-    for (const std::string& uid : removed) {
-        const std::string* name = uids.NameOf(uid);
-        if (name == nullptr)
-            continue;
-        names += (names.empty() ? "" : ", ") + *name;
-    }
-    return names;
-}
-
 } // namespace
 
 int RunSyncCommand(ProgramSession& session, const SettingsEnvironment& environment,
@@ -151,7 +138,8 @@ int RunSyncCommand(ProgramSession& session, const SettingsEnvironment& environme
         ListEditing list = session.EditorContext();
         for (const DavCollection& book : account.addressBooks) {
             // Each book is an import of its own, reported on its own.
-            const std::unique_ptr<ImportConversation> console = NewConsoleImport(out, errors, code);
+            const std::unique_ptr<ImportConversation> console =
+                NewConsoleImport(out, errors, code, options.removeDeleted);
             ImportCommand command(list, *console, session.Today());
             BookReading reading;
             DavError error;
@@ -165,7 +153,7 @@ int RunSyncCommand(ProgramSession& session, const SettingsEnvironment& environme
                 continue;
             }
             bool taken = true;
-            if (reading.source.texts.empty()) {
+            if (reading.source.texts.empty() && reading.source.removedUids.empty()) {
                 out << EnNl(code, "no contact changed on the server",
                             "er is geen contact gewijzigd op de server")
                     << '\n';
@@ -183,24 +171,6 @@ int RunSyncCommand(ProgramSession& session, const SettingsEnvironment& environme
                     listChanged = true;
                     break;
                 }
-            }
-            if (!reading.removedUids.empty()) {
-                const std::string names = NamesOf(session.App().personUids, reading.removedUids);
-                out << EnNl(code,
-                            std::to_string(reading.removedUids.size()) +
-                                " removed from the address book",
-                            std::to_string(reading.removedUids.size()) +
-                                " verwijderd uit het adresboek")
-                    << (names.empty() ? "" : ": " + names) << '\n'
-                    << (options.removeDeleted
-                            ? EnNl(code,
-                                   "Removing people from the list is not possible yet; they "
-                                   "are kept.",
-                                   "Mensen uit de lijst verwijderen kan nog niet; ze blijven "
-                                   "staan.")
-                            : EnNl(code, "Kept in the list (--remove-deleted removes them).",
-                                   "Ze blijven in de lijst (--remove-deleted verwijdert ze)."))
-                    << '\n';
             }
             if (taken)
                 advanced[book.url] = std::move(reading.next);

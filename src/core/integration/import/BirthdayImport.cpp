@@ -217,7 +217,9 @@ bool ReadSourceBirthdays(const ImportSource& source, std::string_view languageCo
         }
     }
     LeaveOutFutureBirthdays(reading, today, languageCode);
-    if (reading.birthdays.empty() && reading.withoutBirthday == 0) {
+    // A source that only reports removals (a server read where no card changed) holds nothing to
+    // read, and that is no failure.
+    if (reading.birthdays.empty() && reading.withoutBirthday == 0 && source.removedUids.empty()) {
         error = EnNl(languageCode, "Nothing in " + shown + " can be read as a birthday",
                      "Niets in " + shown + " is als verjaardag te lezen");
         for (const std::string& reason : reading.reasons)

@@ -58,6 +58,11 @@ bool ReadBookForImport(const DavConnection& connection, const DavCollection& boo
         removed.erase(uid);
     reading.next.removedUids = removed;
     reading.removedUids.assign(removed.begin(), removed.end());
+    // Only the cards that changed are in the source (a later read lists no other), so the import
+    // learns of removals from the server's word alone, never from a card's absence.
+    source.origin = book.url;
+    source.complete = false;
+    source.removedUids = reading.removedUids;
     if (changes.unreadable > 0)
         source.reasons.push_back(EnNl(connection.Language(),
                                       std::to_string(changes.unreadable) +
