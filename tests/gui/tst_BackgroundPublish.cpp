@@ -5,6 +5,7 @@
 #include "../dav/DavTestClient.h"
 #include "MainWindowFixture.h"
 
+#include "core/integration/sync/AccountPassword.h"
 #include "core/integration/sync/DavCalendar.h"
 #include "core/integration/sync/SyncAccount.h"
 #include "gui/integration/BackgroundPublish.h"
@@ -73,6 +74,52 @@ class TestBackgroundPublish : public QObject {
     }
 
 private slots:
+    // Without a Secret Service and before the password is given in this run, the publish says
+    // what is missing and asks for it once; given, the password is used from this run's memory.
+    void withoutASecretServiceThePasswordIsAskedForOnceAndKeptForTheRun()
+    {
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + Scratch("no-bus") + "/none").c_str());
+        test::DavTestServer server(test::DavServerKind::Radicale, Scratch("radicale"));
+        const DavConnection connection(
+            DavAccount{server.Url(), test::DavTestServer::kUser, test::DavTestServer::kPassword},
+            "ENU");
+        DavCollection calendar;
+        SetUpPublish(server, connection, calendar, 3, "01-03-", "Leap");
+        std::string error;
+        QVERIFY(StoreSyncAccount(
+            ConfigStore(), SyncAccount{server.Url(), test::DavTestServer::kUser, {}, calendar},
+            error));
+        if (QTest::currentTestFailed())
+            return;
+        test::MainWindowFixture<> window;
+        QVERIFY(window.Start());
+        BackgroundPublish publish(window.session);
+        QSignalSpy finished(&publish, &BackgroundPublish::finished);
+        QSignalSpy passwordNeeded(&publish, &BackgroundPublish::passwordNeeded);
+
+        publish.Request();
+        QVERIFY(finished.wait(20000));
+        QVERIFY2(
+            finished.at(0).at(0).toString().startsWith("The birthday calendar was not published: "),
+            qPrintable(finished.at(0).at(0).toString()));
+        QCOMPARE(passwordNeeded.count(), 1);
+        QVERIFY(Summaries(connection, calendar.url).empty());
+        // Not asked again at the next save of the run.
+        publish.Request();
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(passwordNeeded.count(), 1);
+
+        RememberPasswordForThisRun(window.session.Passwords(), server.Url(),
+                                   test::DavTestServer::kUser, test::DavTestServer::kPassword);
+        publish.Request();
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.at(2).at(0).toString(), QString());
+        QCOMPARE(Summaries(connection, calendar.url),
+                 (std::vector<std::string>{"Leap 0", "Leap 1", "Leap 2"}));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    }
+
     void nothingHappensWithoutACalendar()
     {
         std::string error;

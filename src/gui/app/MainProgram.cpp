@@ -2,6 +2,8 @@
 
 #include "core/app/ProgramSession.h"
 #include "core/integration/desktop/StartupEntry.h"
+#include "core/integration/sync/AccountPassword.h"
+#include "core/integration/sync/SyncAccount.h"
 #include "core/settings/SettingsEnvironment.h"
 #include "gui/app/SingleInstance.h"
 #include "gui/app/TMainForm.h"
@@ -9,6 +11,7 @@
 #include "gui/editing/TEditForm.h"
 #include "gui/integration/AboutWindows.h"
 #include "gui/integration/BackgroundPublish.h"
+#include "gui/integration/TSyncForm.h"
 #include "gui/lists/TShowListsForm.h"
 #include "gui/support/Fonts.h"
 #include "gui/support/WindowPlacement.h"
@@ -145,6 +148,19 @@ int RunMainProgram(int& argc, char** argv, bool autoMode, int (*today)(),
         Qt::QueuedConnection);
     QObject::connect(&publish, &BackgroundPublish::finished, &mainForm,
                      &TMainForm::ShowPublishProblem);
+    // Without a Secret Service the password is asked for once a run and kept in memory only.
+    QObject::connect(&publish, &BackgroundPublish::passwordNeeded, &mainForm, [&] {
+        const SyncAccount account = LoadSyncAccount(session.Store());
+        std::string password;
+        if (!AskAccountPassword(&mainForm, session.LanguageCode(), account.server, account.user,
+                                password))
+            return;
+        if (SaveAccountPassword(session.LanguageCode(), account.server, account.user, password)
+                .status != SecretStatus::Done)
+            RememberPasswordForThisRun(session.Passwords(), account.server, account.user,
+                                       std::move(password));
+        publish.Request();
+    });
 
     // Mapped first, completed before its first paint (see CompleteShownWindow).
     mainForm.show();

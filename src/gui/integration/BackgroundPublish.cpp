@@ -10,6 +10,7 @@
 
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace natalium {
@@ -24,6 +25,8 @@ struct BackgroundPublish::Job {
     int daysAhead = -1;
     std::string dataFolder;
     std::shared_ptr<const DavCancel> cancel;
+    // The password given in this run, where the Secret Service keeps none.
+    std::optional<std::string> keptForThisRun;
 };
 
 // What the worker and the window share: whether the window's side still listens.
@@ -73,6 +76,7 @@ std::unique_ptr<BackgroundPublish::Job> BackgroundPublish::Snapshot() const
     job->languageCode = session_.LanguageCode();
     job->daysAhead = session_.Settings().DaysAhead;
     job->dataFolder = session_.Settings().DataFolder;
+    job->keptForThisRun = session_.Passwords().Find(job->account.server, job->account.user);
     return job;
 }
 
@@ -97,24 +101,31 @@ void BackgroundPublish::Start(std::unique_ptr<Job> job)
     cancel_ = std::make_shared<DavCancel>();
     job->cancel = cancel_;
     thread_ = std::thread([shared = shared_, job = std::shared_ptr<Job>(std::move(job))] {
-        const QString problem = Publish(*job);
+        const Outcome outcome = Publish(*job);
         const std::lock_guard<std::mutex> lock(shared->mutex);
         if (shared->owner != nullptr)
             QMetaObject::invokeMethod(
-                shared->owner, [owner = shared->owner, problem] { owner->Done(problem); },
+                shared->owner, [owner = shared->owner, outcome] { owner->Done(outcome); },
                 Qt::QueuedConnection);
     });
 }
 
-void BackgroundPublish::Done(const QString& problem)
+void BackgroundPublish::Done(const Outcome& outcome)
 {
     running_ = false;
-    emit finished(problem);
+    emit finished(outcome.problem);
+    // Asked once a run: a user who cancels the question is not asked again at every save.
+    if (outcome.needsPassword && !askedForPassword_) {
+        askedForPassword_ = true;
+        again_ = false;
+        emit passwordNeeded();
+        return;
+    }
     if (again_)
         Request();
 }
 
-QString BackgroundPublish::Publish(const Job& job)
+BackgroundPublish::Outcome BackgroundPublish::Publish(const Job& job)
 {
     const std::string& code = job.languageCode;
     const auto failed = [&code](const std::string& why) {
@@ -125,12 +136,13 @@ QString BackgroundPublish::Publish(const Job& job)
     DavAccount account{job.account.server, job.account.user, {}};
     if (!account.user.empty()) {
         const PasswordOutcome password =
-            LoadAccountPassword(code, job.account.server, job.account.user);
+            PasswordForThisRun(code, job.account.server, job.account.user, job.keptForThisRun);
         if (password.status != SecretStatus::Done)
-            return failed(password.status == SecretStatus::Missing
-                              ? EnNl(code, "no password is kept for the account.",
-                                     "er is geen wachtwoord voor het account bewaard.")
-                              : password.text);
+            return {failed(password.status == SecretStatus::Missing
+                               ? EnNl(code, "no password is kept for the account.",
+                                      "er is geen wachtwoord voor het account bewaard.")
+                               : password.text),
+                    password.status != SecretStatus::Failed};
         account.password = password.password;
     }
     const DavConnection connection(account, code, job.cancel);
@@ -141,7 +153,8 @@ QString BackgroundPublish::Publish(const Job& job)
         static_cast<long long>(std::time(nullptr)), kStateLockWaitMilliseconds, outcome);
     if (published)
         return {};
-    return failed(outcome.report.error ? outcome.report.error.text : outcome.stateProblem);
+    return {failed(outcome.report.error ? outcome.report.error.text : outcome.stateProblem),
+            outcome.report.error.failure == DavFailure::Password};
 }
 
 } // namespace natalium

@@ -35,13 +35,21 @@ public:
 signals:
     // `problem`: what failed, in the interface language; empty when the calendar is published.
     void finished(const QString& problem);
+    // No password is kept for the account (none in the Secret Service, none given in this run),
+    // or the server refused the one kept: told once a run, after `finished`, so that the user can
+    // be asked; a Request() after the answer publishes.
+    void passwordNeeded();
 
 private:
     struct Job;
     struct Shared;
-    static QString Publish(const Job& job);
+    struct Outcome {
+        QString problem;
+        bool needsPassword = false;
+    };
+    static Outcome Publish(const Job& job);
     void Start(std::unique_ptr<Job> job);
-    void Done(const QString& problem);
+    void Done(const Outcome& outcome);
     std::unique_ptr<Job> Snapshot() const;
 
     ProgramSession& session_;
@@ -50,6 +58,7 @@ private:
     std::thread thread_;
     bool running_ = false;
     bool again_ = false;
+    bool askedForPassword_ = false;
 };
 
 } // namespace natalium
