@@ -60,6 +60,8 @@ TEST_F(OwnFilesTest, EveryNameOfAnOwnFileIsRefused)
         {"its kept copy", data / "Natalium_old.ini", true},
         {"the working file", data / "Temp" / "Tmp.rtf", true},
         {"the log a restore brings back", data / "Natalium.log", true},
+        {"what a sync with a server keeps", data / "Natalium.sync", true},
+        {"its lock", data / "Natalium.sync.lock", true},
         {"the settings", root / "Natalium.conf", true},
         {"the folder the settings moved the list to", moved / "Natalium.dat", true},
         {"another path to the folder", data / "Temp" / ".." / "Natalium.dat", true},

@@ -11,6 +11,9 @@
 #include "core/integration/sync/DavCalendar.h"
 #include "core/integration/sync/SyncAccount.h"
 #include "core/integration/sync/SyncState.h"
+#include "core/model/AppState.h"
+#include "core/model/DataFile.h"
+#include "core/model/EditState.h"
 #include "core/model/EntryList.h"
 #include "core/model/ReminderView.h"
 #include "core/settings/SettingsEnvironment.h"
@@ -452,11 +455,25 @@ TEST(SyncPublishedCalendar, ReadBackByAnotherProgramFallsDayForDayAsTheReminderV
                  "[Options]\nTaal=English\nVooraf=" + std::to_string(kDaysAhead) + "\n");
     SyncRun run = RunSync(PasswordOf(DavTestServer::kPassword));
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
-    // A rename afterwards, as the list's editor would save it.
-    WriteAll(fs::path(DataFolder()) / "Natalium.dat",
-             people.substr(0, people.find("14-12-1986")) + "14-12-1986 Peter de Vries-Smit\r\n");
+    const std::set<std::string> published = ResourceNames(connection, calendar.url);
+    // A rename afterwards, read and saved as the editor does: the person keeps their event.
+    {
+        AppState state;
+        EditState edits;
+        EntryList entries;
+        RecordingDialogs dialogs;
+        DataFileContext context{state, edits, entries, dialogs};
+        context.dataFolder = DataFolder();
+        ASSERT_TRUE(ReadDataFile(context, DataFilePath(DataFolder())).found);
+        const std::size_t peter = entries.RowCount() - 2;
+        ASSERT_EQ(entries.Cell(kNameColumn, peter), "Peter de Vries");
+        entries.SetCell(kNameColumn, peter, "Peter de Vries-Smit");
+        edits.Edited();
+        ASSERT_TRUE(SpeedSaveClick(context));
+    }
     run = RunSync(PasswordOf(DavTestServer::kPassword));
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
+    EXPECT_EQ(ResourceNames(connection, calendar.url), published);
 
     // The reader, Debian's python3-caldav and python3-recurring-ical-events.
     const std::string texts = (NewFolder("read back") / "calendar.txt").string();

@@ -61,8 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool updated =
             std::any_of(plan.updates.begin(), plan.updates.end(),
                         [row](const ImportPlan::Update& u) { return u.row == row; });
-        Check(updated || list.Row(row) == before.Row(row), "entries not updated stay as they were",
-              bytes);
+        // A person known again by a card may get an identity, never another one.
+        EntryRow seen = list.Row(row);
+        const std::string& identity = before.Cell(kIdentityColumn, row);
+        Check(identity.empty() || seen[kIdentityColumn] == identity, "identities stay", bytes);
+        seen[kIdentityColumn] = identity;
+        Check(updated || seen == before.Row(row), "entries not updated stay as they were", bytes);
     }
     Check(fuzz::StrictUtf8(ImportReportText(plan, "NLD", kWholeReport)), "the report is UTF-8",
           bytes);

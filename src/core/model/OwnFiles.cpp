@@ -40,6 +40,8 @@ std::vector<std::string> OwnFilePaths(const OwnFilePlaces& places)
         paths.push_back(WorkingFilePath(folder));
         // Replaced, the list's lock would be held on a file the next run no longer sees.
         paths.push_back(ListLockPath(folder));
+        paths.push_back(folder + kSyncStateFileName);
+        paths.push_back(folder + kSyncStateFileName + kSyncStateLockSuffix);
     }
     if (!places.settingsFile.empty())
         paths.push_back(places.settingsFile);

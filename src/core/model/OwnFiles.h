@@ -11,6 +11,11 @@
 
 namespace natalium {
 
+// What a sync with a server keeps beside the list (core/integration/sync/SyncState.h): named here,
+// with the program's other files, so that no export or list is ever written over it.
+inline constexpr const char* kSyncStateFileName = "Natalium.sync";
+inline constexpr const char* kSyncStateLockSuffix = ".lock";
+
 struct OwnFilePlaces {
     std::vector<std::string> dataFolders; // each ends in "/"
     std::string programFolder;            // ends in "/"

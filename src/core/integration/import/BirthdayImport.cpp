@@ -434,6 +434,7 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
         return static_cast<std::size_t>(person - matcher.People().data());
     };
 
+    std::vector<bool> knownByUid(incoming.size(), false);
     // The UIDs the store knows go first, so that a name match can never take the person that
     // a UID names: the person of the recorded identity, wherever the list has them now and
     // whatever they are called there, else by the recorded name.
@@ -450,6 +451,7 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
         if (person != nullptr) {
             take(incoming[i], *person);
             personOf[i] = indexOf(person);
+            knownByUid[i] = true;
         }
     }
     for (std::size_t i = 0; i < incoming.size(); ++i) {
@@ -478,13 +480,21 @@ ImportPlan PlanImport(const EntryList& entries, const PersonUids& uids,
     }
 
     // Every card's UID now names its person as the list will save them, and this source as
-    // theirs; the first card of a person stands.
+    // theirs. The card that found its person by UID keeps them; else the first card of a person
+    // stands. (A second card of the same name and day, with a UID of its own, would otherwise
+    // take the person over whenever it comes first in the source.)
     plan.origin = reading.origin;
     std::map<std::size_t, std::size_t> updateOfRow;
     for (std::size_t u = 0; u < plan.updates.size(); ++u)
         updateOfRow.emplace(plan.updates[u].row, u);
+    std::vector<std::size_t> bindingOrder;
+    bindingOrder.reserve(incoming.size());
+    for (const bool byUid : {true, false})
+        for (std::size_t i = 0; i < incoming.size(); ++i)
+            if (knownByUid[i] == byUid)
+                bindingOrder.push_back(i);
     std::set<std::size_t> bound;
-    for (std::size_t i = 0; i < incoming.size(); ++i) {
+    for (const std::size_t i : bindingOrder) {
         const std::string& uid = incoming[i].birthday->uid;
         if (uid.empty() || done[i] || personOf[i] == kNobody || !bound.insert(personOf[i]).second)
             continue;

@@ -110,7 +110,7 @@ std::string SyncStatePath(const std::string& dataFolder)
 
 std::string SyncStateLockPath(const std::string& dataFolder)
 {
-    return dataFolder + kSyncStateFileName + ".lock";
+    return dataFolder + kSyncStateFileName + kSyncStateLockSuffix;
 }
 
 // book <url> <sync token> <0|1: no sync tokens>

@@ -14,6 +14,7 @@
 // nothing is doubled and nothing of others is touched.
 #include "core/integration/sync/DavAddressBook.h"
 #include "core/integration/sync/DavCalendar.h"
+#include "core/model/OwnFiles.h"
 
 #include <cstdint>
 #include <map>
@@ -22,8 +23,6 @@
 #include <string_view>
 
 namespace natalium {
-
-inline constexpr const char* kSyncStateFileName = "Natalium.sync";
 
 struct SyncBookState {
     DavBookState book;
