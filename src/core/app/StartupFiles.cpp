@@ -4,6 +4,8 @@
 #include "core/lists/ListActions.h"
 #include "core/messages/Vocabulary.h"
 #include "core/model/DataFile.h"
+#include "core/model/OwnFiles.h"
+#include "core/model/PersonUids.h"
 #include "core/support/Language.h"
 #include "platform/AtomicWrite.h"
 #include "platform/IniFile.h"
@@ -27,7 +29,8 @@ void RemoveStaleTemporaryFiles(const std::string& dataFolder, const std::string&
     RemoveStaleTemporaries(dataFolder,
                            {kDataFileName, "Natalium!.dat", "Natalium!!.dat", ".Natalium.dat.new",
                             ".Natalium!.dat.new", ".Natalium!!.dat.new", kVocabularyFileName,
-                            kOldVocabularyFileName, "Natalium.log", "Natalium.lst"},
+                            kOldVocabularyFileName, "Natalium.log", "Natalium.lst", kUidFileName,
+                            kSyncStateFileName},
                            changedBefore);
     const fs::path working(WorkingFilePath(dataFolder));
     RemoveStaleTemporaries(working.parent_path().string(), {working.filename().string()},
